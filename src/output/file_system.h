@@ -1,0 +1,91 @@
+// The batch file is reached only through these two interfaces, so that the
+// rest of the library never sees the operating system. One implementation per
+// platform: posix_file_system.cc and win32_file_system.cc.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vekturo {
+
+// The last system error code of a file system, cut to 16 bits. Shared with the
+// streams the file system opens, so that a stream outliving its file system
+// records nothing instead of writing into freed memory.
+class LastError {
+ public:
+  void Record(uint32_t system_code) { code_ = static_cast<int16_t>(system_code & 0xFFFFu); }
+  int16_t Code() const { return code_; }
+
+ private:
+  int16_t code_ = 0;
+};
+
+// One open file. Every status is 0 for success or 13 for failure; every failure
+// records the system's error code in the owning file system, if it still exists.
+class FileStream {
+ public:
+  virtual ~FileStream() = default;
+
+  // Reads up to `count` bytes at the position into `buffer`; `bytes_read` gets
+  // how many. Fails (13) when the call fails or reads nothing, so a read at the
+  // end of the file fails.
+  virtual int16_t Read(uint32_t count, char* buffer, uint32_t& bytes_read) = 0;
+  // Writes all `count` bytes at the position. Fails (13) when the call fails,
+  // writes nothing (a zero-length write fails) or writes fewer bytes than asked;
+  // after a short write the bytes that did reach the file stay there.
+  virtual int16_t Write(uint32_t count, const char* buffer) = 0;
+  int16_t Write(const std::string& text) {
+    return Write(static_cast<uint32_t>(text.size()), text.data());
+  }
+  // The text followed by CR LF, as one write.
+  int16_t WriteLine(const std::string& text) { return Write(text + "\r\n"); }
+  // Does nothing: the library keeps no buffer of its own.
+  int16_t Flush(int /*value*/) { return 0; }
+  // Moves the position by `distance` from origin 0 the start, 1 the end or 2 the
+  // current position (any other origin counts as 0). A position before the
+  // start fails (13) and leaves the position where it was.
+  virtual int16_t Seek(int origin, int32_t distance) = 0;
+  // Stores the current position.
+  virtual int16_t Tell(uint32_t& position) = 0;
+  // Cuts the file to `size` bytes and puts the position there. Used to take
+  // back a record that did not reach the file whole.
+  virtual int16_t Truncate(uint32_t size) = 0;
+  // Closes the file; afterwards every operation fails. On failure the stream
+  // keeps the file.
+  virtual int16_t Close() = 0;
+  // Fails (13) when the file's own time stamp cannot be read; otherwise stores
+  // the current local date and time (not the file's) in the outputs given.
+  virtual int16_t GetTime(int16_t* year, int16_t* month, int16_t* day, int16_t* hour,
+                          int16_t* minute, int16_t* second) = 0;
+  // Size of the file in bytes; the system's failure value (0xFFFFFFFF) for a
+  // closed stream. Records nothing.
+  virtual uint32_t Size() = 0;
+};
+
+// Creates, opens and deletes files; remembers the last system error.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Creates the file, or truncates an existing one, for reading and writing;
+  // others may read it while it is open. Null on failure (error recorded).
+  virtual std::unique_ptr<FileStream> Create(const std::string& path) { (void)path; return nullptr; }
+  // As Create, but the file must exist and keeps its bytes; the position is at
+  // its start.
+  virtual std::unique_ptr<FileStream> Open(const std::string& path) { (void)path; return nullptr; }
+  // Deletes the file; false (error recorded) when the system refuses.
+  virtual bool Remove(const std::string& path) { (void)path; return false; }
+  int16_t LastErrorCode() const { return last_error_->Code(); }
+
+ protected:
+  std::shared_ptr<LastError> ErrorRecord() const { return last_error_; }
+
+ private:
+  std::shared_ptr<LastError> last_error_ = std::make_shared<LastError>();
+};
+
+// The file system of the platform the library is built for.
+std::unique_ptr<FileSystem> MakePlatformFileSystem();
+
+}  // namespace vekturo
