@@ -1,0 +1,167 @@
+#include "interface/batch_context.h"
+
+#include <utility>
+
+#include "interface/file_naming.h"
+#include "interface/format_factory.h"
+#include "vekturo.h"
+
+namespace vekturo {
+
+namespace {
+
+std::unique_ptr<BatchContext>& GlobalContext() {
+  static std::unique_ptr<BatchContext> context;
+  return context;
+}
+
+// The process's one file system: made by StartFile, destroyed by FinishFile.
+std::unique_ptr<FileSystem>& GlobalFileSystem() {
+  static std::unique_ptr<FileSystem> file_system;
+  return file_system;
+}
+
+std::function<std::unique_ptr<FileSystem>()>& TestFileSystemMaker() {
+  static std::function<std::unique_ptr<FileSystem>()> make;
+  return make;
+}
+
+FileSystem& FetchFileSystem() {
+  std::unique_ptr<FileSystem>& file_system = GlobalFileSystem();
+  if (!file_system) {
+    const auto& make = TestFileSystemMaker();
+    file_system = make ? make() : MakePlatformFileSystem();
+  }
+  return *file_system;
+}
+
+}  // namespace
+
+void SetFileSystemForTesting(std::function<std::unique_ptr<FileSystem>()> make) {
+  TestFileSystemMaker() = std::move(make);
+  GlobalFileSystem().reset();
+}
+
+BatchContext& BatchContext::Global() {
+  std::unique_ptr<BatchContext>& context = GlobalContext();
+  if (!context) context = std::make_unique<BatchContext>();
+  return *context;
+}
+
+void BatchContext::Discard() { GlobalContext().reset(); }
+
+BatchContext::~BatchContext() { CloseFile(); }
+
+BatchHeader& BatchContext::Header() {
+  if (!header_) header_ = std::make_unique<BatchHeader>(*this);
+  return *header_;
+}
+
+TransactionDetail& BatchContext::Detail() {
+  if (!detail_) detail_ = std::make_unique<TransactionDetail>();
+  return *detail_;
+}
+
+BatchTotals& BatchContext::Totals() {
+  if (!totals_) totals_ = std::make_unique<BatchTotals>();
+  return *totals_;
+}
+
+int16_t BatchContext::SetFileName(const std::string& name) {
+  if (name.empty()) return VEK_NO_FILE_NAME;
+  if (Header().OriginatorAccount() == nullptr) return VEK_NO_ORIGINATOR_ACCOUNT;
+  return AssignFileName(*this, name);
+}
+
+int16_t BatchContext::SetFolder(const std::string& folder) {
+  folder_ = folder;
+  if (folder_.empty() || folder_.back() != '\\') folder_ += '\\';
+  return VEK_OK;
+}
+
+int16_t BatchContext::SetOwnLayoutSwitch(const std::string& value) {
+  if (value != "T" && value != "F") return VEK_BAD_OWN_LAYOUT_SWITCH;
+  const bool changed = value != own_layout_;
+  own_layout_ = value;
+  if (changed && !file_name_.empty()) {
+    const std::string name = file_name_;
+    return AssignFileName(*this, name);
+  }
+  return VEK_OK;
+}
+
+int16_t BatchContext::SetNewFileSwitch(const std::string& value) {
+  if (value != "T" && value != "F") return VEK_BAD_NEW_FILE_SWITCH;
+  new_file_ = value;
+  return VEK_OK;
+}
+
+int16_t BatchContext::RenameFile(const std::string& name) { return AssignFileName(*this, name); }
+
+void BatchContext::CloseFile() {
+  writer_.reset();
+  if (stream_) stream_->Close();
+  stream_.reset();
+}
+
+int16_t BatchContext::StartFile() {
+  CloseFile();
+  // Refusals that need no file come first, so that a refused batch leaves any
+  // existing file exactly as it was.
+  if (std::unique_ptr<BankFormat> probe = CreateFormat(*this, nullptr)) {
+    const int16_t status = probe->CheckHeader();
+    if (status != VEK_OK) return status;
+  }
+  FileSystem& file_system = FetchFileSystem();
+  const std::string path = folder_ + file_name_;
+  if (new_file_ == "F") {
+    if (std::unique_ptr<FileStream> existing = file_system.Open(path)) {
+      // An empty file has nothing to continue: it gets a header like a new one.
+      if (existing->Size() == 0) return BeginNewFile(std::move(existing));
+      stream_ = std::move(existing);
+      writer_ = CreateFormat(*this, stream_.get());
+      if (!writer_) return VEK_NO_LAYOUT;
+      Totals().Clear();
+      if (writer_->ResumeFile() != VEK_OK) {
+        CloseFile();
+        return VEK_WRITE_FAILED;
+      }
+      return VEK_OK;
+    }
+  }
+  std::unique_ptr<FileStream> created = file_system.Create(path);
+  if (!created) return VEK_CANNOT_CREATE_FILE;
+  return BeginNewFile(std::move(created));
+}
+
+int16_t BatchContext::BeginNewFile(std::unique_ptr<FileStream> stream) {
+  stream_ = std::move(stream);
+  writer_ = CreateFormat(*this, stream_.get());
+  if (!writer_) return VEK_NO_LAYOUT;
+  Totals().Clear();
+  return writer_->WriteHeader();
+}
+
+int16_t BatchContext::AddDetailRecord() {
+  if (!writer_ || !stream_ || !header_) return VEK_NO_OPEN_FILE;
+  return writer_->WriteDetail();
+}
+
+int16_t BatchContext::FinishFile() {
+  if (!writer_ || !stream_ || !header_) {
+    GlobalFileSystem().reset();
+    return VEK_NO_OPEN_FILE;
+  }
+  // A trailer that did not reach the disk leaves the file open, so that the
+  // caller can try VekAddTrailer again.
+  if (writer_->WriteTrailer() != VEK_OK) return VEK_WRITE_FAILED;
+  const int16_t close_status = stream_->Close();
+  writer_.reset();
+  stream_.reset();
+  GlobalFileSystem().reset();
+  return close_status == VEK_OK ? VEK_OK : VEK_WRITE_FAILED;
+}
+
+void BatchContext::ResetDetail() { detail_.reset(); }
+
+}  // namespace vekturo

@@ -1,0 +1,17 @@
+// Chooses the layout (format code) and the file's extension from the
+// originating bank and branch, property 3 and the extension the caller gave.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vekturo {
+
+class BatchContext;
+
+// Stores `name` as the file name, chooses the format code and rewrites the name
+// to carry the layout's extension. 10 when no extension can be chosen; the file
+// name then keeps `name`. Touches no file.
+int16_t AssignFileName(BatchContext& context, const std::string& name);
+
+}  // namespace vekturo

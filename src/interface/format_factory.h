@@ -1,0 +1,17 @@
+// Turns the context's format code into the writer of that layout.
+#pragma once
+
+#include <memory>
+
+#include "output/bank_format.h"
+
+namespace vekturo {
+
+class BatchContext;
+class FileStream;
+
+// A new writer for the context's format code (for "03", by the originating
+// branch at this moment), or null when no layout has that code.
+std::unique_ptr<BankFormat> CreateFormat(BatchContext& context, FileStream* stream);
+
+}  // namespace vekturo

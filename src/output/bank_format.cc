@@ -1,0 +1,62 @@
+#include "output/bank_format.h"
+
+#include <algorithm>
+
+#include "interface/batch_context.h"
+#include "output/file_system.h"
+#include "vekturo.h"
+
+namespace vekturo {
+
+BankFormat::BankFormat(BatchContext& context, FileStream* stream)
+    : context_(context), stream_(stream) {}
+
+int16_t BankFormat::CheckHeader() { return VEK_OK; }
+
+int16_t BankFormat::SeekToEnd() { return Stream().Seek(1, 0); }
+
+int16_t BankFormat::WriteRecord(const std::string& record) {
+  uint32_t start = 0;
+  if (Stream().Tell(start) != VEK_OK) return VEK_WRITE_FAILED;
+  const uint32_t size = Stream().Size();
+  // A record written over old bytes (a trailer being replaced) must be able
+  // to give them back.
+  std::string overwritten;
+  if (size != 0xFFFFFFFFu && start < size) {
+    const uint32_t count =
+        std::min<uint32_t>(static_cast<uint32_t>(record.size()), size - start);
+    if (ReadAt(start, count, overwritten) != VEK_OK) return VEK_WRITE_FAILED;
+    if (Stream().Seek(0, static_cast<int32_t>(start)) != VEK_OK) return VEK_WRITE_FAILED;
+  }
+  if (Stream().Write(record) == VEK_OK) return VEK_OK;
+
+  Stream().Seek(0, static_cast<int32_t>(start));
+  if (!overwritten.empty()) Stream().Write(overwritten);
+  if (size != 0xFFFFFFFFu) Stream().Truncate(std::max(size, start));
+  Stream().Seek(0, static_cast<int32_t>(start));
+  return VEK_WRITE_FAILED;
+}
+
+int16_t BankFormat::ReadAt(uint32_t offset, uint32_t count, std::string& bytes) {
+  bytes.assign(count, '\0');
+  if (Stream().Seek(0, static_cast<int32_t>(offset)) != VEK_OK) return VEK_WRITE_FAILED;
+  uint32_t done = 0;
+  while (done < count) {
+    uint32_t got = 0;
+    if (Stream().Read(count - done, &bytes[done], got) != VEK_OK) return VEK_WRITE_FAILED;
+    done += got;
+  }
+  return VEK_OK;
+}
+
+int16_t BankFormat::RequireOriginatorAccount() const {
+  const BankAccount* account = Header().OriginatorAccount();
+  return (account == nullptr || account->Text().empty()) ? VEK_NO_ORIGINATOR_ACCOUNT : VEK_OK;
+}
+
+BatchHeader& BankFormat::Header() const { return context_.Header(); }
+TransactionDetail& BankFormat::Detail() const { return context_.Detail(); }
+BatchTotals& BankFormat::Totals() const { return context_.Totals(); }
+bool BankFormat::OwnLayout() const { return context_.OwnLayoutSwitch() == "T"; }
+
+}  // namespace vekturo

@@ -1,0 +1,89 @@
+// Field-formatting helpers with which every layout builds its records. All work
+// on 8-bit text, return a new value and leave their input unchanged. None cuts a
+// number silently: whether a value fits a field is its own check (FitsDigits),
+// made before anything is written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vekturo {
+
+// Space, tab, line feed, vertical tab, form feed and carriage return; bytes
+// above 127 are never white space.
+bool IsWhiteSpace(char c);
+
+// TrimLeft("  a b ") == "a b "
+std::string TrimLeft(const std::string& text);
+// TrimRight("  a b ") == "  a b"
+std::string TrimRight(const std::string& text);
+// Trim("  a b ") == "a b"; Trim("   ") == ""
+std::string Trim(const std::string& text);
+// Left("abcdef", 2) == "ab"; Left("ab", 5) == "ab"
+std::string Left(const std::string& text, int n);
+// Right("abcdef", 2) == "ef"; Right("5", 2) == "5"
+std::string Right(const std::string& text, int n);
+// PadLeft("42", 5, '0') == "00042"; a text as long as the width or longer is
+// returned unchanged.
+std::string PadLeft(const std::string& text, int width, char fill);
+// PadRight("42", 5, ' ') == "42   "; a text as long as the width or longer is
+// returned unchanged.
+std::string PadRight(const std::string& text, int width, char fill);
+// Spaces(3) == "   "
+std::string Spaces(int n);
+// Zeros(3) == "000"
+std::string Zeros(int n);
+// ReplaceChar("12-34-5", "-", "") == "12345"; ReplaceChar("1.5", ".", ",") == "1,5".
+// Only the first character of `from` and of `to` counts; an empty `to` removes.
+std::string ReplaceChar(const std::string& text, const std::string& from, const std::string& to);
+// ToUpper("Ab-1z") == "AB-1Z"; only a-z change.
+std::string ToUpper(const std::string& text);
+
+// The decimal number that starts the text, after leading white space: optional
+// sign, digits, optional "." and digits, optional exponent. Reading stops at the
+// first character that does not fit; 0.0 when no number starts the text. The
+// same whatever the process's locale.
+// TextToDouble(" 1,234.56") == 1.0; TextToDouble("x.ab") == 0.0
+double TextToDouble(const std::string& text);
+// The integer that starts the text, after leading white space: optional sign,
+// digits up to the first other character; 0 when there are none. Held within
+// the 32-bit range. LenientInteger(" 42abc") == 42; LenientInteger("-1-5") == -1
+int32_t LenientInteger(const std::string& text);
+// DigitValue('7') == 7; no check that the character is a digit.
+int DigitValue(char c);
+// Whether low <= LenientInteger(text) <= high.
+bool IsIntegerInRange(const std::string& text, int32_t low, int32_t high);
+
+// The value in decimal, "-" for negatives; when width is not 0, space-filled on
+// the right to the width and cut to it. FormatInteger(-7, 3) == "-7 "
+std::string FormatInteger(int32_t value, int width);
+// The value with 12 significant digits, every "." removed: fixed notation for
+// 0.1 <= |value| < 10^12 (and 0), exponent notation otherwise; when width is not
+// 0, space-filled on the right to the width and cut to it.
+// FormatDigits(12345.0, 0) == "12345"; FormatDigits(28.999999999999996, 0) == "29";
+// FormatDigits(123.456, 0) == "123456"; FormatDigits(1e12, 0) == "1e+012";
+// FormatDigits(0.05, 0) == "5e-002"
+std::string FormatDigits(double value, int width);
+// "%13.2f": FormatAmount13(1234.5) == "      1234.50"
+std::string FormatAmount13(double value);
+// Right-aligned in `width` characters, "0"-filled on the left; with two decimals
+// in fixed notation, otherwise with `width` significant digits in general
+// notation. Longer than the width when it does not fit, never cut.
+// FormatPadded(12.5, 8, true) == "00012.50"; FormatPadded(42.0, 5, false) == "00042"
+std::string FormatPadded(double value, int width, bool two_decimals);
+
+// Cents as a whole number: dollars x 100 rounded to the nearest whole number,
+// never negative zero. WholeCents(0.29) == 29.0; WholeCents(-0.0) == 0.0
+double WholeCents(double dollars);
+// A whole number written in decimal without exponent or point.
+// WholeNumberText(123456.0) == "123456"
+std::string WholeNumberText(double whole_number);
+// Whether a non-negative whole number has at most `digits` digits.
+// FitsDigits(99999999999.0, 11) is true; FitsDigits(1e11, 11) is false
+bool FitsDigits(double whole_number, int digits);
+// A text made safe to write inside a record: CR and LF become spaces, so that no
+// text can start a new line, and so does `separator` when it is not NUL.
+// ScrubField("a,b\r\n", ',') == "a b  "
+std::string ScrubField(const std::string& text, char separator = '\0');
+
+}  // namespace vekturo

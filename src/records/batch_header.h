@@ -1,0 +1,86 @@
+// The batch-level properties 5 to 14: dates, the originator's texts, the
+// customer number, the transaction code and the originating account.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "records/bank_account.h"
+#include "records/calendar_date.h"
+
+namespace vekturo {
+
+// What the header needs of the batch it belongs to: a new originating account
+// or, for one layout, a new customer number renames the output file.
+class HeaderOwner {
+ public:
+  virtual ~HeaderOwner() = default;
+  virtual const std::string& FileName() const = 0;
+  virtual const std::string& FormatCode() const = 0;
+  virtual const std::string& OwnLayoutSwitch() const = 0;
+  // Runs file naming with `name`; 0 or the naming status.
+  virtual int16_t RenameFile(const std::string& name) = 0;
+};
+
+class BatchHeader {
+ public:
+  explicit BatchHeader(HeaderOwner& owner);
+
+  // 0, or 14 for a text that is not a valid YYYYMMDD date (the date then holds
+  // today) or a date before today (the date is kept all the same).
+  int16_t SetProcessDate(const std::string& text);
+  // 0, or 14 for an invalid text (the date then holds today) or a date before
+  // the process date (kept all the same).
+  int16_t SetDueDate(const std::string& text);
+  int16_t SetOriginatorName(const std::string& text) { originator_name_ = text; return 0; }
+  int16_t SetOriginatorParticulars(const std::string& text) { originator_particulars_ = text; return 0; }
+  int16_t SetOriginatorCode(const std::string& text) { originator_code_ = text; return 0; }
+  int16_t SetOriginatorReference(const std::string& text) { originator_reference_ = text; return 0; }
+  int16_t SetBatchDescription(const std::string& text) { batch_description_ = text; return 0; }
+  // Stores the text; for the bank 02 fixed-width layout a changed number also
+  // renames the file "ptmd" + its last four characters.
+  int16_t SetCustomerNumber(const std::string& text);
+  // Accepts "", 0, 50 and 52 (any number of leading zeros); otherwise stores
+  // "00" (for 1-49) or "50" and returns 21.
+  int16_t SetTransactionCode(const std::string& text);
+  // Validates the account (0 or 2-7); a valid or empty one re-runs file naming
+  // when a file name is set.
+  int16_t SetOriginatorAccount(const std::string& text);
+
+  // The dates are made holding today when never set.
+  CalendarDate& ProcessDate();
+  CalendarDate& DueDate();
+  const std::string& OriginatorName() const { return originator_name_; }
+  const std::string& OriginatorParticulars() const { return originator_particulars_; }
+  const std::string& OriginatorCode() const { return originator_code_; }
+  const std::string& OriginatorReference() const { return originator_reference_; }
+  const std::string& BatchDescription() const { return batch_description_; }
+  const std::string& CustomerNumber() const { return customer_number_; }
+  const std::string& TransactionCode() const { return transaction_code_; }
+  // The code as a record writes it: always two digits, "00", "50" or "52".
+  std::string TransactionCode2() const;
+  // Never null: the header makes its account record with itself.
+  const BankAccount* OriginatorAccount() const { return originator_account_.get(); }
+  const std::string& FurtherText(int index) const { return further_texts_[index]; }
+
+  // Moves a process date in the past to today, then a due date before the
+  // process date to the process date, through the setters above.
+  void RollDatesForward();
+
+ private:
+  HeaderOwner& owner_;
+  std::unique_ptr<BankAccount> originator_account_ = std::make_unique<BankAccount>();
+  std::unique_ptr<CalendarDate> process_date_;
+  std::unique_ptr<CalendarDate> due_date_;
+  std::string originator_name_;
+  std::string originator_particulars_;
+  std::string originator_code_;
+  std::string originator_reference_;
+  std::string batch_description_;
+  std::string customer_number_ = "0";
+  std::string transaction_code_ = "50";
+  std::string further_texts_[3];
+};
+
+}  // namespace vekturo
