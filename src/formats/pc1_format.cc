@@ -1,7 +1,8 @@
 // Layout pc1: fixed-width records of 160 characters, each ending CR LF.
-//   header   <"12"/"20"><account 13><customer 2> <due DDMMYY>       <name 20><109 spaces>
+//   header   <"12"/"20"><account 13><customer 2><space><due DDMMYY><7 spaces><name 20>
+//            <109 spaces>
 //   detail   13<account 13><suffix 3>0<code 2><cents 10><name 20><12 spaces><code 12>
-//            <reference 12><particulars 12> <originator name 20><originator code 12>
+//            <reference 12><particulars 12><space><originator name 20><originator code 12>
 //            <originator reference 12><originator particulars 12><4 spaces>
 //   trailer  1399<hash 11><6 spaces><total cents 10><129 spaces>
 // The header's name is trimmed, then cut; the detail's texts are cut first,

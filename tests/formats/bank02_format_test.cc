@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
 #include "support/test_support.h"
@@ -22,6 +24,9 @@ struct Layout {
   const char* extension;
   const char* golden;
 };
+void PrintTo(const Layout& layout, std::ostream* out) {
+  *out << "property 3 \"" << layout.own_layout << "\", ." << layout.extension;
+}
 constexpr Layout kCommaSeparated{"T", "afi", "bank02/small_batch.afi"};
 constexpr Layout kFixedWidth{"F", "dat", "bank02/small_batch.dat"};
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
 #include "support/test_support.h"
