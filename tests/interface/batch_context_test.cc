@@ -1,8 +1,9 @@
 // How a batch moves from call to call: files created, continued, finished and
 // put back after a failed record.
+#include "interface/batch_context.h"
+
 #include <gtest/gtest.h>
 
-#include "interface/batch_context.h"
 #include "support/batch_writer.h"
 #include "support/faulty_file_system.h"
 #include "support/test_support.h"

@@ -6,7 +6,10 @@ namespace vekturo {
 namespace {
 
 TEST(BatchTotalsTest, HashTotalStaysBelowTenToTheEleventh) {
-  const struct { double set; double stored; } cases[] = {
+  const struct {
+    double set;
+    double stored;
+  } cases[] = {
       {99999999999.0, 99999999999.0},
       {100000000000.0, 0.0},
       {150000000000.0, 50000000000.0},

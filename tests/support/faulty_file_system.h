@@ -17,8 +17,8 @@ constexpr int kOperationCount = 9;
 
 struct FaultPlan {
   Operation operation = Operation::kWrite;
-  int fail_at = 0;            // 0: never fail
-  bool short_write = false;   // a failing write first writes half its bytes
+  int fail_at = 0;                  // 0: never fail
+  bool short_write = false;         // a failing write first writes half its bytes
   int calls[kOperationCount] = {};  // calls seen per operation
   bool fired = false;
 
