@@ -55,6 +55,11 @@ bool HashPart(const BankAccount& account, int& part) {
   return true;
 }
 
+// The last four digits of the hash total's integer text.
+std::string HashField(double hash_total) {
+  return PadLeft(Right(Trim(FormatDigits(hash_total, 15)), 4), 4, '0');
+}
+
 std::string TimeStampText(const TimeStamp& t) {
   std::string r = FormatInteger(t.year, 4);  // cut or space-filled to 4
   r += TwoDigits(t.month);
@@ -67,35 +72,35 @@ std::string TimeStampText(const TimeStamp& t) {
 
 std::string HeaderRecord(BatchHeader& header, const std::string& time_stamp) {
   std::string r = "H ";
-  r += header.DueDate().Print();                         // 8, YYYYMMDD
-  r += time_stamp;                                       // 14, YYYYMMDDHHMMSS
-  r += "NZHSBC";                                         // 6
-  r += Justified(header.OriginatorParticulars(), 12);    // 12
-  r += "EDI";                                            // 3
-  r += Spaces(75);                                       // 75
+  r += header.DueDate().Print();                       // 8, YYYYMMDD
+  r += time_stamp;                                     // 14, YYYYMMDDHHMMSS
+  r += "NZHSBC";                                       // 6
+  r += Justified(header.OriginatorParticulars(), 12);  // 12
+  r += "EDI";                                          // 3
+  r += Spaces(75);                                     // 75
   return r + "\r\n";
 }
 
 std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail, double cents) {
   std::string r = "D ";
-  r += Justified(detail.OtherPartyName(), 35);           // 35
-  r += detail.OtherPartyAccount()->Text();               // 16, bank branch base suffix
-  r += Spaces(3);                                        // 3
-  r += header.TransactionCode2();                        // 2, "00", "50" or "52"
-  r += CentsField(cents);                                // 15, zero-filled
-  r += Justified(detail.OtherPartyParticulars(), 12);    // 12
-  r += Justified(detail.OtherPartyCode(), 12);           // 12
-  r += Justified(detail.OtherPartyReference(), 12);      // 12
-  r += Spaces(11);                                       // 11
+  r += Justified(detail.OtherPartyName(), 35);         // 35
+  r += detail.OtherPartyAccount()->Text();             // 16, bank branch base suffix
+  r += Spaces(3);                                      // 3
+  r += header.TransactionCode2();                      // 2, "00", "50" or "52"
+  r += CentsField(cents);                              // 15, zero-filled
+  r += Justified(detail.OtherPartyParticulars(), 12);  // 12
+  r += Justified(detail.OtherPartyCode(), 12);         // 12
+  r += Justified(detail.OtherPartyReference(), 12);    // 12
+  r += Spaces(11);                                     // 11
   return r + "\r\n";
 }
 
 std::string TrailerRecord(const BatchTotals& totals) {
   std::string r = "T";
-  r += PadLeft(Right(Trim(FormatDigits(totals.HashTotal(), 15)), 4), 4, '0');  // 4, last four digits
-  r += CentsField(WholeCents(totals.AmountTotal()));                          // 15, zero-filled
-  r += PadLeft(Trim(FormatInteger(totals.Count(), 4)), 4, '0');               // 4, zero-filled
-  r += Spaces(96);                                                            // 96
+  r += HashField(totals.HashTotal());                            // 4, zero-filled
+  r += CentsField(WholeCents(totals.AmountTotal()));             // 15, zero-filled
+  r += PadLeft(Trim(FormatInteger(totals.Count(), 4)), 4, '0');  // 4, zero-filled
+  r += Spaces(96);                                               // 96
   return r + "\r\n";
 }
 
@@ -123,8 +128,8 @@ bool ParseTrailer(const std::string& line, BatchTotals& totals) {
 int16_t Bank30Format::WriteHeader() {
   Header().RollDatesForward();
   TimeStamp now;
-  const bool timed =
-      Stream().GetTime(&now.year, &now.month, &now.day, &now.hour, &now.minute, &now.second) == VEK_OK;
+  const bool timed = Stream().GetTime(&now.year, &now.month, &now.day, &now.hour, &now.minute,
+                                      &now.second) == VEK_OK;
   // Without the time the header still gets its full width.
   return WriteRecord(HeaderRecord(Header(), timed ? TimeStampText(now) : Zeros(14)));
 }
@@ -156,7 +161,8 @@ int16_t Bank30Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals()
 // overwrites it from its first byte.
 int16_t Bank30Format::ResumeFile() {
   const uint32_t size = Stream().Size();
-  if (size == 0xFFFFFFFFu || size < 2 * kLineLength || size % kLineLength != 0) return VEK_WRITE_FAILED;
+  if (size == 0xFFFFFFFFu || size < 2 * kLineLength || size % kLineLength != 0)
+    return VEK_WRITE_FAILED;
   std::string line;
   if (ReadAt(size - kLineLength, kLineLength, line) != VEK_OK) return VEK_WRITE_FAILED;
   BatchTotals restored;

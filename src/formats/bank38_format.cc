@@ -36,7 +36,9 @@ constexpr int kPaymentTransactionCode = 29;
 std::string Field(const std::string& text) { return ScrubField(text, ','); }
 
 // Branch and base number, characters 3 to 13 of the account text.
-double HashPart(const std::string& account_text) { return TextToDouble(account_text.substr(2, 11)); }
+double HashPart(const std::string& account_text) {
+  return TextToDouble(account_text.substr(2, 11));
+}
 
 // Today as YYMMDD: characters 3 to 8 of YYYYMMDD.
 std::string TodayYymmdd() {
@@ -46,37 +48,37 @@ std::string TodayYymmdd() {
 
 std::string HeaderRecord(const BatchHeader& header, const std::string& yymmdd) {
   std::string r = "1,";
-  r += Field(header.FurtherText(0)) + ',';                // always empty
-  r += Field(header.CustomerNumber()) + ',';              // as given
-  r += Field(header.FurtherText(1)) + ',';                // always empty
-  r += header.OriginatorAccount()->Text() + ',';          // 16 digits
+  r += Field(header.FurtherText(0)) + ',';        // always empty
+  r += Field(header.CustomerNumber()) + ',';      // as given
+  r += Field(header.FurtherText(1)) + ',';        // always empty
+  r += header.OriginatorAccount()->Text() + ',';  // 16 digits
   r += "7,";
-  r += yymmdd + ',';                                      // today
-  r += yymmdd + ',';                                      // today again
-  r += Field(header.FurtherText(2)) + ',';                // always empty
+  r += yymmdd + ',';                        // today
+  r += yymmdd + ',';                        // today again
+  r += Field(header.FurtherText(2)) + ',';  // always empty
   return r + "\r\n";
 }
 
 std::string DetailRecord(const TransactionDetail& detail, double cents) {
   std::string r = "2,";
-  r += detail.OtherPartyAccount()->Text() + ',';                            // 16 digits
-  r += Field(detail.PaymentText(kPaymentTransactionCode)) + ',';            // as given
-  r += WholeNumberText(cents) + ',';                                        // at most 12 digits
-  r += Left(Field(detail.PaymentText(kPaymentOtherPartyName)), 20) + ',';   // cut, not trimmed
-  r += ",,,,";                                                              // four empty fields
-  r += Left(Field(detail.PaymentText(kPaymentOriginatorName)), 20) + ',';   // cut, not trimmed
-  r += Field(detail.PaymentText(kPaymentOriginatorCode)) + ',';             // as given
-  r += Field(detail.PaymentText(kPaymentOriginatorReference)) + ',';        // as given
-  r += ',';                                                                 // empty field
+  r += detail.OtherPartyAccount()->Text() + ',';                           // 16 digits
+  r += Field(detail.PaymentText(kPaymentTransactionCode)) + ',';           // as given
+  r += WholeNumberText(cents) + ',';                                       // at most 12 digits
+  r += Left(Field(detail.PaymentText(kPaymentOtherPartyName)), 20) + ',';  // cut, not trimmed
+  r += ",,,,";                                                             // four empty fields
+  r += Left(Field(detail.PaymentText(kPaymentOriginatorName)), 20) + ',';  // cut, not trimmed
+  r += Field(detail.PaymentText(kPaymentOriginatorCode)) + ',';            // as given
+  r += Field(detail.PaymentText(kPaymentOriginatorReference)) + ',';       // as given
+  r += ',';                                                                // empty field
   return r + "\r\n";
 }
 
 std::string TrailerRecord(const BatchTotals& totals) {
   std::string r = "3";
-  r += ',' + WholeNumberText(WholeCents(totals.AmountTotal()));                    // at most 20 digits
-  r += ',' + FormatInteger(totals.Count(), 0);                                     // no leading zeros
-  r += ',' + PadLeft(Trim(FormatDigits(totals.HashTotal(), 11)), 11, '0');         // exactly 11 digits
-  return r + "\r\n";                                                               // no comma at the end
+  r += ',' + WholeNumberText(WholeCents(totals.AmountTotal()));             // at most 20 digits
+  r += ',' + FormatInteger(totals.Count(), 0);                              // no leading zeros
+  r += ',' + PadLeft(Trim(FormatDigits(totals.HashTotal(), 11)), 11, '0');  // exactly 11 digits
+  return r + "\r\n";                                                        // no comma at the end
 }
 
 }  // namespace
