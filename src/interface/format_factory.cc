@@ -2,6 +2,8 @@
 
 #include "formats/bank01_format.h"
 #include "formats/bank02_format.h"
+#include "formats/bank30_format.h"
+#include "formats/bank38_format.h"
 #include "formats/pc1_format.h"
 #include "interface/batch_context.h"
 
@@ -11,7 +13,9 @@ std::unique_ptr<BankFormat> CreateFormat(BatchContext& context, FileStream* stre
   const std::string& code = context.FormatCode();
   if (code == "01") return std::make_unique<Bank01Format>(context, stream);
   if (code == "02") return std::make_unique<Bank02Format>(context, stream);
+  if (code == "30") return std::make_unique<Bank30Format>(context, stream);
   if (code == "pc1") return std::make_unique<Pc1Format>(context, stream);
+  if (code == "38") return std::make_unique<Bank38Format>(context, stream);
   return nullptr;
 }
 
