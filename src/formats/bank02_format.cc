@@ -72,22 +72,22 @@ std::string CommaHeaderRecord(BatchHeader& header) {
   r += ',' + std::string(TextToDouble(header.TransactionCode()) > 49.0 ? "7" : "6");
   r += ',' + Yymmdd(header.DueDate());
   r += ',' + Yymmdd(header.ProcessDate());
-  r += ',';                                                                       // empty field
+  r += ',';  // empty field
   return r + "\r\n";
 }
 
 std::string CommaDetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
   std::string r = "2";
-  r += ',' + detail.OtherPartyAccount()->Text();                                 // 16 digits
-  r += ',' + header.TransactionCode2();                                          // "00", "50", "52"
+  r += ',' + detail.OtherPartyAccount()->Text();  // 16 digits
+  r += ',' + header.TransactionCode2();           // "00", "50", "52"
   r += ',' + CentsText(detail.AmountValue(), kCommaDetailCentsDigits);
   r += ',' + Field(detail.OtherPartyName(), 20);
   r += ',' + Field(detail.OtherPartyReference(), 12);
   r += ',' + Field(detail.OtherPartyCode(), 12);
-  r += ',';                                                                      // empty field
+  r += ',';  // empty field
   r += ',' + Field(detail.OtherPartyParticulars(), 12);
   r += ',' + Field(header.OriginatorName(), 20);
-  r += ',' + Left(ScrubField(header.OriginatorCode(), ','), 12);                 // cut, not trimmed
+  r += ',' + Left(ScrubField(header.OriginatorCode(), ','), 12);  // cut, not trimmed
   r += ',' + Field(header.OriginatorReference(), 12);
   r += ',' + Field(header.OriginatorParticulars(), 12);
   return r + "\r\n";
@@ -97,7 +97,7 @@ std::string CommaTrailerRecord(const BatchTotals& totals) {
   std::string r = "3";
   r += ',' + CentsText(totals.AmountTotal(), kCommaTotalCentsDigits);  // no leading zeros
   r += ',' + FormatInteger(totals.Count(), 0);
-  r += ',' + HashText(totals);                                          // exactly 11 digits
+  r += ',' + HashText(totals);  // exactly 11 digits
   return r + "\r\n";
 }
 
@@ -136,42 +136,42 @@ std::string FixedHeaderRecord(BatchHeader& header) {
   const std::string due = header.DueDate().Print();  // YYYYMMDD
   const std::string dd = due.substr(6, 2), mm = due.substr(4, 2), yy = due.substr(2, 2);
   const int date_sum = LenientInteger(dd) + LenientInteger(mm) + LenientInteger(yy);
-  std::string r = "BO";                                                        //  1, 2: letter O
-  r += dd + mm + yy;                                                           //  3, 6
-  r += PadLeft(CustomerNumber(header), kCustomerNumberWidth, '0');             //  9, 4
-  r += PadLeft(FormatInteger(date_sum, 0), 3, '0');                            // 13, 3: at most 142
-  r += Spaces(8);                                                              // 16, 8
+  std::string r = "BO";                                             //  1, 2: letter O
+  r += dd + mm + yy;                                                //  3, 6
+  r += PadLeft(CustomerNumber(header), kCustomerNumberWidth, '0');  //  9, 4
+  r += PadLeft(FormatInteger(date_sum, 0), 3, '0');                 // 13, 3: at most 142
+  r += Spaces(8);                                                   // 16, 8
   return r + "\r\n";
 }
 
 std::string FixedDetailRecord(BatchHeader& header, const TransactionDetail& detail) {
   const BankAccount& account = *detail.OtherPartyAccount();
-  const std::string process = header.ProcessDate().Print();  // YYYYMMDD
-  std::string r = "B0";                                                        //   1, 2: digit 0
-  r += account.Text18();                                                       //   3, 18
-  r += Spaces(6);                                                              //  21, 6
+  const std::string process = header.ProcessDate().Print();                   // YYYYMMDD
+  std::string r = "B0";                                                       //   1, 2: digit 0
+  r += account.Text18();                                                      //   3, 18
+  r += Spaces(6);                                                             //  21, 6
   r += PadLeft(CentsText(detail.AmountValue(), 12), kFixedCentsDigits, '0');  //  27, 11
-  r += Spaces(4);                                                              //  38, 4
-  r += account.Bank() + account.Branch();                                      //  42, 6
-  r += PadLeft(CustomerNumber(header), kCustomerNumberWidth, '0');             //  48, 4
-  r += Cut(detail.OtherPartyName(), 20);                                       //  52, 20
-  r += Cut(detail.OtherPartyCode(), 12);                                       //  72, 12
-  r += Cut(detail.OtherPartyReference(), 12);                                  //  84, 12
-  r += Cut(detail.OtherPartyParticulars(), 12);                                //  96, 12
-  r += Cut(header.OriginatorName(), 20);                                       // 108, 20
-  r += '0';                                                                    // 128, 1
-  r += header.OriginatorAccount()->Text18();                                   // 129, 18
-  r += 'N';                                                                    // 147, 1
-  r += process.substr(6, 2) + process.substr(4, 2) + process.substr(0, 4);     // 148, 8
-  r += Spaces(5);                                                              // 156, 5
+  r += Spaces(4);                                                             //  38, 4
+  r += account.Bank() + account.Branch();                                     //  42, 6
+  r += PadLeft(CustomerNumber(header), kCustomerNumberWidth, '0');            //  48, 4
+  r += Cut(detail.OtherPartyName(), 20);                                      //  52, 20
+  r += Cut(detail.OtherPartyCode(), 12);                                      //  72, 12
+  r += Cut(detail.OtherPartyReference(), 12);                                 //  84, 12
+  r += Cut(detail.OtherPartyParticulars(), 12);                               //  96, 12
+  r += Cut(header.OriginatorName(), 20);                                      // 108, 20
+  r += '0';                                                                   // 128, 1
+  r += header.OriginatorAccount()->Text18();                                  // 129, 18
+  r += 'N';                                                                   // 147, 1
+  r += process.substr(6, 2) + process.substr(4, 2) + process.substr(0, 4);    // 148, 8
+  r += Spaces(5);                                                             // 156, 5
   return r + "\r\n";
 }
 
 std::string FixedTrailerRecord(const BatchTotals& totals) {
-  std::string r = "B";                                                         //  1, 1
-  r += PadLeft(FormatInteger(totals.Count(), 0), 4, '0');                      //  2, 4
-  r += PadLeft(CentsText(totals.AmountTotal(), 12), kFixedCentsDigits, '0');   //  6, 11
-  r += Right(HashText(totals), 4);                                             // 17, 4
+  std::string r = "B";                                                        //  1, 1
+  r += PadLeft(FormatInteger(totals.Count(), 0), 4, '0');                     //  2, 4
+  r += PadLeft(CentsText(totals.AmountTotal(), 12), kFixedCentsDigits, '0');  //  6, 11
+  r += Right(HashText(totals), 4);                                            // 17, 4
   return r + "\r\n";
 }
 
@@ -233,7 +233,7 @@ int16_t Bank02Format::WriteDetail() {
   Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
   Totals().SetAmountTotal(Totals().AmountTotal() + amount);
   Totals().SetHashTotal(Totals().HashTotal() + (comma_separated ? CommaHashPart(account_text)
-                                                                 : FixedHashPart(account_text)));
+                                                                : FixedHashPart(account_text)));
   return VEK_OK;
 }
 

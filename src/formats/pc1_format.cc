@@ -29,7 +29,14 @@ std::string Cut(const std::string& text, int n) {
 }
 
 // Branch and base number, characters 3 to 13 of the account text.
-double HashPart(const std::string& account_text) { return TextToDouble(account_text.substr(2, 11)); }
+double HashPart(const std::string& account_text) {
+  return TextToDouble(account_text.substr(2, 11));
+}
+
+// Whole cents, zero-filled to `width`; WriteDetail has checked that they fit.
+std::string CentsField(double dollars, int width) {
+  return PadLeft(Trim(FormatDigits(WholeCents(dollars), 12)), width, '0');
+}
 
 std::string Ddmmyy(CalendarDate& date) {
   const std::string yyyymmdd = date.Print();
@@ -39,46 +46,44 @@ std::string Ddmmyy(CalendarDate& date) {
 std::string HeaderRecord(BatchHeader& header) {
   const std::string customer = Trim(ScrubField(header.CustomerNumber()));
   std::string r = LenientInteger(header.TransactionCode()) > 49 ? "12" : "20";  //  1, 2
-  r += Left(header.OriginatorAccount()->Text(), 13);                           //  3, 13
-  r += PadLeft(Right(customer, 2), 2, '0');                                    // 16, 2
-  r += ' ';                                                                    // 18, 1
-  r += Ddmmyy(header.DueDate());                                               // 19, 6
-  r += Spaces(7);                                                              // 25, 7
-  r += PadRight(Left(Trim(ScrubField(header.OriginatorName())), 20), 20, ' '); // 32, 20
-  r += Spaces(109);                                                            // 52, 109
+  r += Left(header.OriginatorAccount()->Text(), 13);                            //  3, 13
+  r += PadLeft(Right(customer, 2), 2, '0');                                     // 16, 2
+  r += ' ';                                                                     // 18, 1
+  r += Ddmmyy(header.DueDate());                                                // 19, 6
+  r += Spaces(7);                                                               // 25, 7
+  r += PadRight(Left(Trim(ScrubField(header.OriginatorName())), 20), 20, ' ');  // 32, 20
+  r += Spaces(109);                                                             // 52, 109
   return r + "\r\n";
 }
 
 std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
   const std::string& account = detail.OtherPartyAccount()->Text();
-  std::string r = "13";                                                        //   1, 2
-  r += Left(account, 13);                                                      //   3, 13
-  r += PadLeft(Trim(account.substr(14, 2)), 3, '0');                           //  16, 3
-  r += '0';                                                                    //  19, 1
-  r += header.TransactionCode2();                                              //  20, 2
-  r += PadLeft(Trim(FormatDigits(WholeCents(detail.AmountValue()), 12)), kDetailCentsDigits,
-               '0');                                                           //  22, 10
-  r += Cut(detail.OtherPartyName(), 20);                                       //  32, 20
-  r += Spaces(12);                                                             //  52, 12
-  r += Cut(detail.OtherPartyCode(), 12);                                       //  64, 12
-  r += Cut(detail.OtherPartyReference(), 12);                                  //  76, 12
-  r += Cut(detail.OtherPartyParticulars(), 12);                                //  88, 12
-  r += ' ';                                                                    // 100, 1
-  r += Cut(header.OriginatorName(), 20);                                       // 101, 20
-  r += Cut(header.OriginatorCode(), 12);                                       // 121, 12
-  r += Cut(header.OriginatorReference(), 12);                                  // 133, 12
-  r += Cut(header.OriginatorParticulars(), 12);                                // 145, 12
-  r += Spaces(4);                                                              // 157, 4
+  std::string r = "13";                                       //   1, 2
+  r += Left(account, 13);                                     //   3, 13
+  r += PadLeft(Trim(account.substr(14, 2)), 3, '0');          //  16, 3
+  r += '0';                                                   //  19, 1
+  r += header.TransactionCode2();                             //  20, 2
+  r += CentsField(detail.AmountValue(), kDetailCentsDigits);  //  22, 10
+  r += Cut(detail.OtherPartyName(), 20);                      //  32, 20
+  r += Spaces(12);                                            //  52, 12
+  r += Cut(detail.OtherPartyCode(), 12);                      //  64, 12
+  r += Cut(detail.OtherPartyReference(), 12);                 //  76, 12
+  r += Cut(detail.OtherPartyParticulars(), 12);               //  88, 12
+  r += ' ';                                                   // 100, 1
+  r += Cut(header.OriginatorName(), 20);                      // 101, 20
+  r += Cut(header.OriginatorCode(), 12);                      // 121, 12
+  r += Cut(header.OriginatorReference(), 12);                 // 133, 12
+  r += Cut(header.OriginatorParticulars(), 12);               // 145, 12
+  r += Spaces(4);                                             // 157, 4
   return r + "\r\n";
 }
 
 std::string TrailerRecord(const BatchTotals& totals) {
-  std::string r = "1399";                                                      //  1, 4
-  r += PadLeft(Trim(FormatDigits(totals.HashTotal(), 11)), 11, '0');           //  5, 11
-  r += Spaces(6);                                                              // 16, 6
-  r += PadLeft(Trim(FormatDigits(WholeCents(totals.AmountTotal()), kTotalCentsDigits)),
-               kTotalCentsDigits, '0');                                        // 22, 10
-  r += Spaces(129);                                                            // 32, 129
+  std::string r = "1399";                                             //  1, 4
+  r += PadLeft(Trim(FormatDigits(totals.HashTotal(), 11)), 11, '0');  //  5, 11
+  r += Spaces(6);                                                     // 16, 6
+  r += CentsField(totals.AmountTotal(), kTotalCentsDigits);           // 22, 10
+  r += Spaces(129);                                                   // 32, 129
   return r + "\r\n";
 }
 

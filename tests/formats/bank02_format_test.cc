@@ -4,6 +4,7 @@
 
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
+#include "support/faulty_file_system.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -65,13 +66,16 @@ class Bank02FormatTest : public testing::BatchTest {
     EXPECT_EQ(VEK_OK, VekAddTrailer());
     return Records(ReadFile(OutputPath()));
   }
-  // A fresh context that continues `file_name` in `layout`.
-  void PrepareToContinue(const Layout& layout, const std::string& file_name) {
+  // A fresh context that continues `file_name` in `layout`, with the header
+  // properties given.
+  void PrepareToContinue(const Layout& layout, const std::string& file_name,
+                         const testing::PropertyList& header = {}) {
     VekResetAllProperties();
     Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
     Set(VEK_PROP_CREATE_NEW_FILE, "F");
     Set(VEK_PROP_BANK_OWN_LAYOUT, layout.own_layout);
     Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
+    testing::SetAll(header);
     Set(VEK_PROP_FILE_NAME, file_name);
   }
   // Each file is refused with 13, leaves no file open and keeps its bytes.
@@ -139,12 +143,44 @@ TEST_P(Bank02BothLayoutsTest, NoOriginatingAccountTouchesNoFile) {
   }
 }
 
+TEST_P(Bank02BothLayoutsTest, AFailedWriteLeavesTheFileAndTheTotalsAsTheyWere) {
+  testing::FaultInjection faults;
+  const testing::BatchSpec batch = Batch(GetParam());
+  testing::WriteBatch(batch, folder_.Path(), 0, 2, false);
+  const std::string two_payments = WrittenFile(GetParam());
+  PrepareToContinue(GetParam(), "wages", batch.header);
+  ASSERT_EQ(VEK_OK, VekAddHeader());
+  testing::SetAll(batch.payments[2]);
+  for (bool short_write : {false, true}) {
+    SCOPED_TRACE(short_write ? "half the record written" : "nothing written");
+    faults.Arm(testing::Operation::kWrite, 1, short_write);
+    EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
+    EXPECT_EQ(two_payments, WrittenFile(GetParam())) << "the old trailer is given back";
+  }
+  faults.Arm(testing::Operation::kWrite, 0);
+  ASSERT_EQ(VEK_OK, VekAddDetail());
+  VekResetDetailProperties();
+  testing::SetAll(batch.payments[3]);
+  ASSERT_EQ(VEK_OK, VekAddDetail());
+  const std::string four_payments = WrittenFile(GetParam());
+  faults.Arm(testing::Operation::kWrite, 1, true);
+  EXPECT_EQ(VEK_WRITE_FAILED, VekAddTrailer());
+  EXPECT_EQ(four_payments, WrittenFile(GetParam()));
+  faults.Arm(testing::Operation::kWrite, 0);
+  ASSERT_EQ(VEK_OK, VekAddTrailer()) << "the file stays open for another try";
+  EXPECT_TRUE(SameBytes(ReadGolden(GetParam().golden), WrittenFile(GetParam())))
+      << "the totals counted no failed payment";
+}
+
 // ---- comma-separated ----
 
 class Bank02CommaSeparatedTest : public Bank02FormatTest {};
 
 TEST_F(Bank02CommaSeparatedTest, HeaderFieldsOfTheWorkedExamples) {
-  const struct { const char* code; const char* line; } cases[] = {
+  const struct {
+    const char* code;
+    const char* line;
+  } cases[] = {
       {"50", "1,,,,020123045678812,7,900702,900701,\r\n"},  // suffix 012 written as 12
       {"52", "1,,,,020123045678812,7,900702,900701,\r\n"},
       {"00", "1,,,,020123045678812,6,900702,900701,\r\n"},
@@ -247,7 +283,12 @@ TEST_F(Bank02FixedWidthTest, HeaderOfTheWorkedExample) {
   Set(VEK_PROP_CUSTOMER_NUMBER, " 42 ");
   StartFile(kFixedWidth);
   // "BO" with the letter O, 15 + 3 + 30 = 48, customer trimmed and zero-filled.
-  EXPECT_EQ("BO150330" "0042" "048" + Spaces(8) + "\r\n", FinishedRecords()[0]);
+  EXPECT_EQ(
+      "BO150330"
+      "0042"
+      "048" +
+          Spaces(8) + "\r\n",
+      FinishedRecords()[0]);
 }
 
 TEST_F(Bank02FixedWidthTest, DetailAndTrailerFields) {
@@ -262,15 +303,27 @@ TEST_F(Bank02FixedWidthTest, DetailAndTrailerFields) {
   ASSERT_EQ(4u, records.size());
   const std::string& first = records[1];
   ASSERT_EQ(162u, first.size());
-  EXPECT_EQ("B0" "020123004567880017", first.substr(0, 20)) << "the digit zero, 18-digit account";
+  EXPECT_EQ(
+      "B0"
+      "020123004567880017",
+      first.substr(0, 20))
+      << "the digit zero, 18-digit account";
   EXPECT_EQ(Spaces(6) + "00000001234" + Spaces(4) + "020123" + "0007", first.substr(20, 31));
-  EXPECT_EQ("N" "01072090" + Spaces(5) + "\r\n", first.substr(146));
+  EXPECT_EQ(
+      "N"
+      "01072090" +
+          Spaces(5) + "\r\n",
+      first.substr(146));
   const std::string& second = records[2];
   ASSERT_EQ(162u, second.size());
   EXPECT_EQ("Evil  B0004" + Spaces(9), second.substr(51, 20)) << "cut, trimmed, no new line";
   EXPECT_EQ("ABCDEFGHIJ" + Spaces(2), second.substr(71, 12)) << "cut to 12, then trimmed";
   // Hash: the last suffix digits 7 and 5.
-  EXPECT_EQ("B0002" "00000001239" "0012\r\n", records[3]);
+  EXPECT_EQ(
+      "B0002"
+      "00000001239"
+      "0012\r\n",
+      records[3]);
 }
 
 TEST_F(Bank02FixedWidthTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {

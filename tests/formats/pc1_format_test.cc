@@ -6,6 +6,7 @@
 
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
+#include "support/faulty_file_system.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -65,7 +66,11 @@ TEST_F(Pc1FormatTest, ContinuedFileEqualsTheWholeBatch) {
 
 TEST_F(Pc1FormatTest, HeaderOfTheWorkedExamples) {
   testing::FixedClock clock(2024, 3, 10);
-  const struct { const char* code; const char* customer; const char* start; } cases[] = {
+  const struct {
+    const char* code;
+    const char* customer;
+    const char* start;
+  } cases[] = {
       {"50", "1234", "12010902123456034 "},
       {"00", "1234", "20010902123456034 "},  // a code of 49 or less
       {"52", "7", "12010902123456007 "},     // one character, zero-filled
@@ -83,8 +88,8 @@ TEST_F(Pc1FormatTest, HeaderOfTheWorkedExamples) {
     StartFile();
     const std::vector<std::string> records = FinishedRecords();
     ASSERT_EQ(2u, records.size());
-    EXPECT_EQ(std::string(c.start) + "150324" + Spaces(7) + "ACME Ltd" + Spaces(12) +
-                  Spaces(109) + "\r\n",
+    EXPECT_EQ(std::string(c.start) + "150324" + Spaces(7) + "ACME Ltd" + Spaces(12) + Spaces(109) +
+                  "\r\n",
               records[0]);
   }
 }
@@ -94,13 +99,28 @@ TEST_F(Pc1FormatTest, DetailAndTrailerOfTheWorkedExample) {
   AddPayment("12.30", "12-3140-0123452-00", "");
   const std::vector<std::string> records = FinishedRecords();
   ASSERT_EQ(3u, records.size());
-  EXPECT_EQ("13" "1231400123452" "000" "0" "50" "0000001230", records[1].substr(0, 31));
+  EXPECT_EQ(
+      "13"
+      "1231400123452"
+      "000"
+      "0"
+      "50"
+      "0000001230",
+      records[1].substr(0, 31));
   EXPECT_EQ(kRecordLength, records[1].size());
-  EXPECT_EQ("1399" "31400123452" + Spaces(6) + "0000001230" + Spaces(129) + "\r\n", records[2]);
+  EXPECT_EQ(
+      "1399"
+      "31400123452" +
+          Spaces(6) + "0000001230" + Spaces(129) + "\r\n",
+      records[2]);
 }
 
 TEST_F(Pc1FormatTest, DetailTextsAreCutBeforeTheyAreTrimmed) {
-  const struct { const char* name; std::string field; const char* why; } cases[] = {
+  const struct {
+    const char* name;
+    std::string field;
+    const char* why;
+  } cases[] = {
       {"  Bob", "Bob" + Spaces(17), "leading blanks trimmed"},
       {"                  Bob Smith", "Bo" + Spaces(18), "cut to 20 first, then trimmed"},
       {"ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJKLMNOPQRST", "cut to 20"},
@@ -118,7 +138,11 @@ TEST_F(Pc1FormatTest, DetailTextsAreCutBeforeTheyAreTrimmed) {
 }
 
 TEST_F(Pc1FormatTest, TransactionCodeIsWrittenWithTwoDigits) {
-  const struct { const char* stored; const char* header; const char* detail; } cases[] = {
+  const struct {
+    const char* stored;
+    const char* header;
+    const char* detail;
+  } cases[] = {
       {"0052", "12", "52"},
       {"0", "20", "00"},
       {"050", "12", "50"},
@@ -178,7 +202,10 @@ TEST_F(Pc1FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
   auto with_trailer = [&](std::size_t offset, const std::string& bytes) {
     return body + std::string(trailer).replace(offset, bytes.size(), bytes);
   };
-  const struct { std::string bytes; const char* why; } damaged[] = {
+  const struct {
+    std::string bytes;
+    const char* why;
+  } damaged[] = {
       {body, "last record is a detail"},
       {golden.substr(0, golden.size() - 1), "not whole records"},
       {golden + "x", "a byte past the trailer"},
@@ -206,6 +233,41 @@ TEST_F(Pc1FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
     EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
     EXPECT_EQ(d.bytes, ReadFile(folder_.File("wages.pc1")));
   }
+}
+
+TEST_F(Pc1FormatTest, AFailedWriteLeavesTheFileAndTheTotalsAsTheyWere) {
+  testing::FaultInjection faults;
+  const testing::BatchSpec batch = Batch();
+  testing::WriteBatch(batch, folder_.Path(), 0, 2, false);
+  const std::string two_payments = WrittenFile();
+  VekResetAllProperties();
+  testing::SetAll({{VEK_PROP_OUTPUT_FOLDER, folder_.Path()},
+                   {VEK_PROP_BANK_OWN_LAYOUT, "F"},
+                   {VEK_PROP_CREATE_NEW_FILE, "F"},
+                   {VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator}});
+  testing::SetAll(batch.header);
+  testing::SetAll({{VEK_PROP_FILE_NAME, "wages"}});
+  ASSERT_EQ(VEK_OK, VekAddHeader());
+  testing::SetAll(batch.payments[2]);
+  for (bool short_write : {false, true}) {
+    SCOPED_TRACE(short_write ? "half the record written" : "nothing written");
+    faults.Arm(testing::Operation::kWrite, 1, short_write);
+    EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
+    EXPECT_EQ(two_payments, WrittenFile()) << "the old trailer is given back";
+  }
+  faults.Arm(testing::Operation::kWrite, 0);
+  ASSERT_EQ(VEK_OK, VekAddDetail());
+  VekResetDetailProperties();
+  testing::SetAll(batch.payments[3]);
+  ASSERT_EQ(VEK_OK, VekAddDetail());
+  const std::string four_payments = WrittenFile();
+  faults.Arm(testing::Operation::kWrite, 1, true);
+  EXPECT_EQ(VEK_WRITE_FAILED, VekAddTrailer());
+  EXPECT_EQ(four_payments, WrittenFile());
+  faults.Arm(testing::Operation::kWrite, 0);
+  ASSERT_EQ(VEK_OK, VekAddTrailer()) << "the file stays open for another try";
+  EXPECT_TRUE(SameBytes(ReadGolden("pc1/small_batch.pc1"), WrittenFile()))
+      << "the totals counted no failed payment";
 }
 
 TEST_F(Pc1FormatTest, EmptyExistingFileGetsAHeader) {
