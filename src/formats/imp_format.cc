@@ -47,11 +47,12 @@ std::string SummaryRecord(BatchHeader& header, const BatchTotals& totals) {
   std::string r = "1NZHSBC";
   r += Justified(header.OriginatorParticulars(), 12);
   r += "PS1";
-  r += PadLeft(FormatInteger(totals.Count(), 0), 6, '0');                   // 6, zero-filled
-  r += Dollars(totals.AmountTotal(), 17);                                   // 17, zero-filled
-  r += header.DueDate().Print();                                            // YYYYMMDD
+  r += PadLeft(FormatInteger(totals.Count(), 0), 6, '0');  // 6, zero-filled
+  r += Dollars(totals.AmountTotal(), 17);                  // 17, zero-filled
+  r += header.DueDate().Print();                           // YYYYMMDD
   r += "APO";
-  r += Justified(header.OriginatorName() + header.OriginatorReference(), 24);  // joined, then trimmed
+  // Name and reference joined as stored; only the joined text is trimmed.
+  r += Justified(header.OriginatorName() + header.OriginatorReference(), 24);
   r += "A";
   r += Spaces(53);
   r += "1";
@@ -76,7 +77,8 @@ std::string DetailRecord(const TransactionDetail& detail, int16_t sequence) {
 }
 
 bool IsDigits(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // "ddd.dd" with `whole_digits` digits before the point, as Dollars writes it.
@@ -175,7 +177,8 @@ int16_t ImpFormat::SumDetails(uint32_t detail_lines, BatchTotals& totals) {
   for (uint32_t line = 0; line < detail_lines; line += kLinesPerRead) {
     const uint32_t lines = std::min(kLinesPerRead, detail_lines - line);
     std::string block;
-    if (ReadAt((line + 1) * kRecordBytes, lines * kRecordBytes, block) != VEK_OK) return VEK_WRITE_FAILED;
+    const uint32_t offset = (line + 1) * kRecordBytes;  // after the placeholder
+    if (ReadAt(offset, lines * kRecordBytes, block) != VEK_OK) return VEK_WRITE_FAILED;
     for (uint32_t i = 0; i < lines; ++i) {
       const std::string record = block.substr(i * kRecordBytes, kRecordBytes);
       ++sequence;

@@ -48,7 +48,9 @@ std::string BatchType(const std::string& transaction_code) {
 }
 
 // Branch and base number, characters 3 to 13 of the account text.
-double HashPart(const std::string& account_text) { return TextToDouble(account_text.substr(2, 11)); }
+double HashPart(const std::string& account_text) {
+  return TextToDouble(account_text.substr(2, 11));
+}
 
 std::string HeaderRecord(BatchHeader& header) {
   const std::string& account = header.OriginatorAccount()->Text();
@@ -129,7 +131,9 @@ int16_t Mt9Format::WriteDetail() {
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail()));
   if (status != VEK_OK) return status;
   // The layout never writes the count; it stops at the 16-bit limit.
-  if (Totals().Count() < kMostPayments) Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
+  if (Totals().Count() < kMostPayments) {
+    Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
+  }
   Totals().SetAmountTotal(Totals().AmountTotal() + amount);
   Totals().SetHashTotal(Totals().HashTotal() + HashPart(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;

@@ -141,7 +141,8 @@ TEST_F(Mt9FormatTest, ContinuingRestoresTheHashAndTotalAndOverwritesTheTrailer) 
   const std::string file = ReadFile(OutputPath());
   ASSERT_EQ(3u * 162, file.size());
   EXPECT_EQ(header, file.substr(0, 162));
-  EXPECT_EQ("131231400123452000050", file.substr(162, 21)) << "the detail starts where the trailer was";
+  EXPECT_EQ("131231400123452000050", file.substr(162, 21))
+      << "the detail starts where the trailer was";
   EXPECT_EQ("1399" "31400124686" + std::string(6, ' ') + "0000123556", file.substr(324, 31));
 }
 
