@@ -24,11 +24,11 @@ namespace vekturo {
 namespace {
 
 constexpr int kLineLength = 135;
-constexpr uint32_t kRecordBytes = 137;      // 135 characters and CR LF
-constexpr int kDetailCentsDigits = 15;      // 13 dollar digits before the point
-constexpr int kTotalCentsDigits = 16;       // 14 dollar digits before the point
-constexpr int16_t kMostPayments = 32767;    // the 16-bit count; its field has 6 digits
-constexpr uint32_t kLinesPerRead = 64;      // detail lines read at a time on resume
+constexpr uint32_t kRecordBytes = 137;    // 135 characters and CR LF
+constexpr int kDetailCentsDigits = 15;    // 13 dollar digits before the point
+constexpr int kTotalCentsDigits = 16;     // 14 dollar digits before the point
+constexpr int16_t kMostPayments = 32767;  // the 16-bit count; its field has 6 digits
+constexpr uint32_t kLinesPerRead = 64;    // detail lines read at a time on resume
 
 // A text field: trimmed, cut to n and space-filled to n.
 std::string Justified(const std::string& text, int n) {
@@ -64,11 +64,11 @@ std::string DetailRecord(const TransactionDetail& detail, int16_t sequence) {
   std::string r = "2";
   r += PadLeft(FormatInteger(sequence, 0), 12, ' ');  // 12, space-filled
   r += "ANZD";
-  r += Dollars(detail.AmountValue(), 16);             // 16, zero-filled
+  r += Dollars(detail.AmountValue(), 16);  // 16, zero-filled
   r += Spaces(8);
-  r += account.substr(0, 6);                          // bank and branch
+  r += account.substr(0, 6);  // bank and branch
   r += Spaces(2);
-  r += account;                                       // 16 digits
+  r += account;  // 16 digits
   r += Spaces(12);
   r += Justified(detail.OtherPartyName(), 20);
   r += Justified(detail.OtherPartyReference(), 12);

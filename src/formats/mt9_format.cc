@@ -58,7 +58,7 @@ std::string HeaderRecord(BatchHeader& header) {
   r += account.substr(0, 13);                           // bank, branch, base number: 13
   r += account.substr(14, 2);                           // last two suffix digits
   r += ' ';
-  r += header.DueDate().Print();                        // YYYYMMDD
+  r += header.DueDate().Print();  // YYYYMMDD
   r += Spaces(5);
   r += Justified(header.OriginatorName(), 20);
   r += Spaces(109);
@@ -88,7 +88,7 @@ std::string TrailerRecord(const BatchTotals& totals) {
   std::string r = kTrailerType;
   r += PadLeft(Trim(FormatDigits(totals.HashTotal(), kHashDigits)), kHashDigits, '0');  // 11
   r += Spaces(6);
-  r += ZeroFilled(WholeCents(totals.AmountTotal()), kCentsDigits);                       // 10
+  r += ZeroFilled(WholeCents(totals.AmountTotal()), kCentsDigits);  // 10
   r += Spaces(129);
   return r + "\r\n";
 }

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "interface/batch_context.h"
-#include "output/file_system.h"
 #include "support/batch_writer.h"
+#include "support/faulty_file_system.h"
 #include "support/test_support.h"
 
 namespace vekturo {
 namespace {
 
+using testing::Operation;
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
@@ -21,67 +22,8 @@ constexpr const char* kOriginator = "30-2900-1234560-00";  // base 1234560: sum 
 constexpr const char* kPayee = "12-3140-0123452-00";
 const std::string kPlaceholder = std::string(135, ' ') + "\r\n";
 
-// Counts the writes of every file it opens and fails the chosen one after
-// half of its bytes reached the file, as a full disk would.
-struct WriteFault {
-  int writes = 0;
-  int fail_at = 0;  // 0: none fails
-};
-
-class ShortWriteStream : public FileStream {
- public:
-  ShortWriteStream(std::unique_ptr<FileStream> file, WriteFault& fault)
-      : file_(std::move(file)), fault_(fault) {}
-  using FileStream::Write;
-  int16_t Write(uint32_t count, const char* buffer) override {
-    if (++fault_.writes != fault_.fail_at) return file_->Write(count, buffer);
-    file_->Write(count / 2, buffer);
-    return VEK_WRITE_FAILED;
-  }
-  int16_t Read(uint32_t count, char* buffer, uint32_t& bytes_read) override {
-    return file_->Read(count, buffer, bytes_read);
-  }
-  int16_t Seek(int origin, int32_t distance) override { return file_->Seek(origin, distance); }
-  int16_t Tell(uint32_t& position) override { return file_->Tell(position); }
-  int16_t Truncate(uint32_t size) override { return file_->Truncate(size); }
-  int16_t Close() override { return file_->Close(); }
-  int16_t GetTime(int16_t* year, int16_t* month, int16_t* day, int16_t* hour, int16_t* minute,
-                  int16_t* second) override {
-    return file_->GetTime(year, month, day, hour, minute, second);
-  }
-  uint32_t Size() override { return file_->Size(); }
-
- private:
-  std::unique_ptr<FileStream> file_;
-  WriteFault& fault_;
-};
-
-class ShortWriteFileSystem : public FileSystem {
- public:
-  explicit ShortWriteFileSystem(WriteFault& fault) : fault_(fault) {}
-  std::unique_ptr<FileStream> Create(const std::string& path) override {
-    return Wrap(files_->Create(path));
-  }
-  std::unique_ptr<FileStream> Open(const std::string& path) override {
-    return Wrap(files_->Open(path));
-  }
-
- private:
-  std::unique_ptr<FileStream> Wrap(std::unique_ptr<FileStream> file) {
-    if (!file) return nullptr;
-    return std::make_unique<ShortWriteStream>(std::move(file), fault_);
-  }
-  std::unique_ptr<FileSystem> files_ = MakePlatformFileSystem();
-  WriteFault& fault_;
-};
-
 class ImpFormatTest : public testing::BatchTest {
  protected:
-  ~ImpFormatTest() override {
-    VekResetAllProperties();
-    SetFileSystemForTesting(nullptr);
-  }
-
   testing::BatchSpec Batch() { return testing::SmallBatch(kOriginator, "wages.imp"); }
   std::string WrittenFile() { return ReadFile(folder_.File("wages.imp")); }
 
@@ -194,7 +136,10 @@ TEST_F(ImpFormatTest, PlaceholderAloneContinuesFromZero) {
 }
 
 TEST_F(ImpFormatTest, AmountsAreDollarsWithTwoDecimals) {
-  const struct { const char* amount; const char* field; } cases[] = {
+  const struct {
+    const char* amount;
+    const char* field;
+  } cases[] = {
       {"0.05", "0000000000000.05"},
       {"1234.56", "0000000001234.56"},
       {"-0.00", "0000000000000.00"},
@@ -223,7 +168,7 @@ TEST_F(ImpFormatTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
   AddPayment("0.50");
   BatchContext::Global().Totals().SetCount(32767);
   const std::string before = ReadFile(OutputPath());
-  AddPayment("0.00", VEK_VALUE_DOES_NOT_FIT);               // the count would pass 32767
+  AddPayment("0.00", VEK_VALUE_DOES_NOT_FIT);  // the count would pass 32767
   EXPECT_EQ(before, ReadFile(OutputPath()));
   BatchContext::Global().Totals().SetCount(1);
   ASSERT_EQ(VEK_OK, VekAddTrailer());
@@ -239,15 +184,15 @@ TEST_F(ImpFormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
     return bytes;
   };
   const std::string damaged[] = {
-      golden + "\r\n",                          // not whole lines
-      golden.substr(0, golden.size() - 137),    // the summary counts one line more
-      golden + details.substr(0, 137),          // and one line fewer
-      changed(golden, 25, 'x'),                 // a count that is no number
-      changed(golden, 41, ','),                 // nor a total
-      changed(golden, 0, '2'),                  // no summary marker
-      changed(golden, 135, ' '),                // no line end
-      details,                                  // a detail as the first line
-      kPlaceholder + details.substr(137),       // details numbered from 2
+      golden + "\r\n",                                 // not whole lines
+      golden.substr(0, golden.size() - 137),           // the summary counts one line more
+      golden + details.substr(0, 137),                 // and one line fewer
+      changed(golden, 25, 'x'),                        // a count that is no number
+      changed(golden, 41, ','),                        // nor a total
+      changed(golden, 0, '2'),                         // no summary marker
+      changed(golden, 135, ' '),                       // no line end
+      details,                                         // a detail as the first line
+      kPlaceholder + details.substr(137),              // details numbered from 2
       changed(kPlaceholder + details, 137 + 20, 'x'),  // a detail amount that is no number
       changed(kPlaceholder + details, 137 + 13, 'X'),  // no detail marker
       ReadGolden("mt9/small_batch.mt9"),
@@ -263,30 +208,33 @@ TEST_F(ImpFormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
 }
 
 TEST_F(ImpFormatTest, FailedWritesLeaveTheFileAndTheCountAsTheyWere) {
-  WriteFault fault;
-  SetFileSystemForTesting([&fault] { return std::make_unique<ShortWriteFileSystem>(fault); });
+  testing::FaultInjection faults;
   StartBatch();
   ASSERT_EQ(VEK_OK, VekAddHeader());
   AddPayment("10.00");
   std::string before = ReadFile(OutputPath());
 
-  fault.fail_at = fault.writes + 1;
+  faults.Arm(Operation::kWrite, 1, true);
   AddPayment("2.50", VEK_WRITE_FAILED);
   EXPECT_EQ(before, ReadFile(OutputPath()));
+  faults.Arm(Operation::kWrite, 0);
   AddPayment("2.50");
   EXPECT_EQ(std::string(11, ' ') + "2", Records(ReadFile(OutputPath()))[2].substr(1, 12))
       << "the failed detail was not counted";
 
-  // The summary goes over the placeholder; a failed one puts it back and
-  // leaves the file open for another try.
+  // The summary goes over the placeholder; a failed one puts the placeholder
+  // back and leaves the file open, positioned at its end, for another try.
   before = ReadFile(OutputPath());
-  fault.fail_at = fault.writes + 1;
-  EXPECT_EQ(VEK_WRITE_FAILED, VekAddTrailer());
-  EXPECT_EQ(before, ReadFile(OutputPath()));
+  for (Operation op : {Operation::kSeek, Operation::kWrite}) {
+    faults.Arm(op, 1, true);
+    EXPECT_EQ(VEK_WRITE_FAILED, VekAddTrailer());
+    EXPECT_EQ(before, ReadFile(OutputPath()));
+  }
+  faults.Arm(Operation::kWrite, 0);
   AddPayment("0.50");
   ASSERT_EQ(VEK_OK, VekAddTrailer());
   const std::vector<std::string> records = Records(ReadFile(OutputPath()));
-  ASSERT_EQ(4u, records.size()) << "the detail after the failed trailer went to the end";
+  ASSERT_EQ(4u, records.size()) << "the detail after the failed trailers went to the end";
   EXPECT_EQ("000003", records[0].substr(22, 6));
   EXPECT_EQ("00000000000013.00", records[0].substr(28, 17));
 }

@@ -62,7 +62,11 @@ TEST_F(Mt9FormatTest, EmptyExistingFileGetsAHeader) {
 }
 
 TEST_F(Mt9FormatTest, TransactionCodeGivesTheBatchTypeAndTheDetailCode) {
-  const struct { const char* code; const char* type; const char* detail_code; } cases[] = {
+  const struct {
+    const char* code;
+    const char* type;
+    const char* detail_code;
+  } cases[] = {
       {"50", "12", "050"},
       {"52", "12", "052"},
       {"00", "20", "000"},
@@ -111,7 +115,11 @@ TEST_F(Mt9FormatTest, NoOriginatingAccountIsRefusedBeforeAnyFileIsTouched) {
 
 TEST_F(Mt9FormatTest, HeaderMovesPastDatesForward) {
   // The test clock stands at 2090-06-15.
-  const struct { const char* process; const char* due; const char* written; } cases[] = {
+  const struct {
+    const char* process;
+    const char* due;
+    const char* written;
+  } cases[] = {
       {"20900601", "20900605", "20900615"},
       {"20900620", "20900625", "20900625"},
   };
@@ -129,8 +137,8 @@ TEST_F(Mt9FormatTest, HeaderMovesPastDatesForward) {
 
 TEST_F(Mt9FormatTest, ContinuingRestoresTheHashAndTotalAndOverwritesTheTrailer) {
   const std::string header = Records(ReadGolden("mt9/small_batch.mt9"))[0];
-  const std::string trailer = "1399" "00000001234" + std::string(6, ' ') + "0000123456" +
-                              std::string(129, ' ') + "\r\n";
+  const std::string trailer = std::string("1399") + "00000001234" + std::string(6, ' ') +
+                              "0000123456" + std::string(129, ' ') + "\r\n";
   testing::WriteFile(folder_.File("one.mt9"), header + trailer);
   StartBatch(true);
   ASSERT_EQ(VEK_OK, VekAddHeader());
@@ -143,7 +151,8 @@ TEST_F(Mt9FormatTest, ContinuingRestoresTheHashAndTotalAndOverwritesTheTrailer) 
   EXPECT_EQ(header, file.substr(0, 162));
   EXPECT_EQ("131231400123452000050", file.substr(162, 21))
       << "the detail starts where the trailer was";
-  EXPECT_EQ("1399" "31400124686" + std::string(6, ' ') + "0000123556", file.substr(324, 31));
+  EXPECT_EQ(std::string("1399") + "31400124686" + std::string(6, ' ') + "0000123556",
+            file.substr(324, 31));
 }
 
 TEST_F(Mt9FormatTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
@@ -152,7 +161,7 @@ TEST_F(Mt9FormatTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
   AddPayment("100000000.00", VEK_VALUE_DOES_NOT_FIT);  // 11 digits of cents
   AddPayment("99999999.99");
   const std::string before = ReadFile(OutputPath());
-  AddPayment("0.01", VEK_VALUE_DOES_NOT_FIT);          // the total would need 11 digits
+  AddPayment("0.01", VEK_VALUE_DOES_NOT_FIT);  // the total would need 11 digits
   EXPECT_EQ(before, ReadFile(OutputPath()));
   ASSERT_EQ(VEK_OK, VekAddTrailer());
   EXPECT_EQ("9999999999", Records(ReadFile(OutputPath()))[2].substr(21, 10));
@@ -168,11 +177,14 @@ TEST_F(Mt9FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
   bad_filler[body.size() + 100] = '9';
   no_line_end[golden.size() - 2] = ' ';
   const std::string damaged[] = {
-      body,                          // the last line is a detail
-      golden + "\r\n",               // not whole lines
-      golden.substr(0, 162),         // a header alone
-      trailer,                       // a trailer without a header
-      bad_hash, bad_total, bad_filler, no_line_end,
+      body,                   // the last line is a detail
+      golden + "\r\n",        // not whole lines
+      golden.substr(0, 162),  // a header alone
+      trailer,                // a trailer without a header
+      bad_hash,
+      bad_total,
+      bad_filler,
+      no_line_end,
       ReadGolden("bank01/small_batch.txt"),
   };
   for (const std::string& bytes : damaged) {
