@@ -4,6 +4,8 @@
 #include "formats/bank02_format.h"
 #include "formats/bank30_format.h"
 #include "formats/bank38_format.h"
+#include "formats/imp_format.h"
+#include "formats/mt9_format.h"
 #include "formats/pc1_format.h"
 #include "interface/batch_context.h"
 
@@ -14,6 +16,8 @@ std::unique_ptr<BankFormat> CreateFormat(BatchContext& context, FileStream* stre
   if (code == "01") return std::make_unique<Bank01Format>(context, stream);
   if (code == "02") return std::make_unique<Bank02Format>(context, stream);
   if (code == "30") return std::make_unique<Bank30Format>(context, stream);
+  if (code == "mt9") return std::make_unique<Mt9Format>(context, stream);
+  if (code == "imp") return std::make_unique<ImpFormat>(context, stream);
   if (code == "pc1") return std::make_unique<Pc1Format>(context, stream);
   if (code == "38") return std::make_unique<Bank38Format>(context, stream);
   return nullptr;
