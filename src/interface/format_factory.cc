@@ -1,6 +1,9 @@
 #include "interface/format_factory.h"
 
 #include "formats/bank01_format.h"
+#include "formats/bank03_branch1353_format.h"
+#include "formats/bank03_format.h"
+#include "formats/bank15_format.h"
 #include "interface/batch_context.h"
 
 namespace vekturo {
@@ -8,6 +11,11 @@ namespace vekturo {
 std::unique_ptr<BankFormat> CreateFormat(BatchContext& context, FileStream* stream) {
   const std::string& code = context.FormatCode();
   if (code == "01") return std::make_unique<Bank01Format>(context, stream);
+  if (code == "03" && context.Header().OriginatorAccount()->Branch() == "1353") {
+    return std::make_unique<Bank03Branch1353Format>(context, stream);
+  }
+  if (code == "03") return std::make_unique<Bank03Format>(context, stream);
+  if (code == "15") return std::make_unique<Bank15Format>(context, stream);
   return nullptr;
 }
 
