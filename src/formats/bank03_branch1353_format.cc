@@ -133,8 +133,8 @@ int16_t Bank03Branch1353Format::WriteDetail() {
 
 int16_t Bank03Branch1353Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
 
-// Reads only the last record. The file must be a header, as many payments as
-// the trailer counts, and the trailer; the next record overwrites the trailer.
+// Reads only the last record, which must be a trailer, in a file of a header,
+// any number of payments and a trailer; the next record overwrites the trailer.
 int16_t Bank03Branch1353Format::ResumeFile() {
   const uint32_t size = Stream().Size();
   const uint32_t frame = kHeaderLength + kTrailerLength;
@@ -145,7 +145,6 @@ int16_t Bank03Branch1353Format::ResumeFile() {
   if (ReadAt(size - kTrailerLength, kTrailerLength, trailer) != VEK_OK) return VEK_WRITE_FAILED;
   BatchTotals restored;
   if (!ParseTrailer(trailer, restored)) return VEK_WRITE_FAILED;
-  if (static_cast<uint32_t>(restored.Count()) != (size - frame) / kDetailLength) return VEK_WRITE_FAILED;
   Totals() = restored;
   return Stream().Seek(0, static_cast<int32_t>(size - kTrailerLength));
 }

@@ -27,17 +27,19 @@ std::string Field(const std::string& text, int n) {
 
 std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
   const bool credit = TextToDouble(header.TransactionCode()) > 49.0;
+  const std::string cents = Trim(FormatDigits(WholeCents(detail.AmountValue()), kCentsDigits));
+  const std::string originator = Trim(Left(ToUpper(ScrubField(header.OriginatorName())), 20));
   std::string r = "D000000";
-  r += detail.OtherPartyAccount()->Text18();                                       // 18 digits
-  r += header.TransactionCode2();                                                  // 2 digits
+  r += detail.OtherPartyAccount()->Text18();        // 18 digits
+  r += header.TransactionCode2();                   // 2 digits: "00", "50", "52"
   r += credit ? "DC" : "DD";
-  r += PadLeft(Trim(FormatDigits(WholeCents(detail.AmountValue()), kCentsDigits)), 15, '0');
+  r += PadLeft(cents, 15, '0');                     // 15, zero-filled
   r += Field(detail.OtherPartyName(), 20);
   r += Field(detail.OtherPartyParticulars(), 12);
   r += Field(detail.OtherPartyCode(), 12);
   r += Field(detail.OtherPartyReference(), 12);
-  r += header.OriginatorAccount()->Text18();                                       // 18 digits
-  r += PadRight(Trim(Left(ToUpper(ScrubField(header.OriginatorName())), 20)), 20, ' ');  // cut, then trimmed
+  r += header.OriginatorAccount()->Text18();        // 18 digits
+  r += PadRight(originator, 20, ' ');               // cut to 20, then trimmed
   r += Spaces(42);
   return r + "\r\n";
 }

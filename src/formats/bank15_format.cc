@@ -153,8 +153,8 @@ int16_t Bank15Format::WriteDetail() {
 
 int16_t Bank15Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
 
-// Reads only the last record. The file must be a header, as many details as
-// the trailer counts, and the trailer; the next record overwrites the trailer.
+// Reads only the last record, which must be a trailer, in a file made of whole
+// records; the next record overwrites the trailer.
 int16_t Bank15Format::ResumeFile() {
   const uint32_t size = Stream().Size();
   if (size == 0xFFFFFFFFu || size % kRecordLength != 0 || size < 2 * kRecordLength) {
@@ -164,7 +164,6 @@ int16_t Bank15Format::ResumeFile() {
   if (ReadAt(size - kRecordLength, kRecordLength, trailer) != VEK_OK) return VEK_WRITE_FAILED;
   BatchTotals restored;
   if (!ParseTrailer(trailer, restored)) return VEK_WRITE_FAILED;
-  if (size != (static_cast<uint32_t>(restored.Count()) + 2) * kRecordLength) return VEK_WRITE_FAILED;
   Totals() = restored;
   return Stream().Seek(0, static_cast<int32_t>(size - kRecordLength));
 }
