@@ -65,10 +65,10 @@ std::string DetailRecord(const BatchHeader& header, const TransactionDetail& det
   const bool code_52 = TextToDouble(header.TransactionCode()) == 52.0;
   std::string r = "1";
   r += account.substr(0, 3) + "-" + account.substr(3, 3);  // bank and branch, "030-123"
-  r += account.substr(6, 7) + account.substr(14, 2);      // base, suffix without its first digit
+  r += account.substr(6, 7) + account.substr(14, 2);       // base, suffix without its first digit
   r += " ";
-  r += code_52 ? "53" : header.TransactionCode2();        // 2 digits: 52 is written 53
-  r += Cents(detail.AmountValue(), kDetailCentsDigits);   // 10 digits, zero-filled
+  r += code_52 ? "53" : header.TransactionCode2();       // 2 digits: 52 is written 53
+  r += Cents(detail.AmountValue(), kDetailCentsDigits);  // 10 digits, zero-filled
   r += Field(detail.OtherPartyName(), 32);
   r += Field(detail.OtherPartyCode(), 12);
   r += Field(detail.OtherPartyParticulars(), 12);

@@ -30,16 +30,16 @@ std::string DetailRecord(const BatchHeader& header, const TransactionDetail& det
   const std::string cents = Trim(FormatDigits(WholeCents(detail.AmountValue()), kCentsDigits));
   const std::string originator = Trim(Left(ToUpper(ScrubField(header.OriginatorName())), 20));
   std::string r = "D000000";
-  r += detail.OtherPartyAccount()->Text18();        // 18 digits
-  r += header.TransactionCode2();                   // 2 digits: "00", "50", "52"
+  r += detail.OtherPartyAccount()->Text18();  // 18 digits
+  r += header.TransactionCode2();             // 2 digits: "00", "50", "52"
   r += credit ? "DC" : "DD";
-  r += PadLeft(cents, 15, '0');                     // 15, zero-filled
+  r += PadLeft(cents, 15, '0');  // 15, zero-filled
   r += Field(detail.OtherPartyName(), 20);
   r += Field(detail.OtherPartyParticulars(), 12);
   r += Field(detail.OtherPartyCode(), 12);
   r += Field(detail.OtherPartyReference(), 12);
-  r += header.OriginatorAccount()->Text18();        // 18 digits
-  r += PadRight(originator, 20, ' ');               // cut to 20, then trimmed
+  r += header.OriginatorAccount()->Text18();  // 18 digits
+  r += PadRight(originator, 20, ' ');         // cut to 20, then trimmed
   r += Spaces(42);
   return r + "\r\n";
 }

@@ -47,7 +47,9 @@ std::string Cents(double dollars, int n) {
 }
 
 // Day + month + (year - 2000) of the date.
-int DateCheckNumber(const CalendarDate& date) { return date.Day() + date.Month() + date.Year() - 2000; }
+int DateCheckNumber(const CalendarDate& date) {
+  return date.Day() + date.Month() + date.Year() - 2000;
+}
 
 // The due date the header will carry once WriteHeader has moved past dates
 // forward, worked out without changing the header.
@@ -66,8 +68,8 @@ std::string HeaderRecord(BatchHeader& header) {
   std::string r = "A0";
   r += yyyymmdd.substr(6, 2) + yyyymmdd.substr(4, 2) + yyyymmdd.substr(2, 2);  // DDMMYY
   r += "0000";
-  r += PadLeft(Trim(FormatInteger(DateCheckNumber(due), 3)), 3, '0');         // 3 digits
-  r += header.OriginatorAccount()->Text18();                                  // 18 digits
+  r += PadLeft(Trim(FormatInteger(DateCheckNumber(due), 3)), 3, '0');  // 3 digits
+  r += header.OriginatorAccount()->Text18();                           // 18 digits
   r += "0000";
   r += Spaces(123);
   return r + "\r\n";
@@ -75,9 +77,9 @@ std::string HeaderRecord(BatchHeader& header) {
 
 std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
   std::string r = "D0";
-  r += detail.OtherPartyAccount()->Text18();                 // 18 digits
+  r += detail.OtherPartyAccount()->Text18();  // 18 digits
   r += "000000";
-  r += Cents(detail.AmountValue(), kDetailCentsDigits);      // 11 digits, zero-filled
+  r += Cents(detail.AmountValue(), kDetailCentsDigits);  // 11 digits, zero-filled
   r += Spaces(14);
   r += Field(detail.OtherPartyName(), 20);
   r += Field(detail.OtherPartyParticulars(), 12);
@@ -93,8 +95,8 @@ std::string DetailRecord(const BatchHeader& header, const TransactionDetail& det
 
 std::string TrailerRecord(const BatchTotals& totals) {
   std::string r = "T";
-  r += PadLeft(Trim(FormatInteger(totals.Count(), 4)), 4, '0');                 // 4 digits
-  r += Cents(totals.AmountTotal(), kTotalCentsDigits);                           // 11 digits
+  r += PadLeft(Trim(FormatInteger(totals.Count(), 4)), 4, '0');  // 4 digits
+  r += Cents(totals.AmountTotal(), kTotalCentsDigits);           // 11 digits
   // A check sum in 4 digits: past 9999 it wraps round, keeping the last four.
   r += PadLeft(Trim(FormatDigits(std::fmod(totals.HashTotal(), 10000.0), 4)), 4, '0');
   r += Spaces(140);
@@ -106,7 +108,8 @@ std::string TrailerRecord(const BatchTotals& totals) {
 bool ParseTrailer(const std::string& record, BatchTotals& totals) {
   if (record.size() != kRecordLength || record[0] != 'T') return false;
   if (!AllDigits(record.substr(1, 19))) return false;
-  if (record.compare(20, 140, Spaces(140)) != 0 || record.compare(160, 2, "\r\n") != 0) return false;
+  if (record.compare(20, 140, Spaces(140)) != 0) return false;
+  if (record.compare(160, 2, "\r\n") != 0) return false;
   totals.SetCount(static_cast<int16_t>(LenientInteger(record.substr(1, 4))));
   totals.SetAmountTotal(TextToDouble(record.substr(5, 9) + "." + record.substr(14, 2)));
   totals.SetHashTotal(TextToDouble(record.substr(16, 4)));

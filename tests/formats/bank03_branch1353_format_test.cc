@@ -3,11 +3,13 @@
 #include "interface/batch_context.h"
 #include "output/formatting.h"
 #include "support/batch_writer.h"
+#include "support/faulty_file_system.h"
 #include "support/test_support.h"
 
 namespace vekturo {
 namespace {
 
+using testing::Operation;
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
@@ -70,8 +72,12 @@ TEST_F(Bank03Branch1353FormatTest, HeaderAndTrailerOnlyFileIsContinuedFromItsTra
 }
 
 TEST_F(Bank03Branch1353FormatTest, TransactionCodeChoosesTheHeaderWordAndTheDetailCode) {
-  const struct { const char* stored; const char* word; const char* code; } cases[] = {
-      {"50", "PAYMENTS    ", "50"}, {"52", "WAGES       ", "53"}, {"00", "WAGES       ", "00"},
+  const struct {
+    const char* stored;
+    const char* word;
+    const char* code;
+  } cases[] = {
+      {"50", "PAYMENTS    ", "50"}, {"52", "WAGES       ", "53"},  {"00", "WAGES       ", "00"},
       {"0", "WAGES       ", "00"},  {"050", "PAYMENTS    ", "50"}, {"0052", "WAGES       ", "53"},
       {"", "WAGES       ", "00"},
   };
@@ -154,6 +160,33 @@ TEST_F(Bank03Branch1353FormatTest, PaymentWithoutAValidAccountIsNotWritten) {
   EXPECT_EQ(before, ReadFile(OutputPath()));
 }
 
+// A payment that fails to reach the disk leaves the file as it was (the old
+// trailer given back) and the totals unchanged, so the batch can go on.
+TEST_F(Bank03Branch1353FormatTest, FailedPaymentChangesNeitherFileNorTotals) {
+  testing::FaultInjection faults;
+  const testing::BatchSpec batch = Batch();
+  testing::WriteBatch(batch, folder_.Path(), 0, 2, false);
+  const std::string two_payments = WrittenFile();
+  testing::SetAll({{VEK_PROP_CREATE_NEW_FILE, "F"}});
+  ASSERT_EQ(VEK_OK, VekAddHeader());
+  const BatchTotals restored = BatchContext::Global().Totals();
+  testing::SetAll(batch.payments[2]);
+  for (bool short_write : {false, true}) {
+    faults.Arm(Operation::kWrite, 1, short_write);
+    EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
+    EXPECT_EQ(two_payments, WrittenFile()) << (short_write ? "short write" : "failed write");
+    EXPECT_EQ(restored.Count(), BatchContext::Global().Totals().Count());
+    EXPECT_EQ(restored.AmountTotal(), BatchContext::Global().Totals().AmountTotal());
+  }
+  faults.Arm(Operation::kWrite, 0);
+  ASSERT_EQ(VEK_OK, VekAddDetail());
+  VekResetDetailProperties();
+  testing::SetAll(batch.payments[3]);
+  ASSERT_EQ(VEK_OK, VekAddDetail());
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  EXPECT_TRUE(SameBytes(ReadGolden("bank03_branch1353/small_batch.aba"), WrittenFile()));
+}
+
 TEST_F(Bank03Branch1353FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
   const std::string golden = ReadGolden("bank03_branch1353/small_batch.aba");
   const std::vector<std::string> records = Records(golden);
@@ -164,19 +197,19 @@ TEST_F(Bank03Branch1353FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
     return bytes;
   };
   const std::string damaged[] = {
-      records[0],                                    // a header only
-      records[0] + records[1] + records[0],          // 384 bytes, ending in a header
-      golden.substr(0, golden.size() - 1),           // one byte short
-      golden.substr(0, golden.size() - 122),         // no trailer
-      changed(0, '1'),                               // not a trailer
-      changed(4, '1'),                               // not "000-000"
-      changed(25, 'x'),                              // total not a number
-      changed(35, '9'),                              // the two totals disagree
-      changed(45, '1'),                              // not "0000000000"
-      changed(77, 'x'),                              // count not a number
-      changed(100, 'x'),                             // not blank at its end
-      changed(121, ' '),                             // no line end
-      ReadGolden("bank15/small_batch.tsb"),          // another layout
+      records[0],                             // a header only
+      records[0] + records[1] + records[0],   // 384 bytes, ending in a header
+      golden.substr(0, golden.size() - 1),    // one byte short
+      golden.substr(0, golden.size() - 122),  // no trailer
+      changed(0, '1'),                        // not a trailer
+      changed(4, '1'),                        // not "000-000"
+      changed(25, 'x'),                       // total not a number
+      changed(35, '9'),                       // the two totals disagree
+      changed(45, '1'),                       // not "0000000000"
+      changed(77, 'x'),                       // count not a number
+      changed(100, 'x'),                      // not blank at its end
+      changed(121, ' '),                      // no line end
+      ReadGolden("bank15/small_batch.tsb"),   // another layout
   };
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(bytes.substr(bytes.size() > 122 ? bytes.size() - 122 : 0));

@@ -5,12 +5,14 @@
 #include "interface/batch_context.h"
 #include "output/formatting.h"
 #include "support/batch_writer.h"
+#include "support/faulty_file_system.h"
 #include "support/test_support.h"
 
 namespace vekturo {
 namespace {
 
 using testing::FileExists;
+using testing::Operation;
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
@@ -79,7 +81,10 @@ TEST_F(Bank03FormatTest, HeaderAndTrailerWriteNothing) {
 }
 
 TEST_F(Bank03FormatTest, TransactionCodeIsWrittenWithTwoDigitsAndItsKind) {
-  const struct { const char* stored; const char* field; } cases[] = {
+  const struct {
+    const char* stored;
+    const char* field;
+  } cases[] = {
       {"50", "50DC"}, {"52", "52DC"}, {"00", "00DD"}, {"0", "00DD"}, {"052", "52DC"}, {"", "00DD"},
   };
   for (const auto& c : cases) {
@@ -146,6 +151,30 @@ TEST_F(Bank03FormatTest, LineWithoutItsAccountsIsNotWritten) {
   Set(VEK_PROP_OTHER_PARTY_ACCOUNT, "03-0123-0456789-001", VEK_BAD_CHECK_DIGIT);
   EXPECT_EQ(VEK_NO_OTHER_PARTY_ACCOUNT, BatchContext::Global().AddDetailRecord());
   EXPECT_EQ(before, ReadFile(OutputPath()));
+}
+
+// A line that fails to reach the disk leaves the file as it was (no part of
+// the line stays behind), so the batch can go on.
+TEST_F(Bank03FormatTest, FailedPaymentLeavesTheFileAsItWas) {
+  testing::FaultInjection faults;
+  const testing::BatchSpec batch = Batch();
+  testing::WriteBatch(batch, folder_.Path(), 0, 2, false);
+  const std::string two_payments = WrittenFile();
+  testing::SetAll({{VEK_PROP_CREATE_NEW_FILE, "F"}});
+  ASSERT_EQ(VEK_OK, VekAddHeader());
+  testing::SetAll(batch.payments[2]);
+  for (bool short_write : {false, true}) {
+    faults.Arm(Operation::kWrite, 1, short_write);
+    EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
+    EXPECT_EQ(two_payments, WrittenFile()) << (short_write ? "short write" : "failed write");
+  }
+  faults.Arm(Operation::kWrite, 0);
+  ASSERT_EQ(VEK_OK, VekAddDetail());
+  VekResetDetailProperties();
+  testing::SetAll(batch.payments[3]);
+  ASSERT_EQ(VEK_OK, VekAddDetail());
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  EXPECT_TRUE(SameBytes(ReadGolden("bank03/small_batch.dbk"), WrittenFile()));
 }
 
 TEST_F(Bank03FormatTest, EmptyExistingFileGetsWhatANewFileGets) {

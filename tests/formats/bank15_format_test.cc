@@ -4,12 +4,14 @@
 
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
+#include "support/faulty_file_system.h"
 #include "support/test_support.h"
 
 namespace vekturo {
 namespace {
 
 using testing::FileExists;
+using testing::Operation;
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
@@ -97,7 +99,11 @@ TEST_F(Bank15FormatTest, HeaderCarriesTheDueDateAndItsCheckNumber) {
 }
 
 TEST_F(Bank15FormatTest, DateCheckNumberMustFitThreeDigits) {
-  const struct { const char* process; const char* due; int16_t status; } cases[] = {
+  const struct {
+    const char* process;
+    const char* due;
+    int16_t status;
+  } cases[] = {
       {"29571230", "29571230", VEK_OK},                  // 30 + 12 + 957 = 999
       {"29571231", "29571231", VEK_VALUE_DOES_NOT_FIT},  // 1000
       {"29571231", "29571230", VEK_VALUE_DOES_NOT_FIT},  // the due date moves to the process date
@@ -174,9 +180,12 @@ TEST_F(Bank15FormatTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
 }
 
 TEST_F(Bank15FormatTest, NoOriginatingAccountIsRefusedBeforeTheFileIsTouched) {
-  const struct { const char* account; int16_t set_status; } cases[] = {
-      {"", VEK_OK},                                   // emptied
-      {"15-3900-1234561-00", VEK_BAD_CHECK_DIGIT},    // its last set failed
+  const struct {
+    const char* account;
+    int16_t set_status;
+  } cases[] = {
+      {"", VEK_OK},                                 // emptied
+      {"15-3900-1234561-00", VEK_BAD_CHECK_DIGIT},  // its last set failed
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.account);
@@ -208,6 +217,33 @@ TEST_F(Bank15FormatTest, BaseNumberEndingInOtherThanADigitIsRefused) {
   EXPECT_EQ(0, BatchContext::Global().Totals().Count());
 }
 
+// A payment that fails to reach the disk leaves the file as it was (the old
+// trailer given back) and the totals unchanged, so the batch can go on.
+TEST_F(Bank15FormatTest, FailedPaymentChangesNeitherFileNorTotals) {
+  testing::FaultInjection faults;
+  const testing::BatchSpec batch = Batch();
+  testing::WriteBatch(batch, folder_.Path(), 0, 2, false);
+  const std::string two_payments = WrittenFile();
+  testing::SetAll({{VEK_PROP_CREATE_NEW_FILE, "F"}});
+  ASSERT_EQ(VEK_OK, VekAddHeader());
+  const BatchTotals restored = BatchContext::Global().Totals();
+  testing::SetAll(batch.payments[2]);
+  for (bool short_write : {false, true}) {
+    faults.Arm(Operation::kWrite, 1, short_write);
+    EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
+    EXPECT_EQ(two_payments, WrittenFile()) << (short_write ? "short write" : "failed write");
+    EXPECT_EQ(restored.Count(), BatchContext::Global().Totals().Count());
+    EXPECT_EQ(restored.AmountTotal(), BatchContext::Global().Totals().AmountTotal());
+  }
+  faults.Arm(Operation::kWrite, 0);
+  ASSERT_EQ(VEK_OK, VekAddDetail());
+  VekResetDetailProperties();
+  testing::SetAll(batch.payments[3]);
+  ASSERT_EQ(VEK_OK, VekAddDetail());
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  EXPECT_TRUE(SameBytes(ReadGolden("bank15/small_batch.tsb"), WrittenFile()));
+}
+
 TEST_F(Bank15FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
   const std::string golden = ReadGolden("bank15/small_batch.tsb");
   const std::vector<std::string> records = Records(golden);
@@ -220,15 +256,15 @@ TEST_F(Bank15FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
   std::string text_after_hash = golden;
   text_after_hash[golden.size() - 162 + 25] = 'x';
   const std::string damaged[] = {
-      std::string(500, ' '),                      // not whole records
-      header,                                     // a header only
-      header + records[1],                        // last record a payment
-      trailer,                                    // a trailer without its header
-      golden.substr(0, golden.size() - 1),        // one byte short
-      no_line_end,                                // trailer without CR LF
-      letter_in_count,                            // not a number
-      text_after_hash,                            // trailer not blank after its fields
-      ReadGolden("bank01/small_batch.txt"),       // another layout
+      std::string(500, ' '),                 // not whole records
+      header,                                // a header only
+      header + records[1],                   // last record a payment
+      trailer,                               // a trailer without its header
+      golden.substr(0, golden.size() - 1),   // one byte short
+      no_line_end,                           // trailer without CR LF
+      letter_in_count,                       // not a number
+      text_after_hash,                       // trailer not blank after its fields
+      ReadGolden("bank01/small_batch.txt"),  // another layout
   };
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(bytes.substr(0, 40));
