@@ -2,6 +2,9 @@
 
 #include "formats/bank01_format.h"
 #include "formats/bank02_format.h"
+#include "formats/bank03_branch1353_format.h"
+#include "formats/bank03_format.h"
+#include "formats/bank15_format.h"
 #include "formats/bank30_format.h"
 #include "formats/bank38_format.h"
 #include "formats/imp_format.h"
@@ -15,6 +18,11 @@ std::unique_ptr<BankFormat> CreateFormat(BatchContext& context, FileStream* stre
   const std::string& code = context.FormatCode();
   if (code == "01") return std::make_unique<Bank01Format>(context, stream);
   if (code == "02") return std::make_unique<Bank02Format>(context, stream);
+  if (code == "03" && context.Header().OriginatorAccount()->Branch() == "1353") {
+    return std::make_unique<Bank03Branch1353Format>(context, stream);
+  }
+  if (code == "03") return std::make_unique<Bank03Format>(context, stream);
+  if (code == "15") return std::make_unique<Bank15Format>(context, stream);
   if (code == "30") return std::make_unique<Bank30Format>(context, stream);
   if (code == "mt9") return std::make_unique<Mt9Format>(context, stream);
   if (code == "imp") return std::make_unique<ImpFormat>(context, stream);
