@@ -1,6 +1,9 @@
 #include "interface/format_factory.h"
 
 #include "formats/bank01_format.h"
+#include "formats/bank06_format.h"
+#include "formats/bank12_format.h"
+#include "formats/bank31_format.h"
 #include "interface/batch_context.h"
 
 namespace vekturo {
@@ -8,6 +11,9 @@ namespace vekturo {
 std::unique_ptr<BankFormat> CreateFormat(BatchContext& context, FileStream* stream) {
   const std::string& code = context.FormatCode();
   if (code == "01") return std::make_unique<Bank01Format>(context, stream);
+  if (code == "06") return std::make_unique<Bank06Format>(context, stream);
+  if (code == "12") return std::make_unique<Bank12Format>(context, stream);
+  if (code == "31") return std::make_unique<Bank31Format>(context, stream);
   return nullptr;
 }
 
