@@ -39,11 +39,13 @@ std::string AccountField(const std::string& account_text) {
 }
 
 // Branch and base number, characters 3 to 13 of the account text.
-double HashPart(const std::string& account_text) { return TextToDouble(account_text.substr(2, 11)); }
+double HashPart(const std::string& account_text) {
+  return TextToDouble(account_text.substr(2, 11));
+}
 
 std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
-  std::string r = AmountField(detail.Amount());                  // not cut
-  r += ',' + AccountField(detail.OtherPartyAccount()->Text());   // 16 digits
+  std::string r = AmountField(detail.Amount());                 // not cut
+  r += ',' + AccountField(detail.OtherPartyAccount()->Text());  // 16 digits
   r += ',' + Field(detail.OtherPartyName(), 20);
   r += ',' + Field(header.OriginatorReference(), 12);
   r += ',' + Field(header.OriginatorCode(), 12);
@@ -69,8 +71,8 @@ bool IsAmountField(const std::string& text) {
   const std::string::size_type i = (!text.empty() && text[0] == '+') ? 1 : 0;
   if (text.size() < i + 3) return false;
   const std::string::size_type point = text.size() - 3;
-  return AllDigits(text.substr(i, point - i)) && text[point] == '.' &&
-         IsDigit(text[point + 1]) && IsDigit(text[point + 2]);
+  return AllDigits(text.substr(i, point - i)) && text[point] == '.' && IsDigit(text[point + 1]) &&
+         IsDigit(text[point + 2]);
 }
 
 std::vector<std::string> SplitAtCommas(const std::string& line) {

@@ -41,17 +41,19 @@ std::string SlashedDate(const std::string& yyyymmdd) {
 }
 
 // Branch and base number, characters 3 to 13 of the account text.
-double HashPart(const std::string& account_text) { return TextToDouble(account_text.substr(2, 11)); }
+double HashPart(const std::string& account_text) {
+  return TextToDouble(account_text.substr(2, 11));
+}
 
 std::string DetailRecord(BatchHeader& header, const TransactionDetail& detail) {
   std::string r = Field(header.BatchDescription(), 20);
-  r += ',' + SlashedDate(header.DueDate().Print());             // YYYY/MM/DD
-  r += ',' + header.OriginatorAccount()->Text();                // 16 digits
-  r += ',' + AmountField(detail.Amount());                      // not cut
+  r += ',' + SlashedDate(header.DueDate().Print());  // YYYY/MM/DD
+  r += ',' + header.OriginatorAccount()->Text();     // 16 digits
+  r += ',' + AmountField(detail.Amount());           // not cut
   r += ',' + Field(detail.OtherPartyParticulars(), 12);
   r += ',' + Field(detail.OtherPartyCode(), 12);
   r += ',' + Field(detail.OtherPartyReference(), 12);
-  r += ',' + detail.OtherPartyAccount()->Text();                // 16 digits
+  r += ',' + detail.OtherPartyAccount()->Text();  // 16 digits
   r += ',' + Field(header.OriginatorParticulars(), 12);
   r += ',' + Field(header.OriginatorCode(), 12);
   r += ',' + Field(header.OriginatorReference(), 12);
@@ -74,8 +76,8 @@ bool IsAmountField(const std::string& text) {
   const std::string::size_type i = (!text.empty() && text[0] == '+') ? 1 : 0;
   if (text.size() < i + 3) return false;
   const std::string::size_type point = text.size() - 3;
-  return AllDigits(text.substr(i, point - i)) && text[point] == '.' &&
-         IsDigit(text[point + 1]) && IsDigit(text[point + 2]);
+  return AllDigits(text.substr(i, point - i)) && text[point] == '.' && IsDigit(text[point + 1]) &&
+         IsDigit(text[point + 2]);
 }
 
 bool IsSlashedDate(const std::string& text) {

@@ -38,14 +38,14 @@ std::string DetailRecord(BatchHeader& header, const TransactionDetail& detail) {
   f[2] = "NZ";
   f[3] = Left(ScrubField(header.OriginatorReference(), kSeparator), 10);  // cut, not trimmed
   f[4] = "NZD";
-  f[5] = Trim(FormatAmount13(detail.AmountValue()));                       // dollars, two decimals
-  f[7] = header.DueDate().Print();                                         // YYYYMMDD
+  f[5] = Trim(FormatAmount13(detail.AmountValue()));  // dollars, two decimals
+  f[7] = header.DueDate().Print();                    // YYYYMMDD
   f[14] = Field(header.OriginatorParticulars()) + Field(header.OriginatorCode());
-  f[20] = Field(detail.OtherPartyName());                                  // not cut
-  f[25] = account.substr(6, 7) + account.substr(13, 3);                    // base 7, suffix 3
-  f[32] = account.substr(0, 6);                                            // bank 2, branch 4
+  f[20] = Field(detail.OtherPartyName());                // not cut
+  f[25] = account.substr(6, 7) + account.substr(13, 3);  // base 7, suffix 3
+  f[32] = account.substr(0, 6);                          // bank 2, branch 4
   f[36] = Justified(detail.OtherPartyParticulars(), 12) + Justified(detail.OtherPartyCode(), 12) +
-          Justified(detail.OtherPartyReference(), 11);                     // 35 characters
+          Justified(detail.OtherPartyReference(), 11);  // 35 characters
   std::string r;
   for (int i = 1; i <= kFieldCount; ++i) r += f[i] + kSeparator;
   return r + "\r\n";
@@ -73,9 +73,9 @@ bool IsDetailLine(const std::string& line) {
     }
   }
   if (!field.empty() || f.size() != kFieldCount + 1) return false;
-  return (f[1] == "PDC" || f[1] == "NPR") && f[2] == "NZ" && f[4] == "NZD" &&
-         f[7].size() == 8 && AllDigits(f[7]) && f[25].size() == 10 && AllDigits(f[25]) &&
-         f[32].size() == 6 && AllDigits(f[32]);
+  return (f[1] == "PDC" || f[1] == "NPR") && f[2] == "NZ" && f[4] == "NZD" && f[7].size() == 8 &&
+         AllDigits(f[7]) && f[25].size() == 10 && AllDigits(f[25]) && f[32].size() == 6 &&
+         AllDigits(f[32]);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "formats/bank01_format.h"
 #include "formats/bank06_format.h"
 #include "formats/bank12_format.h"
+#include "formats/bank30_format.h"
 #include "formats/bank31_format.h"
+#include "formats/bank38_format.h"
 #include "interface/batch_context.h"
 
 namespace vekturo {
@@ -13,7 +15,9 @@ std::unique_ptr<BankFormat> CreateFormat(BatchContext& context, FileStream* stre
   if (code == "01") return std::make_unique<Bank01Format>(context, stream);
   if (code == "06") return std::make_unique<Bank06Format>(context, stream);
   if (code == "12") return std::make_unique<Bank12Format>(context, stream);
+  if (code == "30") return std::make_unique<Bank30Format>(context, stream);
   if (code == "31") return std::make_unique<Bank31Format>(context, stream);
+  if (code == "38") return std::make_unique<Bank38Format>(context, stream);
   return nullptr;
 }
 

@@ -133,8 +133,8 @@ TEST_F(Bank06FormatTest, HeaderAndTrailerWriteNothing) {
 
 TEST_F(Bank06FormatTest, TotalsCountEveryLineWritten) {
   StartOneFile({});
-  testing::SetAll({{VEK_PROP_AMOUNT, "12.30"},
-                   {VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00"}});
+  testing::SetAll(
+      {{VEK_PROP_AMOUNT, "12.30"}, {VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00"}});
   ASSERT_EQ(VEK_OK, VekAddDetail());
   Set(VEK_PROP_AMOUNT, "0.70");
   ASSERT_EQ(VEK_OK, VekAddDetail());
@@ -148,23 +148,23 @@ TEST_F(Bank06FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
   const std::string golden = ReadGolden("bank06/small_batch.blk");
   const std::string body = golden.substr(0, golden.size() - Records(golden).back().size());
   const std::string damaged[] = {
-      golden.substr(0, golden.size() - 2),                                 // no line end
-      golden.substr(0, golden.size() - 1),                                 // CR without LF
-      body + "0.00,2525001234590001,Zero Test,,,,,\r\n",                   // a field missing
-      body + "0.00,2525001234590001,Zero Test,,,,,,,\r\n",                 // a field too many
-      body + "0.0,2525001234590001,Zero Test,,,,,,\r\n",                   // one decimal
-      body + "0.00,252500123459001,Zero Test,,,,,,\r\n",                   // 15-digit account
-      body + "0.00,2525001234590101,Zero Test,,,,,,\r\n",                  // suffix not 0..
-      body + "\r\n",                                                       // an empty last line
-      ReadGolden("bank01/small_batch.txt"),                                // another layout
+      golden.substr(0, golden.size() - 2),                  // no line end
+      golden.substr(0, golden.size() - 1),                  // CR without LF
+      body + "0.00,2525001234590001,Zero Test,,,,,\r\n",    // a field missing
+      body + "0.00,2525001234590001,Zero Test,,,,,,,\r\n",  // a field too many
+      body + "0.0,2525001234590001,Zero Test,,,,,,\r\n",    // one decimal
+      body + "0.00,252500123459001,Zero Test,,,,,,\r\n",    // 15-digit account
+      body + "0.00,2525001234590101,Zero Test,,,,,,\r\n",   // suffix not 0..
+      body + "\r\n",                                        // an empty last line
+      ReadGolden("bank01/small_batch.txt"),                 // another layout
       "x\r\n",
-      std::string(600, 'x') + "\r\n",                                      // a long last line
+      std::string(600, 'x') + "\r\n",  // a long last line
   };
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(bytes.substr(bytes.size() > 60 ? bytes.size() - 60 : 0));
     EXPECT_EQ(VEK_WRITE_FAILED, ContinueFile(bytes));
-    testing::SetAll({{VEK_PROP_AMOUNT, "1.00"},
-                     {VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00"}});
+    testing::SetAll(
+        {{VEK_PROP_AMOUNT, "1.00"}, {VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00"}});
     EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
     EXPECT_EQ(bytes, WrittenFile());
   }
@@ -175,8 +175,8 @@ TEST_F(Bank06FormatTest, ContinuedFileWithALongLastLineGrowsAtItsEnd) {
   const std::string amount = std::string(298, '0') + "1.00";
   const std::string line = amount + ",1231400123452000,,,,,,,\r\n";
   ASSERT_EQ(VEK_OK, ContinueFile(line));
-  testing::SetAll({{VEK_PROP_AMOUNT, "2.00"},
-                   {VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00"}});
+  testing::SetAll(
+      {{VEK_PROP_AMOUNT, "2.00"}, {VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00"}});
   ASSERT_EQ(VEK_OK, VekAddDetail());
   ASSERT_EQ(VEK_OK, VekAddTrailer());
   EXPECT_EQ(line + "2.00,1231400123452000,,,,,,,\r\n", WrittenFile());

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
+#include "support/faulty_file_system.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -17,65 +17,8 @@ using testing::SameBytes;
 
 constexpr const char* kOriginator = "12-3140-1234560-00";
 
-// The platform's files, with every write failing while `fail_writes` is set.
-class FailingWrites {
- public:
-  bool fail_writes = false;
-
-  std::unique_ptr<FileSystem> Make() { return std::make_unique<System>(this); }
-
- private:
-  class Stream : public FileStream {
-   public:
-    Stream(std::unique_ptr<FileStream> real, const FailingWrites* control)
-        : real_(std::move(real)), control_(control) {}
-    using FileStream::Write;
-    int16_t Read(uint32_t count, char* buffer, uint32_t& bytes_read) override {
-      return real_->Read(count, buffer, bytes_read);
-    }
-    int16_t Write(uint32_t count, const char* buffer) override {
-      if (control_->fail_writes) return VEK_WRITE_FAILED;
-      return real_->Write(count, buffer);
-    }
-    int16_t Seek(int origin, int32_t distance) override { return real_->Seek(origin, distance); }
-    int16_t Tell(uint32_t& position) override { return real_->Tell(position); }
-    int16_t Truncate(uint32_t size) override { return real_->Truncate(size); }
-    int16_t Close() override { return real_->Close(); }
-    int16_t GetTime(int16_t* year, int16_t* month, int16_t* day, int16_t* hour, int16_t* minute,
-                    int16_t* second) override {
-      return real_->GetTime(year, month, day, hour, minute, second);
-    }
-    uint32_t Size() override { return real_->Size(); }
-
-   private:
-    std::unique_ptr<FileStream> real_;
-    const FailingWrites* control_;
-  };
-
-  class System : public FileSystem {
-   public:
-    explicit System(const FailingWrites* control) : control_(control) {}
-    std::unique_ptr<FileStream> Create(const std::string& path) override {
-      return Wrap(real_->Create(path));
-    }
-    std::unique_ptr<FileStream> Open(const std::string& path) override {
-      return Wrap(real_->Open(path));
-    }
-    bool Remove(const std::string& path) override { return real_->Remove(path); }
-
-   private:
-    std::unique_ptr<FileStream> Wrap(std::unique_ptr<FileStream> real) {
-      return real ? std::make_unique<Stream>(std::move(real), control_) : nullptr;
-    }
-    std::unique_ptr<FileSystem> real_ = MakePlatformFileSystem();
-    const FailingWrites* control_;
-  };
-};
-
 class Bank12FormatTest : public testing::BatchTest {
  protected:
-  ~Bank12FormatTest() override { SetFileSystemForTesting(nullptr); }
-
   testing::BatchSpec Batch() { return testing::SmallBatch(kOriginator, "wages"); }
   std::string WrittenFile() { return ReadFile(folder_.File("wages.csv")); }
 
@@ -122,8 +65,8 @@ TEST_F(Bank12FormatTest, ContinuedFileEqualsTheWholeBatch) {
 
 TEST_F(Bank12FormatTest, WorkedExampleAndRecordSeparators) {
   clock_.Set({2010, 3, 15});
-  StartOneFile("12-3140-0123452-00", {{VEK_PROP_BATCH_DESCRIPTION, "Direct Credits"},
-                                      {VEK_PROP_DUE_DATE, "20100315"}});
+  StartOneFile("12-3140-0123452-00",
+               {{VEK_PROP_BATCH_DESCRIPTION, "Direct Credits"}, {VEK_PROP_DUE_DATE, "20100315"}});
   testing::SetAll({{VEK_PROP_AMOUNT, "250.00"},
                    {VEK_PROP_OTHER_PARTY_PARTICULARS, "P1"},
                    {VEK_PROP_OTHER_PARTY_CODE, "C1"},
@@ -187,9 +130,10 @@ TEST_F(Bank12FormatTest, RecordStructureSurvivesAnyText) {
                    {VEK_PROP_OTHER_PARTY_REFERENCE, evil}});
   AddPayment("1.00", evil.c_str());
   ASSERT_EQ(VEK_OK, VekAddTrailer());
-  EXPECT_EQ("a b  c,2090/06/15,1231401234560000,1.00,a b  c,a b  c,a b  c,0109021234560000,"
-            "a b  c,a b  c,a b  c,a b  c",
-            ReadFile(OutputPath()));
+  EXPECT_EQ(
+      "a b  c,2090/06/15,1231401234560000,1.00,a b  c,a b  c,a b  c,0109021234560000,"
+      "a b  c,a b  c,a b  c,a b  c",
+      ReadFile(OutputPath()));
 }
 
 TEST_F(Bank12FormatTest, HeaderAndTrailerWriteNothing) {
@@ -227,25 +171,25 @@ TEST_F(Bank12FormatTest, NoOriginatingAccountTouchesNoFile) {
 // A record that did not reach the file leaves it as it was: the next record
 // is still the file's first (no CR LF before it), or still needs its CR LF.
 TEST_F(Bank12FormatTest, FailedRecordKeepsTheFileAndItsSeparators) {
-  FailingWrites files;
-  SetFileSystemForTesting([&files] { return files.Make(); });
+  testing::FaultInjection faults;
   StartOneFile(kOriginator, {});
-  files.fail_writes = true;
-  testing::SetAll({{VEK_PROP_AMOUNT, "1.00"},
-                   {VEK_PROP_OTHER_PARTY_ACCOUNT, "01-0902-1234560-00"}});
+  testing::SetAll(
+      {{VEK_PROP_AMOUNT, "1.00"}, {VEK_PROP_OTHER_PARTY_ACCOUNT, "01-0902-1234560-00"}});
+  faults.Arm(testing::Operation::kWrite, 1, /*short_write=*/true);
   EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
   EXPECT_EQ("", ReadFile(OutputPath()));
-  files.fail_writes = false;
+  faults.Arm(testing::Operation::kWrite, 0);
   AddPayment("1.00", "First");
-  files.fail_writes = true;
+  faults.Arm(testing::Operation::kWrite, 1, /*short_write=*/true);
   EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
   EXPECT_EQ(1, BatchContext::Global().Totals().Count()) << "a failed record is not counted";
-  files.fail_writes = false;
+  faults.Arm(testing::Operation::kWrite, 0);
   AddPayment("2.00", "Second");
   ASSERT_EQ(VEK_OK, VekAddTrailer());
-  EXPECT_EQ("Direct Credits,2090/06/15,1231401234560000,1.00,,,,0109021234560000,,,,First\r\n"
-            "Direct Credits,2090/06/15,1231401234560000,2.00,,,,0109021234560000,,,,Second",
-            ReadFile(OutputPath()));
+  EXPECT_EQ(
+      "Direct Credits,2090/06/15,1231401234560000,1.00,,,,0109021234560000,,,,First\r\n"
+      "Direct Credits,2090/06/15,1231401234560000,2.00,,,,0109021234560000,,,,Second",
+      ReadFile(OutputPath()));
   EXPECT_EQ(2, BatchContext::Global().Totals().Count());
 }
 
@@ -254,7 +198,7 @@ TEST_F(Bank12FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
   const std::string body = golden.substr(0, golden.rfind("\r\n") + 2);
   const std::string record = golden.substr(body.size());
   const std::string damaged[] = {
-      golden + "\r\n",                                                  // ends with a line end
+      golden + "\r\n",  // ends with a line end
       golden + "\r",
       body + "Direct Credits,2090/07/02,1231401234560000,0.00,,,,2525001234590001,,,",  // 11 fields
       body + "Direct Credits,2090/07/02,1231401234560000,0.00,,,,2525001234590001,,,,,x",
@@ -262,16 +206,16 @@ TEST_F(Bank12FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
       body + "Direct Credits,2090/07/02,123140123456000,0.00,,,,2525001234590001,,,,x",
       body + "Direct Credits,2090/07/02,1231401234560000,0,,,,2525001234590001,,,,x",
       body + "Direct Credits,2090/07/02,1231401234560000,0.00,,,,25250012345900x1,,,,x",
-      body.substr(0, body.size() - 2) + "\n" + record,                  // LF without CR
-      ReadGolden("bank01/small_batch.txt"),                             // another layout
+      body.substr(0, body.size() - 2) + "\n" + record,  // LF without CR
+      ReadGolden("bank01/small_batch.txt"),             // another layout
       "x",
-      std::string(600, 'x'),                                            // a long last line
+      std::string(600, 'x'),  // a long last line
   };
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(bytes.substr(bytes.size() > 60 ? bytes.size() - 60 : 0));
     EXPECT_EQ(VEK_WRITE_FAILED, ContinueFile(bytes));
-    testing::SetAll({{VEK_PROP_AMOUNT, "1.00"},
-                     {VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00"}});
+    testing::SetAll(
+        {{VEK_PROP_AMOUNT, "1.00"}, {VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00"}});
     EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
     EXPECT_EQ(bytes, WrittenFile());
   }

@@ -49,8 +49,8 @@ class Bank31FormatTest : public testing::BatchTest {
   // A payment of 1.00 to a bank 31 account, with the properties given on top.
   void AddPayment(const PropertyList& payment) {
     VekResetDetailProperties();
-    testing::SetAll({{VEK_PROP_AMOUNT, "1.00"},
-                     {VEK_PROP_OTHER_PARTY_ACCOUNT, "31-2800-1234560-000"}});
+    testing::SetAll(
+        {{VEK_PROP_AMOUNT, "1.00"}, {VEK_PROP_OTHER_PARTY_ACCOUNT, "31-2800-1234560-000"}});
     testing::SetAll(payment);
     ASSERT_EQ(VEK_OK, VekAddDetail());
   }
@@ -180,23 +180,23 @@ TEST_F(Bank31FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
   std::string bad_date = last;
   bad_date.replace(bad_date.find("20900702"), 8, "2090072");
   const std::string damaged[] = {
-      golden.substr(0, golden.size() - 2),            // no line end
-      golden.substr(0, golden.size() - 1),            // CR without LF
+      golden.substr(0, golden.size() - 2),  // no line end
+      golden.substr(0, golden.size() - 1),  // CR without LF
       body + short_line,
       body + long_line,
       body + not_nzd,
       body + bad_date,
-      body + "X" + last,                              // a foreign first field
-      last.substr(0, last.size() - 3) + "x\r\n",      // no final separator
-      body + "\r\n",                                  // an empty last line
-      ReadGolden("bank01/small_batch.txt"),           // another layout
-      std::string(600, '@') + "\r\n",                 // a long last line
+      body + "X" + last,                          // a foreign first field
+      last.substr(0, last.size() - 3) + "x\r\n",  // no final separator
+      body + "\r\n",                              // an empty last line
+      ReadGolden("bank01/small_batch.txt"),       // another layout
+      std::string(600, '@') + "\r\n",             // a long last line
   };
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(bytes.substr(bytes.size() > 60 ? bytes.size() - 60 : 0));
     EXPECT_EQ(VEK_WRITE_FAILED, ContinueFile(bytes));
-    testing::SetAll({{VEK_PROP_AMOUNT, "1.00"},
-                     {VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00"}});
+    testing::SetAll(
+        {{VEK_PROP_AMOUNT, "1.00"}, {VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00"}});
     EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
     EXPECT_EQ(bytes, WrittenFile());
   }
