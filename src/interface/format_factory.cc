@@ -6,6 +6,8 @@
 #include "formats/bank30_format.h"
 #include "formats/bank31_format.h"
 #include "formats/bank38_format.h"
+#include "formats/imp_format.h"
+#include "formats/mt9_format.h"
 #include "interface/batch_context.h"
 
 namespace vekturo {
@@ -17,6 +19,8 @@ std::unique_ptr<BankFormat> CreateFormat(BatchContext& context, FileStream* stre
   if (code == "12") return std::make_unique<Bank12Format>(context, stream);
   if (code == "30") return std::make_unique<Bank30Format>(context, stream);
   if (code == "31") return std::make_unique<Bank31Format>(context, stream);
+  if (code == "mt9") return std::make_unique<Mt9Format>(context, stream);
+  if (code == "imp") return std::make_unique<ImpFormat>(context, stream);
   if (code == "38") return std::make_unique<Bank38Format>(context, stream);
   return nullptr;
 }
