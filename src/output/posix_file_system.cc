@@ -28,64 +28,80 @@ void RecordSystemError(const std::weak_ptr<LastError>& owner) {
 // Callers write folders Windows-style, ending with a backslash.
 std::string NativePath(const std::string& path) { return ReplaceChar(path, "\\", "/"); }
 
+// The stream is the file's one writer while it is open (others may only read
+// it), so its position and size are known here without asking the system:
+// reads and writes go to the kept position (pread, pwrite), and Seek, Tell and
+// Size make no system call. A record then costs its one write.
 class PosixFileStream : public FileStream {
  public:
-  PosixFileStream(int descriptor, std::weak_ptr<LastError> owner)
-      : descriptor_(descriptor), owner_(std::move(owner)) {}
+  PosixFileStream(int descriptor, uint64_t size, std::weak_ptr<LastError> owner)
+      : descriptor_(descriptor), size_(size), owner_(std::move(owner)) {}
   ~PosixFileStream() override {
     if (descriptor_ >= 0) ::close(descriptor_);
   }
 
   int16_t Read(uint32_t count, char* buffer, uint32_t& bytes_read) override {
     bytes_read = 0;
+    if (descriptor_ < 0) return FailClosed();
     ssize_t got;
     do {
-      got = ::read(descriptor_, buffer, count);
+      got = ::pread(descriptor_, buffer, count, static_cast<off_t>(position_));
     } while (got < 0 && errno == EINTR);
     if (got < 0) return Fail();
     if (got == 0) return kFailed;  // end of file
     bytes_read = static_cast<uint32_t>(got);
+    position_ += static_cast<uint64_t>(got);
     return kOk;
   }
 
   int16_t Write(uint32_t count, const char* buffer) override {
     if (count == 0 || descriptor_ < 0) return count == 0 ? kFailed : FailClosed();
     uint32_t done = 0;
+    int16_t status = kOk;
     while (done < count) {
-      const ssize_t wrote = ::write(descriptor_, buffer + done, count - done);
+      const ssize_t wrote =
+          ::pwrite(descriptor_, buffer + done, count - done, static_cast<off_t>(position_));
       if (wrote < 0 && errno == EINTR) continue;
-      if (wrote < 0) return Fail();
-      if (wrote == 0) return kFailed;
+      if (wrote < 0) {
+        status = Fail();
+        break;
+      }
+      if (wrote == 0) {
+        status = kFailed;
+        break;
+      }
       done += static_cast<uint32_t>(wrote);
+      // Bytes of a short write stay in the file, and the position after them.
+      position_ += static_cast<uint64_t>(wrote);
+      if (position_ > size_) size_ = position_;
     }
-    return kOk;
+    return status;
   }
 
   int16_t Seek(int origin, int32_t distance) override {
-    const int whence = origin == 1 ? SEEK_END : origin == 2 ? SEEK_CUR : SEEK_SET;
     if (descriptor_ < 0) return FailClosed();
+    const uint64_t base = origin == 1 ? size_ : origin == 2 ? position_ : 0;
     // Positions are 32-bit, as in the files the layouts resume.
-    const off_t base = whence == SEEK_SET ? 0 : ::lseek(descriptor_, 0, whence);
-    if (base < 0) return Fail();
-    const off_t target = base + distance;
-    if (target < 0 || target > std::numeric_limits<uint32_t>::max()) {
+    const int64_t target = static_cast<int64_t>(base) + distance;
+    if (target < 0 || target > static_cast<int64_t>(std::numeric_limits<uint32_t>::max())) {
       errno = EINVAL;
       return Fail();
     }
-    if (::lseek(descriptor_, target, SEEK_SET) < 0) return Fail();
+    position_ = static_cast<uint64_t>(target);
     return kOk;
   }
 
   int16_t Tell(uint32_t& position) override {
-    const off_t at = ::lseek(descriptor_, 0, SEEK_CUR);
-    if (at < 0) return Fail();
-    position = static_cast<uint32_t>(at);
+    if (descriptor_ < 0) return FailClosed();
+    position = static_cast<uint32_t>(position_);
     return kOk;
   }
 
   int16_t Truncate(uint32_t size) override {
+    if (descriptor_ < 0) return FailClosed();
     if (::ftruncate(descriptor_, static_cast<off_t>(size)) != 0) return Fail();
-    if (::lseek(descriptor_, static_cast<off_t>(size), SEEK_SET) < 0) return Fail();
+    size_ = size;
+    position_ = size;
     return kOk;
   }
 
@@ -113,9 +129,8 @@ class PosixFileStream : public FileStream {
   }
 
   uint32_t Size() override {
-    struct stat status;
-    if (::fstat(descriptor_, &status) != 0) return 0xFFFFFFFFu;
-    return static_cast<uint32_t>(status.st_size);
+    if (descriptor_ < 0) return 0xFFFFFFFFu;
+    return static_cast<uint32_t>(size_);
   }
 
  private:
@@ -129,16 +144,18 @@ class PosixFileStream : public FileStream {
   }
 
   int descriptor_;
+  uint64_t position_ = 0;
+  uint64_t size_;
   std::weak_ptr<LastError> owner_;
 };
 
 class PosixFileSystem : public FileSystem {
  public:
   std::unique_ptr<FileStream> Create(const std::string& path) override {
-    return OpenWith(path, O_RDWR | O_CREAT | O_TRUNC);
+    return OpenWith(path, O_RDWR | O_CREAT | O_TRUNC, false);
   }
   std::unique_ptr<FileStream> Open(const std::string& path) override {
-    return OpenWith(path, O_RDWR);
+    return OpenWith(path, O_RDWR, true);
   }
   bool Remove(const std::string& path) override {
     if (::unlink(NativePath(path).c_str()) == 0) return true;
@@ -147,13 +164,21 @@ class PosixFileSystem : public FileSystem {
   }
 
  private:
-  std::unique_ptr<FileStream> OpenWith(const std::string& path, int flags) {
+  // `existing`: the file keeps its bytes, so its size is asked once here.
+  std::unique_ptr<FileStream> OpenWith(const std::string& path, int flags, bool existing) {
     const int descriptor = ::open(NativePath(path).c_str(), flags | O_CLOEXEC, 0644);
     if (descriptor < 0) {
       RecordSystemError(ErrorRecord());
       return nullptr;
     }
-    return std::make_unique<PosixFileStream>(descriptor, ErrorRecord());
+    struct stat status;
+    if (existing && ::fstat(descriptor, &status) != 0) {
+      RecordSystemError(ErrorRecord());
+      ::close(descriptor);
+      return nullptr;
+    }
+    const uint64_t size = existing ? static_cast<uint64_t>(status.st_size) : 0;
+    return std::make_unique<PosixFileStream>(descriptor, size, ErrorRecord());
   }
 };
 

@@ -1,0 +1,373 @@
+#include "batch.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "vekturo.h"
+
+namespace vekbench {
+
+namespace {
+
+// A small deterministic generator, so that every run writes the same files.
+class Lcg {
+ public:
+  explicit Lcg(uint32_t seed) : state_(seed * 2654435761u + 1u) {}
+  uint32_t Next() {
+    state_ = state_ * 1664525u + 1013904223u;
+    return state_ >> 8;
+  }
+  uint32_t Below(uint32_t n) { return Next() % n; }
+
+ private:
+  uint32_t state_;
+};
+
+// Banks with branches inside their ranges, and whether their check method
+// wants a three-digit suffix (methods D, F and G) or takes two or three.
+struct BankBranches {
+  const char* bank;
+  std::vector<const char*> branches;
+  bool three_digit_suffix;
+};
+
+const std::vector<BankBranches>& PayeeBanks() {
+  static const std::vector<BankBranches> banks = {
+      {"01", {"0902", "1100", "5550", "1800"}, false},
+      {"02", {"0123", "1200"}, false},
+      {"03", {"0123", "1353", "1500", "1903"}, false},
+      {"06", {"0501", "1400"}, false},
+      {"08", {"6523"}, true},
+      {"09", {"2700"}, false},
+      {"11", {"5000", "6600", "8800"}, false},
+      {"12", {"3140", "3400", "3600"}, false},
+      {"13", {"4900"}, false},
+      {"14", {"4700"}, false},
+      {"15", {"3901"}, false},
+      {"16", {"4400"}, false},
+      {"17", {"3300"}, false},
+      {"18", {"3500"}, false},
+      {"19", {"4600"}, false},
+      {"20", {"4100"}, false},
+      {"21", {"4800"}, false},
+      {"22", {"4000"}, false},
+      {"23", {"3700"}, false},
+      {"24", {"4300"}, false},
+      {"25", {"2500"}, true},
+      {"27", {"3800"}, false},
+      {"28", {"2100"}, true},
+      {"29", {"2150"}, true},
+      {"30", {"2900"}, false},
+      {"31", {"2800"}, false},
+      {"33", {"6700"}, true},
+      {"38", {"9000"}, false},
+  };
+  return banks;
+}
+
+std::string Digits(Lcg& random, int count) {
+  std::string digits;
+  for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + random.Below(10));
+  return digits;
+}
+
+// A candidate number of the bank and branch in one of the forms callers type.
+std::string Candidate(Lcg& random, const std::string& bank, const std::string& branch,
+                      bool three_digit_suffix) {
+  const std::string base = Digits(random, 7);
+  const std::string suffix = three_digit_suffix ? "0" + Digits(random, 2)
+                             : random.Below(2)  ? Digits(random, 2)
+                                                : "0" + Digits(random, 2);
+  switch (random.Below(3)) {
+    case 0:
+      return bank + "-" + branch + "-" + base + "-" + suffix;
+    case 1:
+      return bank + branch + base + suffix;
+    default:
+      return bank + " " + branch + " " + base + " " + suffix;
+  }
+}
+
+std::string ValidCandidate(Lcg& random, const BankBranches& bank, const std::string& branch) {
+  for (;;) {
+    const std::string candidate = Candidate(random, bank.bank, branch, bank.three_digit_suffix);
+    if (VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, candidate.c_str()) == VEK_OK) return candidate;
+  }
+}
+
+std::vector<std::string> MakeAccounts() {
+  // Blanks between the groups are not separators: those forms are refused,
+  // so the payees use dashes or no separator at all.
+  Lcg random(20);
+  std::vector<std::string> accounts;
+  const std::vector<BankBranches>& banks = PayeeBanks();
+  for (int i = 0; accounts.size() < 499; ++i) {
+    const BankBranches& bank = banks[static_cast<std::size_t>(i) % banks.size()];
+    const std::string branch =
+        bank.branches[random.Below(static_cast<uint32_t>(bank.branches.size()))];
+    std::string candidate = ValidCandidate(random, bank, branch);
+    if (candidate.find(' ') != std::string::npos) continue;
+    accounts.push_back(candidate);
+  }
+  VekResetAllProperties();
+  return accounts;
+}
+
+std::vector<std::string> MakeAmounts() {
+  Lcg random(16);
+  std::vector<std::string> amounts;
+  for (int i = 0; i < 997; ++i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%u.%02u", 100 + random.Below(2900), random.Below(100));
+    amounts.push_back(text);
+  }
+  return amounts;
+}
+
+std::vector<std::string> MakeCodes() {
+  std::vector<std::string> codes;
+  for (int i = 0; i < 101; ++i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "EMP%05d", 1000 + i * 37);
+    codes.push_back(text);
+  }
+  return codes;
+}
+
+}  // namespace
+
+const std::vector<Layout>& Layouts() {
+  static const std::vector<Layout> layouts = {
+      {"01", "01", "0902", "T", "pay", 32767, false},
+      {"02afi", "02", "0123", "T", "pay", 32767, false},
+      {"02dat", "02", "0123", "F", "pay", 9999, false},
+      {"03-1353", "03", "1353", "T", "pay", 9999, false},
+      {"03", "03", "0123", "T", "pay", 0, false},
+      {"06", "06", "0501", "T", "pay", 0, false},
+      {"12", "12", "3140", "T", "pay", 0, false},
+      {"15", "15", "3901", "T", "pay", 9999, false},
+      {"30", "30", "2900", "T", "pay", 9999, false},
+      {"31", "31", "2800", "T", "pay", 0, false},
+      {"mt9", "08", "6523", "T", "pay.mt9", 32767, false},
+      {"imp", "30", "2900", "T", "pay.imp", 32767, false},
+      // No count, but a total of ten cents digits: 32767 payments of at most
+      // 2999.99 stay below it.
+      {"pc1", "01", "0902", "F", "pay", 32767, false},
+      {"38", "38", "9000", "T", "pay", 32767, true},
+  };
+  return layouts;
+}
+
+const Layout* FindLayout(const std::string& name) {
+  for (const Layout& layout : Layouts()) {
+    if (name == layout.name) return &layout;
+  }
+  return nullptr;
+}
+
+std::string ValidAccount(const std::string& bank, const std::string& branch, uint32_t seed) {
+  Lcg random(seed);
+  for (const BankBranches& row : PayeeBanks()) {
+    if (bank != row.bank) continue;
+    for (;;) {
+      const std::string candidate = Candidate(random, bank, branch, row.three_digit_suffix);
+      if (candidate.find(' ') != std::string::npos) continue;
+      const bool valid = VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, candidate.c_str()) == VEK_OK;
+      VekResetAllProperties();
+      if (valid) return candidate;
+    }
+  }
+  return std::string();
+}
+
+const PaymentPools& Pools() {
+  static const PaymentPools pools = [] {
+    PaymentPools p;
+    p.accounts = MakeAccounts();
+    p.amounts = MakeAmounts();
+    p.names = {"Smith, John",
+               "Aroha Ngata",
+               "Wellington Plumbing Supplies Limited",
+               "O'Brien K M",
+               "Te Whare Hauora Trust",
+               "Li Wei",
+               "Patel R & S",
+               "Nguyen Thi Mai",
+               "MacDonald Farms 2005 Ltd",
+               "Sione Tupou",
+               "Harrison-Clarke E",
+               "Auckland Cleaning Co",
+               "van der Berg P",
+               "Kowalski A",
+               "Mere Te Rangi",
+               "Fitzgerald Holdings Ltd",
+               "J Brown",
+               "Christchurch Electrical Contractors",
+               "Sarah Jane Thompson",
+               "Murphy D",
+               "Chen Xiao Ling",
+               "Hamilton Motors Ltd",
+               "Williams T J",
+               "Tane Mahuta Whanau Trust",
+               "Anderson, Peter James",
+               "Singh H",
+               "Dunedin Courier Services",
+               "Robinson L",
+               "Ihaka Parata",
+               "Green Valley Orchards Limited",
+               "Kim S Y",
+               "Taylor & Sons Builders",
+               "Martin B",
+               "Evans-Jones R",
+               "Rata Homes Ltd",
+               "Lopez M",
+               "Baker K"};
+    p.particulars = {"Wages",    "Salary",  "Holiday pay", "Inv 4471",  "Bonus Q2", "Expenses",
+                     "Overtime", "Week 26", "Refund",      "Inv 10293", "Allowance"};
+    p.codes = MakeCodes();
+    p.references = {"Week 26 pay", "June 2090",  "PO-88213",  "Payroll 52", "INV-20931",
+                    "Fortnight 7", "Claim 4471", "Contract",  "Back pay",   "Pay 2090-26",
+                    "Ref 0001",    "Mileage",    "Commission"};
+    for (int i = 0; p.references.size() < 53; ++i) {
+      char text[16];
+      std::snprintf(text, sizeof text, "INV-%05d", 20000 + i * 131);
+      p.references.push_back(text);
+    }
+    return p;
+  }();
+  return pools;
+}
+
+int16_t SetBatchProperties(const Layout& layout, const std::string& folder, const std::string& name,
+                           bool new_file) {
+  static std::map<std::string, std::string> originators;
+  std::string& originator = originators[layout.name];
+  if (originator.empty()) originator = ValidAccount(layout.bank, layout.branch, 14);
+  const std::pair<int16_t, std::string> properties[] = {
+      {VEK_PROP_OUTPUT_FOLDER, folder},
+      {VEK_PROP_BANK_OWN_LAYOUT, layout.own_layout},
+      {VEK_PROP_CREATE_NEW_FILE, new_file ? "T" : "F"},
+      {VEK_PROP_ORIGINATOR_ACCOUNT, originator},
+      {VEK_PROP_PROCESS_DATE, "20991230"},
+      {VEK_PROP_DUE_DATE, "20991231"},
+      {VEK_PROP_ORIGINATOR_NAME, "Acme Payroll Services Limited"},
+      {VEK_PROP_ORIGINATOR_PARTICULARS, "Wages"},
+      {VEK_PROP_ORIGINATOR_CODE, "PAY2099"},
+      {VEK_PROP_ORIGINATOR_REFERENCE, "Week 52"},
+      {VEK_PROP_BATCH_DESCRIPTION, "Wages week 52"},
+      {VEK_PROP_CUSTOMER_NUMBER, "4821"},
+      {VEK_PROP_TRANSACTION_CODE, "50"},
+      {VEK_PROP_FILE_NAME, name},
+  };
+  for (const auto& property : properties) {
+    const int16_t status = VekSetProperty(property.first, property.second.c_str());
+    if (status != VEK_OK) return status;
+  }
+  return VEK_OK;
+}
+
+BatchResult WriteBatch(const Layout& layout, long payments, const std::string& folder) {
+  const PaymentPools& pools = Pools();
+  BatchResult result;
+  const long per_file = layout.max_per_file > 0 ? layout.max_per_file : payments;
+  long written = 0;
+  auto fail = [&](int16_t status, const char* call) {
+    result.status = status;
+    result.failed_call = call;
+    VekResetAllProperties();
+    return result;
+  };
+  for (int file = 0; written < payments || file == 0; ++file) {
+    VekResetAllProperties();
+    const std::string name =
+        std::string(layout.file_name) + (file == 0 ? "" : std::to_string(file));
+    int16_t status = SetBatchProperties(layout, folder, name, true);
+    if (status != VEK_OK) return fail(status, "VekSetProperty (batch)");
+    status = VekAddHeader();
+    if (status != VEK_OK) return fail(status, "VekAddHeader");
+    const long last = std::min(payments, written + per_file);
+    for (long i = written; i < last; ++i) {
+      VekResetDetailProperties();
+      const std::size_t n = static_cast<std::size_t>(i);
+      const std::string& name_text = pools.names[n % pools.names.size()];
+      const std::string& code = pools.codes[n % pools.codes.size()];
+      const std::string& reference = pools.references[n % pools.references.size()];
+      status = VEK_OK;
+      auto set = [&status](int16_t property, const char* text) {
+        if (status == VEK_OK) status = VekSetProperty(property, text);
+      };
+      set(VEK_PROP_OTHER_PARTY_ACCOUNT, pools.accounts[n % pools.accounts.size()].c_str());
+      set(VEK_PROP_AMOUNT, pools.amounts[n % pools.amounts.size()].c_str());
+      set(VEK_PROP_OTHER_PARTY_NAME, name_text.c_str());
+      set(VEK_PROP_OTHER_PARTY_CODE, code.c_str());
+      set(VEK_PROP_OTHER_PARTY_PARTICULARS,
+          pools.particulars[n % pools.particulars.size()].c_str());
+      set(VEK_PROP_OTHER_PARTY_REFERENCE, reference.c_str());
+      if (layout.payment_texts) {
+        set(VEK_PROP_DETAIL_OTHER_PARTY_NAME, name_text.c_str());
+        set(VEK_PROP_DETAIL_TRANSACTION_CODE, "50");
+        set(VEK_PROP_DETAIL_ORIGINATOR_NAME, "Acme Payroll");
+        set(VEK_PROP_DETAIL_ORIGINATOR_CODE, code.c_str());
+        set(VEK_PROP_DETAIL_ORIGINATOR_REFERENCE, reference.c_str());
+      }
+      if (status != VEK_OK) return fail(status, "VekSetProperty (payment)");
+      status = VekAddDetail();
+      if (status != VEK_OK) return fail(status, "VekAddDetail");
+    }
+    written = last;
+    // The folder reads back Windows-style, with a backslash at its end.
+    result.files.push_back(folder + "/" + VekGetProperty(VEK_PROP_FILE_NAME));
+    status = VekAddTrailer();
+    if (status != VEK_OK) return fail(status, "VekAddTrailer");
+  }
+  VekResetAllProperties();
+  return result;
+}
+
+std::vector<ValidationCase> ValidationPool() {
+  Lcg random(2020);
+  std::vector<ValidationCase> pool;
+  // Keeps a candidate when the library gives it the status it was made for,
+  // so the pool holds exactly the mix it claims.
+  auto add = [&pool](const std::string& text, int16_t intended) {
+    const int16_t status = VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, text.c_str());
+    if (status != intended) return false;
+    pool.push_back({text, status});
+    return true;
+  };
+  for (const BankBranches& bank : PayeeBanks()) {
+    for (int valid = 0; valid < 6;) {
+      const char* branch = bank.branches[random.Below(static_cast<uint32_t>(bank.branches.size()))];
+      valid += add(Candidate(random, bank.bank, branch, bank.three_digit_suffix), VEK_OK);
+    }
+    for (int wrong = 0; wrong < 3;) {
+      wrong += add(Candidate(random, bank.bank, bank.branches[0], bank.three_digit_suffix),
+                   VEK_BAD_CHECK_DIGIT);
+    }
+    const std::string base = Digits(random, 7);
+    add(std::string(bank.bank) + "-9990-" + base + "-00" + (bank.three_digit_suffix ? "1" : ""),
+        VEK_BRANCH_NOT_VALID);
+    add(std::string(bank.bank) + "-" + bank.branches[0] + "-" + base +
+            (bank.three_digit_suffix ? "-01" : "-123"),
+        VEK_SUFFIX_NOT_VALID);
+  }
+  for (int i = 0; i < 10; ++i) {
+    add("01-0902-" + Digits(random, 6) + "-00", VEK_ACCOUNT_TOO_SHORT);
+    add("12-3140-" + Digits(random, 8) + "-001", VEK_ACCOUNT_TOO_LONG);
+    add("01 0902 " + Digits(random, 7) + " 000", VEK_ACCOUNT_TOO_LONG);
+    add((i % 2 ? "26-2500-" : "99-0001-") + Digits(random, 7) + "-001", VEK_BANK_NOT_LISTED);
+    add("01-0902-" + Digits(random, 3) + "X" + Digits(random, 3) + "-00", VEK_BAD_CHECK_DIGIT);
+  }
+  for (const char* special : {"9999999", "0998907", "0999993"}) {
+    add(std::string("11-5000-") + special + "-00", VEK_OK);
+  }
+  VekResetAllProperties();
+  // Shuffled, so that no status follows a pattern a branch predictor learns.
+  for (std::size_t i = pool.size(); i > 1; --i) {
+    std::swap(pool[i - 1], pool[random.Below(static_cast<uint32_t>(i))]);
+  }
+  return pool;
+}
+
+}  // namespace vekbench
