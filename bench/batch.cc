@@ -135,6 +135,23 @@ std::vector<std::string> MakeCodes() {
   return codes;
 }
 
+// Where each pool stands for the next payment. The pools have sizes without
+// common factors, so the payments' combinations repeat only after millions.
+struct PoolCursor {
+  std::size_t account = 0, amount = 0, name = 0, particulars = 0, code = 0, reference = 0;
+  void Advance(const PaymentPools& pools) {
+    Step(account, pools.accounts.size());
+    Step(amount, pools.amounts.size());
+    Step(name, pools.names.size());
+    Step(particulars, pools.particulars.size());
+    Step(code, pools.codes.size());
+    Step(reference, pools.references.size());
+  }
+  static void Step(std::size_t& index, std::size_t size) {
+    if (++index == size) index = 0;
+  }
+};
+
 }  // namespace
 
 const std::vector<Layout>& Layouts() {
@@ -271,6 +288,7 @@ BatchResult WriteBatch(const Layout& layout, long payments, const std::string& f
   const PaymentPools& pools = Pools();
   BatchResult result;
   const long per_file = layout.max_per_file > 0 ? layout.max_per_file : payments;
+  PoolCursor cursor;
   long written = 0;
   auto fail = [&](int16_t status, const char* call) {
     result.status = status;
@@ -289,20 +307,18 @@ BatchResult WriteBatch(const Layout& layout, long payments, const std::string& f
     const long last = std::min(payments, written + per_file);
     for (long i = written; i < last; ++i) {
       VekResetDetailProperties();
-      const std::size_t n = static_cast<std::size_t>(i);
-      const std::string& name_text = pools.names[n % pools.names.size()];
-      const std::string& code = pools.codes[n % pools.codes.size()];
-      const std::string& reference = pools.references[n % pools.references.size()];
+      const std::string& name_text = pools.names[cursor.name];
+      const std::string& code = pools.codes[cursor.code];
+      const std::string& reference = pools.references[cursor.reference];
       status = VEK_OK;
       auto set = [&status](int16_t property, const char* text) {
         if (status == VEK_OK) status = VekSetProperty(property, text);
       };
-      set(VEK_PROP_OTHER_PARTY_ACCOUNT, pools.accounts[n % pools.accounts.size()].c_str());
-      set(VEK_PROP_AMOUNT, pools.amounts[n % pools.amounts.size()].c_str());
+      set(VEK_PROP_OTHER_PARTY_ACCOUNT, pools.accounts[cursor.account].c_str());
+      set(VEK_PROP_AMOUNT, pools.amounts[cursor.amount].c_str());
       set(VEK_PROP_OTHER_PARTY_NAME, name_text.c_str());
       set(VEK_PROP_OTHER_PARTY_CODE, code.c_str());
-      set(VEK_PROP_OTHER_PARTY_PARTICULARS,
-          pools.particulars[n % pools.particulars.size()].c_str());
+      set(VEK_PROP_OTHER_PARTY_PARTICULARS, pools.particulars[cursor.particulars].c_str());
       set(VEK_PROP_OTHER_PARTY_REFERENCE, reference.c_str());
       if (layout.payment_texts) {
         set(VEK_PROP_DETAIL_OTHER_PARTY_NAME, name_text.c_str());
@@ -314,6 +330,7 @@ BatchResult WriteBatch(const Layout& layout, long payments, const std::string& f
       if (status != VEK_OK) return fail(status, "VekSetProperty (payment)");
       status = VekAddDetail();
       if (status != VEK_OK) return fail(status, "VekAddDetail");
+      cursor.Advance(pools);
     }
     written = last;
     // The folder reads back Windows-style, with a backslash at its end.

@@ -20,11 +20,10 @@ namespace {
 constexpr int kDetailCentsDigits = 11;
 constexpr int kTotalCentsDigits = 12;
 constexpr int16_t kMostPayments = 32767;
+// Longest detail line: 154 characters and CR LF.
+constexpr std::size_t kDetailReserve = 156;
 // Longest trailer: "3," + 12 digits + "," + 5 digits + "," + 11 digits + CR LF.
 constexpr uint32_t kTrailerTail = 64;
-
-// F(text, n): the text made safe for a comma-separated line, trimmed, cut to n.
-std::string Field(const std::string& text, int n) { return Left(Trim(ScrubField(text, ',')), n); }
 
 // Branch and base number, characters 3 to 13 of the account text.
 double HashPart(const std::string& account_text) {
@@ -39,20 +38,31 @@ std::string HeaderRecord(BatchHeader& header) {
 }
 
 std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
-  std::string r = "2";
-  r += ',' + detail.OtherPartyAccount()->Text();  // 16 digits
-  r += ',' + header.TransactionCode2();           // "00", "50", "52"
-  r += ',' + Trim(FormatDigits(WholeCents(detail.AmountValue()), kDetailCentsDigits));
-  r += ',' + Field(detail.OtherPartyName(), 20);
-  r += ',' + Field(detail.OtherPartyReference(), 12);
-  r += ',' + Field(detail.OtherPartyCode(), 12);
-  r += ',';  // empty field
-  r += ',' + Field(detail.OtherPartyParticulars(), 12);
-  r += ',' + Field(header.OriginatorName(), 20);
-  r += ',' + Left(ScrubField(header.OriginatorCode(), ','), 12);  // cut, not trimmed
-  r += ',' + Field(header.OriginatorReference(), 12);
-  r += ',' + Field(header.OriginatorParticulars(), 12);
-  return r + "\r\n";
+  std::string r;
+  r.reserve(kDetailReserve);
+  r += "2,";
+  r += detail.OtherPartyAccount()->Text();  // 16 digits
+  r += ',';
+  r += header.TransactionCode2();  // "00", "50", "52"
+  r += ',';
+  r += Trim(FormatDigits(WholeCents(detail.AmountValue()), kDetailCentsDigits));
+  r += ',';
+  AppendTrimmed(r, detail.OtherPartyName(), 20, ',');
+  r += ',';
+  AppendTrimmed(r, detail.OtherPartyReference(), 12, ',');
+  r += ',';
+  AppendTrimmed(r, detail.OtherPartyCode(), 12, ',');
+  r += ",,";  // empty field
+  AppendTrimmed(r, detail.OtherPartyParticulars(), 12, ',');
+  r += ',';
+  AppendTrimmed(r, header.OriginatorName(), 20, ',');
+  r += ',';
+  AppendCut(r, header.OriginatorCode(), 12, ',');  // cut, not trimmed
+  r += ',';
+  AppendTrimmed(r, header.OriginatorReference(), 12, ',');
+  r += ',';
+  AppendTrimmed(r, header.OriginatorParticulars(), 12, ',');
+  return r += "\r\n";
 }
 
 std::string TrailerRecord(const BatchTotals& totals) {

@@ -34,6 +34,8 @@ constexpr int kCommaTotalCentsDigits = 12;
 constexpr int16_t kCommaMostPayments = 32767;
 // Longest trailer: "3," + 12 digits + "," + 5 digits + "," + 11 digits + CR LF.
 constexpr uint32_t kCommaTrailerTail = 64;
+// Longest detail line: 154 characters and CR LF.
+constexpr std::size_t kCommaDetailReserve = 156;
 
 constexpr int kFixedCentsDigits = 11;
 constexpr int16_t kFixedMostPayments = 9999;
@@ -60,9 +62,6 @@ std::string CentsText(double dollars, int digits) {
 
 // ---- comma-separated ----
 
-// The text made safe for a comma-separated line, trimmed, cut to n.
-std::string Field(const std::string& text, int n) { return Left(Trim(ScrubField(text, ',')), n); }
-
 std::string Yymmdd(CalendarDate& date) { return std::string(date.Print()).substr(2, 6); }
 
 std::string CommaHeaderRecord(BatchHeader& header) {
@@ -77,20 +76,31 @@ std::string CommaHeaderRecord(BatchHeader& header) {
 }
 
 std::string CommaDetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
-  std::string r = "2";
-  r += ',' + detail.OtherPartyAccount()->Text();  // 16 digits
-  r += ',' + header.TransactionCode2();           // "00", "50", "52"
-  r += ',' + CentsText(detail.AmountValue(), kCommaDetailCentsDigits);
-  r += ',' + Field(detail.OtherPartyName(), 20);
-  r += ',' + Field(detail.OtherPartyReference(), 12);
-  r += ',' + Field(detail.OtherPartyCode(), 12);
-  r += ',';  // empty field
-  r += ',' + Field(detail.OtherPartyParticulars(), 12);
-  r += ',' + Field(header.OriginatorName(), 20);
-  r += ',' + Left(ScrubField(header.OriginatorCode(), ','), 12);  // cut, not trimmed
-  r += ',' + Field(header.OriginatorReference(), 12);
-  r += ',' + Field(header.OriginatorParticulars(), 12);
-  return r + "\r\n";
+  std::string r;
+  r.reserve(kCommaDetailReserve);
+  r += "2,";
+  r += detail.OtherPartyAccount()->Text();  // 16 digits
+  r += ',';
+  r += header.TransactionCode2();  // "00", "50", "52"
+  r += ',';
+  r += CentsText(detail.AmountValue(), kCommaDetailCentsDigits);
+  r += ',';
+  AppendTrimmed(r, detail.OtherPartyName(), 20, ',');
+  r += ',';
+  AppendTrimmed(r, detail.OtherPartyReference(), 12, ',');
+  r += ',';
+  AppendTrimmed(r, detail.OtherPartyCode(), 12, ',');
+  r += ",,";  // empty field
+  AppendTrimmed(r, detail.OtherPartyParticulars(), 12, ',');
+  r += ',';
+  AppendTrimmed(r, header.OriginatorName(), 20, ',');
+  r += ',';
+  AppendCut(r, header.OriginatorCode(), 12, ',');  // cut, not trimmed
+  r += ',';
+  AppendTrimmed(r, header.OriginatorReference(), 12, ',');
+  r += ',';
+  AppendTrimmed(r, header.OriginatorParticulars(), 12, ',');
+  return r += "\r\n";
 }
 
 std::string CommaTrailerRecord(const BatchTotals& totals) {
@@ -123,11 +133,6 @@ bool ParseCommaTrailer(const std::string& line, BatchTotals& totals) {
 
 // ---- fixed-width ----
 
-// Cut to n first, then trimmed and space-filled to n.
-std::string Cut(const std::string& text, int n) {
-  return PadRight(Trim(Left(ScrubField(text), n)), n, ' ');
-}
-
 std::string CustomerNumber(const BatchHeader& header) {
   return Trim(ScrubField(header.CustomerNumber()));
 }
@@ -146,25 +151,27 @@ std::string FixedHeaderRecord(BatchHeader& header) {
 
 std::string FixedDetailRecord(BatchHeader& header, const TransactionDetail& detail) {
   const BankAccount& account = *detail.OtherPartyAccount();
-  const std::string process = header.ProcessDate().Print();                   // YYYYMMDD
-  std::string r = "B0";                                                       //   1, 2: digit 0
-  r += account.Text18();                                                      //   3, 18
-  r += Spaces(6);                                                             //  21, 6
+  const char* process = header.ProcessDate().Print();                         // YYYYMMDD
+  std::string r;                                                              //
+  r.reserve(kFixedDetailLength);                                              //
+  r += "B0";                                                                  //   1, 2: digit 0
+  account.AppendText18(r);                                                    //   3, 18
+  r.append(6, ' ');                                                           //  21, 6
   r += PadLeft(CentsText(detail.AmountValue(), 12), kFixedCentsDigits, '0');  //  27, 11
-  r += Spaces(4);                                                             //  38, 4
-  r += account.Bank() + account.Branch();                                     //  42, 6
-  r += PadLeft(CustomerNumber(header), kCustomerNumberWidth, '0');            //  48, 4
-  r += Cut(detail.OtherPartyName(), 20);                                      //  52, 20
-  r += Cut(detail.OtherPartyCode(), 12);                                      //  72, 12
-  r += Cut(detail.OtherPartyReference(), 12);                                 //  84, 12
-  r += Cut(detail.OtherPartyParticulars(), 12);                               //  96, 12
-  r += Cut(header.OriginatorName(), 20);                                      // 108, 20
-  r += '0';                                                                   // 128, 1
-  r += header.OriginatorAccount()->Text18();                                  // 129, 18
-  r += 'N';                                                                   // 147, 1
-  r += process.substr(6, 2) + process.substr(4, 2) + process.substr(0, 4);    // 148, 8
-  r += Spaces(5);                                                             // 156, 5
-  return r + "\r\n";
+  r.append(4, ' ');                                                           //  38, 4
+  r.append(account.Text(), 0, 6);                                      //  42, 6: bank, branch
+  r += PadLeft(CustomerNumber(header), kCustomerNumberWidth, '0');     //  48, 4
+  AppendCutThenTrimmed(r, detail.OtherPartyName(), 20);                //  52, 20
+  AppendCutThenTrimmed(r, detail.OtherPartyCode(), 12);                //  72, 12
+  AppendCutThenTrimmed(r, detail.OtherPartyReference(), 12);           //  84, 12
+  AppendCutThenTrimmed(r, detail.OtherPartyParticulars(), 12);         //  96, 12
+  AppendCutThenTrimmed(r, header.OriginatorName(), 20);                // 108, 20
+  r += '0';                                                            // 128, 1
+  header.OriginatorAccount()->AppendText18(r);                         // 129, 18
+  r += 'N';                                                            // 147, 1
+  r.append(process + 6, 2).append(process + 4, 2).append(process, 4);  // 148, 8: DDMMYYYY
+  r.append(5, ' ');                                                    // 156, 5
+  return r += "\r\n";
 }
 
 std::string FixedTrailerRecord(const BatchTotals& totals) {

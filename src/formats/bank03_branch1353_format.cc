@@ -63,20 +63,21 @@ std::string HeaderRecord(BatchHeader& header) {
 std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
   const std::string& account = detail.OtherPartyAccount()->Text();  // 16 digits
   const bool code_52 = TextToDouble(header.TransactionCode()) == 52.0;
-  std::string r = "1";
-  r += account.substr(0, 3) + "-" + account.substr(3, 3);  // bank and branch, "030-123"
-  r += account.substr(6, 7) + account.substr(14, 2);       // base, suffix without its first digit
-  r += " ";
+  std::string r;
+  r.reserve(kDetailLength);
+  r += '1';
+  r.append(account, 0, 3).append(1, '-').append(account, 3, 3);  // bank and branch, "030-123"
+  r.append(account, 6, 7).append(account, 14, 2);  // base, suffix without its first digit
+  r += ' ';
   r += code_52 ? "53" : header.TransactionCode2();       // 2 digits: 52 is written 53
   r += Cents(detail.AmountValue(), kDetailCentsDigits);  // 10 digits, zero-filled
-  r += Field(detail.OtherPartyName(), 32);
-  r += Field(detail.OtherPartyCode(), 12);
-  r += Field(detail.OtherPartyParticulars(), 12);
-  r += Field(detail.OtherPartyReference(), 12);
-  r += Spaces(16);
-  r += Spaces(16);
+  AppendPadded(r, detail.OtherPartyName(), 32);
+  AppendPadded(r, detail.OtherPartyCode(), 12);
+  AppendPadded(r, detail.OtherPartyParticulars(), 12);
+  AppendPadded(r, detail.OtherPartyReference(), 12);
+  r.append(32, ' ');
   r += "00000000";
-  return r + "\r\n";
+  return r += "\r\n";
 }
 
 std::string TrailerRecord(const BatchTotals& totals) {

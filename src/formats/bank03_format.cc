@@ -20,28 +20,37 @@ namespace {
 
 constexpr int kCentsDigits = 12;  // of the 15-digit amount field
 
+constexpr std::size_t kDetailLength = 182;  // 180 characters and CR LF
+
 // Capitals, cut to n, space-filled on the right to n; not trimmed.
-std::string Field(const std::string& text, int n) {
-  return PadRight(Left(ToUpper(ScrubField(text)), n), n, ' ');
+void AppendField(std::string& record, const std::string& text, int n) {
+  const std::string::size_type at = record.size();
+  AppendCut(record, text, n);
+  for (std::string::size_type i = at; i < record.size(); ++i) {
+    if (record[i] >= 'a' && record[i] <= 'z') record[i] = static_cast<char>(record[i] - 'a' + 'A');
+  }
+  record.append(at + n - record.size(), ' ');
 }
 
 std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
   const bool credit = TextToDouble(header.TransactionCode()) > 49.0;
   const std::string cents = Trim(FormatDigits(WholeCents(detail.AmountValue()), kCentsDigits));
   const std::string originator = Trim(Left(ToUpper(ScrubField(header.OriginatorName())), 20));
-  std::string r = "D000000";
-  r += detail.OtherPartyAccount()->Text18();  // 18 digits
-  r += header.TransactionCode2();             // 2 digits: "00", "50", "52"
+  std::string r;
+  r.reserve(kDetailLength);
+  r += "D000000";
+  detail.OtherPartyAccount()->AppendText18(r);  // 18 digits
+  r += header.TransactionCode2();               // 2 digits: "00", "50", "52"
   r += credit ? "DC" : "DD";
   r += PadLeft(cents, 15, '0');  // 15, zero-filled
-  r += Field(detail.OtherPartyName(), 20);
-  r += Field(detail.OtherPartyParticulars(), 12);
-  r += Field(detail.OtherPartyCode(), 12);
-  r += Field(detail.OtherPartyReference(), 12);
-  r += header.OriginatorAccount()->Text18();  // 18 digits
-  r += PadRight(originator, 20, ' ');         // cut to 20, then trimmed
-  r += Spaces(42);
-  return r + "\r\n";
+  AppendField(r, detail.OtherPartyName(), 20);
+  AppendField(r, detail.OtherPartyParticulars(), 12);
+  AppendField(r, detail.OtherPartyCode(), 12);
+  AppendField(r, detail.OtherPartyReference(), 12);
+  header.OriginatorAccount()->AppendText18(r);  // 18 digits
+  r += PadRight(originator, 20, ' ');           // cut to 20, then trimmed
+  r.append(42, ' ');
+  return r += "\r\n";
 }
 
 }  // namespace

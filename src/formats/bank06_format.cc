@@ -22,9 +22,8 @@ namespace {
 
 constexpr int kFieldCount = 9;
 constexpr int16_t kMostPayments = 32767;
-
-// Left(Trim(text), n), made safe for a comma-separated line first.
-std::string Field(const std::string& text, int n) { return Left(Trim(ScrubField(text, ',')), n); }
+// A detail line with an amount of up to 16 characters: 148 bytes with CR LF.
+constexpr std::size_t kDetailReserve = 148;
 
 // The amount as the caller gave it, without the white space around it; only
 // a zero amount can carry a "-", and zero is written without it.
@@ -33,27 +32,33 @@ std::string AmountField(const std::string& amount) {
   return (!text.empty() && text[0] == '-') ? text.substr(1) : text;
 }
 
-// The 16-digit account with the suffix's first digit written as 0.
-std::string AccountField(const std::string& account_text) {
-  return account_text.substr(0, 13) + "0" + account_text.substr(14, 2);
-}
-
 // Branch and base number, characters 3 to 13 of the account text.
 double HashPart(const std::string& account_text) {
   return TextToDouble(account_text.substr(2, 11));
 }
 
 std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
-  std::string r = AmountField(detail.Amount());                 // not cut
-  r += ',' + AccountField(detail.OtherPartyAccount()->Text());  // 16 digits
-  r += ',' + Field(detail.OtherPartyName(), 20);
-  r += ',' + Field(header.OriginatorReference(), 12);
-  r += ',' + Field(header.OriginatorCode(), 12);
-  r += ',' + Field(header.OriginatorParticulars(), 12);
-  r += ',' + Field(detail.OtherPartyReference(), 12);
-  r += ',' + Field(detail.OtherPartyCode(), 12);
-  r += ',' + Field(detail.OtherPartyParticulars(), 12);
-  return r + "\r\n";
+  const std::string& account = detail.OtherPartyAccount()->Text();
+  std::string r;
+  r.reserve(kDetailReserve);
+  r += AmountField(detail.Amount());  // not cut
+  r += ',';
+  r.append(account, 0, 13).append(1, '0').append(account, 14, 2);  // 16, suffix's first digit 0
+  r += ',';
+  AppendTrimmed(r, detail.OtherPartyName(), 20, ',');
+  r += ',';
+  AppendTrimmed(r, header.OriginatorReference(), 12, ',');
+  r += ',';
+  AppendTrimmed(r, header.OriginatorCode(), 12, ',');
+  r += ',';
+  AppendTrimmed(r, header.OriginatorParticulars(), 12, ',');
+  r += ',';
+  AppendTrimmed(r, detail.OtherPartyReference(), 12, ',');
+  r += ',';
+  AppendTrimmed(r, detail.OtherPartyCode(), 12, ',');
+  r += ',';
+  AppendTrimmed(r, detail.OtherPartyParticulars(), 12, ',');
+  return r += "\r\n";
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -24,9 +24,8 @@ namespace {
 
 constexpr int kFieldCount = 12;
 constexpr int16_t kMostPayments = 32767;
-
-// Left(Trim(text), n), made safe for a comma-separated record first.
-std::string Field(const std::string& text, int n) { return Left(Trim(ScrubField(text, ',')), n); }
+// A record with its CR LF and an amount of up to 16 characters.
+constexpr std::size_t kDetailReserve = 224;
 
 // The amount as the caller gave it, without the white space around it; only
 // a zero amount can carry a "-", and zero is written without it.
@@ -35,29 +34,40 @@ std::string AmountField(const std::string& amount) {
   return (!text.empty() && text[0] == '-') ? text.substr(1) : text;
 }
 
-// YYYYMMDD as YYYY/MM/DD.
-std::string SlashedDate(const std::string& yyyymmdd) {
-  return yyyymmdd.substr(0, 4) + "/" + yyyymmdd.substr(4, 2) + "/" + yyyymmdd.substr(6, 2);
-}
-
 // Branch and base number, characters 3 to 13 of the account text.
 double HashPart(const std::string& account_text) {
   return TextToDouble(account_text.substr(2, 11));
 }
 
-std::string DetailRecord(BatchHeader& header, const TransactionDetail& detail) {
-  std::string r = Field(header.BatchDescription(), 20);
-  r += ',' + SlashedDate(header.DueDate().Print());  // YYYY/MM/DD
-  r += ',' + header.OriginatorAccount()->Text();     // 16 digits
-  r += ',' + AmountField(detail.Amount());           // not cut
-  r += ',' + Field(detail.OtherPartyParticulars(), 12);
-  r += ',' + Field(detail.OtherPartyCode(), 12);
-  r += ',' + Field(detail.OtherPartyReference(), 12);
-  r += ',' + detail.OtherPartyAccount()->Text();  // 16 digits
-  r += ',' + Field(header.OriginatorParticulars(), 12);
-  r += ',' + Field(header.OriginatorCode(), 12);
-  r += ',' + Field(header.OriginatorReference(), 12);
-  r += ',' + Field(detail.OtherPartyName(), 32);
+// `lead` is the CR LF that separates a record from the one before it, or "".
+std::string DetailRecord(BatchHeader& header, const TransactionDetail& detail, const char* lead) {
+  const char* due = header.DueDate().Print();  // YYYYMMDD
+  std::string r;
+  r.reserve(kDetailReserve);
+  r += lead;
+  AppendTrimmed(r, header.BatchDescription(), 20, ',');
+  r += ',';
+  r.append(due, 4).append(1, '/').append(due + 4, 2).append(1, '/').append(due + 6, 2);
+  r += ',';
+  r += header.OriginatorAccount()->Text();  // 16 digits
+  r += ',';
+  r += AmountField(detail.Amount());  // not cut
+  r += ',';
+  AppendTrimmed(r, detail.OtherPartyParticulars(), 12, ',');
+  r += ',';
+  AppendTrimmed(r, detail.OtherPartyCode(), 12, ',');
+  r += ',';
+  AppendTrimmed(r, detail.OtherPartyReference(), 12, ',');
+  r += ',';
+  r += detail.OtherPartyAccount()->Text();  // 16 digits
+  r += ',';
+  AppendTrimmed(r, header.OriginatorParticulars(), 12, ',');
+  r += ',';
+  AppendTrimmed(r, header.OriginatorCode(), 12, ',');
+  r += ',';
+  AppendTrimmed(r, header.OriginatorReference(), 12, ',');
+  r += ',';
+  AppendTrimmed(r, detail.OtherPartyName(), 32, ',');
   return r;
 }
 
@@ -118,8 +128,7 @@ int16_t Bank12Format::WriteHeader() {
 }
 
 int16_t Bank12Format::WriteDetail() {
-  const std::string separator = first_record_ ? "" : "\r\n";
-  const int16_t status = WriteRecord(separator + DetailRecord(Header(), Detail()));
+  const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), first_record_ ? "" : "\r\n"));
   if (status != VEK_OK) return status;
   first_record_ = false;
   // The count is never written; past 32767 it stays there.

@@ -36,11 +36,6 @@ bool AllDigits(const std::string& text) {
   return true;
 }
 
-// Left-justified in n: trimmed, cut to n, space-filled on the right to n.
-std::string Field(const std::string& text, int n) {
-  return PadRight(Left(Trim(ScrubField(text)), n), n, ' ');
-}
-
 // Whole cents, zero-filled on the left to n digits.
 std::string Cents(double dollars, int n) {
   return PadLeft(Trim(FormatDigits(WholeCents(dollars), n)), n, '0');
@@ -76,21 +71,23 @@ std::string HeaderRecord(BatchHeader& header) {
 }
 
 std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
-  std::string r = "D0";
-  r += detail.OtherPartyAccount()->Text18();  // 18 digits
+  std::string r;
+  r.reserve(kRecordLength);
+  r += "D0";
+  detail.OtherPartyAccount()->AppendText18(r);  // 18 digits
   r += "000000";
   r += Cents(detail.AmountValue(), kDetailCentsDigits);  // 11 digits, zero-filled
-  r += Spaces(14);
-  r += Field(detail.OtherPartyName(), 20);
-  r += Field(detail.OtherPartyParticulars(), 12);
-  r += Field(detail.OtherPartyCode(), 12);
-  r += Field(detail.OtherPartyReference(), 12);
-  r += Field(header.OriginatorName(), 20);
-  r += "0";
-  r += Spaces(18);
-  r += "N";
-  r += Spaces(13);
-  return r + "\r\n";
+  r.append(14, ' ');
+  AppendPadded(r, detail.OtherPartyName(), 20);
+  AppendPadded(r, detail.OtherPartyParticulars(), 12);
+  AppendPadded(r, detail.OtherPartyCode(), 12);
+  AppendPadded(r, detail.OtherPartyReference(), 12);
+  AppendPadded(r, header.OriginatorName(), 20);
+  r += '0';
+  r.append(18, ' ');
+  r += 'N';
+  r.append(13, ' ');
+  return r += "\r\n";
 }
 
 std::string TrailerRecord(const BatchTotals& totals) {

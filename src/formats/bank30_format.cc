@@ -82,17 +82,19 @@ std::string HeaderRecord(BatchHeader& header, const std::string& time_stamp) {
 }
 
 std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail, double cents) {
-  std::string r = "D ";
-  r += Justified(detail.OtherPartyName(), 35);         // 35
-  r += detail.OtherPartyAccount()->Text();             // 16, bank branch base suffix
-  r += Spaces(3);                                      // 3
-  r += header.TransactionCode2();                      // 2, "00", "50" or "52"
-  r += CentsField(cents);                              // 15, zero-filled
-  r += Justified(detail.OtherPartyParticulars(), 12);  // 12
-  r += Justified(detail.OtherPartyCode(), 12);         // 12
-  r += Justified(detail.OtherPartyReference(), 12);    // 12
-  r += Spaces(11);                                     // 11
-  return r + "\r\n";
+  std::string r;
+  r.reserve(kLineLength);
+  r += "D ";
+  AppendPadded(r, detail.OtherPartyName(), 35);         // 35
+  r += detail.OtherPartyAccount()->Text();              // 16, bank branch base suffix
+  r.append(3, ' ');                                     // 3
+  r += header.TransactionCode2();                       // 2, "00", "50" or "52"
+  r += CentsField(cents);                               // 15, zero-filled
+  AppendPadded(r, detail.OtherPartyParticulars(), 12);  // 12
+  AppendPadded(r, detail.OtherPartyCode(), 12);         // 12
+  AppendPadded(r, detail.OtherPartyReference(), 12);    // 12
+  r.append(11, ' ');                                    // 11
+  return r += "\r\n";
 }
 
 std::string TrailerRecord(const BatchTotals& totals) {

@@ -9,6 +9,7 @@
 // breaks inside them are written as spaces. No totals are kept.
 #include "formats/bank31_format.h"
 
+#include <limits>
 #include <vector>
 
 #include "interface/batch_context.h"
@@ -22,33 +23,51 @@ namespace {
 
 constexpr int kFieldCount = 112;
 constexpr char kSeparator = '@';
+// A line with texts of usual lengths; longer ones make the string grow.
+constexpr std::size_t kDetailReserve = 320;
 
-// The text made safe for an "@"-separated line, then trimmed.
-std::string Field(const std::string& text) { return Trim(ScrubField(text, kSeparator)); }
+// Every field is followed by "@", most of them empty: after each written
+// field, the "@" of the empty ones up to the next.
+void Separators(std::string& record, int count) { record.append(count, kSeparator); }
+
+// The text made safe for an "@"-separated line, then trimmed; not cut.
+void AppendField(std::string& record, const std::string& text) {
+  AppendTrimmed(record, text, std::numeric_limits<int>::max(), kSeparator);
+}
 
 // Trimmed, cut to `width` and right-justified in it with spaces.
-std::string Justified(const std::string& text, int width) {
-  return PadLeft(Left(Field(text), width), width, ' ');
+void AppendJustified(std::string& record, const std::string& text, int width) {
+  const std::string::size_type at = record.size();
+  AppendTrimmed(record, text, width, kSeparator);
+  record.insert(at, at + width - record.size(), ' ');
 }
 
 std::string DetailRecord(BatchHeader& header, const TransactionDetail& detail) {
   const std::string& account = detail.OtherPartyAccount()->Text();
-  std::vector<std::string> f(kFieldCount + 1);  // f[1] to f[112]; all others empty
-  f[1] = TextToDouble(header.TransactionCode()) == 52.0 ? "NPR" : "PDC";
-  f[2] = "NZ";
-  f[3] = Left(ScrubField(header.OriginatorReference(), kSeparator), 10);  // cut, not trimmed
-  f[4] = "NZD";
-  f[5] = Trim(FormatAmount13(detail.AmountValue()));  // dollars, two decimals
-  f[7] = header.DueDate().Print();                    // YYYYMMDD
-  f[14] = Field(header.OriginatorParticulars()) + Field(header.OriginatorCode());
-  f[20] = Field(detail.OtherPartyName());                // not cut
-  f[25] = account.substr(6, 7) + account.substr(13, 3);  // base 7, suffix 3
-  f[32] = account.substr(0, 6);                          // bank 2, branch 4
-  f[36] = Justified(detail.OtherPartyParticulars(), 12) + Justified(detail.OtherPartyCode(), 12) +
-          Justified(detail.OtherPartyReference(), 11);  // 35 characters
   std::string r;
-  for (int i = 1; i <= kFieldCount; ++i) r += f[i] + kSeparator;
-  return r + "\r\n";
+  r.reserve(kDetailReserve);
+  r += TextToDouble(header.TransactionCode()) == 52.0 ? "NPR" : "PDC";  // field 1
+  r += "@NZ@";                                                          // 2
+  AppendCut(r, header.OriginatorReference(), 10, kSeparator);           // 3: cut, not trimmed
+  r += "@NZD@";                                                         // 4
+  r += Trim(FormatAmount13(detail.AmountValue()));                      // 5: two decimals
+  Separators(r, 2);                                                     // 6 empty
+  r += header.DueDate().Print();                                        // 7: YYYYMMDD
+  Separators(r, 7);                                                     // 8-13 empty
+  AppendField(r, header.OriginatorParticulars());                       // 14: particulars
+  AppendField(r, header.OriginatorCode());                              //     and code
+  Separators(r, 6);                                                     // 15-19 empty
+  AppendField(r, detail.OtherPartyName());                              // 20: not cut
+  Separators(r, 5);                                                     // 21-24 empty
+  r.append(account, 6, 10);                                             // 25: base 7, suffix 3
+  Separators(r, 7);                                                     // 26-31 empty
+  r.append(account, 0, 6);                                              // 32: bank 2, branch 4
+  Separators(r, 4);                                                     // 33-35 empty
+  AppendJustified(r, detail.OtherPartyParticulars(), 12);               // 36: 35 characters
+  AppendJustified(r, detail.OtherPartyCode(), 12);
+  AppendJustified(r, detail.OtherPartyReference(), 11);
+  Separators(r, kFieldCount - 35);  // 37-112 empty
+  return r += "\r\n";
 }
 
 bool AllDigits(const std::string& text) {

@@ -12,6 +12,8 @@
 // code), not from the batch header's.
 #include "formats/bank38_format.h"
 
+#include <limits>
+
 #include "interface/batch_context.h"
 #include "output/formatting.h"
 #include "records/calendar_date.h"
@@ -24,6 +26,8 @@ namespace {
 constexpr int kDetailCentsDigits = 12;
 constexpr int kTotalCentsDigits = 20;
 constexpr int16_t kMostPayments = 32767;
+// A line with texts of usual lengths; longer ones make the string grow.
+constexpr std::size_t kDetailReserve = 160;
 
 // Payment properties this layout writes.
 constexpr int kPaymentOriginatorName = 21;
@@ -60,17 +64,25 @@ std::string HeaderRecord(const BatchHeader& header, const std::string& yymmdd) {
 }
 
 std::string DetailRecord(const TransactionDetail& detail, double cents) {
-  std::string r = "2,";
-  r += detail.OtherPartyAccount()->Text() + ',';                           // 16 digits
-  r += Field(detail.PaymentText(kPaymentTransactionCode)) + ',';           // as given
-  r += WholeNumberText(cents) + ',';                                       // at most 12 digits
-  r += Left(Field(detail.PaymentText(kPaymentOtherPartyName)), 20) + ',';  // cut, not trimmed
-  r += ",,,,";                                                             // four empty fields
-  r += Left(Field(detail.PaymentText(kPaymentOriginatorName)), 20) + ',';  // cut, not trimmed
-  r += Field(detail.PaymentText(kPaymentOriginatorCode)) + ',';            // as given
-  r += Field(detail.PaymentText(kPaymentOriginatorReference)) + ',';       // as given
-  r += ',';                                                                // empty field
-  return r + "\r\n";
+  constexpr int kWhole = std::numeric_limits<int>::max();  // not cut
+  std::string r;
+  r.reserve(kDetailReserve);
+  r += "2,";
+  r += detail.OtherPartyAccount()->Text();  // 16 digits
+  r += ',';
+  AppendCut(r, detail.PaymentText(kPaymentTransactionCode), kWhole, ',');  // as given
+  r += ',';
+  r += WholeNumberText(cents);  // at most 12 digits
+  r += ',';
+  AppendCut(r, detail.PaymentText(kPaymentOtherPartyName), 20, ',');  // cut, not trimmed
+  r += ",,,,,";                                                       // four empty fields
+  AppendCut(r, detail.PaymentText(kPaymentOriginatorName), 20, ',');  // cut, not trimmed
+  r += ',';
+  AppendCut(r, detail.PaymentText(kPaymentOriginatorCode), kWhole, ',');  // as given
+  r += ',';
+  AppendCut(r, detail.PaymentText(kPaymentOriginatorReference), kWhole, ',');  // as given
+  r += ",,";                                                                   // empty field
+  return r += "\r\n";
 }
 
 std::string TrailerRecord(const BatchTotals& totals) {

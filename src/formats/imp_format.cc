@@ -61,19 +61,21 @@ std::string SummaryRecord(BatchHeader& header, const BatchTotals& totals) {
 
 std::string DetailRecord(const TransactionDetail& detail, int16_t sequence) {
   const std::string& account = detail.OtherPartyAccount()->Text();
-  std::string r = "2";
+  std::string r;
+  r.reserve(kRecordBytes);
+  r += '2';
   r += PadLeft(FormatInteger(sequence, 0), 12, ' ');  // 12, space-filled
   r += "ANZD";
   r += Dollars(detail.AmountValue(), 16);  // 16, zero-filled
-  r += Spaces(8);
-  r += account.substr(0, 6);  // bank and branch
-  r += Spaces(2);
+  r.append(8, ' ');
+  r.append(account, 0, 6);  // bank and branch
+  r.append(2, ' ');
   r += account;  // 16 digits
-  r += Spaces(12);
-  r += Justified(detail.OtherPartyName(), 20);
-  r += Justified(detail.OtherPartyReference(), 12);
-  r += Spaces(26);
-  return r + "\r\n";
+  r.append(12, ' ');
+  AppendPadded(r, detail.OtherPartyName(), 20);
+  AppendPadded(r, detail.OtherPartyReference(), 12);
+  r.append(26, ' ');
+  return r += "\r\n";
 }
 
 bool IsDigits(const std::string& text) {

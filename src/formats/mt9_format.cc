@@ -66,22 +66,25 @@ std::string HeaderRecord(BatchHeader& header) {
 }
 
 std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
-  std::string r = "13";
-  r += detail.OtherPartyAccount()->Text();                          // 16 digits
-  r += "0" + header.TransactionCode2();                             // "000", "050", "052"
+  std::string r;
+  r.reserve(kRecordBytes);
+  r += "13";
+  r += detail.OtherPartyAccount()->Text();  // 16 digits
+  r += '0';
+  r += header.TransactionCode2();                                   // "000", "050", "052"
   r += ZeroFilled(WholeCents(detail.AmountValue()), kCentsDigits);  // 10, zero-filled
-  r += Justified(detail.OtherPartyName(), 20);
-  r += Spaces(12);
-  r += Justified(detail.OtherPartyCode(), 12);
-  r += Justified(detail.OtherPartyReference(), 12);
-  r += Justified(detail.OtherPartyParticulars(), 12);
+  AppendPadded(r, detail.OtherPartyName(), 20);
+  r.append(12, ' ');
+  AppendPadded(r, detail.OtherPartyCode(), 12);
+  AppendPadded(r, detail.OtherPartyReference(), 12);
+  AppendPadded(r, detail.OtherPartyParticulars(), 12);
   r += ' ';
-  r += Justified(header.OriginatorName(), 20);
-  r += Justified(header.OriginatorCode(), 12);
-  r += Justified(header.OriginatorReference(), 12);
-  r += Justified(header.OriginatorParticulars(), 12);
-  r += Spaces(4);
-  return r + "\r\n";
+  AppendPadded(r, header.OriginatorName(), 20);
+  AppendPadded(r, header.OriginatorCode(), 12);
+  AppendPadded(r, header.OriginatorReference(), 12);
+  AppendPadded(r, header.OriginatorParticulars(), 12);
+  r.append(4, ' ');
+  return r += "\r\n";
 }
 
 std::string TrailerRecord(const BatchTotals& totals) {

@@ -23,11 +23,6 @@ constexpr int kDetailCentsDigits = 10;
 constexpr int kTotalCentsDigits = 10;
 constexpr uint32_t kRecordLength = 162;  // 160 characters and CR LF
 
-// Cut(text, n): cut to n first, then trimmed and space-filled to n.
-std::string Cut(const std::string& text, int n) {
-  return PadRight(Trim(Left(ScrubField(text), n)), n, ' ');
-}
-
 // Branch and base number, characters 3 to 13 of the account text.
 double HashPart(const std::string& account_text) {
   return TextToDouble(account_text.substr(2, 11));
@@ -58,24 +53,26 @@ std::string HeaderRecord(BatchHeader& header) {
 
 std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
   const std::string& account = detail.OtherPartyAccount()->Text();
-  std::string r = "13";                                       //   1, 2
-  r += Left(account, 13);                                     //   3, 13
-  r += PadLeft(Trim(account.substr(14, 2)), 3, '0');          //  16, 3
-  r += '0';                                                   //  19, 1
-  r += header.TransactionCode2();                             //  20, 2
-  r += CentsField(detail.AmountValue(), kDetailCentsDigits);  //  22, 10
-  r += Cut(detail.OtherPartyName(), 20);                      //  32, 20
-  r += Spaces(12);                                            //  52, 12
-  r += Cut(detail.OtherPartyCode(), 12);                      //  64, 12
-  r += Cut(detail.OtherPartyReference(), 12);                 //  76, 12
-  r += Cut(detail.OtherPartyParticulars(), 12);               //  88, 12
-  r += ' ';                                                   // 100, 1
-  r += Cut(header.OriginatorName(), 20);                      // 101, 20
-  r += Cut(header.OriginatorCode(), 12);                      // 121, 12
-  r += Cut(header.OriginatorReference(), 12);                 // 133, 12
-  r += Cut(header.OriginatorParticulars(), 12);               // 145, 12
-  r += Spaces(4);                                             // 157, 4
-  return r + "\r\n";
+  std::string r;                                                //
+  r.reserve(kRecordLength);                                     //
+  r += "13";                                                    //   1, 2
+  r.append(account, 0, 13);                                     //   3, 13
+  r += PadLeft(Trim(account.substr(14, 2)), 3, '0');            //  16, 3
+  r += '0';                                                     //  19, 1
+  r += header.TransactionCode2();                               //  20, 2
+  r += CentsField(detail.AmountValue(), kDetailCentsDigits);    //  22, 10
+  AppendCutThenTrimmed(r, detail.OtherPartyName(), 20);         //  32, 20
+  r.append(12, ' ');                                            //  52, 12
+  AppendCutThenTrimmed(r, detail.OtherPartyCode(), 12);         //  64, 12
+  AppendCutThenTrimmed(r, detail.OtherPartyReference(), 12);    //  76, 12
+  AppendCutThenTrimmed(r, detail.OtherPartyParticulars(), 12);  //  88, 12
+  r += ' ';                                                     // 100, 1
+  AppendCutThenTrimmed(r, header.OriginatorName(), 20);         // 101, 20
+  AppendCutThenTrimmed(r, header.OriginatorCode(), 12);         // 121, 12
+  AppendCutThenTrimmed(r, header.OriginatorReference(), 12);    // 133, 12
+  AppendCutThenTrimmed(r, header.OriginatorParticulars(), 12);  // 145, 12
+  r.append(4, ' ');                                             // 157, 4
+  return r += "\r\n";
 }
 
 std::string TrailerRecord(const BatchTotals& totals) {

@@ -162,6 +162,10 @@ int16_t BatchContext::FinishFile() {
   return close_status == VEK_OK ? VEK_OK : VEK_WRITE_FAILED;
 }
 
-void BatchContext::ResetDetail() { detail_.reset(); }
+// The record is emptied rather than made anew, so that its storage serves
+// the next payment.
+void BatchContext::ResetDetail() {
+  if (detail_) detail_->Clear();
+}
 
 }  // namespace vekturo

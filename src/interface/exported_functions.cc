@@ -2,6 +2,8 @@
 // and turns anything thrown (only running out of memory can throw) into a
 // status at the boundary.
 #include <exception>
+#include <string>
+#include <string_view>
 
 #include "interface/batch_context.h"
 #include "vekturo.h"
@@ -40,7 +42,7 @@ int16_t SetHeaderProperty(BatchHeader& header, int16_t property, const std::stri
   }
 }
 
-int16_t SetDetailProperty(TransactionDetail& detail, int16_t property, const std::string& text) {
+int16_t SetDetailProperty(TransactionDetail& detail, int16_t property, std::string_view text) {
   switch (property) {
     case VEK_PROP_OTHER_PARTY_NAME:
       return detail.SetOtherPartyName(text);
@@ -59,25 +61,27 @@ int16_t SetDetailProperty(TransactionDetail& detail, int16_t property, const std
   }
 }
 
-int16_t SetProperty(int16_t property, const std::string& text) {
+// The payment's properties take the caller's text as it is, without a copy
+// on the way: they are set several times for every payment.
+int16_t SetProperty(int16_t property, std::string_view text) {
   BatchContext& context = BatchContext::Global();
+  if (property >= VEK_PROP_OTHER_PARTY_NAME && property <= VEK_HIGHEST_PROPERTY) {
+    return SetDetailProperty(context.Detail(), property, text);
+  }
   switch (property) {
     case VEK_PROP_FILE_NAME:
-      return context.SetFileName(text);
+      return context.SetFileName(std::string(text));
     case VEK_PROP_OUTPUT_FOLDER:
-      return context.SetFolder(text);
+      return context.SetFolder(std::string(text));
     case VEK_PROP_BANK_OWN_LAYOUT:
-      return context.SetOwnLayoutSwitch(text.empty() ? "T" : text);
+      return context.SetOwnLayoutSwitch(text.empty() ? "T" : std::string(text));
     case VEK_PROP_CREATE_NEW_FILE:
-      return context.SetNewFileSwitch(text);
+      return context.SetNewFileSwitch(std::string(text));
     default:
       break;
   }
   if (property >= VEK_PROP_PROCESS_DATE && property <= VEK_PROP_ORIGINATOR_ACCOUNT) {
-    return SetHeaderProperty(context.Header(), property, text);
-  }
-  if (property >= VEK_PROP_OTHER_PARTY_NAME && property <= VEK_HIGHEST_PROPERTY) {
-    return SetDetailProperty(context.Detail(), property, text);
+    return SetHeaderProperty(context.Header(), property, std::string(text));
   }
   return VEK_UNKNOWN_PROPERTY;
 }
@@ -155,7 +159,8 @@ extern "C" {
 
 VEK_API int16_t VEK_CALL VekSetProperty(int16_t property, const char* text) {
   try {
-    return vekturo::SetProperty(property, text == nullptr ? std::string() : std::string(text));
+    return vekturo::SetProperty(property,
+                                text == nullptr ? std::string_view() : std::string_view(text));
   } catch (...) {
     return vekturo::kFailed;
   }

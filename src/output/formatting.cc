@@ -1,7 +1,9 @@
 #include "output/formatting.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -82,9 +84,18 @@ long DecimalMagnitude(const char* first, const char* last) {
 
 }  // namespace
 
-bool IsWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+namespace {
+
+// Where the text starts and ends without its white space at either end.
+void TrimmedRange(const std::string& text, std::string::size_type& first,
+                  std::string::size_type& end) {
+  first = 0;
+  end = text.size();
+  while (end > 0 && IsWhiteSpace(text[end - 1])) --end;
+  while (first < end && IsWhiteSpace(text[first])) ++first;
 }
+
+}  // namespace
 
 std::string TrimLeft(const std::string& text) {
   std::string::size_type first = 0;
@@ -98,9 +109,26 @@ std::string TrimRight(const std::string& text) {
   return text.substr(0, end);
 }
 
-std::string Trim(const std::string& text) { return TrimLeft(TrimRight(text)); }
+std::string Trim(const std::string& text) {
+  std::string::size_type first, end;
+  TrimmedRange(text, first, end);
+  return text.substr(first, end - first);
+}
+
+std::string Trim(std::string&& text) {
+  std::string::size_type first, end;
+  TrimmedRange(text, first, end);
+  text.erase(end);
+  text.erase(0, first);
+  return std::move(text);
+}
 
 std::string Left(const std::string& text, int n) { return text.substr(0, ClampedCount(n)); }
+
+std::string Left(std::string&& text, int n) {
+  if (text.size() > ClampedCount(n)) text.resize(ClampedCount(n));
+  return std::move(text);
+}
 
 std::string Right(const std::string& text, int n) {
   const std::string::size_type count = ClampedCount(n);
@@ -112,9 +140,21 @@ std::string PadLeft(const std::string& text, int width, char fill) {
   return text.size() >= target ? text : std::string(target - text.size(), fill) + text;
 }
 
+std::string PadLeft(std::string&& text, int width, char fill) {
+  const std::string::size_type target = ClampedCount(width);
+  if (text.size() < target) text.insert(0, target - text.size(), fill);
+  return std::move(text);
+}
+
 std::string PadRight(const std::string& text, int width, char fill) {
   const std::string::size_type target = ClampedCount(width);
   return text.size() >= target ? text : text + std::string(target - text.size(), fill);
+}
+
+std::string PadRight(std::string&& text, int width, char fill) {
+  const std::string::size_type target = ClampedCount(width);
+  if (text.size() < target) text.append(target - text.size(), fill);
+  return std::move(text);
 }
 
 std::string Spaces(int n) { return std::string(ClampedCount(n), ' '); }
@@ -135,45 +175,66 @@ std::string ReplaceChar(const std::string& text, const std::string& from, const 
   return result;
 }
 
-std::string ToUpper(const std::string& text) {
-  std::string result = text;
-  for (char& c : result) {
+std::string ToUpper(const std::string& text) { return ToUpper(std::string(text)); }
+
+std::string ToUpper(std::string&& text) {
+  for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  return result;
+  return std::move(text);
 }
 
-double TextToDouble(const std::string& text) {
-  const char* p = text.c_str();
-  while (IsWhiteSpace(*p)) ++p;
+double TextToDouble(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  auto digit_at = [end](const char* at) { return at < end && *at >= '0' && *at <= '9'; };
+  while (p < end && IsWhiteSpace(*p)) ++p;
   bool negative = false;
-  if (*p == '+' || *p == '-') negative = (*p++ == '-');
+  if (p < end && (*p == '+' || *p == '-')) negative = (*p++ == '-');
   const char* start = p;
   bool any_digit = false;
-  while (*p >= '0' && *p <= '9') {
-    ++p;
+  // Digits and fraction digits gathered as one whole number, for the texts
+  // (amounts, account digits) that it holds exactly.
+  uint64_t whole = 0;
+  int digits = 0;
+  int fraction_digits = 0;
+  while (digit_at(p)) {
+    whole = whole * 10 + static_cast<uint64_t>(*p++ - '0');
+    ++digits;
     any_digit = true;
   }
-  if (*p == '.') {
+  if (p < end && *p == '.') {
     ++p;
-    while (*p >= '0' && *p <= '9') {
-      ++p;
+    while (digit_at(p)) {
+      whole = whole * 10 + static_cast<uint64_t>(*p++ - '0');
+      ++digits;
+      ++fraction_digits;
       any_digit = true;
     }
   }
   if (!any_digit) return 0.0;
-  if (*p == 'e' || *p == 'E') {
+  bool exponent = false;
+  if (p < end && (*p == 'e' || *p == 'E')) {
     const char* q = p + 1;
-    if (*q == '+' || *q == '-') ++q;
-    if (*q >= '0' && *q <= '9') {
-      while (*q >= '0' && *q <= '9') ++q;
+    if (q < end && (*q == '+' || *q == '-')) ++q;
+    if (digit_at(q)) {
+      while (digit_at(q)) ++q;
       p = q;
+      exponent = true;
     }
   }
   double value = 0.0;
-  const auto result = std::from_chars(start, p, value, std::chars_format::general);
-  if (result.ec == std::errc::result_out_of_range) {
-    value = DecimalMagnitude(start, p) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  if (!exponent && digits <= 15) {
+    // Fewer than 2^53 and divided by an exact power of ten: the one division
+    // rounds once, to the same double that a full decimal conversion gives.
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    value = static_cast<double>(whole) / kPowersOfTen[fraction_digits];
+  } else {
+    const auto result = std::from_chars(start, p, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+      value = DecimalMagnitude(start, p) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
   }
   return negative ? -value : value;
 }
@@ -194,8 +255,6 @@ int32_t LenientInteger(const std::string& text) {
   return static_cast<int32_t>(value);
 }
 
-int DigitValue(char c) { return static_cast<int>(c) - '0'; }
-
 bool IsIntegerInRange(const std::string& text, int32_t low, int32_t high) {
   const int32_t value = LenientInteger(text);
   return low <= value && value <= high;
@@ -209,6 +268,10 @@ std::string FormatDigits(double value, int width) {
   std::string text;
   if (value == 0.0) {
     text = "0";
+  } else if (std::fabs(value) < 1e12 && value == std::trunc(value)) {
+    // A whole number of at most 12 digits: its 12 significant digits have
+    // nothing after the point, which leaves the integer as it is.
+    text = std::to_string(static_cast<int64_t>(value));
   } else {
     std::string mantissa;
     int exponent = 0;
@@ -220,7 +283,7 @@ std::string FormatDigits(double value, int width) {
     }
     text = ReplaceChar(text, ".", "");
   }
-  return FitToWidth(text, width);
+  return FitToWidth(std::move(text), width);
 }
 
 std::string FormatAmount13(double value) { return PadLeft(Fixed(value, 2), 13, ' '); }
@@ -252,18 +315,95 @@ std::string FormatPadded(double value, int width, bool two_decimals) {
 
 double WholeCents(double dollars) { return std::round(dollars * 100.0) + 0.0; }
 
-std::string WholeNumberText(double whole_number) { return Fixed(whole_number + 0.0, 0); }
+std::string WholeNumberText(double whole_number) {
+  if (std::fabs(whole_number) < 1e15 && whole_number == std::trunc(whole_number)) {
+    return std::to_string(static_cast<int64_t>(whole_number));
+  }
+  return Fixed(whole_number + 0.0, 0);
+}
 
 bool FitsDigits(double whole_number, int digits) {
-  return std::fabs(whole_number) < std::pow(10.0, digits);
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double limit = digits >= 0 && digits <= 22 ? kPowersOfTen[digits] : std::pow(10.0, digits);
+  return std::fabs(whole_number) < limit;
 }
 
 std::string ScrubField(const std::string& text, char separator) {
-  std::string result = text;
-  for (char& c : result) {
+  return ScrubField(std::string(text), separator);
+}
+
+std::string ScrubField(std::string&& text, char separator) {
+  for (char& c : text) {
     if (c == '\r' || c == '\n' || (separator != '\0' && c == separator)) c = ' ';
   }
-  return result;
+  return std::move(text);
+}
+
+namespace {
+
+// Whether c is taken off the ends of a trimmed field: white space, and the
+// separator, which ScrubField turns into a space.
+bool IsBlankInField(char c, char separator) {
+  return IsWhiteSpace(c) || (separator != '\0' && c == separator);
+}
+
+// Whether any of the 8 bytes of `word` equals `byte`.
+bool HasByte(uint64_t word, char byte) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  const uint64_t x = word ^ (kOnes * static_cast<unsigned char>(byte));
+  return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
+}
+
+// Appends text[first, end) as ScrubField writes it. Most texts hold no line
+// break and no separator, so they are looked at 8 bytes at a time.
+void AppendScrubbed(std::string& record, const std::string& text, std::string::size_type first,
+                    std::string::size_type end, char separator) {
+  // With no separator, a line feed stands in for it: one more test of the same.
+  const char other = separator != '\0' ? separator : '\n';
+  const std::string::size_type at = record.size();
+  record.append(text.data() + first, end - first);
+  char* p = &record[at];
+  char* const stop = p + (end - first);
+  for (; stop - p >= 8; p += 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    if (HasByte(word, '\r') || HasByte(word, '\n') || HasByte(word, other)) break;
+  }
+  for (; p < stop; ++p) {
+    const char c = *p;
+    if (c == '\r' || c == '\n' || c == other) *p = ' ';
+  }
+}
+
+}  // namespace
+
+void AppendTrimmed(std::string& record, const std::string& text, int n, char separator) {
+  std::string::size_type first = 0, end = text.size();
+  while (first < end && IsBlankInField(text[first], separator)) ++first;
+  while (end > first && IsBlankInField(text[end - 1], separator)) --end;
+  if (end - first > ClampedCount(n)) end = first + ClampedCount(n);
+  AppendScrubbed(record, text, first, end, separator);
+}
+
+void AppendPadded(std::string& record, const std::string& text, int n, char separator) {
+  const std::string::size_type target = record.size() + ClampedCount(n);
+  AppendTrimmed(record, text, n, separator);
+  record.append(target - record.size(), ' ');
+}
+
+void AppendCutThenTrimmed(std::string& record, const std::string& text, int n) {
+  std::string::size_type first = 0, end = std::min(text.size(), ClampedCount(n));
+  while (first < end && IsWhiteSpace(text[first])) ++first;
+  while (end > first && IsWhiteSpace(text[end - 1])) --end;
+  const std::string::size_type target = record.size() + ClampedCount(n);
+  AppendScrubbed(record, text, first, end, '\0');
+  record.append(target - record.size(), ' ');
+}
+
+void AppendCut(std::string& record, const std::string& text, int n, char separator) {
+  AppendScrubbed(record, text, 0, std::min(text.size(), ClampedCount(n)), separator);
 }
 
 }  // namespace vekturo

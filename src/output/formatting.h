@@ -1,17 +1,21 @@
 // Field-formatting helpers with which every layout builds its records. All work
-// on 8-bit text, return a new value and leave their input unchanged. None cuts a
+// on 8-bit text, return a new value and leave their input unchanged; the
+// overloads for a temporary text reuse its storage. None cuts a
 // number silently: whether a value fits a field is its own check (FitsDigits),
 // made before anything is written.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vekturo {
 
 // Space, tab, line feed, vertical tab, form feed and carriage return; bytes
 // above 127 are never white space.
-bool IsWhiteSpace(char c);
+inline bool IsWhiteSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');  // tab, LF, VT, FF, CR
+}
 
 // TrimLeft("  a b ") == "a b "
 std::string TrimLeft(const std::string& text);
@@ -19,16 +23,20 @@ std::string TrimLeft(const std::string& text);
 std::string TrimRight(const std::string& text);
 // Trim("  a b ") == "a b"; Trim("   ") == ""
 std::string Trim(const std::string& text);
+std::string Trim(std::string&& text);
 // Left("abcdef", 2) == "ab"; Left("ab", 5) == "ab"
 std::string Left(const std::string& text, int n);
+std::string Left(std::string&& text, int n);
 // Right("abcdef", 2) == "ef"; Right("5", 2) == "5"
 std::string Right(const std::string& text, int n);
 // PadLeft("42", 5, '0') == "00042"; a text as long as the width or longer is
 // returned unchanged.
 std::string PadLeft(const std::string& text, int width, char fill);
+std::string PadLeft(std::string&& text, int width, char fill);
 // PadRight("42", 5, ' ') == "42   "; a text as long as the width or longer is
 // returned unchanged.
 std::string PadRight(const std::string& text, int width, char fill);
+std::string PadRight(std::string&& text, int width, char fill);
 // Spaces(3) == "   "
 std::string Spaces(int n);
 // Zeros(3) == "000"
@@ -38,19 +46,20 @@ std::string Zeros(int n);
 std::string ReplaceChar(const std::string& text, const std::string& from, const std::string& to);
 // ToUpper("Ab-1z") == "AB-1Z"; only a-z change.
 std::string ToUpper(const std::string& text);
+std::string ToUpper(std::string&& text);
 
 // The decimal number that starts the text, after leading white space: optional
 // sign, digits, optional "." and digits, optional exponent. Reading stops at the
 // first character that does not fit; 0.0 when no number starts the text. The
 // same whatever the process's locale.
 // TextToDouble(" 1,234.56") == 1.0; TextToDouble("x.ab") == 0.0
-double TextToDouble(const std::string& text);
+double TextToDouble(std::string_view text);
 // The integer that starts the text, after leading white space: optional sign,
 // digits up to the first other character; 0 when there are none. Held within
 // the 32-bit range. LenientInteger(" 42abc") == 42; LenientInteger("-1-5") == -1
 int32_t LenientInteger(const std::string& text);
 // DigitValue('7') == 7; no check that the character is a digit.
-int DigitValue(char c);
+inline int DigitValue(char c) { return static_cast<int>(c) - '0'; }
 // Whether low <= LenientInteger(text) <= high.
 bool IsIntegerInRange(const std::string& text, int32_t low, int32_t high);
 
@@ -85,5 +94,23 @@ bool FitsDigits(double whole_number, int digits);
 // text can start a new line, and so does `separator` when it is not NUL.
 // ScrubField("a,b\r\n", ',') == "a b  "
 std::string ScrubField(const std::string& text, char separator = '\0');
+std::string ScrubField(std::string&& text, char separator = '\0');
+
+// Appending a caller's text to a record as a field, without making the
+// pieces on the way: what the layouts do for every payment.
+
+// record += Left(Trim(ScrubField(text, separator)), n). The separator counts
+// as white space at the ends, as the space ScrubField makes of it does.
+// AppendTrimmed(r = "2,", "  Smith, J ", 6, ',') leaves r == "2,Smith "
+void AppendTrimmed(std::string& record, const std::string& text, int n, char separator = '\0');
+// record += PadRight(Left(Trim(ScrubField(text, separator)), n), n, ' ').
+// AppendPadded(r = "", " ab ", 4) leaves r == "ab  "
+void AppendPadded(std::string& record, const std::string& text, int n, char separator = '\0');
+// record += PadRight(Trim(Left(ScrubField(text), n)), n, ' '): cut first.
+// AppendCutThenTrimmed(r = "", "ab  cd", 4) leaves r == "ab  "
+void AppendCutThenTrimmed(std::string& record, const std::string& text, int n);
+// record += Left(ScrubField(text, separator), n): cut, not trimmed.
+// AppendCut(r = "", " a,b", 3, ',') leaves r == " a "
+void AppendCut(std::string& record, const std::string& text, int n, char separator = '\0');
 
 }  // namespace vekturo

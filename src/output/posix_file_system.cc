@@ -187,11 +187,18 @@ class PosixFileSystem : public FileSystem {
 std::unique_ptr<FileSystem> MakePlatformFileSystem() { return std::make_unique<PosixFileSystem>(); }
 
 LocalDateTime PlatformLocalTime() {
+  // Several layouts ask for today once per payment; within one second the
+  // answer is the same, without converting the time again.
+  static time_t converted_at = static_cast<time_t>(-1);
+  static LocalDateTime converted;
   const time_t now = ::time(nullptr);
+  if (now == converted_at) return converted;
   struct tm local;
   ::localtime_r(&now, &local);
-  return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                       local.tm_hour,        local.tm_min,     local.tm_sec};
+  converted = LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                            local.tm_hour,        local.tm_min,     local.tm_sec};
+  converted_at = now;
+  return converted;
 }
 
 }  // namespace vekturo

@@ -1,6 +1,6 @@
 #include "records/bank_account.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "output/formatting.h"
@@ -63,25 +63,41 @@ constexpr int kMethodDWeights[] = {7, 6, 5, 4, 3, 2, 1};
 constexpr int kMethodFWeights[] = {1, 7, 3, 1, 7, 3, 1};
 constexpr int kMethodGWeights[] = {1, 3, 7, 1, 3, 7, 1, 3, 7, 1};
 
-const BankRow* FindBank(const std::string& bank) {
-  for (const BankRow& row : kBanks) {
-    if (bank == row.bank) return &row;
+// The cleaned number, 15 or 16 digits: bank at 0, branch at 2, base number at
+// 6 and suffix at 13, as digit values.
+struct Digits {
+  int d[16];
+  std::size_t length;
+  int Value(std::size_t first, std::size_t end) const {
+    int value = 0;
+    for (std::size_t i = first; i < end; ++i) value = value * 10 + d[i];
+    return value;
   }
-  return nullptr;
-}
+  int WeightedSum(std::size_t first, const int* weights, std::size_t count) const {
+    int sum = 0;
+    for (std::size_t i = 0; i < count; ++i) sum += d[first + i] * weights[i];
+    return sum;
+  }
+};
 
-int WeightedSum(const std::string& digits, const int* weights, std::size_t count) {
-  int sum = 0;
-  for (std::size_t i = 0; i < count && i < digits.size(); ++i)
-    sum += DigitValue(digits[i]) * weights[i];
-  return sum;
+// The table's row for a bank number, found by its value.
+const BankRow* FindBank(int bank) {
+  struct Index {
+    const BankRow* by_number[100] = {};
+    Index() {
+      for (const BankRow& row : kBanks) {
+        by_number[DigitValue(row.bank[0]) * 10 + DigitValue(row.bank[1])] = &row;
+      }
+    }
+  };
+  static const Index index;
+  return index.by_number[bank];
 }
 
 // A product folded to one digit by adding its digits until one is left:
-// 49 -> 13 -> 4. Negative products (from characters below "0") fold by their
-// magnitude.
+// 49 -> 13 -> 4.
 int FoldToDigit(int product) {
-  int value = product < 0 ? -product : product;
+  int value = product;
   while (value > 9) {
     int folded = 0;
     for (; value > 0; value /= 10) folded += value % 10;
@@ -91,93 +107,116 @@ int FoldToDigit(int product) {
 }
 
 // Methods A and B: the branch counts only for base numbers below 990000.
-int16_t MethodAB(const std::string& branch, const std::string& base, const std::string& suffix) {
-  if (TextToDouble(suffix) >= 100.0) return VEK_SUFFIX_NOT_VALID;
+int16_t MethodAB(const Digits& n) {
+  if (n.Value(13, n.length) >= 100) return VEK_SUFFIX_NOT_VALID;
   int sum = 0;
-  if (TextToDouble(base) < 990000.0) sum = WeightedSum(branch, kBranchAndBaseWeights, 4);
+  if (n.Value(6, 13) < 990000) sum = n.WeightedSum(2, kBranchAndBaseWeights, 4);
   // The first base digit weighs nothing; the other six take the last six weights.
-  for (std::size_t i = 1; i < 7; ++i) sum += DigitValue(base[i]) * kBranchAndBaseWeights[3 + i];
+  sum += n.WeightedSum(7, kBranchAndBaseWeights + 4, 6);
   return sum % 11 == 0 ? VEK_OK : VEK_BAD_CHECK_DIGIT;
 }
 
-int16_t MethodD(const std::string& base) {
-  return WeightedSum(base, kMethodDWeights, 7) % 11 == 0 ? VEK_OK : VEK_BAD_CHECK_DIGIT;
+int16_t MethodD(const Digits& n) {
+  return n.WeightedSum(6, kMethodDWeights, 7) % 11 == 0 ? VEK_OK : VEK_BAD_CHECK_DIGIT;
 }
 
-int16_t MethodF(const std::string& base) {
-  return WeightedSum(base, kMethodFWeights, 7) % 10 == 0 ? VEK_OK : VEK_BAD_CHECK_DIGIT;
+int16_t MethodF(const Digits& n) {
+  return n.WeightedSum(6, kMethodFWeights, 7) % 10 == 0 ? VEK_OK : VEK_BAD_CHECK_DIGIT;
 }
 
-int16_t MethodG(const std::string& base, const std::string& suffix) {
-  const std::string digits = base + suffix;
+// Base number and the three suffix digits.
+int16_t MethodG(const Digits& n) {
   int total = 0;
-  for (std::size_t i = 0; i < 10; ++i)
-    total += FoldToDigit(DigitValue(digits[i]) * kMethodGWeights[i]);
+  for (std::size_t i = 0; i < 10; ++i) total += FoldToDigit(n.d[6 + i] * kMethodGWeights[i]);
   return total % 10 == 0 ? VEK_OK : VEK_BAD_CHECK_DIGIT;
 }
 
-bool AllDigits(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+bool IsSpecialBaseNumber(const char* base) {
+  // Every special base number starts with 0 or 9.
+  if (base[0] != '0' && base[0] != '9') return false;
+  for (const char* special : kSpecialBaseNumbers) {
+    if (std::memcmp(base, special, 7) == 0) return true;
+  }
+  return false;
+}
+
+// The checks on a number of 15 or 16 digits, in their order: special base
+// numbers, bank table, branch ranges, check method.
+int16_t Validate(const char* cleaned, const Digits& n) {
+  if (IsSpecialBaseNumber(cleaned + 6)) return VEK_OK;
+  const BankRow* row = FindBank(n.Value(0, 2));
+  if (row == nullptr) return VEK_BANK_NOT_LISTED;
+  const int branch = n.Value(2, 6);
+  bool branch_valid = n.d[0] == 0 && n.d[1] == 3 && branch == 1903;
+  for (int i = 0; i < row->range_count && !branch_valid; ++i) {
+    branch_valid = row->ranges[i].low <= branch && branch <= row->ranges[i].high;
+  }
+  if (!branch_valid) return VEK_BRANCH_NOT_VALID;
+  if (row->method == 'A') return MethodAB(n);
+  if (n.length != 16) return VEK_SUFFIX_NOT_VALID;  // the other methods want three suffix digits
+  switch (row->method) {
+    case 'D':
+      return MethodD(n);
+    case 'F':
+      return MethodF(n);
+    default:
+      return MethodG(n);
+  }
 }
 
 }  // namespace
 
-int16_t BankAccount::Assign(const std::string& text) {
-  *this = BankAccount();
-  input_ = text;
-  const std::string cleaned = ReplaceChar(Trim(text), "-", "");
-  if (cleaned.empty()) return VEK_OK;
-  if (cleaned.size() < 15) return VEK_ACCOUNT_TOO_SHORT;
-  if (cleaned.size() > 16) return VEK_ACCOUNT_TOO_LONG;
-  bank_ = cleaned.substr(0, 2);
-  branch_ = cleaned.substr(2, 4);
-  base_number_ = cleaned.substr(6, 7);
-  suffix_ = cleaned.substr(13);
+int16_t BankAccount::Assign(std::string_view text) {
+  // Reuses the pieces' storage: an account is assigned once per payment.
+  text_.clear();
+  // Trimmed, then every "-" removed; only the first 17 characters are kept,
+  // which is enough to tell a number that is too long.
+  const char* first = text.data();
+  const char* end = first + text.size();
+  while (first < end && IsWhiteSpace(*first)) ++first;
+  while (end > first && IsWhiteSpace(end[-1])) --end;
+  char cleaned[17];
+  std::size_t length = 0;
+  for (const char* p = first; p < end && length < sizeof cleaned; ++p) {
+    if (*p != '-') cleaned[length++] = *p;
+  }
+  if (length == 0 || length < 15 || length > 16) {
+    bank_.clear();
+    branch_.clear();
+    base_number_.clear();
+    suffix_.clear();
+    if (length == 0) return VEK_OK;
+    return length < 15 ? VEK_ACCOUNT_TOO_SHORT : VEK_ACCOUNT_TOO_LONG;
+  }
+  // The pieces are kept even when the number is refused.
+  bank_.assign(cleaned, 2);
+  branch_.assign(cleaned + 2, 4);
+  base_number_.assign(cleaned + 6, 7);
+  suffix_.assign(cleaned + 13, length - 13);
   // Only digits make an account number; anything else would reach the files.
-  if (!AllDigits(cleaned)) return VEK_BAD_CHECK_DIGIT;
-  const int16_t status = Validate();
+  Digits n;
+  n.length = length;
+  for (std::size_t i = 0; i < length; ++i) {
+    n.d[i] = DigitValue(cleaned[i]);
+    if (static_cast<unsigned>(n.d[i]) > 9) return VEK_BAD_CHECK_DIGIT;
+  }
+  const int16_t status = Validate(cleaned, n);
   if (status != VEK_OK) return status;
-  suffix_ = PadLeft(suffix_, 3, '0');
-  text_ = bank_ + branch_ + base_number_ + suffix_;
+  if (length == 15) suffix_.insert(0, 1, '0');
+  text_.reserve(16);
+  text_.append(cleaned, 13).append(suffix_);
   return VEK_OK;
 }
 
 std::string BankAccount::Text18() const {
-  if (text_.empty()) return std::string();
-  return bank_ + branch_ + "0" + base_number_ + "0" + suffix_;
+  std::string text;
+  AppendText18(text);
+  return text;
 }
 
-int16_t BankAccount::Validate() const {
-  for (const char* special : kSpecialBaseNumbers) {
-    if (base_number_ == special) return VEK_OK;
-  }
-  const BankRow* row = FindBank(bank_);
-  if (row == nullptr) return VEK_BANK_NOT_LISTED;
-  const int16_t branch_status = CheckBranch();
-  if (branch_status != VEK_OK) return branch_status;
-  return RunCheckMethod(row->method);
-}
-
-int16_t BankAccount::CheckBranch() const {
-  const BankRow* row = FindBank(bank_);
-  if (bank_ == "03" && branch_ == "1903") return VEK_OK;
-  for (int i = 0; i < row->range_count; ++i) {
-    if (IsIntegerInRange(branch_, row->ranges[i].low, row->ranges[i].high)) return VEK_OK;
-  }
-  return VEK_BRANCH_NOT_VALID;
-}
-
-int16_t BankAccount::RunCheckMethod(char method) const {
-  if (method == 'A') return MethodAB(branch_, base_number_, suffix_);
-  if (suffix_.size() != 3) return VEK_SUFFIX_NOT_VALID;
-  switch (method) {
-    case 'D':
-      return MethodD(base_number_);
-    case 'F':
-      return MethodF(base_number_);
-    default:
-      return MethodG(base_number_, suffix_);
-  }
+void BankAccount::AppendText18(std::string& record) const {
+  if (text_.empty()) return;
+  record.append(text_, 0, 6).append(1, '0').append(base_number_).append(1, '0').append(suffix_);
 }
 
 }  // namespace vekturo

@@ -5,16 +5,17 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vekturo {
 
 class BankAccount {
  public:
-  // Stores, splits, validates and normalises the text; returns 0 (also for an
+  // Splits, validates and normalises the text; returns 0 (also for an
   // empty text, which leaves no account) or the reason for refusing it:
   // 2 check digit or a character other than 0-9, 3 too short, 4 too long,
   // 5 bank not listed, 6 branch not valid, 7 suffix not valid.
-  int16_t Assign(const std::string& text);
+  int16_t Assign(std::string_view text);
 
   // The 16-digit form bank + branch + base number + suffix; empty when the
   // account was refused or never given.
@@ -25,13 +26,10 @@ class BankAccount {
   const std::string& Suffix() const { return suffix_; }
   // The 18-digit form bank + branch + "0" + base number + "0" + suffix.
   std::string Text18() const;
+  // Appends Text18() to the record.
+  void AppendText18(std::string& record) const;
 
  private:
-  int16_t Validate() const;
-  int16_t CheckBranch() const;
-  int16_t RunCheckMethod(char method) const;
-
-  std::string input_;
   std::string text_;
   std::string bank_;
   std::string branch_;

@@ -52,6 +52,9 @@ int16_t BatchHeader::SetTransactionCode(const std::string& text) {
 }
 
 std::string BatchHeader::TransactionCode2() const {
+  // The setter keeps only codes of the value 0, 50 or 52: two digits are
+  // already the code as written.
+  if (transaction_code_.size() == 2) return transaction_code_;
   return PadLeft(std::to_string(LenientInteger(transaction_code_)), 2, '0');
 }
 

@@ -29,6 +29,9 @@ int CalendarDate::Month() const { return ToParts().month; }
 int CalendarDate::Day() const { return ToParts().day; }
 
 const char* CalendarDate::Print() {
+  // Several layouts print a batch date into every payment's record.
+  if (printed_day_number_ == day_number_ && !printed_.empty()) return printed_.c_str();
+  printed_day_number_ = day_number_;
   const Parts parts = ToParts();
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", parts.year, parts.month, parts.day);

@@ -44,6 +44,7 @@ class CalendarDate {
 
   uint32_t day_number_ = 0;
   std::string printed_;
+  uint32_t printed_day_number_ = 0;  // the date printed_ holds
 };
 
 }  // namespace vekturo

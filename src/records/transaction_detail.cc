@@ -12,8 +12,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Optional white space, optional sign, digits (possibly none), ".", exactly two
 // digits, nothing after: "1,234.56" or "12.3a" would otherwise pay a different
 // amount than the caller meant.
-bool IsAmountText(const std::string& text) {
-  std::string::size_type i = 0;
+bool IsAmountText(std::string_view text) {
+  std::string_view::size_type i = 0;
   while (i < text.size() && IsWhiteSpace(text[i])) ++i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   while (i < text.size() && IsDigit(text[i])) ++i;
@@ -22,24 +22,35 @@ bool IsAmountText(const std::string& text) {
 
 }  // namespace
 
-int16_t TransactionDetail::SetAmount(const std::string& text) {
+int16_t TransactionDetail::SetAmount(std::string_view text) {
   amount_.clear();
-  if (TextToDouble(text) < 0.0) return VEK_NEGATIVE_AMOUNT;
+  amount_value_ = 0.0;
+  const double value = TextToDouble(text);
+  if (value < 0.0) return VEK_NEGATIVE_AMOUNT;
   if (!IsAmountText(text)) return VEK_BAD_AMOUNT;
-  amount_ = text;
+  amount_.assign(text.data(), text.size());
+  amount_value_ = value + 0.0;
   return VEK_OK;
 }
 
-double TransactionDetail::AmountValue() const { return TextToDouble(amount_) + 0.0; }
-
-int16_t TransactionDetail::SetOtherPartyAccount(const std::string& text) {
-  other_party_account_ = std::make_unique<BankAccount>();
+int16_t TransactionDetail::SetOtherPartyAccount(std::string_view text) {
   return other_party_account_->Assign(text);
 }
 
-int16_t TransactionDetail::SetPaymentText(int property, const std::string& text) {
-  payment_texts_[property - VEK_PROP_DETAIL_ORIGINATOR_NAME] = text;
+int16_t TransactionDetail::SetPaymentText(int property, std::string_view text) {
+  payment_texts_[property - VEK_PROP_DETAIL_ORIGINATOR_NAME].assign(text.data(), text.size());
   return VEK_OK;
+}
+
+void TransactionDetail::Clear() {
+  other_party_account_->Assign(std::string_view());
+  other_party_name_.clear();
+  amount_.clear();
+  amount_value_ = 0.0;
+  other_party_code_.clear();
+  other_party_particulars_.clear();
+  other_party_reference_.clear();
+  for (std::string& text : payment_texts_) text.clear();
 }
 
 const std::string& TransactionDetail::PaymentText(int property) const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "records/bank_account.h"
 
@@ -11,35 +12,38 @@ namespace vekturo {
 
 class TransactionDetail {
  public:
-  int16_t SetOtherPartyName(const std::string& text) {
-    other_party_name_ = text;
+  int16_t SetOtherPartyName(std::string_view text) {
+    other_party_name_.assign(text.data(), text.size());
     return 0;
   }
   // Accepts optional white space, an optional sign, digits, a point and exactly
   // two digits: 0, 18 for any other form, 19 for a negative value. A refused
   // amount leaves the property empty.
-  int16_t SetAmount(const std::string& text);
-  int16_t SetOtherPartyCode(const std::string& text) {
-    other_party_code_ = text;
+  int16_t SetAmount(std::string_view text);
+  int16_t SetOtherPartyCode(std::string_view text) {
+    other_party_code_.assign(text.data(), text.size());
     return 0;
   }
-  int16_t SetOtherPartyParticulars(const std::string& text) {
-    other_party_particulars_ = text;
+  int16_t SetOtherPartyParticulars(std::string_view text) {
+    other_party_particulars_.assign(text.data(), text.size());
     return 0;
   }
-  int16_t SetOtherPartyReference(const std::string& text) {
-    other_party_reference_ = text;
+  int16_t SetOtherPartyReference(std::string_view text) {
+    other_party_reference_.assign(text.data(), text.size());
     return 0;
   }
   // Validates the account: 0 or 2-7; a refused one leaves no account.
-  int16_t SetOtherPartyAccount(const std::string& text);
+  int16_t SetOtherPartyAccount(std::string_view text);
   // Properties 21-29: stored, never read back.
-  int16_t SetPaymentText(int property, const std::string& text);
+  int16_t SetPaymentText(int property, std::string_view text);
+  // Empties every property, as a new record is; the storage is kept for the
+  // next payment.
+  void Clear();
 
   const std::string& OtherPartyName() const { return other_party_name_; }
   const std::string& Amount() const { return amount_; }
   // The amount in dollars; -0.00 counts as 0.
-  double AmountValue() const;
+  double AmountValue() const { return amount_value_; }
   const std::string& OtherPartyCode() const { return other_party_code_; }
   const std::string& OtherPartyParticulars() const { return other_party_particulars_; }
   const std::string& OtherPartyReference() const { return other_party_reference_; }
@@ -51,6 +55,7 @@ class TransactionDetail {
   std::unique_ptr<BankAccount> other_party_account_ = std::make_unique<BankAccount>();
   std::string other_party_name_;
   std::string amount_;
+  double amount_value_ = 0.0;  // of amount_, read once per set
   std::string other_party_code_;
   std::string other_party_particulars_;
   std::string other_party_reference_;

@@ -4,6 +4,9 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace vekturo {
 namespace {
@@ -39,6 +42,21 @@ TEST(FormattingTest, TextToDoubleReadsTheLeadingNumber) {
   for (const DoubleCase& c : kDoubleCases) {
     EXPECT_EQ(c.value, TextToDouble(c.text)) << '"' << c.text << '"';
   }
+}
+
+TEST(FormattingTest, TextToDoubleGivesTheNearestDoubleForEveryAmount) {
+  // Amounts are read without a full decimal conversion; every one must still
+  // come out as the double nearest to its text, as strtod gives it.
+  char text[32];
+  for (long cents = 0; cents < 2000000; cents += 7) {
+    std::snprintf(text, sizeof text, "%ld.%02ld", cents / 100, cents % 100);
+    ASSERT_EQ(std::strtod(text, nullptr), TextToDouble(text)) << text;
+  }
+  for (const char* long_text : {"123456789012.34", "0000000000000000012.5", "9007199254740993",
+                                "1234567890123456.78", "-0.00", " 0.1", "3.14159265358979323"}) {
+    EXPECT_EQ(std::strtod(long_text, nullptr), TextToDouble(long_text)) << long_text;
+  }
+  EXPECT_TRUE(std::signbit(TextToDouble("-0.00"))) << "the sign of -0.00 stays for the caller to drop";
 }
 
 TEST(FormattingTest, NumbersIgnoreTheCallersLocale) {
@@ -111,6 +129,48 @@ TEST(FormattingTest, WholeCentsNeverCarrySummationNoise) {
   EXPECT_EQ("0", WholeNumberText(WholeCents(-0.0))) << "never -0";
   EXPECT_TRUE(FitsDigits(99999999999.0, 11));
   EXPECT_FALSE(FitsDigits(100000000000.0, 11));
+}
+
+// The layouts append their fields in one step; each must give exactly the
+// bytes of the helpers it stands for, whatever the text holds.
+TEST(FormattingTest, AppendingAFieldGivesTheBytesOfTheHelpers) {
+  const std::string texts[] = {"",
+                               "   ",
+                               "  Smith, John  ",
+                               ",lead and trail,",
+                               "Line\r\nBreak Ltd",
+                               "exactly8",
+                               "01234567\rfedcba9876543210",  // a line break after 8 bytes
+                               "0123456789abcdefghij,klmnop@qrstuvwxyz\n",
+                               "tab\tinside\t",
+                               "\xA0high bytes\xA0",
+                               "@@@ at signs @@@"};
+  for (const std::string& text : texts) {
+    for (int n : {0, 1, 4, 8, 12, 20, 50}) {
+      for (char separator : {'\0', ',', '@'}) {
+        SCOPED_TRACE("\"" + text + "\" cut to " + std::to_string(n) + ", separator " +
+                     std::to_string(separator));
+        // The helpers one at a time, each on a text of its own.
+        const std::string scrubbed = ScrubField(text, separator);
+        const std::string trimmed = TrimLeft(TrimRight(scrubbed));
+        const std::string cut = Left(trimmed, n);
+        std::string r = "x,";
+        AppendTrimmed(r, text, n, separator);
+        EXPECT_EQ("x," + cut, r);
+        r = "x,";
+        AppendPadded(r, text, n, separator);
+        EXPECT_EQ("x," + PadRight(cut, n, ' '), r);
+        r = "x,";
+        AppendCut(r, text, n, separator);
+        EXPECT_EQ("x," + Left(scrubbed, n), r);
+      }
+      const std::string cut_first = Left(ScrubField(text), n);
+      const std::string trimmed = TrimLeft(TrimRight(cut_first));
+      std::string r = "x,";
+      AppendCutThenTrimmed(r, text, n);
+      EXPECT_EQ("x," + PadRight(trimmed, n, ' '), r) << text << " cut first to " << n;
+    }
+  }
 }
 
 }  // namespace
