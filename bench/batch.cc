@@ -298,8 +298,9 @@ BatchResult WriteBatch(const Layout& layout, long payments, const std::string& f
   };
   for (int file = 0; written < payments || file == 0; ++file) {
     VekResetAllProperties();
-    const std::string name =
-        std::string(layout.file_name) + (file == 0 ? "" : std::to_string(file));
+    // The index goes before the extension, which chooses two of the layouts.
+    std::string name = layout.file_name;
+    if (file > 0) name.insert(std::min(name.find('.'), name.size()), std::to_string(file));
     int16_t status = SetBatchProperties(layout, folder, name, true);
     if (status != VEK_OK) return fail(status, "VekSetProperty (batch)");
     status = VekAddHeader();

@@ -551,11 +551,21 @@ struct Plan {
 // benchmark failed to run.
 bool PrintSummary(const SummaryReporter& r, const Plan& plan) {
   bool failed = false;
+  std::vector<std::string> errors;
+  // "" for a benchmark with figures; otherwise why there are none. Errors
+  // other than a skipped size are listed after the tables.
   auto note_error = [&failed](const SummaryReporter::Figures* f) {
     if (f == nullptr) return std::string("not run");
     if (f->error.empty()) return std::string();
     if (f->error.rfind("skipped:", 0) != 0 && f->error.rfind("an imp file", 0) != 0) failed = true;
     return f->error;
+  };
+  // What a table shows in place of a figure: "-" when the filter left the
+  // benchmark out.
+  auto blank = [&errors](const std::string& name, const SummaryReporter::Figures* f) {
+    if (f == nullptr) return "-";
+    errors.push_back(name + ": " + f->error);
+    return "error";
   };
   std::printf("\n==== Summary (medians when repeated; %ld cores)%s\n",
               ::sysconf(_SC_NPROCESSORS_ONLN),
@@ -567,10 +577,10 @@ bool PrintSummary(const SummaryReporter& r, const Plan& plan) {
   for (const Layout& layout : Layouts()) {
     std::printf("%-8s", layout.name);
     for (long n : plan.write_sizes) {
-      const auto* f = r.Find("Write/" + std::string(layout.name) + "/" + std::to_string(n));
-      const std::string error = note_error(f);
-      if (!error.empty()) {
-        std::printf(" | %26s", "error");
+      const std::string name = "Write/" + std::string(layout.name) + "/" + std::to_string(n);
+      const auto* f = r.Find(name);
+      if (!note_error(f).empty()) {
+        std::printf(" | %26s", blank(name, f));
         continue;
       }
       std::printf(" | %11.0f/s %8.1f MB/s", f->counters.at("payments_per_s"),
@@ -588,7 +598,7 @@ bool PrintSummary(const SummaryReporter& r, const Plan& plan) {
     for (long n : plan.write_sizes) {
       const auto* f = r.Find("Write/" + std::string(layout.name) + "/" + std::to_string(n));
       if (!note_error(f).empty()) {
-        std::printf(" | %14s", "error");
+        std::printf(" | %14s", f == nullptr ? "-" : "error");
         continue;
       }
       const double ratio = f->counters.at("floor_ratio");
@@ -602,7 +612,7 @@ bool PrintSummary(const SummaryReporter& r, const Plan& plan) {
     const auto* f = r.Find(std::string("Validate/") + pool);
     const std::string error = note_error(f);
     if (!error.empty()) {
-      std::printf("%-8s %s\n", pool, error.c_str());
+      std::printf("%-8s %s\n", pool, f == nullptr ? "-" : error.c_str());
       continue;
     }
     const double rate = f->counters.at("numbers_per_s");
@@ -625,8 +635,8 @@ bool PrintSummary(const SummaryReporter& r, const Plan& plan) {
       const auto* f = r.Find("Continue/" + c.label + "/" + SizeLabel(size));
       const std::string error = note_error(f);
       if (!error.empty()) {
-        std::printf(" | %9s", "n/a");
-        notes.push_back(c.label + " " + SizeLabel(size) + ": " + error);
+        std::printf(" | %9s", f == nullptr ? "-" : "n/a");
+        if (f != nullptr) notes.push_back(c.label + " " + SizeLabel(size) + ": " + error);
         continue;
       }
       const double us = f->seconds * 1e6;
@@ -653,9 +663,10 @@ bool PrintSummary(const SummaryReporter& r, const Plan& plan) {
     std::printf("%-8s", layout.name);
     std::vector<double> peaks;
     for (long n : plan.memory_sizes) {
-      const auto* f = r.Find("PeakMemory/" + std::string(layout.name) + "/" + std::to_string(n));
+      const std::string name = "PeakMemory/" + std::string(layout.name) + "/" + std::to_string(n);
+      const auto* f = r.Find(name);
       if (!note_error(f).empty()) {
-        std::printf(" | %12s", "error");
+        std::printf(" | %12s", blank(name, f));
         continue;
       }
       peaks.push_back(f->counters.at("peak_kB"));
@@ -667,6 +678,7 @@ bool PrintSummary(const SummaryReporter& r, const Plan& plan) {
     }
     std::printf("\n");
   }
+  for (const std::string& error : errors) std::printf("error: %s\n", error.c_str());
   return failed;
 }
 
