@@ -374,18 +374,24 @@ BigFile& CurrentBigFile() {
 
 // Made once per layout and size, kept while its benchmark repeats.
 const BigFile& PrepareBigFile(const ContinueCase& c, uint64_t size) {
+  const uint64_t requested = size;
   BigFile& file = CurrentBigFile();
-  const std::string key = c.label + "/" + std::to_string(size);
+  const std::string key = c.label + "/" + std::to_string(requested);
   if (file.key == key) return file;
   const std::string folder = Folder("continue");
   EmptyFolder(folder);
   file = BigFile();
   file.key = key;
   const Layout& layout = *c.layout;
-  if (std::string(layout.name) == "imp" && size > 32768ull * 137) {
-    file.error =
-        "an imp file holds at most 32767 payments (4.5 MB): no file of this size to continue";
-    return file;
+  // An imp file holds at most 32767 payments: the largest one stands in for
+  // 100 MB, and 1 GB is left out.
+  constexpr uint64_t kLargestImpFile = 32768ull * 137;
+  if (std::string(layout.name) == "imp" && size > kLargestImpFile) {
+    if (size > (100ull << 20)) {
+      file.error = "an imp file holds at most 32767 payments (4.3 MB): no file of this size";
+      return file;
+    }
+    size = kLargestImpFile;
   }
   const uint64_t free_bytes = FreeBytes(folder);
   if (free_bytes < size + (512ull << 20)) {
@@ -641,6 +647,13 @@ bool PrintSummary(const SummaryReporter& r, const Plan& plan) {
       }
       const double us = f->seconds * 1e6;
       std::printf(" | %9.1f", us);
+      const double bytes = f->counters.count("file_bytes") ? f->counters.at("file_bytes") : 0.0;
+      if (bytes < static_cast<double>(size) / 2) {
+        char note[128];
+        std::snprintf(note, sizeof note, "a file of %.1f MB, the largest the layout holds",
+                      bytes / (1 << 20));
+        notes.push_back(c.label + " " + SizeLabel(size) + ": " + note);
+      }
       if (first == 0.0) first = us;
       last = us;
       last_label = SizeLabel(size);
