@@ -118,8 +118,8 @@ std::string Trim(const std::string& text) {
 std::string Trim(std::string&& text) {
   std::string::size_type first, end;
   TrimmedRange(text, first, end);
-  text.erase(end);
-  text.erase(0, first);
+  if (end < text.size()) text.resize(end);
+  if (first > 0) text.erase(0, first);
   return std::move(text);
 }
 
