@@ -48,6 +48,18 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
 
+std::vector<std::string> Records(const std::string& bytes) {
+  std::vector<std::string> records;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", start);
+    const std::size_t next = end == std::string::npos ? bytes.size() : end + 2;
+    records.push_back(bytes.substr(start, next - start));
+    start = next;
+  }
+  return records;
+}
+
 std::string ReadGolden(const std::string& relative) {
   const std::string path = std::string(VEK_GOLDEN_DIR) + "/" + relative;
   EXPECT_TRUE(FileExists(path)) << "missing golden file " << path;

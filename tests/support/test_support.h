@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "output/clock.h"
 #include "vekturo.h"
@@ -40,6 +41,8 @@ class ScratchFolder {
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// The records of a file: its bytes split after each CR LF, line ends kept.
+std::vector<std::string> Records(const std::string& bytes);
 // The bytes of tests/golden/<relative>.
 std::string ReadGolden(const std::string& relative);
 

@@ -1,0 +1,140 @@
+// Bank 01: comma-separated text, extension "txt"; every line ends CR LF.
+//   header   1,,,,,,<due YYYYMMDD>,<process YYYYMMDD>,
+//   detail   2,<account 16>,<code 2>,<cents>,<name 20>,<reference 12>,<code 12>,,
+//            <particulars 12>,<originator name 20>,<originator code 12>,
+//            <originator reference 12>,<originator particulars 12>
+//   trailer  3,<total cents>,<count>,<hash, 11 digits>
+// Texts are trimmed, then cut (the originator code is only cut); commas and
+// line breaks inside them are written as spaces.
+#include "formats/bank01_format.h"
+
+#include "interface/batch_context.h"
+#include "output/file_system.h"
+#include "output/formatting.h"
+#include "vekturo.h"
+
+namespace vekturo {
+
+namespace {
+
+constexpr int kDetailCentsDigits = 11;
+constexpr int kTotalCentsDigits = 12;
+constexpr int16_t kMostPayments = 32767;
+// Longest trailer: "3," + 12 digits + "," + 5 digits + "," + 11 digits + CR LF.
+constexpr uint32_t kTrailerTail = 64;
+
+// F(text, n): the text made safe for a comma-separated line, trimmed, cut to n.
+std::string Field(const std::string& text, int n) { return Left(Trim(ScrubField(text, ',')), n); }
+
+// Branch and base number, characters 3 to 13 of the account text.
+double HashPart(const std::string& account_text) {
+  return TextToDouble(account_text.substr(2, 11));
+}
+
+std::string HeaderRecord(BatchHeader& header) {
+  std::string r = "1,,,,,,";
+  r += std::string(header.DueDate().Print()) + ",";
+  r += std::string(header.ProcessDate().Print()) + ",";
+  return r + "\r\n";
+}
+
+std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
+  std::string r = "2";
+  r += ',' + detail.OtherPartyAccount()->Text();  // 16 digits
+  r += ',' + header.TransactionCode2();           // "00", "50", "52"
+  r += ',' + Trim(FormatDigits(WholeCents(detail.AmountValue()), kDetailCentsDigits));
+  r += ',' + Field(detail.OtherPartyName(), 20);
+  r += ',' + Field(detail.OtherPartyReference(), 12);
+  r += ',' + Field(detail.OtherPartyCode(), 12);
+  r += ',';  // empty field
+  r += ',' + Field(detail.OtherPartyParticulars(), 12);
+  r += ',' + Field(header.OriginatorName(), 20);
+  r += ',' + Left(ScrubField(header.OriginatorCode(), ','), 12);  // cut, not trimmed
+  r += ',' + Field(header.OriginatorReference(), 12);
+  r += ',' + Field(header.OriginatorParticulars(), 12);
+  return r + "\r\n";
+}
+
+std::string TrailerRecord(const BatchTotals& totals) {
+  std::string r = "3";
+  r += ',' +
+       Trim(FormatDigits(WholeCents(totals.AmountTotal()), kTotalCentsDigits));  // no leading zeros
+  r += ',' + FormatInteger(totals.Count(), 0);
+  r += ',' + PadLeft(Trim(FormatDigits(totals.HashTotal(), 11)), 11, '0');  // exactly 11 digits
+  return r + "\r\n";
+}
+
+bool AllDigits(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// The totals a trailer line (without CR LF) holds; false unless it is exactly
+// "3,<cents>,<count>,<11-digit hash>".
+bool ParseTrailer(const std::string& line, BatchTotals& totals) {
+  if (line.compare(0, 2, "3,") != 0) return false;
+  const std::string::size_type c2 = line.find(',', 2);
+  if (c2 == std::string::npos) return false;
+  const std::string::size_type c3 = line.find(',', c2 + 1);
+  if (c3 == std::string::npos) return false;
+  const std::string cents = line.substr(2, c2 - 2);
+  const std::string count = line.substr(c2 + 1, c3 - c2 - 1);
+  const std::string hash = line.substr(c3 + 1);
+  if (!AllDigits(cents) || cents.size() > kTotalCentsDigits) return false;
+  if (!AllDigits(count) || count.size() > 5 || LenientInteger(count) > kMostPayments) return false;
+  if (!AllDigits(hash) || hash.size() != 11) return false;
+  totals.SetAmountTotal(TextToDouble(cents) / 100.0);
+  totals.SetCount(static_cast<int16_t>(LenientInteger(count)));
+  totals.SetHashTotal(TextToDouble(hash));
+  return true;
+}
+
+}  // namespace
+
+int16_t Bank01Format::WriteHeader() {
+  if (Header().BatchDescription().empty()) Header().SetBatchDescription("Direct Credits");
+  Header().RollDatesForward();
+  return WriteRecord(HeaderRecord(Header()));
+}
+
+int16_t Bank01Format::WriteDetail() {
+  const double amount = Detail().AmountValue();
+  if (!FitsDigits(WholeCents(amount), kDetailCentsDigits) ||
+      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kTotalCentsDigits) ||
+      Totals().Count() >= kMostPayments) {
+    return VEK_VALUE_DOES_NOT_FIT;
+  }
+  const int16_t status = WriteRecord(DetailRecord(Header(), Detail()));
+  if (status != VEK_OK) return status;
+  Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
+  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
+  Totals().SetHashTotal(Totals().HashTotal() + HashPart(Detail().OtherPartyAccount()->Text()));
+  return VEK_OK;
+}
+
+int16_t Bank01Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
+
+// Reads only the file's tail: the trailer is its last line. The next record
+// overwrites the old trailer from its first byte.
+int16_t Bank01Format::ResumeFile() {
+  const uint32_t size = Stream().Size();
+  if (size == 0xFFFFFFFFu || size < 4) return VEK_WRITE_FAILED;
+  const uint32_t tail_size = size < kTrailerTail ? size : kTrailerTail;
+  std::string tail;
+  if (ReadAt(size - tail_size, tail_size, tail) != VEK_OK) return VEK_WRITE_FAILED;
+  if (tail.compare(tail.size() - 2, 2, "\r\n") != 0) return VEK_WRITE_FAILED;
+  const std::string::size_type line_end = tail.size() - 2;
+  const std::string::size_type previous_lf = tail.rfind('\n', line_end - 1);
+  if (previous_lf == std::string::npos && tail_size < size) return VEK_WRITE_FAILED;  // too long
+  const std::string::size_type line_start = previous_lf == std::string::npos ? 0 : previous_lf + 1;
+  BatchTotals restored;
+  if (!ParseTrailer(tail.substr(line_start, line_end - line_start), restored))
+    return VEK_WRITE_FAILED;
+  Totals() = restored;
+  return Stream().Seek(0, static_cast<int32_t>(size - tail_size + line_start));
+}
+
+}  // namespace vekturo

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "output/bank_format.h"
+
+namespace vekturo {
+
+// Bank 01's own layout: comma-separated lines ending CR LF; see bank01_format.cc.
+class Bank01Format : public BankFormat {
+ public:
+  using BankFormat::BankFormat;
+  int16_t WriteHeader() override;
+  int16_t WriteDetail() override;
+  int16_t WriteTrailer() override;
+  int16_t ResumeFile() override;
+};
+
+}  // namespace vekturo

@@ -1,0 +1,44 @@
+// Writes whole batches through the eight exported functions, so that every
+// layout's golden files come from the same small batch.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vekturo {
+namespace testing {
+
+using PropertyList = std::vector<std::pair<int16_t, std::string>>;
+
+struct BatchSpec {
+  std::string originator_account;
+  std::string file_name;
+  std::string own_layout = "T";
+  PropertyList header;                 // properties 5-13, set before the file name
+  std::vector<PropertyList> payments;  // properties 15-29 of each payment
+};
+
+// The small batch every layout writes: header texts that need trimming and
+// cutting, a comma and a line break inside texts, long and empty values, and
+// the amounts 1234.56, 0.29 (which rounds at 12 digits), 100.00 and -0.00.
+// Process date 2090-07-01, due date 2090-07-02 (the test clock stands at
+// 2090-06-15).
+BatchSpec SmallBatch(const std::string& originator_account, const std::string& file_name);
+
+// Sets the batch's properties (property 4 "F" when `continue_file`), writes
+// the header, payments [first, last) and the trailer, and fails the test on
+// any status but 0. Starts from a fresh context and keeps `folder` as
+// property 2.
+void WriteBatch(const BatchSpec& batch, const std::string& folder, std::size_t first,
+                std::size_t last, bool continue_file);
+// The whole batch in one file.
+void WriteWholeBatch(const BatchSpec& batch, const std::string& folder);
+// The first `split` payments, then the rest in a continuation of that file.
+void WriteBatchInTwoRuns(const BatchSpec& batch, const std::string& folder, std::size_t split);
+// Sets every property of the list, failing the test on a status other than 0.
+void SetAll(const PropertyList& properties);
+
+}  // namespace testing
+}  // namespace vekturo
