@@ -154,9 +154,9 @@ class Win32FileSystem : public FileSystem {
  private:
   // Read and write access; others may read the file while it is open, not write it.
   std::unique_ptr<FileStream> OpenWith(const std::string& path, DWORD disposition) {
-    const HANDLE handle = ::CreateFileA(NativePath(path), GENERIC_READ | GENERIC_WRITE,
-                                        FILE_SHARE_READ, nullptr, disposition,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        ::CreateFileA(NativePath(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       RecordSystemError(ErrorRecord());
       return nullptr;
