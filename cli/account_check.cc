@@ -21,9 +21,8 @@ bool CheckOne(const std::string& shown, const std::string& number,
   out << shown << ": ";
   if (status != VEK_OK) {
     out << "refused: "
-        << StatusText(status,
-                      {StatusSource::kSetProperty,
-                       VEK_PROP_OTHER_PARTY_ACCOUNT, false})
+        << StatusText(status, {StatusSource::kSetProperty,
+                               VEK_PROP_OTHER_PARTY_ACCOUNT, false})
         << '\n';
     return false;
   }

@@ -109,7 +109,8 @@ void BatchTally::Add(const std::string& amount, const std::string& account) {
 std::string BatchTally::AmountTotal() const {
   std::string cents = total_cents_;
   if (cents.size() < 3) cents.insert(0, 3 - cents.size(), '0');
-  return cents.substr(0, cents.size() - 2) + "." + cents.substr(cents.size() - 2);
+  return cents.substr(0, cents.size() - 2) + "." +
+         cents.substr(cents.size() - 2);
 }
 
 std::string NormaliseDate(const std::string& text) {

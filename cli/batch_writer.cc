@@ -58,9 +58,8 @@ class Report {
   }
   void Row(int line, const char* column, const std::string& value,
            const std::string& reason) {
-    lines_.push_back(payments_path_ + ":" + std::to_string(line) +
-                     ": column " + column + ": " + Quoted(value) + ": " +
-                     reason);
+    lines_.push_back(payments_path_ + ":" + std::to_string(line) + ": column " +
+                     column + ": " + Quoted(value) + ": " + reason);
   }
   void Line(int line, const std::string& reason) {
     lines_.push_back(payments_path_ + ":" + std::to_string(line) + ": " +
@@ -170,16 +169,16 @@ StatusOrigin PropertySet(int16_t property) {
 // since for one layout it renames the file.
 void SetHeader(const WriteOptions& options, Report* report) {
   VekResetAllProperties();
-  if (options.alternative_layout)
-    VekSetProperty(VEK_PROP_BANK_OWN_LAYOUT, "F");
+  if (options.alternative_layout) VekSetProperty(VEK_PROP_BANK_OWN_LAYOUT, "F");
   if (options.append) VekSetProperty(VEK_PROP_CREATE_NEW_FILE, "F");
 
   const std::string& account = options.from_account.value_or("");
   bool account_ok = false;
   int16_t status = VekSetProperty(VEK_PROP_ORIGINATOR_ACCOUNT, account.c_str());
   if (status != VEK_OK) {
-    report->Option("--from-account", account,
-                   StatusText(status, PropertySet(VEK_PROP_ORIGINATOR_ACCOUNT)));
+    report->Option(
+        "--from-account", account,
+        StatusText(status, PropertySet(VEK_PROP_ORIGINATOR_ACCOUNT)));
   } else if (*VekGetProperty(VEK_PROP_ORIGINATOR_ACCOUNT) == '\0') {
     report->Option("--from-account", account,
                    StatusText(VEK_NO_ORIGINATOR_ACCOUNT,
@@ -246,8 +245,9 @@ bool SetPayment(const Payment& payment, Report* report) {
     const std::string& value = payment.values[column];
     const int16_t property = kColumns[column].property;
     if (column == kAmount && IsBlank(value)) {
-      report->Row(payment.line, kColumns[column].name, value,
-                  StatusText(VEK_NO_AMOUNT, {StatusSource::kAddDetail, 0, false}));
+      report->Row(
+          payment.line, kColumns[column].name, value,
+          StatusText(VEK_NO_AMOUNT, {StatusSource::kAddDetail, 0, false}));
       ok = false;
       continue;
     }
@@ -353,13 +353,13 @@ std::string Summary(const std::string& shown, const LayoutInfo& layout,
 int WriteBatch(const WriteOptions& options,
                const std::vector<Payment>& payments, std::ostream& out,
                std::ostream& err) {
-  const fs::path folder = options.folder.empty() ? fs::path(".")
-                                                 : fs::path(options.folder);
+  const fs::path folder =
+      options.folder.empty() ? fs::path(".") : fs::path(options.folder);
   const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
   const fs::path target = folder / file_name;
-  const std::string shown = options.folder.empty()
-                                ? file_name
-                                : (fs::path(options.folder) / file_name).string();
+  const std::string shown =
+      options.folder.empty() ? file_name
+                             : (fs::path(options.folder) / file_name).string();
   const char* const nothing_changed =
       options.append ? " was left as it was.\n" : ": no file written.\n";
 
@@ -384,8 +384,7 @@ int WriteBatch(const WriteOptions& options,
   }
   StagingFolder staging;
   if (!staging.Create(folder, &error)) {
-    err << shown << ": cannot write in its folder: " << error.message()
-        << '\n';
+    err << shown << ": cannot write in its folder: " << error.message() << '\n';
     return 1;
   }
   const fs::path staged = staging.path() / file_name;
@@ -417,9 +416,7 @@ int WriteBatch(const WriteOptions& options,
       value = options.file;
     }
     err << "option " << option << ": " << Quoted(value) << ": "
-        << StatusText(status,
-                      {StatusSource::kAddHeader, 0, continuing})
-        << '\n'
+        << StatusText(status, {StatusSource::kAddHeader, 0, continuing}) << '\n'
         << shown << nothing_changed;
     return 1;
   }

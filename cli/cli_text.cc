@@ -6,11 +6,20 @@ std::string Quoted(const std::string& value) {
   std::string quoted = "\"";
   for (char c : value) {
     switch (c) {
-      case '\r': quoted += "\\r"; break;
-      case '\n': quoted += "\\n"; break;
-      case '\t': quoted += "\\t"; break;
-      case '"': quoted += "\\\""; break;
-      default: quoted += c;
+      case '\r':
+        quoted += "\\r";
+        break;
+      case '\n':
+        quoted += "\\n";
+        break;
+      case '\t':
+        quoted += "\\t";
+        break;
+      case '"':
+        quoted += "\\\"";
+        break;
+      default:
+        quoted += c;
     }
   }
   return quoted + "\"";

@@ -23,8 +23,8 @@ struct Collector {
 void OnField(void* field, size_t length, void* data) {
   auto* collector = static_cast<Collector*>(data);
   collector->current.fields.emplace_back(
-      length == 0 ? std::string() : std::string(static_cast<char*>(field),
-                                                length));
+      length == 0 ? std::string()
+                  : std::string(static_cast<char*>(field), length));
 }
 
 void OnRecordEnd(int /*terminator*/, void* data) {
@@ -70,8 +70,7 @@ bool ParseCsv(std::string_view text, CsvTable* table, CsvError* error) {
       collector.record_open = true;
       collector.start_line = line;
     }
-    if (csv_parse(parser.get(), &c, 1, OnField, OnRecordEnd, &collector) !=
-        1) {
+    if (csv_parse(parser.get(), &c, 1, OnField, OnRecordEnd, &collector) != 1) {
       error->line = line;
       error->message =
           csv_error(parser.get()) == CSV_EPARSE
@@ -84,8 +83,9 @@ bool ParseCsv(std::string_view text, CsvTable* table, CsvError* error) {
   }
   if (csv_fini(parser.get(), OnField, OnRecordEnd, &collector) != 0) {
     error->line = collector.start_line;
-    error->message = "a quoted field is not closed: its closing quote is "
-                     "missing";
+    error->message =
+        "a quoted field is not closed: its closing quote is "
+        "missing";
     return false;
   }
   return true;

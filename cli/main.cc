@@ -1,7 +1,6 @@
 // vekbatch: New Zealand direct-credit batch files from a payments CSV, on the
 // library's public interface alone.
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,7 +17,8 @@ constexpr int kUsageError = 2;
 
 constexpr const char* kExample =
     "Example:\n"
-    "  vekbatch write --from-account 12-3140-0123452-00 --name \"Acme Ltd\" \\\n"
+    "  vekbatch write --from-account 12-3140-0123452-00 --name \"Acme Ltd\" "
+    "\\\n"
     "      --due-date 2049-03-15 --file pay --folder out payments.csv\n"
     "writes out/pay.csv in the layout of bank 12.";
 
@@ -33,21 +33,22 @@ constexpr const char* kColumnsHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"vekbatch writes New Zealand bank direct-credit batch files "
-               "(wages, supplier payments) from a CSV of payments.",
-               "vekbatch"};
-  app.set_version_flag("--version",
-                       std::string("vekbatch ") + VekGetVersion());
+  CLI::App app{
+      "vekbatch writes New Zealand bank direct-credit batch files "
+      "(wages, supplier payments) from a CSV of payments.",
+      "vekbatch"};
+  app.set_version_flag("--version", std::string("vekbatch ") + VekGetVersion());
   app.require_subcommand(1);
   app.footer(kExample);
 
   // write
   vekbatch::WriteOptions write;
-  CLI::App* write_command = app.add_subcommand(
-      "write", "Write one batch file from a payments CSV.");
+  CLI::App* write_command =
+      app.add_subcommand("write", "Write one batch file from a payments CSV.");
   write_command->footer(std::string(kColumnsHelp) + "\n\n" + kExample);
-  write_command->add_option("PAYMENTS.csv", write.payments_path,
-                            "The payments, one row each")
+  write_command
+      ->add_option("PAYMENTS.csv", write.payments_path,
+                   "The payments, one row each")
       ->required();
   write_command
       ->add_option("--from-account", write.from_account,
@@ -82,8 +83,7 @@ int main(int argc, char** argv) {
                           "Use the bank's alternative layout");
   write_command->add_flag("--append", write.append,
                           "Continue an existing batch file of this layout");
-  write_command->add_flag("--quiet", write.quiet,
-                          "Print nothing on success");
+  write_command->add_flag("--quiet", write.quiet, "Print nothing on success");
 
   // check-account
   std::vector<std::string> numbers;

@@ -19,7 +19,7 @@ enum class StatusSource {
 
 struct StatusOrigin {
   StatusSource source = StatusSource::kSetProperty;
-  int16_t property = 0;  // for kSetProperty
+  int16_t property = 0;    // for kSetProperty
   bool appending = false;  // for kAddHeader: continuing an existing file
 };
 

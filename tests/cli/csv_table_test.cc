@@ -22,9 +22,12 @@ struct ParseCase {
 std::string Show(const std::string& text) {
   std::string shown;
   for (char c : text) {
-    if (c == '\r') shown += "\\r";
-    else if (c == '\n') shown += "\\n";
-    else shown += c;
+    if (c == '\r')
+      shown += "\\r";
+    else if (c == '\n')
+      shown += "\\n";
+    else
+      shown += c;
   }
   return shown;
 }
@@ -32,26 +35,35 @@ std::string Show(const std::string& text) {
 TEST(CsvTableTest, ParsesQuotingAndLineEndsAsRfc4180) {
   const ParseCase cases[] = {
       {"LF line ends", "a,b\n1,2\n", {{1, {"a", "b"}}, {2, {"1", "2"}}}},
-      {"CR LF line ends leave no CR in the last field", "a,b\r\n1,2\r\n",
+      {"CR LF line ends leave no CR in the last field",
+       "a,b\r\n1,2\r\n",
        {{1, {"a", "b"}}, {2, {"1", "2"}}}},
-      {"the last record needs no line end", "a,b\n1,2",
+      {"the last record needs no line end",
+       "a,b\n1,2",
        {{1, {"a", "b"}}, {2, {"1", "2"}}}},
-      {"a quoted comma does not split the field", "\"Smith, J\",2\n",
+      {"a quoted comma does not split the field",
+       "\"Smith, J\",2\n",
        {{1, {"Smith, J", "2"}}}},
-      {"a doubled quote is one quote", "\"The \"\"Best\"\" Ltd\",x\n",
+      {"a doubled quote is one quote",
+       "\"The \"\"Best\"\" Ltd\",x\n",
        {{1, {"The \"Best\" Ltd", "x"}}}},
       {"a line break inside quotes stays in the field and the next record "
        "counts its line",
        "a,b\n\"Unit 4\n12 Main St\",2\n3,4\n",
        {{1, {"a", "b"}}, {2, {"Unit 4\n12 Main St", "2"}}, {4, {"3", "4"}}}},
-      {"a CR LF inside quotes stays as it is", "\"x\r\ny\",2\r\n",
+      {"a CR LF inside quotes stays as it is",
+       "\"x\r\ny\",2\r\n",
        {{1, {"x\r\ny", "2"}}}},
       {"a byte-order mark is not part of the first column name",
-       "\xEF\xBB\xBF" "account,amount\n", {{1, {"account", "amount"}}}},
-      {"blank lines are skipped but counted", "a\n\n  \n\r\nb\n",
+       "\xEF\xBB\xBF"
+       "account,amount\n",
+       {{1, {"account", "amount"}}}},
+      {"blank lines are skipped but counted",
+       "a\n\n  \n\r\nb\n",
        {{1, {"a"}}, {5, {"b"}}}},
       {"blanks around an unquoted field go, inside quotes they stay",
-       " a , \"  b  \" \n", {{1, {"a", "  b  "}}}},
+       " a , \"  b  \" \n",
+       {{1, {"a", "  b  "}}}},
       {"empty fields are kept", "a,,\n", {{1, {"a", "", ""}}}},
       {"an empty file has no records", "", {}},
   };

@@ -45,9 +45,9 @@ TEST(StatusTextTest, ErrorStatusesAreTellApartByTheirTexts) {
 }
 
 TEST(StatusTextTest, NineteenIsANegativeAmountOnlyWhenTheAmountWasSet) {
-  const std::string from_amount = StatusText(
-      VEK_NEGATIVE_AMOUNT,
-      {StatusSource::kSetProperty, VEK_PROP_AMOUNT, false});
+  const std::string from_amount =
+      StatusText(VEK_NEGATIVE_AMOUNT,
+                 {StatusSource::kSetProperty, VEK_PROP_AMOUNT, false});
   const std::string from_detail = StatusText(
       VEK_NO_OTHER_PARTY_ACCOUNT, {StatusSource::kAddDetail, 0, false});
   EXPECT_NE(std::string::npos, from_amount.find("negative"));
@@ -61,16 +61,19 @@ TEST(StatusTextTest, TextsNameTheirCauseInPlainWords) {
     const char* word;
   };
   const Case cases[] = {
-      {VEK_BAD_DATE, {StatusSource::kSetProperty, VEK_PROP_DUE_DATE, false},
+      {VEK_BAD_DATE,
+       {StatusSource::kSetProperty, VEK_PROP_DUE_DATE, false},
        "process date"},
       {VEK_BAD_DATE,
        {StatusSource::kSetProperty, VEK_PROP_PROCESS_DATE, false},
        "today"},
       {VEK_WRITE_FAILED, {StatusSource::kAddHeader, 0, true}, "continued"},
       {VEK_WRITE_FAILED, {StatusSource::kAddDetail, 0, false}, "payment"},
-      {VEK_BAD_AMOUNT, {StatusSource::kSetProperty, VEK_PROP_AMOUNT, false},
+      {VEK_BAD_AMOUNT,
+       {StatusSource::kSetProperty, VEK_PROP_AMOUNT, false},
        "two digits"},
-      {VEK_VALUE_DOES_NOT_FIT, {StatusSource::kAddHeader, 0, false},
+      {VEK_VALUE_DOES_NOT_FIT,
+       {StatusSource::kAddHeader, 0, false},
        "customer number"},
   };
   for (const Case& c : cases) {
