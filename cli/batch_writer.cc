@@ -1,5 +1,6 @@
 #include "batch_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -44,7 +45,8 @@ struct Payment {
   std::array<std::string, kColumns.size()> values;
 };
 
-// Every refusal found, printed together so that one run shows them all.
+// Every refusal found, printed together so that one run shows them all: the
+// options first, then the rows in the order of their lines.
 class Report {
  public:
   explicit Report(std::string payments_path)
@@ -52,31 +54,40 @@ class Report {
 
   void Option(const char* option, const std::string& value,
               const std::string& reason) {
-    lines_.push_back(std::string("option ") + option + ": " + Quoted(value) +
-                     ": " + reason);
+    entries_.push_back({0, std::string("option ") + option + ": " +
+                               Quoted(value) + ": " + reason});
     ++options_refused_;
   }
   void Row(int line, const char* column, const std::string& value,
            const std::string& reason) {
-    lines_.push_back(payments_path_ + ":" + std::to_string(line) + ": column " +
-                     column + ": " + Quoted(value) + ": " + reason);
+    entries_.push_back({line, payments_path_ + ":" + std::to_string(line) +
+                                  ": column " + column + ": " + Quoted(value) +
+                                  ": " + reason});
   }
   void Line(int line, const std::string& reason) {
-    lines_.push_back(payments_path_ + ":" + std::to_string(line) + ": " +
-                     reason);
+    entries_.push_back(
+        {line, payments_path_ + ":" + std::to_string(line) + ": " + reason});
   }
   void RowRefused() { ++rows_refused_; }
 
-  bool empty() const { return lines_.empty(); }
+  bool empty() const { return entries_.empty(); }
   int rows_refused() const { return rows_refused_; }
   int options_refused() const { return options_refused_; }
   void Print(std::ostream& err) const {
-    for (const std::string& line : lines_) err << line << '\n';
+    std::vector<Entry> sorted = entries_;
+    std::stable_sort(
+        sorted.begin(), sorted.end(),
+        [](const Entry& a, const Entry& b) { return a.line < b.line; });
+    for (const Entry& entry : sorted) err << entry.text << '\n';
   }
 
  private:
+  struct Entry {
+    int line;  // 0 for an option
+    std::string text;
+  };
   std::string payments_path_;
-  std::vector<std::string> lines_;
+  std::vector<Entry> entries_;
   int rows_refused_ = 0;
   int options_refused_ = 0;
 };
