@@ -22,6 +22,10 @@ constexpr const char* kExample =
     "      --due-date 2049-03-15 --file pay --folder out payments.csv\n"
     "writes out/pay.csv in the layout of bank 12.";
 
+constexpr const char* kExitStatus =
+    "Exit status: 0 done; 1 refused or failed (each reason is listed); 2 the\n"
+    "command line is wrong.";
+
 constexpr const char* kColumnsHelp =
     "The CSV's first row names its columns, in any order: account and amount\n"
     "(dollars with two decimals, e.g. 1234.50) are needed; name,\n"
@@ -39,7 +43,7 @@ int main(int argc, char** argv) {
       "vekbatch"};
   app.set_version_flag("--version", std::string("vekbatch ") + VekGetVersion());
   app.require_subcommand(1);
-  app.footer(kExample);
+  app.footer(std::string(kExample) + "\n\n" + kExitStatus);
 
   // write
   vekbatch::WriteOptions write;
@@ -80,7 +84,8 @@ int main(int argc, char** argv) {
                             "YYYYMMDD or YYYY-MM-DD (default: the process "
                             "date)");
   write_command->add_flag("--alternative-layout", write.alternative_layout,
-                          "Use the bank's alternative layout");
+                          "Use the bank's alternative layout (pc1 for banks "
+                          "01, 03 and 06, fixed-width for bank 02)");
   write_command->add_flag("--append", write.append,
                           "Continue an existing batch file of this layout");
   write_command->add_flag("--quiet", write.quiet, "Print nothing on success");
@@ -136,7 +141,7 @@ int main(int argc, char** argv) {
   }
   for (CLI::App* command : {write_command, check_command}) {
     if (command->get_name() == help_topic) {
-      std::cout << command->help();
+      std::cout << command->help(app.get_name());
       return 0;
     }
   }

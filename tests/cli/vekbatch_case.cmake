@@ -13,10 +13,13 @@ function(case_input source)
   file(COPY "${source}" DESTINATION "${WORK}")
 endfunction()
 
+# Shows the details unwrapped, then stops the case.
 function(case_fail)
   string(JOIN "" text ${ARGN})
-  message(FATAL_ERROR "${text}\n--- command: vekbatch ${RUN_ARGS}\n"
-                      "--- stdout:\n${RUN_STDOUT}--- stderr:\n${RUN_STDERR}---")
+  string(REPLACE ";" " " command "${RUN_ARGS}")
+  message("${text}\n--- command: vekbatch ${command}\n"
+          "--- stdout:\n${RUN_STDOUT}--- stderr:\n${RUN_STDERR}---")
+  message(FATAL_ERROR "vekbatch case failed")
 endfunction()
 
 # Runs vekbatch with the given arguments in WORK; sets RUN_EXIT, RUN_STDOUT
