@@ -13,16 +13,13 @@ namespace {
 // Checks through property 20, the other party's account, which validates
 // exactly as the originating account does but touches no file naming.
 // `shown` is how the line names the number.
-bool CheckOne(const std::string& shown, const std::string& number,
-              std::ostream& out) {
-  const int16_t status =
-      VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, number.c_str());
+bool CheckOne(const std::string& shown, const std::string& number, std::ostream& out) {
+  const int16_t status = VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, number.c_str());
   const std::string normalised = VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT);
   out << shown << ": ";
   if (status != VEK_OK) {
     out << "refused: "
-        << StatusText(status, {StatusSource::kSetProperty,
-                               VEK_PROP_OTHER_PARTY_ACCOUNT, false})
+        << StatusText(status, {StatusSource::kSetProperty, VEK_PROP_OTHER_PARTY_ACCOUNT, false})
         << '\n';
     return false;
   }
@@ -36,9 +33,8 @@ bool CheckOne(const std::string& shown, const std::string& number,
 
 }  // namespace
 
-int RunCheckAccount(const std::vector<std::string>& numbers,
-                    const std::string& csv_path, const std::string& column,
-                    std::ostream& out, std::ostream& err) {
+int RunCheckAccount(const std::vector<std::string>& numbers, const std::string& csv_path,
+                    const std::string& column, std::ostream& out, std::ostream& err) {
   VekResetAllProperties();
   bool all_accepted = true;
   for (const std::string& number : numbers)
@@ -60,12 +56,10 @@ int RunCheckAccount(const std::vector<std::string>& numbers,
   }
   const CsvRecord& header = table.records.front();
   size_t index = 0;
-  while (index < header.fields.size() &&
-         Lower(header.fields[index]) != Lower(column))
-    ++index;
+  while (index < header.fields.size() && Lower(header.fields[index]) != Lower(column)) ++index;
   if (index == header.fields.size()) {
-    err << csv_path << ':' << header.line << ": the header row names no column "
-        << Quoted(column) << '\n';
+    err << csv_path << ':' << header.line << ": the header row names no column " << Quoted(column)
+        << '\n';
     return 1;
   }
   for (size_t i = 1; i < table.records.size(); ++i) {
@@ -74,16 +68,13 @@ int RunCheckAccount(const std::vector<std::string>& numbers,
     for (const std::string& field : record.fields)
       if (!IsBlank(field)) blank = false;
     if (blank) continue;
-    const std::string prefix =
-        csv_path + ":" + std::to_string(record.line) + ": ";
+    const std::string prefix = csv_path + ":" + std::to_string(record.line) + ": ";
     if (index >= record.fields.size()) {
-      out << prefix << "refused: the row has no field for column "
-          << Quoted(column) << '\n';
+      out << prefix << "refused: the row has no field for column " << Quoted(column) << '\n';
       all_accepted = false;
       continue;
     }
-    if (!CheckOne(prefix + Quoted(record.fields[index]), record.fields[index],
-                  out))
+    if (!CheckOne(prefix + Quoted(record.fields[index]), record.fields[index], out))
       all_accepted = false;
   }
   return all_accepted ? 0 : 1;

@@ -12,9 +12,8 @@ namespace vekbatch {
 // normalised digits or "refused:" and the reason. With a CSV path, also each
 // value of the named column, after "FILE:LINE: ". Returns 0 when every number
 // was accepted, 1 when any was refused or the CSV could not be used.
-int RunCheckAccount(const std::vector<std::string>& numbers,
-                    const std::string& csv_path, const std::string& column,
-                    std::ostream& out, std::ostream& err);
+int RunCheckAccount(const std::vector<std::string>& numbers, const std::string& csv_path,
+                    const std::string& column, std::ostream& out, std::ostream& err);
 
 }  // namespace vekbatch
 

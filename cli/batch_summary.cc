@@ -12,8 +12,7 @@ std::string LowerExtension(const std::string& file_name) {
   const size_t dot = file_name.rfind('.');
   if (dot == std::string::npos) return "";
   std::string extension = file_name.substr(dot + 1);
-  for (char& c : extension)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return extension;
 }
 
@@ -44,26 +43,21 @@ std::string AddDigits(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-LayoutInfo DescribeLayout(const std::string& originating_account,
-                          bool own_layout, const std::string& file_name) {
+LayoutInfo DescribeLayout(const std::string& originating_account, bool own_layout,
+                          const std::string& file_name) {
   const std::string bank = originating_account.substr(0, 2);
   const std::string branch = originating_account.substr(2, 4);
   const std::string extension = LowerExtension(file_name);
   const LayoutInfo pc1{"pc1", HashPart::kBranchAndBase, true};
 
   // The two import layouts are chosen by the extension the caller gave.
-  if (extension == "mt9" && own_layout)
-    return {"mt9", HashPart::kBranchAndBase, true};
+  if (extension == "mt9" && own_layout) return {"mt9", HashPart::kBranchAndBase, true};
   if (extension == "imp" && own_layout && bank == "30") return {"imp"};
 
-  if (bank == "01")
-    return own_layout ? LayoutInfo{"bank 01", HashPart::kBranchAndBase, true}
-                      : pc1;
+  if (bank == "01") return own_layout ? LayoutInfo{"bank 01", HashPart::kBranchAndBase, true} : pc1;
   if (bank == "02")
-    return own_layout ? LayoutInfo{"bank 02 comma-separated",
-                                   HashPart::kBranchAndBase, true}
-                      : LayoutInfo{"bank 02 fixed-width",
-                                   HashPart::kLastSuffixDigit, false};
+    return own_layout ? LayoutInfo{"bank 02 comma-separated", HashPart::kBranchAndBase, true}
+                      : LayoutInfo{"bank 02 fixed-width", HashPart::kLastSuffixDigit, false};
   if (bank == "03") {
     if (branch == "1353") return {"bank 03 branch 1353"};
     return own_layout ? LayoutInfo{"bank 03"} : pc1;
@@ -109,8 +103,7 @@ void BatchTally::Add(const std::string& amount, const std::string& account) {
 std::string BatchTally::AmountTotal() const {
   std::string cents = total_cents_;
   if (cents.size() < 3) cents.insert(0, 3 - cents.size(), '0');
-  return cents.substr(0, cents.size() - 2) + "." +
-         cents.substr(cents.size() - 2);
+  return cents.substr(0, cents.size() - 2) + "." + cents.substr(cents.size() - 2);
 }
 
 std::string NormaliseDate(const std::string& text) {
@@ -121,8 +114,7 @@ std::string NormaliseDate(const std::string& text) {
   };
   if (text.size() == 8 && all_digits(text)) return text;
   if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
-    const std::string digits =
-        text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2);
+    const std::string digits = text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2);
     if (all_digits(digits)) return digits;
   }
   return "";

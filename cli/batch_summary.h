@@ -30,8 +30,8 @@ struct LayoutInfo {
 // The layout the library's file naming picks for this originating account
 // (its 16-digit text), layout switch and rewritten file name. The name is
 // empty for a bank without a layout.
-LayoutInfo DescribeLayout(const std::string& originating_account,
-                          bool own_layout, const std::string& file_name);
+LayoutInfo DescribeLayout(const std::string& originating_account, bool own_layout,
+                          const std::string& file_name);
 
 // Running totals of the payments written, kept exactly in cents.
 class BatchTally {

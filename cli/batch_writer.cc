@@ -36,8 +36,7 @@ constexpr std::array<Column, 6> kColumns = {{
 }};
 constexpr size_t kAccount = 0;
 constexpr size_t kAmount = 1;
-constexpr const char* kColumnList =
-    "account, amount, name, particulars, code and reference";
+constexpr const char* kColumnList = "account, amount, name, particulars, code and reference";
 
 struct Payment {
   int line = 0;
@@ -49,24 +48,18 @@ struct Payment {
 // options first, then the rows in the order of their lines.
 class Report {
  public:
-  explicit Report(std::string payments_path)
-      : payments_path_(std::move(payments_path)) {}
+  explicit Report(std::string payments_path) : payments_path_(std::move(payments_path)) {}
 
-  void Option(const char* option, const std::string& value,
-              const std::string& reason) {
-    entries_.push_back({0, std::string("option ") + option + ": " +
-                               Quoted(value) + ": " + reason});
+  void Option(const char* option, const std::string& value, const std::string& reason) {
+    entries_.push_back({0, std::string("option ") + option + ": " + Quoted(value) + ": " + reason});
     ++options_refused_;
   }
-  void Row(int line, const char* column, const std::string& value,
-           const std::string& reason) {
-    entries_.push_back({line, payments_path_ + ":" + std::to_string(line) +
-                                  ": column " + column + ": " + Quoted(value) +
-                                  ": " + reason});
+  void Row(int line, const char* column, const std::string& value, const std::string& reason) {
+    entries_.push_back({line, payments_path_ + ":" + std::to_string(line) + ": column " + column +
+                                  ": " + Quoted(value) + ": " + reason});
   }
   void Line(int line, const std::string& reason) {
-    entries_.push_back(
-        {line, payments_path_ + ":" + std::to_string(line) + ": " + reason});
+    entries_.push_back({line, payments_path_ + ":" + std::to_string(line) + ": " + reason});
   }
   void RowRefused() { ++rows_refused_; }
 
@@ -75,9 +68,8 @@ class Report {
   int options_refused() const { return options_refused_; }
   void Print(std::ostream& err) const {
     std::vector<Entry> sorted = entries_;
-    std::stable_sort(
-        sorted.begin(), sorted.end(),
-        [](const Entry& a, const Entry& b) { return a.line < b.line; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Entry& a, const Entry& b) { return a.line < b.line; });
     for (const Entry& entry : sorted) err << entry.text << '\n';
   }
 
@@ -96,8 +88,8 @@ class Report {
 // cannot be read, or a header row that names an unknown, doubled or missing
 // column, ends the run: it is printed at once and false returned. Rows with
 // the wrong number of fields go to the report; blank rows are skipped.
-bool ReadPayments(const std::string& path, std::vector<Payment>* payments,
-                  int* row_count, Report* report, std::ostream& err) {
+bool ReadPayments(const std::string& path, std::vector<Payment>* payments, int* row_count,
+                  Report* report, std::ostream& err) {
   CsvTable table;
   CsvError error;
   if (!ReadCsvFile(path, &table, &error)) {
@@ -107,8 +99,7 @@ bool ReadPayments(const std::string& path, std::vector<Payment>* payments,
     return false;
   }
   if (table.records.empty()) {
-    err << path << ": holds no header row naming the columns " << kColumnList
-        << '\n';
+    err << path << ": holds no header row naming the columns " << kColumnList << '\n';
     return false;
   }
 
@@ -125,8 +116,7 @@ bool ReadPayments(const std::string& path, std::vector<Payment>* payments,
           << ": the columns are " << kColumnList << '\n';
       header_ok = false;
     } else if (seen[column]) {
-      err << path << ':' << header.line << ": column " << Quoted(field)
-          << " is named twice\n";
+      err << path << ':' << header.line << ": column " << Quoted(field) << " is named twice\n";
       header_ok = false;
     } else {
       seen[column] = true;
@@ -150,10 +140,9 @@ bool ReadPayments(const std::string& path, std::vector<Payment>* payments,
     if (blank) continue;
     ++*row_count;
     if (record.fields.size() != header.fields.size()) {
-      report->Line(record.line,
-                   "the row has " + std::to_string(record.fields.size()) +
-                       " fields, but the header row names " +
-                       std::to_string(header.fields.size()) + " columns");
+      report->Line(record.line, "the row has " + std::to_string(record.fields.size()) +
+                                    " fields, but the header row names " +
+                                    std::to_string(header.fields.size()) + " columns");
       report->RowRefused();
       continue;
     }
@@ -170,9 +159,7 @@ bool ReadPayments(const std::string& path, std::vector<Payment>* payments,
   return true;
 }
 
-StatusOrigin PropertySet(int16_t property) {
-  return {StatusSource::kSetProperty, property, false};
-}
+StatusOrigin PropertySet(int16_t property) { return {StatusSource::kSetProperty, property, false}; }
 
 // Sets the batch's header properties; every refusal goes to the report. The
 // order matters: the layout switches and the originating account before the
@@ -187,27 +174,23 @@ void SetHeader(const WriteOptions& options, Report* report) {
   bool account_ok = false;
   int16_t status = VekSetProperty(VEK_PROP_ORIGINATOR_ACCOUNT, account.c_str());
   if (status != VEK_OK) {
-    report->Option(
-        "--from-account", account,
-        StatusText(status, PropertySet(VEK_PROP_ORIGINATOR_ACCOUNT)));
+    report->Option("--from-account", account,
+                   StatusText(status, PropertySet(VEK_PROP_ORIGINATOR_ACCOUNT)));
   } else if (*VekGetProperty(VEK_PROP_ORIGINATOR_ACCOUNT) == '\0') {
     report->Option("--from-account", account,
-                   StatusText(VEK_NO_ORIGINATOR_ACCOUNT,
-                              {StatusSource::kAddHeader, 0, false}));
+                   StatusText(VEK_NO_ORIGINATOR_ACCOUNT, {StatusSource::kAddHeader, 0, false}));
   } else {
     account_ok = true;
   }
 
   if (options.file.find_first_of("/\\") != std::string::npos) {
-    report->Option("--file", options.file,
-                   "a file name only: give its folder with --folder");
+    report->Option("--file", options.file, "a file name only: give its folder with --folder");
   } else {
     status = VekSetProperty(VEK_PROP_FILE_NAME, options.file.c_str());
     // Without a valid account no extension can be chosen; the account's own
     // refusal says why.
     if (status != VEK_OK && (account_ok || status != VEK_NO_EXTENSION))
-      report->Option("--file", options.file,
-                     StatusText(status, PropertySet(VEK_PROP_FILE_NAME)));
+      report->Option("--file", options.file, StatusText(status, PropertySet(VEK_PROP_FILE_NAME)));
   }
 
   struct Setting {
@@ -224,18 +207,15 @@ void SetHeader(const WriteOptions& options, Report* report) {
       {VEK_PROP_ORIGINATOR_REFERENCE, "--reference", options.reference},
       {VEK_PROP_BATCH_DESCRIPTION, "--description", options.description},
       {VEK_PROP_CUSTOMER_NUMBER, "--customer-number", options.customer_number},
-      {VEK_PROP_TRANSACTION_CODE, "--transaction-code",
-       options.transaction_code},
+      {VEK_PROP_TRANSACTION_CODE, "--transaction-code", options.transaction_code},
   };
   for (const Setting& setting : settings) {
     if (!setting.value) continue;
     std::string value = *setting.value;
-    if (setting.property == VEK_PROP_PROCESS_DATE ||
-        setting.property == VEK_PROP_DUE_DATE) {
+    if (setting.property == VEK_PROP_PROCESS_DATE || setting.property == VEK_PROP_DUE_DATE) {
       value = NormaliseDate(value);
       if (value.empty()) {
-        report->Option(setting.option, *setting.value,
-                       "write the date as YYYYMMDD or YYYY-MM-DD");
+        report->Option(setting.option, *setting.value, "write the date as YYYYMMDD or YYYY-MM-DD");
         continue;
       }
     }
@@ -256,9 +236,8 @@ bool SetPayment(const Payment& payment, Report* report) {
     const std::string& value = payment.values[column];
     const int16_t property = kColumns[column].property;
     if (column == kAmount && IsBlank(value)) {
-      report->Row(
-          payment.line, kColumns[column].name, value,
-          StatusText(VEK_NO_AMOUNT, {StatusSource::kAddDetail, 0, false}));
+      report->Row(payment.line, kColumns[column].name, value,
+                  StatusText(VEK_NO_AMOUNT, {StatusSource::kAddDetail, 0, false}));
       ok = false;
       continue;
     }
@@ -269,8 +248,7 @@ bool SetPayment(const Payment& payment, Report* report) {
       ok = false;
     } else if (column == kAccount && *VekGetProperty(property) == '\0') {
       report->Row(payment.line, kColumns[column].name, value,
-                  StatusText(VEK_NO_OTHER_PARTY_ACCOUNT,
-                             {StatusSource::kAddDetail, 0, false}));
+                  StatusText(VEK_NO_OTHER_PARTY_ACCOUNT, {StatusSource::kAddDetail, 0, false}));
       ok = false;
     }
   }
@@ -292,11 +270,10 @@ class StagingFolder {
   }
 
   bool Create(const fs::path& parent, std::error_code* error) {
-    std::mt19937_64 random(static_cast<uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::mt19937_64 random(
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     for (int attempt = 0; attempt < 100; ++attempt) {
-      fs::path candidate =
-          parent / (".vekbatch-" + std::to_string(random() % 1000000000));
+      fs::path candidate = parent / (".vekbatch-" + std::to_string(random() % 1000000000));
       if (fs::create_directory(candidate, *error)) {
         path_ = candidate;
         return true;
@@ -334,22 +311,21 @@ class CreatedFolder {
 
 bool SamePath(const fs::path& a, const fs::path& b) {
   std::error_code error;
-  return fs::exists(a, error) && fs::exists(b, error) &&
-         fs::equivalent(a, b, error);
+  return fs::exists(a, error) && fs::exists(b, error) && fs::equivalent(a, b, error);
 }
 
 // One line on what was written. An appended file's trailer holds the totals
 // of the whole file, which the library does not give back: the line tells
 // those of the payments added.
-std::string Summary(const std::string& shown, const LayoutInfo& layout,
-                    const BatchTally& tally, bool continuing) {
-  const std::string payments = std::to_string(tally.count()) +
-                               (tally.count() == 1 ? " payment" : " payments");
+std::string Summary(const std::string& shown, const LayoutInfo& layout, const BatchTally& tally,
+                    bool continuing) {
+  const std::string payments =
+      std::to_string(tally.count()) + (tally.count() == 1 ? " payment" : " payments");
   if (continuing)
-    return "Added " + payments + ", total " + tally.AmountTotal() + ", to " +
-           shown + " (layout " + layout.name + ")";
-  std::string summary = "Wrote " + shown + " (layout " + layout.name +
-                        "): " + payments + ", total " + tally.AmountTotal();
+    return "Added " + payments + ", total " + tally.AmountTotal() + ", to " + shown + " (layout " +
+           layout.name + ")";
+  std::string summary = "Wrote " + shown + " (layout " + layout.name + "): " + payments +
+                        ", total " + tally.AmountTotal();
   if (layout.hash_part != HashPart::kNone) {
     std::string hash = std::to_string(tally.hash_total());
     if (layout.hash_eleven_digits && hash.size() < 11)
@@ -361,23 +337,20 @@ std::string Summary(const std::string& shown, const LayoutInfo& layout,
 
 // The write pass, run only when the check pass found nothing to refuse: the
 // library's state holds the header properties already.
-int WriteBatch(const WriteOptions& options,
-               const std::vector<Payment>& payments, std::ostream& out,
+int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments, std::ostream& out,
                std::ostream& err) {
-  const fs::path folder =
-      options.folder.empty() ? fs::path(".") : fs::path(options.folder);
+  const fs::path folder = options.folder.empty() ? fs::path(".") : fs::path(options.folder);
   const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
   const fs::path target = folder / file_name;
   const std::string shown =
-      options.folder.empty() ? file_name
-                             : (fs::path(options.folder) / file_name).string();
+      options.folder.empty() ? file_name : (fs::path(options.folder) / file_name).string();
   const char* const nothing_changed =
       options.append ? " was left as it was.\n" : ": no file written.\n";
 
   std::error_code error;
   if (SamePath(target, options.payments_path)) {
-    err << "option --file: " << Quoted(options.file) << ": the batch file "
-        << shown << " would replace the payments file\n";
+    err << "option --file: " << Quoted(options.file) << ": the batch file " << shown
+        << " would replace the payments file\n";
     return 1;
   }
   if (fs::is_directory(target, error)) {
@@ -399,17 +372,15 @@ int WriteBatch(const WriteOptions& options,
     return 1;
   }
   const fs::path staged = staging.path() / file_name;
-  const bool continuing = options.append && fs::exists(target, error) &&
-                          fs::file_size(target, error) > 0;
+  const bool continuing =
+      options.append && fs::exists(target, error) && fs::file_size(target, error) > 0;
   if (continuing && !fs::copy_file(target, staged, error)) {
-    err << shown << ": cannot be read to continue it: " << error.message()
-        << '\n';
+    err << shown << ": cannot be read to continue it: " << error.message() << '\n';
     return 1;
   }
 
-  const LayoutInfo layout =
-      DescribeLayout(VekGetProperty(VEK_PROP_ORIGINATOR_ACCOUNT),
-                     !options.alternative_layout, file_name);
+  const LayoutInfo layout = DescribeLayout(VekGetProperty(VEK_PROP_ORIGINATOR_ACCOUNT),
+                                           !options.alternative_layout, file_name);
   VekSetProperty(VEK_PROP_OUTPUT_FOLDER, staging.path().string().c_str());
   int16_t status = VekAddHeader();
   if (status != VEK_OK) {
@@ -417,8 +388,7 @@ int WriteBatch(const WriteOptions& options,
     std::string value = options.from_account.value_or("");
     if (status == VEK_BAD_TRANSACTION_CODE) {
       option = "--transaction-code";
-      value = options.transaction_code.value_or(
-          VekGetProperty(VEK_PROP_TRANSACTION_CODE));
+      value = options.transaction_code.value_or(VekGetProperty(VEK_PROP_TRANSACTION_CODE));
     } else if (status == VEK_VALUE_DOES_NOT_FIT) {
       option = "--customer-number";
       value = options.customer_number.value_or("");
@@ -441,17 +411,15 @@ int WriteBatch(const WriteOptions& options,
       const StatusOrigin origin{StatusSource::kAddDetail, 0, false};
       if (status == VEK_WRITE_FAILED)
         report.Line(payment.line, StatusText(status, origin));
-      else if (status == VEK_BAD_CHECK_DIGIT ||
-               status == VEK_NO_OTHER_PARTY_ACCOUNT)
-        report.Row(payment.line, kColumns[kAccount].name,
-                   payment.values[kAccount], StatusText(status, origin));
+      else if (status == VEK_BAD_CHECK_DIGIT || status == VEK_NO_OTHER_PARTY_ACCOUNT)
+        report.Row(payment.line, kColumns[kAccount].name, payment.values[kAccount],
+                   StatusText(status, origin));
       else
-        report.Row(payment.line, kColumns[kAmount].name,
-                   payment.values[kAmount], StatusText(status, origin));
+        report.Row(payment.line, kColumns[kAmount].name, payment.values[kAmount],
+                   StatusText(status, origin));
       break;
     }
-    tally.Add(VekGetProperty(VEK_PROP_AMOUNT),
-              VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT));
+    tally.Add(VekGetProperty(VEK_PROP_AMOUNT), VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT));
   }
   if (!report.empty()) {
     VekAddTrailer();  // closes the file; it is removed with the staging folder
@@ -461,16 +429,14 @@ int WriteBatch(const WriteOptions& options,
   }
   status = VekAddTrailer();
   if (status != VEK_OK) {
-    err << shown << ": "
-        << StatusText(status, {StatusSource::kAddTrailer, 0, false}) << '\n'
+    err << shown << ": " << StatusText(status, {StatusSource::kAddTrailer, 0, false}) << '\n'
         << shown << nothing_changed;
     return 1;
   }
 
   fs::rename(staged, target, error);
   if (error) {
-    err << shown << ": the finished batch cannot be moved into place: "
-        << error.message() << '\n'
+    err << shown << ": the finished batch cannot be moved into place: " << error.message() << '\n'
         << shown << nothing_changed;
     return 1;
   }
@@ -482,13 +448,11 @@ int WriteBatch(const WriteOptions& options,
 
 }  // namespace
 
-int RunWrite(const WriteOptions& options, std::ostream& out,
-             std::ostream& err) {
+int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) {
   Report report(options.payments_path);
   std::vector<Payment> payments;
   int rows = 0;
-  if (!ReadPayments(options.payments_path, &payments, &rows, &report, err))
-    return 1;
+  if (!ReadPayments(options.payments_path, &payments, &rows, &report, err)) return 1;
 
   SetHeader(options, &report);
   for (const Payment& payment : payments) SetPayment(payment, &report);
@@ -503,8 +467,7 @@ int RunWrite(const WriteOptions& options, std::ostream& out,
     }
     if (report.options_refused() > 0)
       err << sep << report.options_refused()
-          << (report.options_refused() == 1 ? " option" : " options")
-          << " refused";
+          << (report.options_refused() == 1 ? " option" : " options") << " refused";
     err << ".\n";
     return 1;
   }

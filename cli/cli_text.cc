@@ -31,8 +31,6 @@ std::string Lower(std::string text) {
   return text;
 }
 
-bool IsBlank(const std::string& text) {
-  return text.find_first_not_of(" \t") == std::string::npos;
-}
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
 }  // namespace vekbatch

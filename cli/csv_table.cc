@@ -23,8 +23,7 @@ struct Collector {
 void OnField(void* field, size_t length, void* data) {
   auto* collector = static_cast<Collector*>(data);
   collector->current.fields.emplace_back(
-      length == 0 ? std::string()
-                  : std::string(static_cast<char*>(field), length));
+      length == 0 ? std::string() : std::string(static_cast<char*>(field), length));
 }
 
 void OnRecordEnd(int /*terminator*/, void* data) {
@@ -37,9 +36,7 @@ void OnRecordEnd(int /*terminator*/, void* data) {
 
 // Bytes that libcsv skips before a record begins: they do not mark the line
 // on which the next record starts.
-bool SkippedBeforeRecord(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+bool SkippedBeforeRecord(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 class Parser {
  public:
@@ -72,11 +69,10 @@ bool ParseCsv(std::string_view text, CsvTable* table, CsvError* error) {
     }
     if (csv_parse(parser.get(), &c, 1, OnField, OnRecordEnd, &collector) != 1) {
       error->line = line;
-      error->message =
-          csv_error(parser.get()) == CSV_EPARSE
-              ? "a double quote out of place: put the whole field in quotes "
-                "and write each quote inside it twice"
-              : "the file cannot be read as CSV";
+      error->message = csv_error(parser.get()) == CSV_EPARSE
+                           ? "a double quote out of place: put the whole field in quotes "
+                             "and write each quote inside it twice"
+                           : "the file cannot be read as CSV";
       return false;
     }
     if (c == '\n') ++line;
@@ -98,8 +94,7 @@ bool ReadCsvFile(const std::string& path, CsvTable* table, CsvError* error) {
     error->message = std::string("cannot be read: ") + std::strerror(errno);
     return false;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)),
-                         std::istreambuf_iterator<char>());
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) {
     error->line = 0;
     error->message = "cannot be read";

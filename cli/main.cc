@@ -50,34 +50,27 @@ int main(int argc, char** argv) {
   CLI::App* write_command =
       app.add_subcommand("write", "Write one batch file from a payments CSV.");
   write_command->footer(std::string(kColumnsHelp) + "\n\n" + kExample);
-  write_command
-      ->add_option("PAYMENTS.csv", write.payments_path,
-                   "The payments, one row each")
+  write_command->add_option("PAYMENTS.csv", write.payments_path, "The payments, one row each")
       ->required();
   write_command
       ->add_option("--from-account", write.from_account,
                    "The account the payments come from; its bank decides "
                    "the layout")
       ->required();
-  write_command
-      ->add_option("--file", write.file,
-                   "File name; its extension is set to the layout's")
+  write_command->add_option("--file", write.file, "File name; its extension is set to the layout's")
       ->required();
   write_command->add_option("--folder", write.folder,
                             "Folder of the file (made when missing; default: "
                             "the current folder)");
   write_command->add_option("--name", write.name, "Originator's name");
-  write_command->add_option("--particulars", write.particulars,
-                            "Originator's particulars");
+  write_command->add_option("--particulars", write.particulars, "Originator's particulars");
   write_command->add_option("--code", write.code, "Originator's code");
-  write_command->add_option("--reference", write.reference,
-                            "Originator's reference");
+  write_command->add_option("--reference", write.reference, "Originator's reference");
   write_command->add_option("--description", write.description,
                             "Batch description (default: Direct Credits)");
   write_command->add_option("--customer-number", write.customer_number,
                             "Customer number at the bank");
-  write_command->add_option("--transaction-code", write.transaction_code,
-                            "00, 50 (default) or 52");
+  write_command->add_option("--transaction-code", write.transaction_code, "00, 50 (default) or 52");
   write_command->add_option("--process-date", write.process_date,
                             "YYYYMMDD or YYYY-MM-DD (default: today)");
   write_command->add_option("--due-date", write.due_date,
@@ -94,27 +87,24 @@ int main(int argc, char** argv) {
   std::vector<std::string> numbers;
   std::string csv_path;
   std::string column = "account";
-  CLI::App* check_command = app.add_subcommand(
-      "check-account",
-      "Check account numbers: print each one's 16 digits or why it is "
-      "refused.");
+  CLI::App* check_command =
+      app.add_subcommand("check-account",
+                         "Check account numbers: print each one's 16 digits or why it is "
+                         "refused.");
   check_command->footer(
       "Example:\n"
       "  vekbatch check-account 12-3140-0123452-00 12-3140-0123456-00\n"
       "  vekbatch check-account --csv payments.csv --column account\n"
       "Exits 1 when any number is refused.");
   check_command->add_option("NUMBER", numbers, "Account numbers to check");
-  CLI::Option* csv_option = check_command->add_option(
-      "--csv", csv_path, "Also check a column of this CSV file");
-  check_command
-      ->add_option("--column", column,
-                   "The CSV's column to check (default: account)")
+  CLI::Option* csv_option =
+      check_command->add_option("--csv", csv_path, "Also check a column of this CSV file");
+  check_command->add_option("--column", column, "The CSV's column to check (default: account)")
       ->needs(csv_option);
 
   // help
   std::string help_topic;
-  CLI::App* help_command =
-      app.add_subcommand("help", "Show the help of vekbatch or of a command.");
+  CLI::App* help_command = app.add_subcommand("help", "Show the help of vekbatch or of a command.");
   help_command->add_option("COMMAND", help_topic, "write or check-account");
 
   try {
@@ -131,8 +121,7 @@ int main(int argc, char** argv) {
                 << "Run with --help for more information.\n";
       return kUsageError;
     }
-    return vekbatch::RunCheckAccount(numbers, csv_path, column, std::cout,
-                                     std::cerr);
+    return vekbatch::RunCheckAccount(numbers, csv_path, column, std::cout, std::cerr);
   }
   // help
   if (help_topic.empty()) {
@@ -145,7 +134,6 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  std::cerr << "help: no command " << help_topic
-            << "; the commands are write and check-account\n";
+  std::cerr << "help: no command " << help_topic << "; the commands are write and check-account\n";
   return kUsageError;
 }

@@ -64,8 +64,7 @@ std::string StatusText(int16_t status, const StatusOrigin& origin) {
       }
       return "a file write failed";
     case VEK_BAD_DATE:
-      if (source == StatusSource::kSetProperty &&
-          origin.property == VEK_PROP_DUE_DATE)
+      if (source == StatusSource::kSetProperty && origin.property == VEK_PROP_DUE_DATE)
         return "not a valid date, or a date before the process date";
       return "not a valid date, or a date before today";
     case VEK_NO_ORIGINATOR_ACCOUNT:
@@ -79,8 +78,7 @@ std::string StatusText(int16_t status, const StatusOrigin& origin) {
       return "not an amount: write dollars, a point and exactly two digits "
              "of cents, such as 1234.50, with no thousands separators";
     case VEK_NEGATIVE_AMOUNT:  // the same number as VEK_NO_OTHER_PARTY_ACCOUNT
-      if (source == StatusSource::kAddDetail)
-        return "no valid account number to pay";
+      if (source == StatusSource::kAddDetail) return "no valid account number to pay";
       return "a negative amount: a direct credit pays zero or more";
     case VEK_NO_AMOUNT:
       return "no amount given";

@@ -34,8 +34,7 @@ TEST(BatchSummaryTest, LayoutFollowsTheLibrarysNamingTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.account) + " " + c.file_name);
-    EXPECT_EQ(c.layout,
-              DescribeLayout(c.account, c.own_layout, c.file_name).name);
+    EXPECT_EQ(c.layout, DescribeLayout(c.account, c.own_layout, c.file_name).name);
   }
 }
 
@@ -91,8 +90,8 @@ TEST(BatchSummaryTest, DatesAreTakenInTwoFormsOnly) {
   EXPECT_EQ("20490315", NormaliseDate("2049-03-15"));
   EXPECT_EQ("20490230",
             NormaliseDate("2049-02-30"));  // the library's to refuse
-  for (const char* bad : {"2049/03/15", "2049-3-15", "15-03-2049", "2049031",
-                          "204903150", "2049-03-1x", "", "2049 03 15"}) {
+  for (const char* bad : {"2049/03/15", "2049-3-15", "15-03-2049", "2049031", "204903150",
+                          "2049-03-1x", "", "2049 03 15"}) {
     SCOPED_TRACE(bad);
     EXPECT_EQ("", NormaliseDate(bad));
   }

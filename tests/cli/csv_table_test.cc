@@ -38,12 +38,8 @@ TEST(CsvTableTest, ParsesQuotingAndLineEndsAsRfc4180) {
       {"CR LF line ends leave no CR in the last field",
        "a,b\r\n1,2\r\n",
        {{1, {"a", "b"}}, {2, {"1", "2"}}}},
-      {"the last record needs no line end",
-       "a,b\n1,2",
-       {{1, {"a", "b"}}, {2, {"1", "2"}}}},
-      {"a quoted comma does not split the field",
-       "\"Smith, J\",2\n",
-       {{1, {"Smith, J", "2"}}}},
+      {"the last record needs no line end", "a,b\n1,2", {{1, {"a", "b"}}, {2, {"1", "2"}}}},
+      {"a quoted comma does not split the field", "\"Smith, J\",2\n", {{1, {"Smith, J", "2"}}}},
       {"a doubled quote is one quote",
        "\"The \"\"Best\"\" Ltd\",x\n",
        {{1, {"The \"Best\" Ltd", "x"}}}},
@@ -51,16 +47,12 @@ TEST(CsvTableTest, ParsesQuotingAndLineEndsAsRfc4180) {
        "counts its line",
        "a,b\n\"Unit 4\n12 Main St\",2\n3,4\n",
        {{1, {"a", "b"}}, {2, {"Unit 4\n12 Main St", "2"}}, {4, {"3", "4"}}}},
-      {"a CR LF inside quotes stays as it is",
-       "\"x\r\ny\",2\r\n",
-       {{1, {"x\r\ny", "2"}}}},
+      {"a CR LF inside quotes stays as it is", "\"x\r\ny\",2\r\n", {{1, {"x\r\ny", "2"}}}},
       {"a byte-order mark is not part of the first column name",
        "\xEF\xBB\xBF"
        "account,amount\n",
        {{1, {"account", "amount"}}}},
-      {"blank lines are skipped but counted",
-       "a\n\n  \n\r\nb\n",
-       {{1, {"a"}}, {5, {"b"}}}},
+      {"blank lines are skipped but counted", "a\n\n  \n\r\nb\n", {{1, {"a"}}, {5, {"b"}}}},
       {"blanks around an unquoted field go, inside quotes they stay",
        " a , \"  b  \" \n",
        {{1, {"a", "  b  "}}}},
@@ -88,11 +80,10 @@ TEST(CsvTableTest, MisplacedQuotesAreRefusedWithTheirLine) {
     const char* words;
   };
   const ErrorCase cases[] = {
-      {"a quote inside an unquoted field", "a,b\n1,2\n3,4\"x\n", 3,
-       "out of place"},
+      {"a quote inside an unquoted field", "a,b\n1,2\n3,4\"x\n", 3, "out of place"},
       {"text after a closing quote", "a,b\n\"q\"x,2\n", 2, "out of place"},
-      {"a quote never closed is reported where its record starts",
-       "a,b\n\"open,2\n3,4\n", 2, "not closed"},
+      {"a quote never closed is reported where its record starts", "a,b\n\"open,2\n3,4\n", 2,
+       "not closed"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.why);

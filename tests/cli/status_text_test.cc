@@ -37,8 +37,7 @@ TEST(StatusTextTest, EveryStatusHasATextOfItsOwnWhereverItComesFrom) {
 
 TEST(StatusTextTest, ErrorStatusesAreTellApartByTheirTexts) {
   std::set<std::string> texts;
-  const StatusOrigin property{StatusSource::kSetProperty, VEK_PROP_AMOUNT,
-                              false};
+  const StatusOrigin property{StatusSource::kSetProperty, VEK_PROP_AMOUNT, false};
   for (int status = 0; status <= VEK_HIGHEST_STATUS; ++status)
     texts.insert(StatusText(static_cast<int16_t>(status), property));
   EXPECT_EQ(static_cast<size_t>(VEK_HIGHEST_STATUS) + 1, texts.size());
@@ -46,10 +45,9 @@ TEST(StatusTextTest, ErrorStatusesAreTellApartByTheirTexts) {
 
 TEST(StatusTextTest, NineteenIsANegativeAmountOnlyWhenTheAmountWasSet) {
   const std::string from_amount =
-      StatusText(VEK_NEGATIVE_AMOUNT,
-                 {StatusSource::kSetProperty, VEK_PROP_AMOUNT, false});
-  const std::string from_detail = StatusText(
-      VEK_NO_OTHER_PARTY_ACCOUNT, {StatusSource::kAddDetail, 0, false});
+      StatusText(VEK_NEGATIVE_AMOUNT, {StatusSource::kSetProperty, VEK_PROP_AMOUNT, false});
+  const std::string from_detail =
+      StatusText(VEK_NO_OTHER_PARTY_ACCOUNT, {StatusSource::kAddDetail, 0, false});
   EXPECT_NE(std::string::npos, from_amount.find("negative"));
   EXPECT_NE(std::string::npos, from_detail.find("account"));
 }
@@ -61,20 +59,12 @@ TEST(StatusTextTest, TextsNameTheirCauseInPlainWords) {
     const char* word;
   };
   const Case cases[] = {
-      {VEK_BAD_DATE,
-       {StatusSource::kSetProperty, VEK_PROP_DUE_DATE, false},
-       "process date"},
-      {VEK_BAD_DATE,
-       {StatusSource::kSetProperty, VEK_PROP_PROCESS_DATE, false},
-       "today"},
+      {VEK_BAD_DATE, {StatusSource::kSetProperty, VEK_PROP_DUE_DATE, false}, "process date"},
+      {VEK_BAD_DATE, {StatusSource::kSetProperty, VEK_PROP_PROCESS_DATE, false}, "today"},
       {VEK_WRITE_FAILED, {StatusSource::kAddHeader, 0, true}, "continued"},
       {VEK_WRITE_FAILED, {StatusSource::kAddDetail, 0, false}, "payment"},
-      {VEK_BAD_AMOUNT,
-       {StatusSource::kSetProperty, VEK_PROP_AMOUNT, false},
-       "two digits"},
-      {VEK_VALUE_DOES_NOT_FIT,
-       {StatusSource::kAddHeader, 0, false},
-       "customer number"},
+      {VEK_BAD_AMOUNT, {StatusSource::kSetProperty, VEK_PROP_AMOUNT, false}, "two digits"},
+      {VEK_VALUE_DOES_NOT_FIT, {StatusSource::kAddHeader, 0, false}, "customer number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
@@ -83,8 +73,7 @@ TEST(StatusTextTest, TextsNameTheirCauseInPlainWords) {
 }
 
 TEST(StatusTextTest, AnUnknownNumberSaysSo) {
-  EXPECT_EQ(UnknownStatusText(VEK_HIGHEST_STATUS + 1),
-            StatusText(VEK_HIGHEST_STATUS + 1, {}));
+  EXPECT_EQ(UnknownStatusText(VEK_HIGHEST_STATUS + 1), StatusText(VEK_HIGHEST_STATUS + 1, {}));
   EXPECT_EQ(UnknownStatusText(-1), StatusText(-1, {}));
 }
 
