@@ -339,15 +339,20 @@ std::string Summary(const std::string& shown, const LayoutInfo& layout, const Ba
 // library's state holds the header properties already.
 int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments, std::ostream& out,
                std::ostream& err) {
-  const fs::path folder = options.folder.empty() ? fs::path(".") : fs::path(options.folder);
+  // The library writes a "\\" in the folder as "/" where that is the
+  // separator; so does the staging folder made here.
+  std::string folder_text = options.folder;
+  if (fs::path::preferred_separator == '/')
+    std::replace(folder_text.begin(), folder_text.end(), '\\', '/');
+  const fs::path folder = folder_text.empty() ? fs::path(".") : fs::path(folder_text);
   const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
   const fs::path target = folder / file_name;
   const std::string shown =
-      options.folder.empty() ? file_name : (fs::path(options.folder) / file_name).string();
-  const char* const nothing_changed =
-      options.append ? " was left as it was.\n" : ": no file written.\n";
+      folder_text.empty() ? file_name : (fs::path(folder_text) / file_name).string();
 
   std::error_code error;
+  const char* const nothing_changed =
+      fs::exists(target, error) ? " was left as it was.\n" : ": no file written.\n";
   if (SamePath(target, options.payments_path)) {
     err << "option --file: " << Quoted(options.file) << ": the batch file " << shown
         << " would replace the payments file\n";

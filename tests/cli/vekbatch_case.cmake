@@ -24,17 +24,20 @@ endfunction()
 
 # Runs vekbatch with the given arguments in WORK; sets RUN_EXIT, RUN_STDOUT
 # and RUN_STDERR (with CR LF turned into LF, as a Windows build writes them).
-macro(run_vekbatch)
-  set(RUN_ARGS "${ARGN}")
+function(run_vekbatch)
   execute_process(
     COMMAND ${EMULATOR} "${VEKBATCH}" ${ARGN}
     WORKING_DIRECTORY "${WORK}"
-    RESULT_VARIABLE RUN_EXIT
-    OUTPUT_VARIABLE RUN_STDOUT
-    ERROR_VARIABLE RUN_STDERR)
-  string(REPLACE "\r\n" "\n" RUN_STDOUT "${RUN_STDOUT}")
-  string(REPLACE "\r\n" "\n" RUN_STDERR "${RUN_STDERR}")
-endmacro()
+    RESULT_VARIABLE exit
+    OUTPUT_VARIABLE stdout
+    ERROR_VARIABLE stderr)
+  string(REPLACE "\r\n" "\n" stdout "${stdout}")
+  string(REPLACE "\r\n" "\n" stderr "${stderr}")
+  set(RUN_ARGS "${ARGN}" PARENT_SCOPE)
+  set(RUN_EXIT "${exit}" PARENT_SCOPE)
+  set(RUN_STDOUT "${stdout}" PARENT_SCOPE)
+  set(RUN_STDERR "${stderr}" PARENT_SCOPE)
+endfunction()
 
 function(expect_exit expected)
   if(NOT "${RUN_EXIT}" STREQUAL "${expected}")

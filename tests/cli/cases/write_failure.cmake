@@ -37,3 +37,8 @@ run_vekbatch(write ${batch} --file pay pay.txt)
 expect_exit(1)
 expect_stderr("option --file: \"pay\": the batch file pay.txt would replace the payments file\n")
 expect_unchanged(pay.txt)
+
+# A "\" in the folder is a separator, as the library takes it.
+run_vekbatch(write ${batch} --file pay --folder "nested\\deeper" first_half.csv)
+expect_exit(0)
+expect_folder(nested/deeper pay.txt)
