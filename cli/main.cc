@@ -32,7 +32,10 @@ constexpr const char* kColumnsHelp =
     "particulars, code and reference are optional. Quoted fields may hold\n"
     "commas, doubled quotes and line breaks.\n"
     "Every payment is checked before anything is written: when any is\n"
-    "refused, each refusal is listed with its line and no file is written.";
+    "refused, each refusal is listed with its line and no file is written.\n"
+    "The batch is written beside its target and moved into place only when\n"
+    "complete, so a batch that fails leaves no half file and an existing file\n"
+    "(continued with --append or replaced) keeps its bytes.";
 
 }  // namespace
 
