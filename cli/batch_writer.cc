@@ -393,7 +393,7 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
     std::string value = options.from_account.value_or("");
     if (status == VEK_BAD_TRANSACTION_CODE) {
       option = "--transaction-code";
-      value = options.transaction_code.value_or(VekGetProperty(VEK_PROP_TRANSACTION_CODE));
+      value = VekGetProperty(VEK_PROP_TRANSACTION_CODE);
     } else if (status == VEK_VALUE_DOES_NOT_FIT) {
       option = "--customer-number";
       value = options.customer_number.value_or("");
@@ -401,6 +401,7 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
       option = "--file";
       value = options.file;
     }
+    VekResetAllProperties();  // closes a file left open, so that it can be removed
     err << "option " << option << ": " << Quoted(value) << ": "
         << StatusText(status, {StatusSource::kAddHeader, 0, continuing}) << '\n'
         << shown << nothing_changed;
@@ -427,7 +428,7 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
     tally.Add(VekGetProperty(VEK_PROP_AMOUNT), VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT));
   }
   if (!report.empty()) {
-    VekAddTrailer();  // closes the file; it is removed with the staging folder
+    VekResetAllProperties();  // closes the file; it goes with the staging folder
     report.Print(err);
     err << shown << nothing_changed;
     return 1;
