@@ -42,3 +42,20 @@ expect_unchanged(pay.txt)
 run_vekbatch(write ${batch} --file pay --folder "nested\\deeper" first_half.csv)
 expect_exit(0)
 expect_folder(nested/deeper pay.txt)
+
+# Bank 11 is a bank, but no layout writes for it: with no extension to go by
+# the name is refused, with one the library finds no writer. Neither leaves a
+# file or a folder.
+run_vekbatch(write --from-account 11-5000-0123468-00 --file pay --folder none first_half.csv)
+expect_exit(1)
+expect_stderr("\
+option --file: \"pay\": the originating bank has no layout of its own, so no file extension can be chosen
+No file written: 1 option refused.
+")
+run_vekbatch(write --from-account 11-5000-0123468-00 --file pay.txt --folder none first_half.csv)
+expect_exit(1)
+expect_stderr("\
+option --from-account: \"11-5000-0123468-00\": the library has no batch layout for the originating bank
+none/pay.txt: no file written.
+")
+expect_folder(none)
