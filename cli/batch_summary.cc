@@ -48,27 +48,35 @@ LayoutInfo DescribeLayout(const std::string& originating_account, bool own_layou
   const std::string bank = originating_account.substr(0, 2);
   const std::string branch = originating_account.substr(2, 4);
   const std::string extension = LowerExtension(file_name);
-  const LayoutInfo pc1{"pc1", HashPart::kBranchAndBase, true};
+  const LayoutInfo pc1{"pc1", HashPart::kBranchAndBase, 11};
 
   // The two import layouts are chosen by the extension the caller gave.
-  if (extension == "mt9" && own_layout) return {"mt9", HashPart::kBranchAndBase, true};
+  if (extension == "mt9" && own_layout) return {"mt9", HashPart::kBranchAndBase, 11};
   if (extension == "imp" && own_layout && bank == "30") return {"imp"};
 
-  if (bank == "01") return own_layout ? LayoutInfo{"bank 01", HashPart::kBranchAndBase, true} : pc1;
+  if (bank == "01") return own_layout ? LayoutInfo{"bank 01", HashPart::kBranchAndBase, 11} : pc1;
   if (bank == "02")
-    return own_layout ? LayoutInfo{"bank 02 comma-separated", HashPart::kBranchAndBase, true}
-                      : LayoutInfo{"bank 02 fixed-width", HashPart::kLastSuffixDigit, false};
+    return own_layout ? LayoutInfo{"bank 02 comma-separated", HashPart::kBranchAndBase, 11}
+                      : LayoutInfo{"bank 02 fixed-width", HashPart::kLastSuffixDigit, 4};
   if (bank == "03") {
     if (branch == "1353") return {"bank 03 branch 1353"};
     return own_layout ? LayoutInfo{"bank 03"} : pc1;
   }
   if (bank == "06") return own_layout ? LayoutInfo{"bank 06"} : pc1;
   if (bank == "12") return {"bank 12"};
-  if (bank == "15") return {"bank 15", HashPart::kLastBaseDigit, false};
-  if (bank == "30") return {"bank 30", HashPart::kLastFourBaseDigits, false};
+  if (bank == "15") return {"bank 15", HashPart::kLastBaseDigit, 4};
+  if (bank == "30") return {"bank 30", HashPart::kLastFourBaseDigits, 4};
   if (bank == "31") return {"bank 31"};
-  if (bank == "38") return {"bank 38", HashPart::kBranchAndBase, true};
+  if (bank == "38") return {"bank 38", HashPart::kBranchAndBase, 11};
   return {};
+}
+
+std::string HashText(const LayoutInfo& layout, int64_t hash_total) {
+  if (layout.hash_digits == 4) hash_total %= 10000;
+  std::string text = std::to_string(hash_total);
+  if (text.size() < static_cast<size_t>(layout.hash_digits))
+    text.insert(0, layout.hash_digits - text.size(), '0');
+  return text;
 }
 
 void BatchTally::Add(const std::string& amount, const std::string& account) {

@@ -24,8 +24,13 @@ enum class HashPart {
 struct LayoutInfo {
   std::string name;  // e.g. "bank 12", "bank 02 fixed-width", "pc1"
   HashPart hash_part = HashPart::kNone;
-  bool hash_eleven_digits = false;  // the trailer shows it as 11 digits
+  int hash_digits = 0;  // how many digits of it the trailer shows: 11 or 4
 };
+
+// The hash total as the layout's trailer shows it: 11 digits zero-filled, or
+// its last 4. HashText({"bank 30", HashPart::kLastFourBaseDigits, 4}, 20171)
+// == "0171".
+std::string HashText(const LayoutInfo& layout, int64_t hash_total);
 
 // The layout the library's file naming picks for this originating account
 // (its 16-digit text), layout switch and rewritten file name. The name is

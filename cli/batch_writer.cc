@@ -326,12 +326,8 @@ std::string Summary(const std::string& shown, const LayoutInfo& layout, const Ba
            layout.name + ")";
   std::string summary = "Wrote " + shown + " (layout " + layout.name + "): " + payments +
                         ", total " + tally.AmountTotal();
-  if (layout.hash_part != HashPart::kNone) {
-    std::string hash = std::to_string(tally.hash_total());
-    if (layout.hash_eleven_digits && hash.size() < 11)
-      hash.insert(0, 11 - hash.size(), '0');  // as the trailer shows it
-    summary += ", hash total " + hash;
-  }
+  if (layout.hash_part != HashPart::kNone)
+    summary += ", hash total " + HashText(layout, tally.hash_total());
   return summary;
 }
 

@@ -38,6 +38,18 @@ TEST(BatchSummaryTest, LayoutFollowsTheLibrarysNamingTable) {
   }
 }
 
+TEST(BatchSummaryTest, HashIsShownAsTheTrailerWritesIt) {
+  const LayoutInfo bank01 = DescribeLayout("0109020260186000", true, "pay.txt");
+  EXPECT_EQ("00000001234", HashText(bank01, 1234));
+  EXPECT_EQ("77782650171", HashText(bank01, 77782650171LL));
+  for (const char* account : {"0202480590833000", "1539590181909000", "3029050319488000"}) {
+    const LayoutInfo layout = DescribeLayout(account, account[1] != '2', "pay.x");
+    SCOPED_TRACE(layout.name);
+    EXPECT_EQ("0171", HashText(layout, 20171));
+    EXPECT_EQ("0002", HashText(layout, 2));
+  }
+}
+
 TEST(BatchSummaryTest, AmountTotalIsExactInCents) {
   BatchTally tally(HashPart::kNone);
   // 0.10 added a hundred times is 10.00, not 9.999999999999998.
