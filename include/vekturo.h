@@ -67,36 +67,36 @@ enum {
   VEK_NO_OPEN_FILE = 17,          /* no file open: VekAddHeader has not succeeded */
   VEK_BAD_AMOUNT = 18,            /* amount is not digits, a point and exactly two digits */
   VEK_NEGATIVE_AMOUNT = 19,       /* amount below zero (property 16) */
-  VEK_NO_OTHER_PARTY_ACCOUNT = 19,/* VekAddDetail: no valid other-party account (property 20) */
-  VEK_NO_AMOUNT = 20,             /* VekAddDetail: no amount (property 16) */
-  VEK_BAD_TRANSACTION_CODE = 21,  /* transaction code not accepted (property 13, or the mt9 header) */
-  VEK_VALUE_DOES_NOT_FIT = 22,    /* an amount, total, count or text does not fit the layout */
+  VEK_NO_OTHER_PARTY_ACCOUNT = 19, /* VekAddDetail: no valid other-party account (property 20) */
+  VEK_NO_AMOUNT = 20,              /* VekAddDetail: no amount (property 16) */
+  VEK_BAD_TRANSACTION_CODE = 21,   /* transaction code not accepted (property 13, mt9 header) */
+  VEK_VALUE_DOES_NOT_FIT = 22,     /* an amount, total, count or text does not fit the layout */
   VEK_HIGHEST_STATUS = 22
 };
 
 /* Property numbers. */
 enum {
-  VEK_PROP_FILE_NAME = 1,             /* output file name; its extension follows the layout */
-  VEK_PROP_OUTPUT_FOLDER = 2,         /* folder; ends with a backslash once set */
-  VEK_PROP_BANK_OWN_LAYOUT = 3,       /* "T" (default) the bank's own layout, "F" the alternative */
-  VEK_PROP_CREATE_NEW_FILE = 4,       /* "T" (default) a new file, "F" continue an existing one */
-  VEK_PROP_PROCESS_DATE = 5,          /* YYYYMMDD, not before today */
-  VEK_PROP_DUE_DATE = 6,              /* YYYYMMDD, not before the process date */
+  VEK_PROP_FILE_NAME = 1,       /* output file name; its extension follows the layout */
+  VEK_PROP_OUTPUT_FOLDER = 2,   /* folder; ends with a backslash once set */
+  VEK_PROP_BANK_OWN_LAYOUT = 3, /* "T" (default) the bank's own layout, "F" the alternative */
+  VEK_PROP_CREATE_NEW_FILE = 4, /* "T" (default) a new file, "F" continue an existing one */
+  VEK_PROP_PROCESS_DATE = 5,    /* YYYYMMDD, not before today */
+  VEK_PROP_DUE_DATE = 6,        /* YYYYMMDD, not before the process date */
   VEK_PROP_ORIGINATOR_NAME = 7,
   VEK_PROP_ORIGINATOR_PARTICULARS = 8,
   VEK_PROP_ORIGINATOR_CODE = 9,
   VEK_PROP_ORIGINATOR_REFERENCE = 10,
   VEK_PROP_BATCH_DESCRIPTION = 11,
   VEK_PROP_CUSTOMER_NUMBER = 12,
-  VEK_PROP_TRANSACTION_CODE = 13,     /* "00", "50" (default) or "52" */
-  VEK_PROP_ORIGINATOR_ACCOUNT = 14,   /* the paying account; reads back as 16 digits */
+  VEK_PROP_TRANSACTION_CODE = 13,   /* "00", "50" (default) or "52" */
+  VEK_PROP_ORIGINATOR_ACCOUNT = 14, /* the paying account; reads back as 16 digits */
   VEK_PROP_OTHER_PARTY_NAME = 15,
-  VEK_PROP_AMOUNT = 16,               /* dollars with two decimals, e.g. "1234.56" */
+  VEK_PROP_AMOUNT = 16, /* dollars with two decimals, e.g. "1234.56" */
   VEK_PROP_OTHER_PARTY_CODE = 17,
   VEK_PROP_OTHER_PARTY_PARTICULARS = 18,
   VEK_PROP_OTHER_PARTY_REFERENCE = 19,
-  VEK_PROP_OTHER_PARTY_ACCOUNT = 20,  /* the account paid; reads back as 16 digits */
-  VEK_PROP_DETAIL_ORIGINATOR_NAME = 21,      /* 21-29 are write-only */
+  VEK_PROP_OTHER_PARTY_ACCOUNT = 20,    /* the account paid; reads back as 16 digits */
+  VEK_PROP_DETAIL_ORIGINATOR_NAME = 21, /* 21-29 are write-only */
   VEK_PROP_DETAIL_ORIGINATOR_CODE = 22,
   VEK_PROP_DETAIL_ORIGINATOR_REFERENCE = 23,
   VEK_PROP_DETAIL_TEXT24 = 24,

@@ -27,7 +27,9 @@ constexpr uint32_t kTrailerTail = 64;
 std::string Field(const std::string& text, int n) { return Left(Trim(ScrubField(text, ',')), n); }
 
 // Branch and base number, characters 3 to 13 of the account text.
-double HashPart(const std::string& account_text) { return TextToDouble(account_text.substr(2, 11)); }
+double HashPart(const std::string& account_text) {
+  return TextToDouble(account_text.substr(2, 11));
+}
 
 std::string HeaderRecord(BatchHeader& header) {
   std::string r = "1,,,,,,";
@@ -38,16 +40,16 @@ std::string HeaderRecord(BatchHeader& header) {
 
 std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
   std::string r = "2";
-  r += ',' + detail.OtherPartyAccount()->Text();                                // 16 digits
-  r += ',' + header.TransactionCode2();                                         // "00", "50", "52"
+  r += ',' + detail.OtherPartyAccount()->Text();  // 16 digits
+  r += ',' + header.TransactionCode2();           // "00", "50", "52"
   r += ',' + Trim(FormatDigits(WholeCents(detail.AmountValue()), kDetailCentsDigits));
   r += ',' + Field(detail.OtherPartyName(), 20);
   r += ',' + Field(detail.OtherPartyReference(), 12);
   r += ',' + Field(detail.OtherPartyCode(), 12);
-  r += ',';                                                                     // empty field
+  r += ',';  // empty field
   r += ',' + Field(detail.OtherPartyParticulars(), 12);
   r += ',' + Field(header.OriginatorName(), 20);
-  r += ',' + Left(ScrubField(header.OriginatorCode(), ','), 12);                // cut, not trimmed
+  r += ',' + Left(ScrubField(header.OriginatorCode(), ','), 12);  // cut, not trimmed
   r += ',' + Field(header.OriginatorReference(), 12);
   r += ',' + Field(header.OriginatorParticulars(), 12);
   return r + "\r\n";
@@ -55,9 +57,10 @@ std::string DetailRecord(const BatchHeader& header, const TransactionDetail& det
 
 std::string TrailerRecord(const BatchTotals& totals) {
   std::string r = "3";
-  r += ',' + Trim(FormatDigits(WholeCents(totals.AmountTotal()), kTotalCentsDigits));  // no leading zeros
+  r += ',' +
+       Trim(FormatDigits(WholeCents(totals.AmountTotal()), kTotalCentsDigits));  // no leading zeros
   r += ',' + FormatInteger(totals.Count(), 0);
-  r += ',' + PadLeft(Trim(FormatDigits(totals.HashTotal(), 11)), 11, '0');              // exactly 11 digits
+  r += ',' + PadLeft(Trim(FormatDigits(totals.HashTotal(), 11)), 11, '0');  // exactly 11 digits
   return r + "\r\n";
 }
 
@@ -128,7 +131,8 @@ int16_t Bank01Format::ResumeFile() {
   if (previous_lf == std::string::npos && tail_size < size) return VEK_WRITE_FAILED;  // too long
   const std::string::size_type line_start = previous_lf == std::string::npos ? 0 : previous_lf + 1;
   BatchTotals restored;
-  if (!ParseTrailer(tail.substr(line_start, line_end - line_start), restored)) return VEK_WRITE_FAILED;
+  if (!ParseTrailer(tail.substr(line_start, line_end - line_start), restored))
+    return VEK_WRITE_FAILED;
   Totals() = restored;
   return Stream().Seek(0, static_cast<int32_t>(size - tail_size + line_start));
 }

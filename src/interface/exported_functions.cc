@@ -17,39 +17,61 @@ constexpr int16_t kFailed = VEK_WRITE_FAILED;
 
 int16_t SetHeaderProperty(BatchHeader& header, int16_t property, const std::string& text) {
   switch (property) {
-    case VEK_PROP_PROCESS_DATE: return header.SetProcessDate(text);
-    case VEK_PROP_DUE_DATE: return header.SetDueDate(text);
-    case VEK_PROP_ORIGINATOR_NAME: return header.SetOriginatorName(text);
-    case VEK_PROP_ORIGINATOR_PARTICULARS: return header.SetOriginatorParticulars(text);
-    case VEK_PROP_ORIGINATOR_CODE: return header.SetOriginatorCode(text);
-    case VEK_PROP_ORIGINATOR_REFERENCE: return header.SetOriginatorReference(text);
-    case VEK_PROP_BATCH_DESCRIPTION: return header.SetBatchDescription(text);
-    case VEK_PROP_CUSTOMER_NUMBER: return header.SetCustomerNumber(text);
-    case VEK_PROP_TRANSACTION_CODE: return header.SetTransactionCode(text);
-    default: return header.SetOriginatorAccount(text);
+    case VEK_PROP_PROCESS_DATE:
+      return header.SetProcessDate(text);
+    case VEK_PROP_DUE_DATE:
+      return header.SetDueDate(text);
+    case VEK_PROP_ORIGINATOR_NAME:
+      return header.SetOriginatorName(text);
+    case VEK_PROP_ORIGINATOR_PARTICULARS:
+      return header.SetOriginatorParticulars(text);
+    case VEK_PROP_ORIGINATOR_CODE:
+      return header.SetOriginatorCode(text);
+    case VEK_PROP_ORIGINATOR_REFERENCE:
+      return header.SetOriginatorReference(text);
+    case VEK_PROP_BATCH_DESCRIPTION:
+      return header.SetBatchDescription(text);
+    case VEK_PROP_CUSTOMER_NUMBER:
+      return header.SetCustomerNumber(text);
+    case VEK_PROP_TRANSACTION_CODE:
+      return header.SetTransactionCode(text);
+    default:
+      return header.SetOriginatorAccount(text);
   }
 }
 
 int16_t SetDetailProperty(TransactionDetail& detail, int16_t property, const std::string& text) {
   switch (property) {
-    case VEK_PROP_OTHER_PARTY_NAME: return detail.SetOtherPartyName(text);
-    case VEK_PROP_AMOUNT: return detail.SetAmount(text);
-    case VEK_PROP_OTHER_PARTY_CODE: return detail.SetOtherPartyCode(text);
-    case VEK_PROP_OTHER_PARTY_PARTICULARS: return detail.SetOtherPartyParticulars(text);
-    case VEK_PROP_OTHER_PARTY_REFERENCE: return detail.SetOtherPartyReference(text);
-    case VEK_PROP_OTHER_PARTY_ACCOUNT: return detail.SetOtherPartyAccount(text);
-    default: return detail.SetPaymentText(property, text);
+    case VEK_PROP_OTHER_PARTY_NAME:
+      return detail.SetOtherPartyName(text);
+    case VEK_PROP_AMOUNT:
+      return detail.SetAmount(text);
+    case VEK_PROP_OTHER_PARTY_CODE:
+      return detail.SetOtherPartyCode(text);
+    case VEK_PROP_OTHER_PARTY_PARTICULARS:
+      return detail.SetOtherPartyParticulars(text);
+    case VEK_PROP_OTHER_PARTY_REFERENCE:
+      return detail.SetOtherPartyReference(text);
+    case VEK_PROP_OTHER_PARTY_ACCOUNT:
+      return detail.SetOtherPartyAccount(text);
+    default:
+      return detail.SetPaymentText(property, text);
   }
 }
 
 int16_t SetProperty(int16_t property, const std::string& text) {
   BatchContext& context = BatchContext::Global();
   switch (property) {
-    case VEK_PROP_FILE_NAME: return context.SetFileName(text);
-    case VEK_PROP_OUTPUT_FOLDER: return context.SetFolder(text);
-    case VEK_PROP_BANK_OWN_LAYOUT: return context.SetOwnLayoutSwitch(text.empty() ? "T" : text);
-    case VEK_PROP_CREATE_NEW_FILE: return context.SetNewFileSwitch(text);
-    default: break;
+    case VEK_PROP_FILE_NAME:
+      return context.SetFileName(text);
+    case VEK_PROP_OUTPUT_FOLDER:
+      return context.SetFolder(text);
+    case VEK_PROP_BANK_OWN_LAYOUT:
+      return context.SetOwnLayoutSwitch(text.empty() ? "T" : text);
+    case VEK_PROP_CREATE_NEW_FILE:
+      return context.SetNewFileSwitch(text);
+    default:
+      break;
   }
   if (property >= VEK_PROP_PROCESS_DATE && property <= VEK_PROP_ORIGINATOR_ACCOUNT) {
     return SetHeaderProperty(context.Header(), property, text);
@@ -67,29 +89,50 @@ const char* AccountText(const BankAccount* account) {
 const char* GetProperty(int16_t property) {
   BatchContext& context = BatchContext::Global();
   switch (property) {
-    case VEK_PROP_FILE_NAME: return context.FileName().c_str();
-    case VEK_PROP_OUTPUT_FOLDER: return context.Folder().c_str();
-    case VEK_PROP_BANK_OWN_LAYOUT: return context.OwnLayoutSwitch().c_str();
-    case VEK_PROP_CREATE_NEW_FILE: return context.NewFileSwitch().c_str();
-    case VEK_PROP_PROCESS_DATE: return context.Header().ProcessDate().Print();
-    case VEK_PROP_DUE_DATE: return context.Header().DueDate().Print();
-    case VEK_PROP_ORIGINATOR_NAME: return context.Header().OriginatorName().c_str();
-    case VEK_PROP_ORIGINATOR_PARTICULARS: return context.Header().OriginatorParticulars().c_str();
-    case VEK_PROP_ORIGINATOR_CODE: return context.Header().OriginatorCode().c_str();
-    case VEK_PROP_ORIGINATOR_REFERENCE: return context.Header().OriginatorReference().c_str();
-    case VEK_PROP_BATCH_DESCRIPTION: return context.Header().BatchDescription().c_str();
-    case VEK_PROP_CUSTOMER_NUMBER: return context.Header().CustomerNumber().c_str();
-    case VEK_PROP_TRANSACTION_CODE: return context.Header().TransactionCode().c_str();
-    case VEK_PROP_ORIGINATOR_ACCOUNT: return AccountText(context.Header().OriginatorAccount());
-    case VEK_PROP_OTHER_PARTY_NAME: return context.Detail().OtherPartyName().c_str();
-    case VEK_PROP_AMOUNT: return context.Detail().Amount().c_str();
-    case VEK_PROP_OTHER_PARTY_CODE: return context.Detail().OtherPartyCode().c_str();
-    case VEK_PROP_OTHER_PARTY_PARTICULARS: return context.Detail().OtherPartyParticulars().c_str();
-    case VEK_PROP_OTHER_PARTY_REFERENCE: return context.Detail().OtherPartyReference().c_str();
-    case VEK_PROP_OTHER_PARTY_ACCOUNT: return AccountText(context.Detail().OtherPartyAccount());
+    case VEK_PROP_FILE_NAME:
+      return context.FileName().c_str();
+    case VEK_PROP_OUTPUT_FOLDER:
+      return context.Folder().c_str();
+    case VEK_PROP_BANK_OWN_LAYOUT:
+      return context.OwnLayoutSwitch().c_str();
+    case VEK_PROP_CREATE_NEW_FILE:
+      return context.NewFileSwitch().c_str();
+    case VEK_PROP_PROCESS_DATE:
+      return context.Header().ProcessDate().Print();
+    case VEK_PROP_DUE_DATE:
+      return context.Header().DueDate().Print();
+    case VEK_PROP_ORIGINATOR_NAME:
+      return context.Header().OriginatorName().c_str();
+    case VEK_PROP_ORIGINATOR_PARTICULARS:
+      return context.Header().OriginatorParticulars().c_str();
+    case VEK_PROP_ORIGINATOR_CODE:
+      return context.Header().OriginatorCode().c_str();
+    case VEK_PROP_ORIGINATOR_REFERENCE:
+      return context.Header().OriginatorReference().c_str();
+    case VEK_PROP_BATCH_DESCRIPTION:
+      return context.Header().BatchDescription().c_str();
+    case VEK_PROP_CUSTOMER_NUMBER:
+      return context.Header().CustomerNumber().c_str();
+    case VEK_PROP_TRANSACTION_CODE:
+      return context.Header().TransactionCode().c_str();
+    case VEK_PROP_ORIGINATOR_ACCOUNT:
+      return AccountText(context.Header().OriginatorAccount());
+    case VEK_PROP_OTHER_PARTY_NAME:
+      return context.Detail().OtherPartyName().c_str();
+    case VEK_PROP_AMOUNT:
+      return context.Detail().Amount().c_str();
+    case VEK_PROP_OTHER_PARTY_CODE:
+      return context.Detail().OtherPartyCode().c_str();
+    case VEK_PROP_OTHER_PARTY_PARTICULARS:
+      return context.Detail().OtherPartyParticulars().c_str();
+    case VEK_PROP_OTHER_PARTY_REFERENCE:
+      return context.Detail().OtherPartyReference().c_str();
+    case VEK_PROP_OTHER_PARTY_ACCOUNT:
+      return AccountText(context.Detail().OtherPartyAccount());
     default:
       // 21-29 are kept for the layouts but not handed out.
-      if (property > VEK_PROP_OTHER_PARTY_ACCOUNT && property <= VEK_HIGHEST_PROPERTY) context.Detail();
+      if (property > VEK_PROP_OTHER_PARTY_ACCOUNT && property <= VEK_HIGHEST_PROPERTY)
+        context.Detail();
       return kEmpty;
   }
 }

@@ -23,8 +23,7 @@ int16_t BankFormat::WriteRecord(const std::string& record) {
   // to give them back.
   std::string overwritten;
   if (size != 0xFFFFFFFFu && start < size) {
-    const uint32_t count =
-        std::min<uint32_t>(static_cast<uint32_t>(record.size()), size - start);
+    const uint32_t count = std::min<uint32_t>(static_cast<uint32_t>(record.size()), size - start);
     if (ReadAt(start, count, overwritten) != VEK_OK) return VEK_WRITE_FAILED;
     if (Stream().Seek(0, static_cast<int32_t>(start)) != VEK_OK) return VEK_WRITE_FAILED;
   }

@@ -10,7 +10,10 @@ class BatchTotals {
   virtual ~BatchTotals() = default;
 
   // Sum of the payment amounts, in dollars (not cents).
-  int16_t SetAmountTotal(double value) { amount_total_ = value; return 0; }
+  int16_t SetAmountTotal(double value) {
+    amount_total_ = value;
+    return 0;
+  }
   double AmountTotal() const { return amount_total_; }
   // Sum of account-number parts, a check sum kept below 10^11: a value above
   // 99999999999 is reduced by 10^11, once.
@@ -20,10 +23,17 @@ class BatchTotals {
   }
   double HashTotal() const { return hash_total_; }
   // Number of payments written, where the layout counts them.
-  int16_t SetCount(int16_t count) { count_ = count; return 0; }
+  int16_t SetCount(int16_t count) {
+    count_ = count;
+    return 0;
+  }
   int16_t Count() const { return count_; }
 
-  void Clear() { amount_total_ = 0.0; hash_total_ = 0.0; count_ = 0; }
+  void Clear() {
+    amount_total_ = 0.0;
+    hash_total_ = 0.0;
+    count_ = 0;
+  }
 
  private:
   double amount_total_ = 0.0;

@@ -70,12 +70,21 @@ class FileSystem {
 
   // Creates the file, or truncates an existing one, for reading and writing;
   // others may read it while it is open. Null on failure (error recorded).
-  virtual std::unique_ptr<FileStream> Create(const std::string& path) { (void)path; return nullptr; }
+  virtual std::unique_ptr<FileStream> Create(const std::string& path) {
+    (void)path;
+    return nullptr;
+  }
   // As Create, but the file must exist and keeps its bytes; the position is at
   // its start.
-  virtual std::unique_ptr<FileStream> Open(const std::string& path) { (void)path; return nullptr; }
+  virtual std::unique_ptr<FileStream> Open(const std::string& path) {
+    (void)path;
+    return nullptr;
+  }
   // Deletes the file; false (error recorded) when the system refuses.
-  virtual bool Remove(const std::string& path) { (void)path; return false; }
+  virtual bool Remove(const std::string& path) {
+    (void)path;
+    return false;
+  }
   int16_t LastErrorCode() const { return last_error_->Code(); }
 
  protected:

@@ -9,7 +9,9 @@ namespace vekturo {
 
 namespace {
 
-std::string::size_type ClampedCount(int n) { return n > 0 ? static_cast<std::string::size_type>(n) : 0; }
+std::string::size_type ClampedCount(int n) {
+  return n > 0 ? static_cast<std::string::size_type>(n) : 0;
+}
 
 // Space-fills on the right to `width` and cuts to it; width 0 leaves the text.
 std::string FitToWidth(std::string text, int width) {
@@ -22,8 +24,8 @@ std::string FitToWidth(std::string text, int width) {
 // split into its mantissa text and its decimal exponent. Locale-independent.
 void Scientific(double value, int precision, std::string& mantissa, int& exponent) {
   char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, precision);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                    std::chars_format::scientific, precision);
   const std::string text(buffer, result.ptr);
   const std::string::size_type e = text.find('e');
   mantissa = text.substr(0, e);
@@ -56,17 +58,24 @@ long DecimalMagnitude(const char* first, const char* last) {
   const char* p = first;
   long magnitude = 0;
   while (p < last && *p == '0') ++p;
-  while (p < last && *p >= '0' && *p <= '9') { ++p; ++magnitude; }
+  while (p < last && *p >= '0' && *p <= '9') {
+    ++p;
+    ++magnitude;
+  }
   if (p < last && *p == '.') {
     ++p;
     if (magnitude == 0) {
-      while (p < last && *p == '0') { ++p; --magnitude; }
+      while (p < last && *p == '0') {
+        ++p;
+        --magnitude;
+      }
     }
     while (p < last && *p >= '0' && *p <= '9') ++p;
   }
   if (p < last && (*p == 'e' || *p == 'E')) {
     const std::string exponent(p + 1, last);
-    magnitude += exponent.size() > 6 ? (exponent[0] == '-' ? -1000000 : 1000000) : std::stol(exponent);
+    magnitude +=
+        exponent.size() > 6 ? (exponent[0] == '-' ? -1000000 : 1000000) : std::stol(exponent);
   }
   return magnitude;
 }
@@ -141,10 +150,16 @@ double TextToDouble(const std::string& text) {
   if (*p == '+' || *p == '-') negative = (*p++ == '-');
   const char* start = p;
   bool any_digit = false;
-  while (*p >= '0' && *p <= '9') { ++p; any_digit = true; }
+  while (*p >= '0' && *p <= '9') {
+    ++p;
+    any_digit = true;
+  }
   if (*p == '.') {
     ++p;
-    while (*p >= '0' && *p <= '9') { ++p; any_digit = true; }
+    while (*p >= '0' && *p <= '9') {
+      ++p;
+      any_digit = true;
+    }
   }
   if (!any_digit) return 0.0;
   if (*p == 'e' || *p == 'E') {

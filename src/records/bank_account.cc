@@ -72,7 +72,8 @@ const BankRow* FindBank(const std::string& bank) {
 
 int WeightedSum(const std::string& digits, const int* weights, std::size_t count) {
   int sum = 0;
-  for (std::size_t i = 0; i < count && i < digits.size(); ++i) sum += DigitValue(digits[i]) * weights[i];
+  for (std::size_t i = 0; i < count && i < digits.size(); ++i)
+    sum += DigitValue(digits[i]) * weights[i];
   return sum;
 }
 
@@ -110,7 +111,8 @@ int16_t MethodF(const std::string& base) {
 int16_t MethodG(const std::string& base, const std::string& suffix) {
   const std::string digits = base + suffix;
   int total = 0;
-  for (std::size_t i = 0; i < 10; ++i) total += FoldToDigit(DigitValue(digits[i]) * kMethodGWeights[i]);
+  for (std::size_t i = 0; i < 10; ++i)
+    total += FoldToDigit(DigitValue(digits[i]) * kMethodGWeights[i]);
   return total % 10 == 0 ? VEK_OK : VEK_BAD_CHECK_DIGIT;
 }
 
@@ -169,9 +171,12 @@ int16_t BankAccount::RunCheckMethod(char method) const {
   if (method == 'A') return MethodAB(branch_, base_number_, suffix_);
   if (suffix_.size() != 3) return VEK_SUFFIX_NOT_VALID;
   switch (method) {
-    case 'D': return MethodD(base_number_);
-    case 'F': return MethodF(base_number_);
-    default: return MethodG(base_number_, suffix_);
+    case 'D':
+      return MethodD(base_number_);
+    case 'F':
+      return MethodF(base_number_);
+    default:
+      return MethodG(base_number_, suffix_);
   }
 }
 

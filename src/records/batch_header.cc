@@ -25,8 +25,8 @@ int16_t BatchHeader::SetDueDate(const std::string& text) {
 }
 
 int16_t BatchHeader::SetCustomerNumber(const std::string& text) {
-  const bool renames = owner_.FormatCode() == "02" && owner_.OwnLayoutSwitch() == "F" &&
-                       text != customer_number_;
+  const bool renames =
+      owner_.FormatCode() == "02" && owner_.OwnLayoutSwitch() == "F" && text != customer_number_;
   customer_number_ = text;
   if (!renames) return VEK_OK;
   const std::string four = text.size() > 4 ? Right(text, 4) : PadLeft(text, 4, '0');

@@ -33,11 +33,26 @@ class BatchHeader {
   // 0, or 14 for an invalid text (the date then holds today) or a date before
   // the process date (kept all the same).
   int16_t SetDueDate(const std::string& text);
-  int16_t SetOriginatorName(const std::string& text) { originator_name_ = text; return 0; }
-  int16_t SetOriginatorParticulars(const std::string& text) { originator_particulars_ = text; return 0; }
-  int16_t SetOriginatorCode(const std::string& text) { originator_code_ = text; return 0; }
-  int16_t SetOriginatorReference(const std::string& text) { originator_reference_ = text; return 0; }
-  int16_t SetBatchDescription(const std::string& text) { batch_description_ = text; return 0; }
+  int16_t SetOriginatorName(const std::string& text) {
+    originator_name_ = text;
+    return 0;
+  }
+  int16_t SetOriginatorParticulars(const std::string& text) {
+    originator_particulars_ = text;
+    return 0;
+  }
+  int16_t SetOriginatorCode(const std::string& text) {
+    originator_code_ = text;
+    return 0;
+  }
+  int16_t SetOriginatorReference(const std::string& text) {
+    originator_reference_ = text;
+    return 0;
+  }
+  int16_t SetBatchDescription(const std::string& text) {
+    batch_description_ = text;
+    return 0;
+  }
   // Stores the text; for the bank 02 fixed-width layout a changed number also
   // renames the file "ptmd" + its last four characters.
   int16_t SetCustomerNumber(const std::string& text);

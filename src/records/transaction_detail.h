@@ -11,14 +11,26 @@ namespace vekturo {
 
 class TransactionDetail {
  public:
-  int16_t SetOtherPartyName(const std::string& text) { other_party_name_ = text; return 0; }
+  int16_t SetOtherPartyName(const std::string& text) {
+    other_party_name_ = text;
+    return 0;
+  }
   // Accepts optional white space, an optional sign, digits, a point and exactly
   // two digits: 0, 18 for any other form, 19 for a negative value. A refused
   // amount leaves the property empty.
   int16_t SetAmount(const std::string& text);
-  int16_t SetOtherPartyCode(const std::string& text) { other_party_code_ = text; return 0; }
-  int16_t SetOtherPartyParticulars(const std::string& text) { other_party_particulars_ = text; return 0; }
-  int16_t SetOtherPartyReference(const std::string& text) { other_party_reference_ = text; return 0; }
+  int16_t SetOtherPartyCode(const std::string& text) {
+    other_party_code_ = text;
+    return 0;
+  }
+  int16_t SetOtherPartyParticulars(const std::string& text) {
+    other_party_particulars_ = text;
+    return 0;
+  }
+  int16_t SetOtherPartyReference(const std::string& text) {
+    other_party_reference_ = text;
+    return 0;
+  }
   // Validates the account: 0 or 2-7; a refused one leaves no account.
   int16_t SetOtherPartyAccount(const std::string& text);
   // Properties 21-29: stored, never read back.

@@ -29,8 +29,10 @@ TEST_F(PropertiesTest, NullTextCountsAsEmpty) {
 TEST_F(PropertiesTest, FolderAlwaysEndsWithOneBackslash) {
   VekResetAllProperties();
   EXPECT_EQ("", Get(VEK_PROP_OUTPUT_FOLDER)) << "never set";
-  const struct { const char* given; const char* stored; } cases[] = {
-      {"", "\\"}, {"D:\\out", "D:\\out\\"}, {"D:\\out\\", "D:\\out\\"}};
+  const struct {
+    const char* given;
+    const char* stored;
+  } cases[] = {{"", "\\"}, {"D:\\out", "D:\\out\\"}, {"D:\\out\\", "D:\\out\\"}};
   for (const auto& c : cases) {
     Set(VEK_PROP_OUTPUT_FOLDER, c.given);
     EXPECT_EQ(c.stored, Get(VEK_PROP_OUTPUT_FOLDER)) << c.given;
@@ -68,11 +70,19 @@ TEST_F(PropertiesTest, DatesAreCheckedAgainstTodayAndEachOther) {
 }
 
 TEST_F(PropertiesTest, TransactionCodeAcceptsZeroFiftyAndFiftyTwo) {
-  const struct { const char* given; int16_t status; const char* stored; } cases[] = {
-      {"52", VEK_OK, "52"},  {"052", VEK_OK, "052"}, {"0", VEK_OK, "0"},
-      {"", VEK_OK, "00"},    {"5A", VEK_BAD_TRANSACTION_CODE, "50"},
-      {"10", VEK_BAD_TRANSACTION_CODE, "00"}, {"99", VEK_BAD_TRANSACTION_CODE, "50"},
-      {"51", VEK_BAD_TRANSACTION_CODE, "50"}, {" 50", VEK_BAD_TRANSACTION_CODE, "50"}};
+  const struct {
+    const char* given;
+    int16_t status;
+    const char* stored;
+  } cases[] = {{"52", VEK_OK, "52"},
+               {"052", VEK_OK, "052"},
+               {"0", VEK_OK, "0"},
+               {"", VEK_OK, "00"},
+               {"5A", VEK_BAD_TRANSACTION_CODE, "50"},
+               {"10", VEK_BAD_TRANSACTION_CODE, "00"},
+               {"99", VEK_BAD_TRANSACTION_CODE, "50"},
+               {"51", VEK_BAD_TRANSACTION_CODE, "50"},
+               {" 50", VEK_BAD_TRANSACTION_CODE, "50"}};
   for (const auto& c : cases) {
     Set(VEK_PROP_TRANSACTION_CODE, c.given, c.status);
     EXPECT_EQ(c.stored, Get(VEK_PROP_TRANSACTION_CODE)) << '"' << c.given << '"';
@@ -80,12 +90,24 @@ TEST_F(PropertiesTest, TransactionCodeAcceptsZeroFiftyAndFiftyTwo) {
 }
 
 TEST_F(PropertiesTest, AmountsMustHaveTwoDecimalsAndNoTrailingText) {
-  const struct { const char* given; int16_t status; } cases[] = {
-      {"12.34", VEK_OK},         {" 7.50", VEK_OK},         {"0.00", VEK_OK},
-      {"-0.00", VEK_OK},         {".50", VEK_OK},           {"12.3", VEK_BAD_AMOUNT},
-      {"12.345", VEK_BAD_AMOUNT}, {"12", VEK_BAD_AMOUNT},   {"12.34 ", VEK_BAD_AMOUNT},
-      {"1,234.56", VEK_BAD_AMOUNT}, {"x.ab", VEK_BAD_AMOUNT}, {"12.3a", VEK_BAD_AMOUNT},
-      {"1e2.00", VEK_BAD_AMOUNT}, {"-1.00", VEK_NEGATIVE_AMOUNT}, {"", VEK_BAD_AMOUNT}};
+  const struct {
+    const char* given;
+    int16_t status;
+  } cases[] = {{"12.34", VEK_OK},
+               {" 7.50", VEK_OK},
+               {"0.00", VEK_OK},
+               {"-0.00", VEK_OK},
+               {".50", VEK_OK},
+               {"12.3", VEK_BAD_AMOUNT},
+               {"12.345", VEK_BAD_AMOUNT},
+               {"12", VEK_BAD_AMOUNT},
+               {"12.34 ", VEK_BAD_AMOUNT},
+               {"1,234.56", VEK_BAD_AMOUNT},
+               {"x.ab", VEK_BAD_AMOUNT},
+               {"12.3a", VEK_BAD_AMOUNT},
+               {"1e2.00", VEK_BAD_AMOUNT},
+               {"-1.00", VEK_NEGATIVE_AMOUNT},
+               {"", VEK_BAD_AMOUNT}};
   for (const auto& c : cases) {
     Set(VEK_PROP_AMOUNT, c.given, c.status);
     EXPECT_EQ(c.status == VEK_OK ? c.given : "", Get(VEK_PROP_AMOUNT)) << '"' << c.given << '"';

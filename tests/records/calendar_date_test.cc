@@ -46,7 +46,10 @@ TEST(CalendarDateTest, RefusedTextKeepsTheOldDate) {
 }
 
 TEST(CalendarDateTest, DayNumbersMatchTheFormula) {
-  struct Case { const char* text; uint32_t day_number; };
+  struct Case {
+    const char* text;
+    uint32_t day_number;
+  };
   const Case cases[] = {{"20000101", 2451545}, {"20100315", 2455271}, {"20120229", 2455987},
                         {"20101231", 2455562}, {"16010101", 2305814}, {"99991231", 5373484}};
   for (const Case& c : cases) {

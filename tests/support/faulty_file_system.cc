@@ -1,0 +1,100 @@
+#include "support/faulty_file_system.h"
+
+#include "interface/batch_context.h"
+
+namespace vekturo {
+namespace testing {
+
+bool FaultPlan::ShouldFail(Operation op) {
+  const int seen = ++calls[static_cast<int>(op)];
+  if (op != operation || fail_at == 0 || seen != fail_at) return false;
+  fired = true;
+  return true;
+}
+
+namespace {
+
+constexpr int16_t kFailed = 13;
+
+class FaultyFileStream : public FileStream {
+ public:
+  FaultyFileStream(std::unique_ptr<FileStream> real, std::shared_ptr<FaultPlan> plan)
+      : real_(std::move(real)), plan_(std::move(plan)) {}
+
+  int16_t Read(uint32_t count, char* buffer, uint32_t& bytes_read) override {
+    bytes_read = 0;
+    return plan_->ShouldFail(Operation::kRead) ? kFailed : real_->Read(count, buffer, bytes_read);
+  }
+  int16_t Write(uint32_t count, const char* buffer) override {
+    if (!plan_->ShouldFail(Operation::kWrite)) return real_->Write(count, buffer);
+    if (plan_->short_write && count > 1) real_->Write(count / 2, buffer);
+    return kFailed;
+  }
+  int16_t Seek(int origin, int32_t distance) override {
+    return plan_->ShouldFail(Operation::kSeek) ? kFailed : real_->Seek(origin, distance);
+  }
+  int16_t Tell(uint32_t& position) override {
+    return plan_->ShouldFail(Operation::kTell) ? kFailed : real_->Tell(position);
+  }
+  int16_t Truncate(uint32_t size) override {
+    return plan_->ShouldFail(Operation::kTruncate) ? kFailed : real_->Truncate(size);
+  }
+  int16_t Close() override {
+    return plan_->ShouldFail(Operation::kClose) ? kFailed : real_->Close();
+  }
+  int16_t GetTime(int16_t* year, int16_t* month, int16_t* day, int16_t* hour, int16_t* minute,
+                  int16_t* second) override {
+    return real_->GetTime(year, month, day, hour, minute, second);
+  }
+  uint32_t Size() override {
+    return plan_->ShouldFail(Operation::kSize) ? 0xFFFFFFFFu : real_->Size();
+  }
+
+ private:
+  std::unique_ptr<FileStream> real_;
+  std::shared_ptr<FaultPlan> plan_;
+};
+
+class FaultyFileSystem : public FileSystem {
+ public:
+  explicit FaultyFileSystem(std::shared_ptr<FaultPlan> plan) : plan_(std::move(plan)) {}
+
+  std::unique_ptr<FileStream> Create(const std::string& path) override {
+    if (plan_->ShouldFail(Operation::kCreate)) return nullptr;
+    return Wrap(real_->Create(path));
+  }
+  std::unique_ptr<FileStream> Open(const std::string& path) override {
+    if (plan_->ShouldFail(Operation::kOpen)) return nullptr;
+    return Wrap(real_->Open(path));
+  }
+  bool Remove(const std::string& path) override { return real_->Remove(path); }
+
+ private:
+  std::unique_ptr<FileStream> Wrap(std::unique_ptr<FileStream> stream) {
+    if (!stream) return nullptr;
+    return std::make_unique<FaultyFileStream>(std::move(stream), plan_);
+  }
+
+  std::shared_ptr<FaultPlan> plan_;
+  std::unique_ptr<FileSystem> real_ = MakePlatformFileSystem();
+};
+
+}  // namespace
+
+FaultInjection::FaultInjection() {
+  std::shared_ptr<FaultPlan> plan = plan_;
+  SetFileSystemForTesting([plan] { return std::make_unique<FaultyFileSystem>(plan); });
+}
+
+FaultInjection::~FaultInjection() { SetFileSystemForTesting(nullptr); }
+
+void FaultInjection::Arm(Operation op, int fail_at, bool short_write) {
+  FaultPlan& plan = *plan_;
+  plan = FaultPlan();
+  plan.operation = op;
+  plan.fail_at = fail_at;
+  plan.short_write = short_write;
+}
+
+}  // namespace testing
+}  // namespace vekturo

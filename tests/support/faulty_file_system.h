@@ -1,0 +1,44 @@
+// A file system for tests that passes every call to the platform's, except the
+// one call it is told to fail: the k-th call of an operation, counted from 1
+// since the plan was armed. A failing write can first put part of its bytes
+// on disk, as a full disk does.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "output/file_system.h"
+
+namespace vekturo {
+namespace testing {
+
+enum class Operation { kCreate, kOpen, kRead, kWrite, kSeek, kTell, kTruncate, kClose, kSize };
+constexpr int kOperationCount = 9;
+
+struct FaultPlan {
+  Operation operation = Operation::kWrite;
+  int fail_at = 0;                  // 0: never fail
+  bool short_write = false;         // a failing write first writes half its bytes
+  int calls[kOperationCount] = {};  // calls seen per operation
+  bool fired = false;
+
+  // Whether this call of `op` is the one to fail; counts it.
+  bool ShouldFail(Operation op);
+  int Calls(Operation op) const { return calls[static_cast<int>(op)]; }
+};
+
+// Installs itself as the library's file system for its lifetime.
+class FaultInjection {
+ public:
+  FaultInjection();
+  ~FaultInjection();
+  // Fails the `fail_at`-th call of `op` from now on (0 disarms).
+  void Arm(Operation op, int fail_at, bool short_write = false);
+  FaultPlan& Plan() { return *plan_; }
+
+ private:
+  std::shared_ptr<FaultPlan> plan_ = std::make_shared<FaultPlan>();
+};
+
+}  // namespace testing
+}  // namespace vekturo
