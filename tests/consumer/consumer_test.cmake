@@ -47,6 +47,22 @@ if(SONAME)
   endif()
 endif()
 
+# The version file accepts 1.x requests up to 1.2.0.10 and nothing else, as
+# find_package asks it.
+foreach(request IN ITEMS 1 1.2 1.2.0.10 1.3 2 0.9)
+  set(PACKAGE_FIND_VERSION ${request})
+  string(REGEX MATCH "^[0-9]+" PACKAGE_FIND_VERSION_MAJOR ${request})
+  include(${prefix}/${LIBDIR}/cmake/vekturo/vekturoConfigVersion.cmake)
+  if(request VERSION_LESS_EQUAL 1.2.0.10 AND PACKAGE_FIND_VERSION_MAJOR EQUAL 1)
+    set(compatible TRUE)
+  else()
+    set(compatible FALSE)
+  endif()
+  if(NOT "${PACKAGE_VERSION_COMPATIBLE}" STREQUAL "${compatible}")
+    message(FATAL_ERROR "the version file answers ${PACKAGE_VERSION_COMPATIBLE} to ${request}")
+  endif()
+endforeach()
+
 # How an installed program finds the library at run time.
 if(WIN32_TARGET)
   set(run_env WINEPATH=${prefix}/bin ${RUN_ENVIRONMENT})
