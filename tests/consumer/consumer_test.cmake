@@ -47,6 +47,14 @@ if(SONAME)
   endif()
 endif()
 
+# The installed tool finds the installed library on its own.
+if(VEKBATCH)
+  Run("the installed vekbatch" ${EMULATOR} ${prefix}/${VEKBATCH} --version)
+  if(NOT run_output MATCHES "^vekbatch 1\\.2\\.0\\.10\r?\n$")
+    message(FATAL_ERROR "the installed vekbatch --version printed '${run_output}'")
+  endif()
+endif()
+
 # The version file accepts 1.x requests up to 1.2.0.10 and nothing else, as
 # find_package asks it.
 foreach(request IN ITEMS 1 1.2 1.2.0.10 1.3 2 0.9)
@@ -70,9 +78,25 @@ else()
   set(run_env LD_LIBRARY_PATH=${prefix}/${LIBDIR} ${RUN_ENVIRONMENT})
 endif()
 
+# The manual's example program is built with the consumer and must write the
+# file the manual shows.
+file(READ ${MANUAL} manual)
+foreach(block program file)
+  string(REGEX MATCH "<!-- example ${block}[^\n]*-->\n```[a-z]*\n(.*)" tail "${manual}")
+  string(FIND "${CMAKE_MATCH_1}" "```" block_end)
+  if(NOT tail OR block_end LESS 0)
+    message(FATAL_ERROR "${MANUAL} has no example ${block} block")
+  endif()
+  string(SUBSTRING "${CMAKE_MATCH_1}" 0 ${block_end} example_${block})
+endforeach()
+string(REGEX MATCH "It prints `([^`]*)`" printed "${manual}")
+set(example_output "${CMAKE_MATCH_1}")
+file(WRITE ${WORK_DIR}/example/example.c "${example_program}")
+
 # 2. Through find_package and the imported target vekturo::vekturo.
 set(configure_args -G ${GENERATOR} -DCMAKE_BUILD_TYPE=${CONFIG} "-DCMAKE_C_FLAGS=${C_FLAGS}"
-  -DCMAKE_PREFIX_PATH=${prefix} -DVEK_EXPECTED_PREFIX=${prefix})
+  -DCMAKE_PREFIX_PATH=${prefix} -DVEK_EXPECTED_PREFIX=${prefix}
+  -DVEK_EXAMPLE_SOURCE=${WORK_DIR}/example/example.c)
 if(MAKE_PROGRAM)
   list(APPEND configure_args -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM})
 endif()
@@ -93,6 +117,37 @@ file(MAKE_DIRECTORY ${WORK_DIR}/out_find_package)
 Run("the find_package consumer" ${CMAKE_COMMAND} -E env ${run_env}
   ${EMULATOR} ${program} ${WORK_DIR}/out_find_package)
 message(STATUS "find_package: ${run_output}")
+
+file(GLOB program ${WORK_DIR}/find_package/manual_example${EXECUTABLE_SUFFIX}
+  ${WORK_DIR}/find_package/*/manual_example${EXECUTABLE_SUFFIX})
+file(MAKE_DIRECTORY ${WORK_DIR}/example/out)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ${run_env} ${EMULATOR} ${program}
+  WORKING_DIRECTORY ${WORK_DIR}/example RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REPLACE "\r\n" "\n" out "${out}")
+if(NOT result EQUAL 0 OR NOT out STREQUAL "${example_output}\n")
+  message(FATAL_ERROR "the manual's example gave ${result} and printed\n${out}${err}\n"
+    "where the manual says it prints\n${example_output}")
+endif()
+# The file's bytes, line ends shown as \r and \n: every line must end with CR LF.
+file(READ ${WORK_DIR}/example/out/wages.txt hex HEX)
+string(REGEX MATCHALL ".." bytes "${hex}")
+set(written "")
+foreach(byte IN LISTS bytes)
+  if(byte STREQUAL "0d")
+    string(APPEND written "\\r")
+  elseif(byte STREQUAL "0a")
+    string(APPEND written "\\n\n")
+  else()
+    math(EXPR code "0x${byte}")
+    string(ASCII ${code} character)
+    string(APPEND written "${character}")
+  endif()
+endforeach()
+string(REPLACE "\n" "\\r\\n\n" shown "${example_file}")
+if(NOT written STREQUAL shown)
+  message(FATAL_ERROR "the manual's example wrote\n${written}where the manual shows\n${shown}")
+endif()
+message(STATUS "the manual's example wrote the file it shows")
 
 # 3. Through pkg-config, with a plain compiler command as a Makefile would use.
 if(NOT PKG_CONFIG)
