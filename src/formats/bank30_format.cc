@@ -1,0 +1,174 @@
+// Bank 30: fixed-width text, extension "txt"; every line is 120 characters and
+// CR LF, so that a continued file finds its trailer 122 bytes before the end.
+//   header   H <due YYYYMMDD><time stamp YYYYMMDDHHMMSS>NZHSBC<particulars 12>EDI<75 spaces>
+//   detail   D <payee name 35><account 16><3 spaces><code 2><cents 15><particulars 12>
+//            <code 12><reference 12><11 spaces>
+//   trailer  T<hash 4><total cents 15><count 4><96 spaces>
+// Texts are trimmed, cut and space-filled on the right; line breaks inside them
+// are written as spaces. Numbers are zero-filled on the left.
+#include "formats/bank30_format.h"
+
+#include "interface/batch_context.h"
+#include "output/file_system.h"
+#include "output/formatting.h"
+#include "vekturo.h"
+
+namespace vekturo {
+
+namespace {
+
+constexpr uint32_t kLineLength = 122;  // 120 characters and CR LF
+constexpr int kCentsDigits = 15;       // detail amount and batch total
+constexpr int16_t kMostPayments = 9999;
+
+struct TimeStamp {
+  int16_t year = 0;
+  int16_t month = 0;
+  int16_t day = 0;
+  int16_t hour = 0;
+  int16_t minute = 0;
+  int16_t second = 0;
+};
+
+// Trimmed, cut to n and space-filled to n.
+std::string Justified(const std::string& text, int n) {
+  return PadRight(Left(Trim(ScrubField(text)), n), n, ' ');
+}
+
+// Two digits, zero-filled on the left.
+std::string TwoDigits(int16_t value) { return PadLeft(Trim(FormatInteger(value, 2)), 2, '0'); }
+
+// Whole cents in 15 digits, zero-filled; the value is known to fit, so the
+// general form with 15 significant digits is just its digits.
+std::string CentsField(double cents) { return FormatPadded(cents, kCentsDigits, false); }
+
+// The number the last four digits of the base number form; false when they
+// are not all digits.
+bool HashPart(const BankAccount& account, int& part) {
+  const std::string& base = account.BaseNumber();
+  if (base.size() < 4) return false;
+  part = 0;
+  for (std::string::size_type i = base.size() - 4; i < base.size(); ++i) {
+    if (base[i] < '0' || base[i] > '9') return false;
+    part = part * 10 + DigitValue(base[i]);
+  }
+  return true;
+}
+
+// The last four digits of the hash total's integer text.
+std::string HashField(double hash_total) {
+  return PadLeft(Right(Trim(FormatDigits(hash_total, 15)), 4), 4, '0');
+}
+
+std::string TimeStampText(const TimeStamp& t) {
+  std::string r = FormatInteger(t.year, 4);  // cut or space-filled to 4
+  r += TwoDigits(t.month);
+  r += TwoDigits(t.day);
+  r += TwoDigits(t.hour);
+  r += TwoDigits(t.minute);
+  r += TwoDigits(t.second);
+  return r;
+}
+
+std::string HeaderRecord(BatchHeader& header, const std::string& time_stamp) {
+  std::string r = "H ";
+  r += header.DueDate().Print();                       // 8, YYYYMMDD
+  r += time_stamp;                                     // 14, YYYYMMDDHHMMSS
+  r += "NZHSBC";                                       // 6
+  r += Justified(header.OriginatorParticulars(), 12);  // 12
+  r += "EDI";                                          // 3
+  r += Spaces(75);                                     // 75
+  return r + "\r\n";
+}
+
+std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail, double cents) {
+  std::string r = "D ";
+  r += Justified(detail.OtherPartyName(), 35);         // 35
+  r += detail.OtherPartyAccount()->Text();             // 16, bank branch base suffix
+  r += Spaces(3);                                      // 3
+  r += header.TransactionCode2();                      // 2, "00", "50" or "52"
+  r += CentsField(cents);                              // 15, zero-filled
+  r += Justified(detail.OtherPartyParticulars(), 12);  // 12
+  r += Justified(detail.OtherPartyCode(), 12);         // 12
+  r += Justified(detail.OtherPartyReference(), 12);    // 12
+  r += Spaces(11);                                     // 11
+  return r + "\r\n";
+}
+
+std::string TrailerRecord(const BatchTotals& totals) {
+  std::string r = "T";
+  r += HashField(totals.HashTotal());                            // 4, zero-filled
+  r += CentsField(WholeCents(totals.AmountTotal()));             // 15, zero-filled
+  r += PadLeft(Trim(FormatInteger(totals.Count(), 4)), 4, '0');  // 4, zero-filled
+  r += Spaces(96);                                               // 96
+  return r + "\r\n";
+}
+
+bool AllDigits(const std::string& text) {
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// The totals a trailer line holds; false unless it is "T", 23 digits, 96
+// spaces and CR LF.
+bool ParseTrailer(const std::string& line, BatchTotals& totals) {
+  if (line.size() != kLineLength || line[0] != 'T') return false;
+  if (!AllDigits(line.substr(1, 23))) return false;
+  if (line.compare(24, 96, Spaces(96)) != 0 || line.compare(120, 2, "\r\n") != 0) return false;
+  totals.SetHashTotal(TextToDouble(line.substr(1, 4)));
+  totals.SetAmountTotal(TextToDouble(line.substr(5, 13) + "." + line.substr(18, 2)));
+  totals.SetCount(static_cast<int16_t>(LenientInteger(line.substr(20, 4))));
+  return true;
+}
+
+}  // namespace
+
+int16_t Bank30Format::WriteHeader() {
+  Header().RollDatesForward();
+  TimeStamp now;
+  const bool timed = Stream().GetTime(&now.year, &now.month, &now.day, &now.hour, &now.minute,
+                                      &now.second) == VEK_OK;
+  // Without the time the header still gets its full width.
+  return WriteRecord(HeaderRecord(Header(), timed ? TimeStampText(now) : Zeros(14)));
+}
+
+int16_t Bank30Format::WriteDetail() {
+  int hash_part = 0;
+  // Unreachable through the interface (an accepted account is all digits), kept
+  // so that the line can never carry a non-numeric account.
+  if (!HashPart(*Detail().OtherPartyAccount(), hash_part)) return VEK_BAD_CHECK_DIGIT;
+  const double amount = Detail().AmountValue();
+  const double cents = WholeCents(amount);
+  if (!FitsDigits(cents, kCentsDigits) ||
+      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kCentsDigits) ||
+      Totals().Count() >= kMostPayments) {
+    return VEK_VALUE_DOES_NOT_FIT;
+  }
+  const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), cents));
+  if (status != VEK_OK) return status;
+  Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
+  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
+  Totals().SetHashTotal(Totals().HashTotal() + hash_part);
+  return VEK_OK;
+}
+
+int16_t Bank30Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
+
+// Reads only the last line. A file of this layout is whole lines, at least a
+// header and a trailer; the trailer's totals carry over and the next record
+// overwrites it from its first byte.
+int16_t Bank30Format::ResumeFile() {
+  const uint32_t size = Stream().Size();
+  if (size == 0xFFFFFFFFu || size < 2 * kLineLength || size % kLineLength != 0)
+    return VEK_WRITE_FAILED;
+  std::string line;
+  if (ReadAt(size - kLineLength, kLineLength, line) != VEK_OK) return VEK_WRITE_FAILED;
+  BatchTotals restored;
+  if (!ParseTrailer(line, restored)) return VEK_WRITE_FAILED;
+  Totals() = restored;
+  return Stream().Seek(0, static_cast<int32_t>(size - kLineLength));
+}
+
+}  // namespace vekturo

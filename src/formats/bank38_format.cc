@@ -1,0 +1,114 @@
+// Bank 38: comma-separated text, extension "kbb"; every line ends CR LF.
+//   header   1,<further 1>,<customer number>,<further 2>,<originating account 16>,7,
+//            <today YYMMDD>,<today YYMMDD>,<further 3>,
+//   detail   2,<account 16>,<payment code>,<cents>,<payee name 20>,,,,,
+//            <originator name 20>,<originator code>,<originator reference>,,
+//   trailer  3,<total cents>,<count>,<hash, 11 digits>
+// Header and detail fields each end with a comma, the last one included; the
+// trailer has none after its last field. Texts are written as given, neither
+// trimmed nor filled, the two names cut to 20; commas and line breaks inside
+// them are written as spaces. The texts come from the payment's own
+// properties (originator name, code and reference, payee name, transaction
+// code), not from the batch header's.
+#include "formats/bank38_format.h"
+
+#include "interface/batch_context.h"
+#include "output/formatting.h"
+#include "records/calendar_date.h"
+#include "vekturo.h"
+
+namespace vekturo {
+
+namespace {
+
+constexpr int kDetailCentsDigits = 12;
+constexpr int kTotalCentsDigits = 20;
+constexpr int16_t kMostPayments = 32767;
+
+// Payment properties this layout writes.
+constexpr int kPaymentOriginatorName = 21;
+constexpr int kPaymentOriginatorCode = 22;
+constexpr int kPaymentOriginatorReference = 23;
+constexpr int kPaymentOtherPartyName = 25;
+constexpr int kPaymentTransactionCode = 29;
+
+// A caller's text as a field: whole, but unable to add a field or a line.
+std::string Field(const std::string& text) { return ScrubField(text, ','); }
+
+// Branch and base number, characters 3 to 13 of the account text.
+double HashPart(const std::string& account_text) {
+  return TextToDouble(account_text.substr(2, 11));
+}
+
+// Today as YYMMDD: characters 3 to 8 of YYYYMMDD.
+std::string TodayYymmdd() {
+  CalendarDate today;
+  return std::string(today.Print()).substr(2, 6);
+}
+
+std::string HeaderRecord(const BatchHeader& header, const std::string& yymmdd) {
+  std::string r = "1,";
+  r += Field(header.FurtherText(0)) + ',';        // always empty
+  r += Field(header.CustomerNumber()) + ',';      // as given
+  r += Field(header.FurtherText(1)) + ',';        // always empty
+  r += header.OriginatorAccount()->Text() + ',';  // 16 digits
+  r += "7,";
+  r += yymmdd + ',';                        // today
+  r += yymmdd + ',';                        // today again
+  r += Field(header.FurtherText(2)) + ',';  // always empty
+  return r + "\r\n";
+}
+
+std::string DetailRecord(const TransactionDetail& detail, double cents) {
+  std::string r = "2,";
+  r += detail.OtherPartyAccount()->Text() + ',';                           // 16 digits
+  r += Field(detail.PaymentText(kPaymentTransactionCode)) + ',';           // as given
+  r += WholeNumberText(cents) + ',';                                       // at most 12 digits
+  r += Left(Field(detail.PaymentText(kPaymentOtherPartyName)), 20) + ',';  // cut, not trimmed
+  r += ",,,,";                                                             // four empty fields
+  r += Left(Field(detail.PaymentText(kPaymentOriginatorName)), 20) + ',';  // cut, not trimmed
+  r += Field(detail.PaymentText(kPaymentOriginatorCode)) + ',';            // as given
+  r += Field(detail.PaymentText(kPaymentOriginatorReference)) + ',';       // as given
+  r += ',';                                                                // empty field
+  return r + "\r\n";
+}
+
+std::string TrailerRecord(const BatchTotals& totals) {
+  std::string r = "3";
+  r += ',' + WholeNumberText(WholeCents(totals.AmountTotal()));             // at most 20 digits
+  r += ',' + FormatInteger(totals.Count(), 0);                              // no leading zeros
+  r += ',' + PadLeft(Trim(FormatDigits(totals.HashTotal(), 11)), 11, '0');  // exactly 11 digits
+  return r + "\r\n";                                                        // no comma at the end
+}
+
+}  // namespace
+
+int16_t Bank38Format::CheckHeader() { return RequireOriginatorAccount(); }
+
+int16_t Bank38Format::WriteHeader() { return WriteRecord(HeaderRecord(Header(), TodayYymmdd())); }
+
+int16_t Bank38Format::WriteDetail() {
+  const double cents = WholeCents(Detail().AmountValue());
+  // The totals add exactly the cents the line shows.
+  const double amount = cents * 0.01;
+  if (!FitsDigits(cents, kDetailCentsDigits) ||
+      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kTotalCentsDigits) ||
+      Totals().Count() >= kMostPayments) {
+    return VEK_VALUE_DOES_NOT_FIT;
+  }
+  const int16_t status = WriteRecord(DetailRecord(Detail(), cents));
+  if (status != VEK_OK) return status;
+  Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
+  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
+  Totals().SetHashTotal(Totals().HashTotal() + HashPart(Detail().OtherPartyAccount()->Text()));
+  return VEK_OK;
+}
+
+int16_t Bank38Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
+
+// A continued file keeps every old line, trailer included: the new payments
+// and a trailer of their own follow it. Nothing is read back, so the new
+// trailer counts only this run's payments.
+int16_t Bank38Format::ResumeFile() { return SeekToEnd(); }
+
+}  // namespace vekturo

@@ -1,0 +1,195 @@
+// imp: fixed-width lines of 135 characters, each ending CR LF (137 bytes), and
+// no trailer line: the first line is the batch summary. A new file starts with
+// a placeholder of 135 spaces in its place, which the trailer writes over once
+// the count and total are known.
+//   summary  1NZHSBC<originator particulars 12>PS1<count 6><total 17>
+//            <due YYYYMMDD>APO<originator name + reference 24>A<53 spaces>1
+//   detail   2<sequence 12>ANZD<amount 16><8 spaces><bank and branch 6>
+//            <2 spaces><account 16><12 spaces><name 20><reference 12>
+//            <26 spaces>
+// Amounts are dollars with two decimals, zero-filled on the left; the count is
+// zero-filled, the sequence number space-filled. Texts are trimmed, cut and
+// space-filled on the right, with line breaks inside them written as spaces.
+#include "formats/imp_format.h"
+
+#include <algorithm>
+
+#include "interface/batch_context.h"
+#include "output/file_system.h"
+#include "output/formatting.h"
+#include "vekturo.h"
+
+namespace vekturo {
+
+namespace {
+
+constexpr int kLineLength = 135;
+constexpr uint32_t kRecordBytes = 137;    // 135 characters and CR LF
+constexpr int kDetailCentsDigits = 15;    // 13 dollar digits before the point
+constexpr int kTotalCentsDigits = 16;     // 14 dollar digits before the point
+constexpr int16_t kMostPayments = 32767;  // the 16-bit count; its field has 6 digits
+constexpr uint32_t kLinesPerRead = 64;    // detail lines read at a time on resume
+
+// A text field: trimmed, cut to n and space-filled to n.
+std::string Justified(const std::string& text, int n) {
+  return PadRight(Left(Trim(ScrubField(text)), n), n, ' ');
+}
+
+// Dollars with two decimals, zero-filled on the left to `width`. Formed from
+// the whole cents, so that the rounding noise of a sum never shows.
+std::string Dollars(double dollars, int width) {
+  return FormatPadded(WholeCents(dollars) / 100.0, width, true);
+}
+
+std::string PlaceholderRecord() { return Spaces(kLineLength) + "\r\n"; }
+
+std::string SummaryRecord(BatchHeader& header, const BatchTotals& totals) {
+  std::string r = "1NZHSBC";
+  r += Justified(header.OriginatorParticulars(), 12);
+  r += "PS1";
+  r += PadLeft(FormatInteger(totals.Count(), 0), 6, '0');  // 6, zero-filled
+  r += Dollars(totals.AmountTotal(), 17);                  // 17, zero-filled
+  r += header.DueDate().Print();                           // YYYYMMDD
+  r += "APO";
+  // Name and reference joined as stored; only the joined text is trimmed.
+  r += Justified(header.OriginatorName() + header.OriginatorReference(), 24);
+  r += "A";
+  r += Spaces(53);
+  r += "1";
+  return r + "\r\n";
+}
+
+std::string DetailRecord(const TransactionDetail& detail, int16_t sequence) {
+  const std::string& account = detail.OtherPartyAccount()->Text();
+  std::string r = "2";
+  r += PadLeft(FormatInteger(sequence, 0), 12, ' ');  // 12, space-filled
+  r += "ANZD";
+  r += Dollars(detail.AmountValue(), 16);  // 16, zero-filled
+  r += Spaces(8);
+  r += account.substr(0, 6);  // bank and branch
+  r += Spaces(2);
+  r += account;  // 16 digits
+  r += Spaces(12);
+  r += Justified(detail.OtherPartyName(), 20);
+  r += Justified(detail.OtherPartyReference(), 12);
+  r += Spaces(26);
+  return r + "\r\n";
+}
+
+bool IsDigits(const std::string& text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "ddd.dd" with `whole_digits` digits before the point, as Dollars writes it.
+bool IsDollarField(const std::string& field, std::size_t whole_digits) {
+  return field.size() == whole_digits + 3 && IsDigits(field.substr(0, whole_digits)) &&
+         field[whole_digits] == '.' && IsDigits(field.substr(whole_digits + 1));
+}
+
+bool EndsLine(const std::string& record) {
+  return record.size() == kRecordBytes && record.compare(kLineLength, 2, "\r\n") == 0;
+}
+
+// The count and total of a summary record; false unless the record has the
+// summary's fixed texts and number fields in their places.
+bool ParseSummary(const std::string& record, BatchTotals& totals) {
+  if (!EndsLine(record) || record.compare(0, 7, "1NZHSBC") != 0 ||
+      record.compare(19, 3, "PS1") != 0 || !IsDigits(record.substr(22, 6)) ||
+      !IsDollarField(record.substr(28, 17), 14) || !IsDigits(record.substr(45, 8)) ||
+      record.compare(53, 3, "APO") != 0 || record[80] != 'A' ||
+      record.compare(81, 53, Spaces(53)) != 0 || record[134] != '1') {
+    return false;
+  }
+  const int32_t count = LenientInteger(record.substr(22, 6));
+  if (count > kMostPayments) return false;
+  totals.SetCount(static_cast<int16_t>(count));
+  totals.SetAmountTotal(TextToDouble(record.substr(28, 17)));
+  return true;
+}
+
+// Whether the record is the detail line with this sequence number.
+bool IsDetail(const std::string& record, int16_t sequence) {
+  return EndsLine(record) && record[0] == '2' &&
+         record.compare(1, 12, PadLeft(FormatInteger(sequence, 0), 12, ' ')) == 0 &&
+         record.compare(13, 4, "ANZD") == 0 && IsDollarField(record.substr(17, 16), 13) &&
+         record.compare(33, 8, Spaces(8)) == 0 && IsDigits(record.substr(49, 16));
+}
+
+}  // namespace
+
+int16_t ImpFormat::WriteHeader() { return WriteRecord(PlaceholderRecord()); }
+
+int16_t ImpFormat::WriteDetail() {
+  const double amount = Detail().AmountValue();
+  if (!FitsDigits(WholeCents(amount), kDetailCentsDigits) ||
+      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kTotalCentsDigits) ||
+      Totals().Count() >= kMostPayments) {
+    return VEK_VALUE_DOES_NOT_FIT;
+  }
+  const int16_t sequence = static_cast<int16_t>(Totals().Count() + 1);
+  const int16_t status = WriteRecord(DetailRecord(Detail(), sequence));
+  if (status != VEK_OK) return status;
+  Totals().SetCount(sequence);
+  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
+  return VEK_OK;
+}
+
+// Writes the summary over the first line, then puts the stream back at the
+// end of the file, where a further detail belongs should the caller go on
+// after a failed trailer.
+int16_t ImpFormat::WriteTrailer() {
+  Header().RollDatesForward();
+  const std::string summary = SummaryRecord(Header(), Totals());
+  if (summary.size() != kRecordBytes) return VEK_WRITE_FAILED;
+  if (Stream().Seek(0, 0) != VEK_OK) return VEK_WRITE_FAILED;
+  const int16_t status = WriteRecord(summary);
+  const int16_t end_status = SeekToEnd();
+  return status != VEK_OK ? status : end_status;
+}
+
+// Continues a file in whole lines. A finished file is read no further than its
+// summary, whose count must match the detail lines the file holds. A file
+// whose first line is still the placeholder (a run that stopped before its
+// trailer) takes its count and total from its detail lines, which must be
+// numbered 1, 2, 3 and so on.
+int16_t ImpFormat::ResumeFile() {
+  const uint32_t size = Stream().Size();
+  if (size == 0xFFFFFFFFu || size == 0 || size % kRecordBytes != 0) return VEK_WRITE_FAILED;
+  const uint32_t detail_lines = size / kRecordBytes - 1;
+  if (detail_lines > static_cast<uint32_t>(kMostPayments)) return VEK_WRITE_FAILED;
+  std::string first;
+  if (ReadAt(0, kRecordBytes, first) != VEK_OK) return VEK_WRITE_FAILED;
+  BatchTotals restored;
+  if (first == PlaceholderRecord()) {
+    if (SumDetails(detail_lines, restored) != VEK_OK) return VEK_WRITE_FAILED;
+  } else if (!ParseSummary(first, restored) ||
+             static_cast<uint32_t>(restored.Count()) != detail_lines) {
+    return VEK_WRITE_FAILED;
+  }
+  Totals() = restored;
+  return SeekToEnd();
+}
+
+int16_t ImpFormat::SumDetails(uint32_t detail_lines, BatchTotals& totals) {
+  int16_t sequence = 0;
+  double total = 0.0;
+  for (uint32_t line = 0; line < detail_lines; line += kLinesPerRead) {
+    const uint32_t lines = std::min(kLinesPerRead, detail_lines - line);
+    std::string block;
+    const uint32_t offset = (line + 1) * kRecordBytes;  // after the placeholder
+    if (ReadAt(offset, lines * kRecordBytes, block) != VEK_OK) return VEK_WRITE_FAILED;
+    for (uint32_t i = 0; i < lines; ++i) {
+      const std::string record = block.substr(i * kRecordBytes, kRecordBytes);
+      ++sequence;
+      if (!IsDetail(record, sequence)) return VEK_WRITE_FAILED;
+      total += TextToDouble(record.substr(17, 16));
+    }
+  }
+  if (!FitsDigits(WholeCents(total), kTotalCentsDigits)) return VEK_WRITE_FAILED;
+  totals.SetCount(sequence);
+  totals.SetAmountTotal(total);
+  return VEK_OK;
+}
+
+}  // namespace vekturo

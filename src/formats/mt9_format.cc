@@ -1,0 +1,160 @@
+// mt9: fixed-width lines of 160 characters, each ending CR LF (162 bytes).
+//   header   <batch type 2><originating account 15> <due YYYYMMDD><5 spaces>
+//            <originator name 20><109 spaces>
+//   detail   13<account 16>0<code 2><cents 10><name 20><12 spaces><code 12>
+//            <reference 12><particulars 12> <originator name 20>
+//            <originator code 12><originator reference 12>
+//            <originator particulars 12><4 spaces>
+//   trailer  1399<hash 11><6 spaces><total cents 10><129 spaces>
+// The batch type is "12" for transaction code 50 or 52 and "20" for 00. The
+// originating account leaves out the first digit of its suffix. Texts are
+// trimmed, cut and space-filled on the right, with line breaks inside them
+// written as spaces; numbers are zero-filled on the left. Every line has the
+// same length, so a later run finds the trailer as the file's last 162 bytes.
+#include "formats/mt9_format.h"
+
+#include "interface/batch_context.h"
+#include "output/file_system.h"
+#include "output/formatting.h"
+#include "vekturo.h"
+
+namespace vekturo {
+
+namespace {
+
+constexpr uint32_t kRecordBytes = 162;  // 160 characters and CR LF
+constexpr int kCentsDigits = 10;        // detail amount and batch total
+constexpr int kHashDigits = 11;
+constexpr int16_t kMostPayments = 32767;
+constexpr const char* kTrailerType = "1399";
+
+// A text field: trimmed, cut to n and space-filled to n.
+std::string Justified(const std::string& text, int n) {
+  return PadRight(Left(Trim(ScrubField(text)), n), n, ' ');
+}
+
+// A whole number zero-filled on the left to `width` digits; the caller has
+// checked that it fits.
+std::string ZeroFilled(double whole_number, int width) {
+  return PadLeft(Trim(FormatDigits(whole_number, width)), width, '0');
+}
+
+// "12" for a batch of transaction code "50" or "52", "20" for "00"; "" for any
+// other text, which no batch type stands for.
+std::string BatchType(const std::string& transaction_code) {
+  if (transaction_code == "50" || transaction_code == "52") return "12";
+  if (transaction_code == "00") return "20";
+  return std::string();
+}
+
+// Branch and base number, characters 3 to 13 of the account text.
+double HashPart(const std::string& account_text) {
+  return TextToDouble(account_text.substr(2, 11));
+}
+
+std::string HeaderRecord(BatchHeader& header) {
+  const std::string& account = header.OriginatorAccount()->Text();
+  std::string r = BatchType(header.TransactionCode());  // 2
+  r += account.substr(0, 13);                           // bank, branch, base number: 13
+  r += account.substr(14, 2);                           // last two suffix digits
+  r += ' ';
+  r += header.DueDate().Print();  // YYYYMMDD
+  r += Spaces(5);
+  r += Justified(header.OriginatorName(), 20);
+  r += Spaces(109);
+  return r + "\r\n";
+}
+
+std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
+  std::string r = "13";
+  r += detail.OtherPartyAccount()->Text();                          // 16 digits
+  r += "0" + header.TransactionCode2();                             // "000", "050", "052"
+  r += ZeroFilled(WholeCents(detail.AmountValue()), kCentsDigits);  // 10, zero-filled
+  r += Justified(detail.OtherPartyName(), 20);
+  r += Spaces(12);
+  r += Justified(detail.OtherPartyCode(), 12);
+  r += Justified(detail.OtherPartyReference(), 12);
+  r += Justified(detail.OtherPartyParticulars(), 12);
+  r += ' ';
+  r += Justified(header.OriginatorName(), 20);
+  r += Justified(header.OriginatorCode(), 12);
+  r += Justified(header.OriginatorReference(), 12);
+  r += Justified(header.OriginatorParticulars(), 12);
+  r += Spaces(4);
+  return r + "\r\n";
+}
+
+std::string TrailerRecord(const BatchTotals& totals) {
+  std::string r = kTrailerType;
+  r += PadLeft(Trim(FormatDigits(totals.HashTotal(), kHashDigits)), kHashDigits, '0');  // 11
+  r += Spaces(6);
+  r += ZeroFilled(WholeCents(totals.AmountTotal()), kCentsDigits);  // 10
+  r += Spaces(129);
+  return r + "\r\n";
+}
+
+// The totals a trailer record holds; false unless the record is exactly the
+// trailer those totals give, so that a damaged or foreign line is never taken
+// for one.
+bool ParseTrailer(const std::string& record, BatchTotals& totals) {
+  if (record.size() != kRecordBytes || record.compare(0, 4, kTrailerType) != 0) return false;
+  const std::string cents = record.substr(21, kCentsDigits);
+  BatchTotals restored;
+  restored.SetHashTotal(TextToDouble(record.substr(4, kHashDigits)));
+  restored.SetAmountTotal(TextToDouble(cents.substr(0, 8) + "." + cents.substr(8)));
+  if (TrailerRecord(restored) != record) return false;
+  totals = restored;
+  return true;
+}
+
+}  // namespace
+
+int16_t Mt9Format::CheckHeader() {
+  const int16_t status = RequireOriginatorAccount();
+  if (status != VEK_OK) return status;
+  return BatchType(Header().TransactionCode()).empty() ? VEK_BAD_TRANSACTION_CODE : VEK_OK;
+}
+
+int16_t Mt9Format::WriteHeader() {
+  Header().RollDatesForward();
+  const int16_t status = CheckHeader();
+  if (status != VEK_OK) return status;
+  return WriteRecord(HeaderRecord(Header()));
+}
+
+int16_t Mt9Format::WriteDetail() {
+  const double amount = Detail().AmountValue();
+  if (!FitsDigits(WholeCents(amount), kCentsDigits) ||
+      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kCentsDigits)) {
+    return VEK_VALUE_DOES_NOT_FIT;
+  }
+  const int16_t status = WriteRecord(DetailRecord(Header(), Detail()));
+  if (status != VEK_OK) return status;
+  // The layout never writes the count; it stops at the 16-bit limit.
+  if (Totals().Count() < kMostPayments) {
+    Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
+  }
+  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
+  Totals().SetHashTotal(Totals().HashTotal() + HashPart(Detail().OtherPartyAccount()->Text()));
+  return VEK_OK;
+}
+
+int16_t Mt9Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
+
+// Reads only the last record, the old trailer; the next detail overwrites it.
+// The file must hold a header and a trailer at least, in whole lines.
+int16_t Mt9Format::ResumeFile() {
+  const uint32_t size = Stream().Size();
+  if (size == 0xFFFFFFFFu || size % kRecordBytes != 0 || size < 2 * kRecordBytes) {
+    return VEK_WRITE_FAILED;
+  }
+  const uint32_t trailer_start = size - kRecordBytes;
+  std::string trailer;
+  if (ReadAt(trailer_start, kRecordBytes, trailer) != VEK_OK) return VEK_WRITE_FAILED;
+  BatchTotals restored;
+  if (!ParseTrailer(trailer, restored)) return VEK_WRITE_FAILED;
+  Totals() = restored;
+  return Stream().Seek(0, static_cast<int32_t>(trailer_start));
+}
+
+}  // namespace vekturo

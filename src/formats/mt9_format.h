@@ -1,0 +1,21 @@
+#pragma once
+
+#include "output/bank_format.h"
+
+namespace vekturo {
+
+// The mt9 import layout, chosen by the extension "mt9": fixed-width lines of
+// 160 characters ending CR LF; see mt9_format.cc.
+class Mt9Format : public BankFormat {
+ public:
+  using BankFormat::BankFormat;
+  // 15 without an originating account; 21 unless property 13 is exactly "50",
+  // "52" or "00", the only codes the header's batch type can stand for.
+  int16_t CheckHeader() override;
+  int16_t WriteHeader() override;
+  int16_t WriteDetail() override;
+  int16_t WriteTrailer() override;
+  int16_t ResumeFile() override;
+};
+
+}  // namespace vekturo

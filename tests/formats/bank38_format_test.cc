@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "interface/batch_context.h"
+#include "support/batch_writer.h"
+#include "support/test_support.h"
+
+namespace vekturo {
+namespace {
+
+using testing::ReadFile;
+using testing::ReadGolden;
+using testing::Records;
+using testing::SameBytes;
+
+constexpr const char* kOriginator = "38-9000-1234560-00";
+constexpr int16_t kPaymentOriginatorName = 21;
+constexpr int16_t kPaymentOriginatorCode = 22;
+constexpr int16_t kPaymentOriginatorReference = 23;
+constexpr int16_t kPaymentOtherPartyName = 25;
+constexpr int16_t kPaymentTransactionCode = 29;
+
+class Bank38FormatTest : public testing::BatchTest {
+ protected:
+  // The small batch with the payment texts this layout writes in place of the
+  // header's: names that are cut but never trimmed, a code written whole
+  // however long, commas and line breaks inside texts.
+  testing::BatchSpec Batch() {
+    testing::BatchSpec batch = testing::SmallBatch(kOriginator, "wages");
+    const testing::PropertyList texts[] = {
+        {{kPaymentTransactionCode, "50"},
+         {kPaymentOtherPartyName, "  Smith, John  "},
+         {kPaymentOriginatorName, "Acme Payroll Services Limited"},
+         {kPaymentOriginatorCode, "  JUN90 "},
+         {kPaymentOriginatorReference, "Week 26, pay"}},
+        {{kPaymentTransactionCode, "52"},
+         {kPaymentOtherPartyName, "A very long payee name that runs on"},
+         {kPaymentOriginatorCode, "CODE WRITTEN WHOLE HOWEVER LONG"}},
+        {{kPaymentTransactionCode, "50"},
+         {kPaymentOtherPartyName, "Line\r\nBreak Ltd"},
+         {kPaymentOriginatorName, "Acme,Payroll"},
+         {kPaymentOriginatorCode, "C,3"},
+         {kPaymentOriginatorReference, "Inv\n4471"}},
+        {{kPaymentTransactionCode, "50"}, {kPaymentOtherPartyName, "Zero Test"}},
+    };
+    for (std::size_t i = 0; i < batch.payments.size(); ++i) {
+      batch.payments[i].insert(batch.payments[i].end(), texts[i].begin(), texts[i].end());
+    }
+    return batch;
+  }
+  std::string WrittenFile() { return ReadFile(folder_.File("wages.kbb")); }
+
+  void StartOneFile() {
+    Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
+    Set(VEK_PROP_FILE_NAME, "one");
+    ASSERT_EQ(VEK_OK, VekAddHeader());
+  }
+  void SetPayment(const char* amount) {
+    Set(VEK_PROP_AMOUNT, amount);
+    Set(VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00");
+  }
+};
+
+TEST_F(Bank38FormatTest, SmallBatchMatchesTheGoldenFile) {
+  testing::WriteWholeBatch(Batch(), folder_.Path());
+  EXPECT_TRUE(SameBytes(ReadGolden("bank38/small_batch.kbb"), WrittenFile()));
+}
+
+TEST_F(Bank38FormatTest, ContinuedFileKeepsTheOldTrailerAndCountsOnlyTheNewRun) {
+  testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), 2);
+  EXPECT_TRUE(SameBytes(ReadGolden("bank38/continued_after_two.kbb"), WrittenFile()));
+}
+
+TEST_F(Bank38FormatTest, EmptyExistingFileGetsAHeader) {
+  testing::WriteFile(folder_.File("wages.kbb"), "");
+  const testing::BatchSpec batch = Batch();
+  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
+  EXPECT_TRUE(SameBytes(ReadGolden("bank38/small_batch.kbb"), WrittenFile()));
+}
+
+TEST_F(Bank38FormatTest, HeaderCarriesTheRunDateNotTheBatchDates) {
+  testing::FixedClock clock(2024, 3, 5);
+  Set(VEK_PROP_CUSTOMER_NUMBER, "0");
+  Set(VEK_PROP_DUE_DATE, "20240320");
+  StartOneFile();
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  EXPECT_EQ("1,,0,,3890001234560000,7,240305,240305,,\r\n", Records(ReadFile(OutputPath()))[0]);
+  EXPECT_EQ("20240320", Get(VEK_PROP_DUE_DATE));
+}
+
+TEST_F(Bank38FormatTest, TrailerHoldsTheTotalsAsTheyStand) {
+  const struct {
+    double hash;
+    const char* line;
+    const char* why;
+  } cases[] = {
+      {0.0, "3,0,0,00000000000\r\n", "a batch with no payments"},
+      {1234.0, "3,0,0,00000001234\r\n", "hash zero-filled to 11 digits"},
+      {99999999999.0, "3,0,0,99999999999\r\n", "the largest hash, whole"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    StartOneFile();
+    BatchContext::Global().Totals().SetHashTotal(c.hash);
+    ASSERT_EQ(VEK_OK, VekAddTrailer());
+    EXPECT_EQ(c.line, Records(ReadFile(OutputPath())).back());
+  }
+}
+
+TEST_F(Bank38FormatTest, AmountsAreWholeCentsWithoutFill) {
+  const struct {
+    const char* amount;
+    const char* cents;
+  } cases[] = {
+      {"12.34", "1234"},
+      {"0.05", "5"},
+      {"0.00", "0"},
+      {"0.29", "29"},
+      {"9999999999.99", "999999999999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    StartOneFile();
+    SetPayment(c.amount);
+    ASSERT_EQ(VEK_OK, VekAddDetail());
+    ASSERT_EQ(VEK_OK, VekAddTrailer());
+    const std::vector<std::string> records = Records(ReadFile(OutputPath()));
+    ASSERT_EQ(3u, records.size());
+    EXPECT_EQ(std::string("2,1231400123452000,,") + c.cents + ",,,,,,,,,,\r\n", records[1]);
+    EXPECT_EQ(std::string("3,") + c.cents + ",1,31400123452\r\n", records[2])
+        << "the total adds the cents the line shows";
+  }
+}
+
+TEST_F(Bank38FormatTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
+  StartOneFile();
+  const std::string before = ReadFile(OutputPath());
+  SetPayment("10000000000.00");  // 13 digits of cents
+  EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, VekAddDetail());
+  BatchContext::Global().Totals().SetAmountTotal(1e18);  // 21 digits of cents
+  SetPayment("0.01");
+  EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, VekAddDetail()) << "the total would need 21 digits";
+  BatchContext::Global().Totals().SetAmountTotal(0.0);
+  BatchContext::Global().Totals().SetCount(32767);
+  EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, VekAddDetail()) << "the count would pass 32767";
+  EXPECT_EQ(before, ReadFile(OutputPath()));
+  EXPECT_EQ(32767, BatchContext::Global().Totals().Count());
+  EXPECT_EQ(0.0, BatchContext::Global().Totals().HashTotal());
+}
+
+TEST_F(Bank38FormatTest, RecordStructureSurvivesAnyText) {
+  // No caller's text may add a field or start a line, in the header or a detail.
+  Set(VEK_PROP_CUSTOMER_NUMBER, "12,34\r\n");
+  StartOneFile();
+  SetPayment("1.00");
+  Set(kPaymentTransactionCode, "5,0");
+  Set(kPaymentOtherPartyName, "Evil,\r\n3,0,0,0");
+  Set(kPaymentOriginatorReference, "\r\n1,,");
+  ASSERT_EQ(VEK_OK, VekAddDetail());
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  const std::vector<std::string> records = Records(ReadFile(OutputPath()));
+  ASSERT_EQ(3u, records.size());
+  EXPECT_EQ("1,,12 34  ,,3890001234560000,7,900615,900615,,\r\n", records[0]);
+  EXPECT_EQ("2,1231400123452000,5 0,100,Evil   3 0 0 0,,,,,,,  1  ,,\r\n", records[1]);
+}
+
+TEST_F(Bank38FormatTest, NoOriginatingAccountIsRefusedBeforeAnyFileIsTouched) {
+  Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
+  Set(VEK_PROP_FILE_NAME, "one");
+  // A refused account leaves the layout chosen but no account to write.
+  Set(VEK_PROP_ORIGINATOR_ACCOUNT, "38-9000-1234567-00", VEK_BAD_CHECK_DIGIT);
+  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
+  EXPECT_FALSE(testing::FileExists(OutputPath()));
+  const std::string old_bytes = ReadGolden("bank38/small_batch.kbb");
+  testing::WriteFile(OutputPath(), old_bytes);
+  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
+  EXPECT_EQ(old_bytes, ReadFile(OutputPath())) << "an existing file is not truncated";
+}
+
+}  // namespace
+}  // namespace vekturo

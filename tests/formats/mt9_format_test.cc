@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "interface/batch_context.h"
+#include "support/batch_writer.h"
+#include "support/test_support.h"
+
+namespace vekturo {
+namespace {
+
+using testing::FileExists;
+using testing::ReadFile;
+using testing::ReadGolden;
+using testing::Records;
+using testing::SameBytes;
+
+// Method D (bank 08) takes any suffix, so the header shows that it keeps only
+// the suffix's last two digits.
+constexpr const char* kOriginator = "08-6523-1954520-025";
+constexpr const char* kPayee = "12-3140-0123452-00";  // hash part 31400123452
+
+class Mt9FormatTest : public testing::BatchTest {
+ protected:
+  testing::BatchSpec Batch() { return testing::SmallBatch(kOriginator, "wages.mt9"); }
+  std::string WrittenFile() { return ReadFile(folder_.File("wages.mt9")); }
+
+  // Sets up a batch "one.mt9" from kOriginator; property 4 "F" when
+  // `continue_file`.
+  void StartBatch(bool continue_file = false) {
+    VekResetAllProperties();
+    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
+    Set(VEK_PROP_CREATE_NEW_FILE, continue_file ? "F" : "T");
+    Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
+    Set(VEK_PROP_FILE_NAME, "one.mt9");
+  }
+  void AddPayment(const char* amount, int16_t expected = VEK_OK) {
+    Set(VEK_PROP_AMOUNT, amount);
+    Set(VEK_PROP_OTHER_PARTY_ACCOUNT, kPayee);
+    EXPECT_EQ(expected, VekAddDetail()) << "amount " << amount;
+  }
+};
+
+TEST_F(Mt9FormatTest, SmallBatchMatchesTheGoldenFile) {
+  testing::WriteWholeBatch(Batch(), folder_.Path());
+  EXPECT_TRUE(SameBytes(ReadGolden("mt9/small_batch.mt9"), WrittenFile()));
+}
+
+TEST_F(Mt9FormatTest, ContinuedFileEqualsTheWholeBatch) {
+  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
+    SCOPED_TRACE("continued after payment " + std::to_string(split));
+    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
+    EXPECT_TRUE(SameBytes(ReadGolden("mt9/small_batch.mt9"), WrittenFile()));
+  }
+}
+
+TEST_F(Mt9FormatTest, EmptyExistingFileGetsAHeader) {
+  testing::WriteFile(folder_.File("wages.mt9"), "");
+  testing::BatchSpec batch = Batch();
+  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
+  EXPECT_TRUE(SameBytes(ReadGolden("mt9/small_batch.mt9"), WrittenFile()));
+}
+
+TEST_F(Mt9FormatTest, TransactionCodeGivesTheBatchTypeAndTheDetailCode) {
+  const struct {
+    const char* code;
+    const char* type;
+    const char* detail_code;
+  } cases[] = {
+      {"50", "12", "050"},
+      {"52", "12", "052"},
+      {"00", "20", "000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    StartBatch();
+    Set(VEK_PROP_TRANSACTION_CODE, c.code);
+    ASSERT_EQ(VEK_OK, VekAddHeader());
+    AddPayment("1.00");
+    ASSERT_EQ(VEK_OK, VekAddTrailer());
+    const std::vector<std::string> records = Records(ReadFile(OutputPath()));
+    ASSERT_EQ(3u, records.size());
+    EXPECT_EQ(c.type, records[0].substr(0, 2));
+    EXPECT_EQ(c.detail_code, records[1].substr(18, 3));
+  }
+}
+
+TEST_F(Mt9FormatTest, OtherTransactionCodesAreRefusedBeforeAnyFileIsTouched) {
+  // Each is accepted by property 13 (its value is 0, 50 or 52) but is not
+  // exactly one of the three texts the header's batch type stands for.
+  for (const char* code : {"0", "000", "050", "052", "0050"}) {
+    SCOPED_TRACE(code);
+    StartBatch();
+    Set(VEK_PROP_TRANSACTION_CODE, code);
+    EXPECT_EQ(VEK_BAD_TRANSACTION_CODE, VekAddHeader());
+    EXPECT_FALSE(FileExists(OutputPath())) << "no file is created";
+
+    const std::string existing = ReadGolden("mt9/small_batch.mt9");
+    testing::WriteFile(OutputPath(), existing);
+    for (const char* new_file : {"T", "F"}) {
+      Set(VEK_PROP_CREATE_NEW_FILE, new_file);
+      EXPECT_EQ(VEK_BAD_TRANSACTION_CODE, VekAddHeader()) << "property 4 " << new_file;
+      EXPECT_EQ(existing, ReadFile(OutputPath())) << "an existing file keeps its bytes";
+    }
+    AddPayment("1.00", VEK_NO_OPEN_FILE);
+    std::remove(OutputPath().c_str());
+  }
+}
+
+TEST_F(Mt9FormatTest, NoOriginatingAccountIsRefusedBeforeAnyFileIsTouched) {
+  Set(VEK_PROP_FILE_NAME, "one.mt9");
+  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
+  EXPECT_FALSE(FileExists(OutputPath()));
+}
+
+TEST_F(Mt9FormatTest, HeaderMovesPastDatesForward) {
+  // The test clock stands at 2090-06-15.
+  const struct {
+    const char* process;
+    const char* due;
+    const char* written;
+  } cases[] = {
+      {"20900601", "20900605", "20900615"},
+      {"20900620", "20900625", "20900625"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.process);
+    StartBatch();
+    VekSetProperty(VEK_PROP_PROCESS_DATE, c.process);
+    VekSetProperty(VEK_PROP_DUE_DATE, c.due);
+    ASSERT_EQ(VEK_OK, VekAddHeader());
+    ASSERT_EQ(VEK_OK, VekAddTrailer());
+    EXPECT_EQ(c.written, Records(ReadFile(OutputPath()))[0].substr(18, 8));
+    EXPECT_EQ(c.written, Get(VEK_PROP_DUE_DATE));
+  }
+}
+
+TEST_F(Mt9FormatTest, ContinuingRestoresTheHashAndTotalAndOverwritesTheTrailer) {
+  const std::string header = Records(ReadGolden("mt9/small_batch.mt9"))[0];
+  const std::string trailer = std::string("1399") + "00000001234" + std::string(6, ' ') +
+                              "0000123456" + std::string(129, ' ') + "\r\n";
+  testing::WriteFile(folder_.File("one.mt9"), header + trailer);
+  StartBatch(true);
+  ASSERT_EQ(VEK_OK, VekAddHeader());
+  EXPECT_EQ(1234.0, BatchContext::Global().Totals().HashTotal());
+  EXPECT_DOUBLE_EQ(1234.56, BatchContext::Global().Totals().AmountTotal());
+  AddPayment("1.00");
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  const std::string file = ReadFile(OutputPath());
+  ASSERT_EQ(3u * 162, file.size());
+  EXPECT_EQ(header, file.substr(0, 162));
+  EXPECT_EQ("131231400123452000050", file.substr(162, 21))
+      << "the detail starts where the trailer was";
+  EXPECT_EQ(std::string("1399") + "31400124686" + std::string(6, ' ') + "0000123556",
+            file.substr(324, 31));
+}
+
+TEST_F(Mt9FormatTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
+  StartBatch();
+  ASSERT_EQ(VEK_OK, VekAddHeader());
+  AddPayment("100000000.00", VEK_VALUE_DOES_NOT_FIT);  // 11 digits of cents
+  AddPayment("99999999.99");
+  const std::string before = ReadFile(OutputPath());
+  AddPayment("0.01", VEK_VALUE_DOES_NOT_FIT);  // the total would need 11 digits
+  EXPECT_EQ(before, ReadFile(OutputPath()));
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  EXPECT_EQ("9999999999", Records(ReadFile(OutputPath()))[2].substr(21, 10));
+}
+
+TEST_F(Mt9FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
+  const std::string golden = ReadGolden("mt9/small_batch.mt9");
+  const std::string trailer = Records(golden).back();
+  const std::string body = golden.substr(0, golden.size() - trailer.size());
+  std::string bad_hash = golden, bad_total = golden, bad_filler = golden, no_line_end = golden;
+  bad_hash[body.size() + 8] = 'x';
+  bad_total[body.size() + 25] = ' ';
+  bad_filler[body.size() + 100] = '9';
+  no_line_end[golden.size() - 2] = ' ';
+  const std::string damaged[] = {
+      body,                   // the last line is a detail
+      golden + "\r\n",        // not whole lines
+      golden.substr(0, 162),  // a header alone
+      trailer,                // a trailer without a header
+      bad_hash,
+      bad_total,
+      bad_filler,
+      no_line_end,
+      ReadGolden("bank01/small_batch.txt"),
+  };
+  for (const std::string& bytes : damaged) {
+    SCOPED_TRACE(testing::Records(bytes).back());
+    testing::WriteFile(folder_.File("one.mt9"), bytes);
+    StartBatch(true);
+    EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
+    AddPayment("1.00", VEK_NO_OPEN_FILE);
+    EXPECT_EQ(bytes, ReadFile(folder_.File("one.mt9")));
+  }
+}
+
+}  // namespace
+}  // namespace vekturo
