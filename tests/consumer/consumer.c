@@ -3,7 +3,6 @@
  * bytes that layout prescribes. Exits non-zero on the first difference. */
 #include <stdio.h>
 #include <string.h>
-
 #include <vekturo.h>
 
 static const char kExpected[] =

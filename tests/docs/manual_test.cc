@@ -60,7 +60,8 @@ struct Row {
 std::vector<std::string> Cells(const std::string& line) {
   std::vector<std::string> cells;
   std::string::size_type from = 1;  // after the leading "|"
-  for (std::string::size_type bar; (bar = line.find('|', from)) != std::string::npos; from = bar + 1) {
+  for (std::string::size_type bar; (bar = line.find('|', from)) != std::string::npos;
+       from = bar + 1) {
     std::string cell = line.substr(from, bar - from);
     const auto first = cell.find_first_not_of(' ');
     const auto last = cell.find_last_not_of(' ');
