@@ -1,6 +1,8 @@
-// The reference manual against the public header: every status and every
-// property the header defines has its row in the manual's tables, under its own
-// constant names, so that the manual cannot fall behind the interface.
+// The reference manual and vekbatch's messages against the public header:
+// every status and every property the header defines has its row in the
+// manual's tables, under its own constant names, and every status has a
+// message of its own in the command-line tool, so that neither can fall
+// behind the interface.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "status_text.h"
 
 namespace {
 
@@ -148,6 +152,30 @@ TEST(ManualTest, PropertyTableHasARowForEveryPropertyOfTheHeader) {
   EXPECT_EQ(properties.rbegin()->first, highest);
   // Number, constant, accepts, after a refusal, reads back.
   ExpectTableMatches(properties, ManualTable(ManualText(), "5. Properties"), 3);
+}
+
+// Wherever a status comes from, vekbatch names its cause instead of calling
+// the number unknown.
+TEST(CommandLineMessagesTest, EveryStatusOfTheHeaderHasAMessage) {
+  int highest = -1;
+  const NamesByValue statuses = HeaderConstants(HeaderText(), "/* Statuses.", highest);
+  ASSERT_FALSE(statuses.empty());
+  using vekbatch::StatusSource;
+  const vekbatch::StatusOrigin origins[] = {
+      {StatusSource::kSetProperty, 16, false}, {StatusSource::kSetProperty, 20, false},
+      {StatusSource::kAddHeader, 0, false},    {StatusSource::kAddHeader, 0, true},
+      {StatusSource::kAddDetail, 0, false},    {StatusSource::kAddTrailer, 0, false},
+  };
+  for (const auto& [value, names] : statuses) {
+    const int16_t status = static_cast<int16_t>(value);
+    for (const vekbatch::StatusOrigin& origin : origins) {
+      SCOPED_TRACE(*names.begin() + " from source " +
+                   std::to_string(static_cast<int>(origin.source)));
+      const std::string text = vekbatch::StatusText(status, origin);
+      EXPECT_FALSE(text.empty());
+      EXPECT_NE(vekbatch::UnknownStatusText(status), text);
+    }
+  }
 }
 
 }  // namespace
