@@ -1,6 +1,9 @@
-# Installs the built project into a fresh prefix, checks that exactly the
-# expected files arrived, then builds consumer.c against the installed tree
-# twice, through find_package and through pkg-config, and runs both programs.
+# Installs the built project into a fresh prefix and checks that exactly the
+# expected files arrived, the SONAME, the version file and the installed
+# vekbatch; then builds consumer.c against the installed tree twice, through
+# find_package and through pkg-config, and runs both programs, and builds and
+# runs the example program of docs/manual.md, comparing the file it writes
+# with the one the manual shows.
 # Run with cmake -DSETTINGS=<file> -P consumer_test.cmake; the settings file,
 # written by tests/CMakeLists.txt, names the build and the expected files.
 include(${SETTINGS})
@@ -73,9 +76,9 @@ endforeach()
 
 # How an installed program finds the library at run time.
 if(WIN32_TARGET)
-  set(run_env WINEPATH=${prefix}/bin ${RUN_ENVIRONMENT})
+  set(run_env WINEPATH=${prefix}/bin)
 else()
-  set(run_env LD_LIBRARY_PATH=${prefix}/${LIBDIR} ${RUN_ENVIRONMENT})
+  set(run_env LD_LIBRARY_PATH=${prefix}/${LIBDIR})
 endif()
 
 # The manual's example program is built with the consumer and must write the
