@@ -43,7 +43,7 @@ bool AllDigits(const std::string& text) {
 }
 
 // The totals a trailer line (without CR LF) holds; false unless it is exactly
-// "3,<cents>,<count>,<11-digit hash>".
+// "3,<cents>,<count>,<11-digit hash>", the numbers without leading zeros.
 bool ParseTrailer(const std::string& line, BatchTotals& totals) {
   if (line.compare(0, 2, "3,") != 0) return false;
   const std::string::size_type c2 = line.find(',', 2);
@@ -61,7 +61,10 @@ bool ParseTrailer(const std::string& line, BatchTotals& totals) {
   totals.SetAmountTotal(TextToDouble(cents) / 100.0);
   totals.SetCount(static_cast<int16_t>(LenientInteger(count)));
   totals.SetHashTotal(TextToDouble(hash));
-  return true;
+  // Only a trailer exactly as this layout writes it: one with padded numbers
+  // is longer than the trailer that replaces it, whose tail would be left
+  // behind as a broken last line.
+  return CommaTrailerLine(totals) == line + "\r\n";
 }
 
 }  // namespace
