@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "interface/batch_context.h"
-#include "output/file_system.h"
 #include "output/formatting.h"
 #include "vekturo.h"
 
@@ -119,16 +118,6 @@ int16_t Bank06Format::WriteTrailer() { return DoNothing(); }
 
 // New lines go after the existing ones, once the last line shows the file is
 // one of this layout's that ends with a whole line.
-int16_t Bank06Format::ResumeFile() {
-  const uint32_t size = Stream().Size();
-  if (size == 0xFFFFFFFFu || size < 2) return VEK_WRITE_FAILED;
-  std::string line_end;
-  if (ReadAt(size - 2, 2, line_end) != VEK_OK || line_end != "\r\n") return VEK_WRITE_FAILED;
-  std::string line;
-  uint32_t start = 0;
-  if (ReadLineEndingAt(size - 2, line, start) != VEK_OK) return VEK_WRITE_FAILED;
-  if (!IsDetailLine(line)) return VEK_WRITE_FAILED;
-  return SeekToEnd();
-}
+int16_t Bank06Format::ResumeFile() { return ResumeAfterLastLine(IsDetailLine); }
 
 }  // namespace vekturo

@@ -70,6 +70,34 @@ int16_t BankFormat::RequireOriginatorAccount() const {
   return (account == nullptr || account->Text().empty()) ? VEK_NO_ORIGINATOR_ACCOUNT : VEK_OK;
 }
 
+int16_t BankFormat::ResumeAfterLastLine(LineCheck is_layout_line) {
+  const uint32_t size = Stream().Size();
+  if (size == 0xFFFFFFFFu || size < 2) return VEK_WRITE_FAILED;
+  std::string line_end;
+  if (ReadAt(size - 2, 2, line_end) != VEK_OK || line_end != "\r\n") return VEK_WRITE_FAILED;
+  std::string line;
+  uint32_t start = 0;
+  if (ReadLineEndingAt(size - 2, line, start) != VEK_OK) return VEK_WRITE_FAILED;
+  if (!is_layout_line(line)) return VEK_WRITE_FAILED;
+  return SeekToEnd();
+}
+
+int16_t BankFormat::ResumeAtTrailer(uint32_t header_length, uint32_t detail_length,
+                                    uint32_t trailer_length, TrailerParser parse) {
+  const uint32_t size = Stream().Size();
+  const uint32_t frame = header_length + trailer_length;
+  if (size == 0xFFFFFFFFu || size < frame || (size - frame) % detail_length != 0) {
+    return VEK_WRITE_FAILED;
+  }
+  const uint32_t trailer_start = size - trailer_length;
+  std::string trailer;
+  if (ReadAt(trailer_start, trailer_length, trailer) != VEK_OK) return VEK_WRITE_FAILED;
+  BatchTotals restored;
+  if (!parse(trailer, restored)) return VEK_WRITE_FAILED;
+  Totals() = restored;
+  return Stream().Seek(0, static_cast<int32_t>(trailer_start));
+}
+
 BatchHeader& BankFormat::Header() const { return context_.Header(); }
 TransactionDetail& BankFormat::Detail() const { return context_.Detail(); }
 BatchTotals& BankFormat::Totals() const { return context_.Totals(); }

@@ -52,6 +52,26 @@ class BankFormat {
   // 15 when the header holds no valid originating account, else 0.
   int16_t RequireOriginatorAccount() const;
 
+  // Whether a line read back from a file (without its CR LF) is one this
+  // layout writes.
+  using LineCheck = bool (*)(const std::string& line);
+  // The totals a trailer record (with its CR LF) read back from a file holds;
+  // false unless it is a trailer this layout writes.
+  using TrailerParser = bool (*)(const std::string& record, BatchTotals& totals);
+  // ResumeFile for a file of lines that each end CR LF and are never
+  // rewritten: once the file ends with CR LF and its last line, however long,
+  // passes `is_layout_line`, positions the stream at the end, where the next
+  // line goes. 13 otherwise.
+  int16_t ResumeAfterLastLine(LineCheck is_layout_line);
+  // ResumeFile for a file of fixed-length records: a header of
+  // `header_length` bytes, any number of `detail_length`, and a trailer of
+  // `trailer_length` last. Only the trailer is read; once `parse` accepts it,
+  // its totals become the batch's and the stream is positioned at its first
+  // byte, so that the next record overwrites it. 13 when the size fits no
+  // such file or `parse` refuses the trailer.
+  int16_t ResumeAtTrailer(uint32_t header_length, uint32_t detail_length, uint32_t trailer_length,
+                          TrailerParser parse);
+
   BatchContext& Context() const { return context_; }
   FileStream& Stream() const { return *stream_; }
   BatchHeader& Header() const;
