@@ -235,16 +235,8 @@ int16_t Bank02Format::ResumeCommaSeparated() {
 // A file of this layout is a 25-byte header, 162-byte details and a 22-byte
 // trailer; the trailer is the last 22 bytes. The next record overwrites it.
 int16_t Bank02Format::ResumeFixedWidth() {
-  const uint32_t size = Stream().Size();
-  constexpr uint32_t kEmptyFile = kFixedHeaderLength + kFixedTrailerLength;
-  if (size == 0xFFFFFFFFu || size < kEmptyFile || (size - kEmptyFile) % kFixedDetailLength != 0) {
-    return VEK_WRITE_FAILED;
-  }
-  const uint32_t trailer_start = size - kFixedTrailerLength;
-  std::string trailer;
-  if (ReadAt(trailer_start, kFixedTrailerLength, trailer) != VEK_OK) return VEK_WRITE_FAILED;
-  if (!ParseFixedTrailer(trailer, Totals())) return VEK_WRITE_FAILED;
-  return Stream().Seek(0, static_cast<int32_t>(trailer_start));
+  return ResumeAtTrailer(kFixedHeaderLength, kFixedDetailLength, kFixedTrailerLength,
+                         ParseFixedTrailer);
 }
 
 }  // namespace vekturo

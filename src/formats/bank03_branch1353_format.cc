@@ -12,7 +12,6 @@
 #include "formats/bank03_branch1353_format.h"
 
 #include "interface/batch_context.h"
-#include "output/file_system.h"
 #include "output/formatting.h"
 #include "vekturo.h"
 
@@ -136,17 +135,7 @@ int16_t Bank03Branch1353Format::WriteTrailer() { return WriteRecord(TrailerRecor
 // Reads only the last record, which must be a trailer, in a file of a header,
 // any number of payments and a trailer; the next record overwrites the trailer.
 int16_t Bank03Branch1353Format::ResumeFile() {
-  const uint32_t size = Stream().Size();
-  const uint32_t frame = kHeaderLength + kTrailerLength;
-  if (size == 0xFFFFFFFFu || size < frame || (size - frame) % kDetailLength != 0) {
-    return VEK_WRITE_FAILED;
-  }
-  std::string trailer;
-  if (ReadAt(size - kTrailerLength, kTrailerLength, trailer) != VEK_OK) return VEK_WRITE_FAILED;
-  BatchTotals restored;
-  if (!ParseTrailer(trailer, restored)) return VEK_WRITE_FAILED;
-  Totals() = restored;
-  return Stream().Seek(0, static_cast<int32_t>(size - kTrailerLength));
+  return ResumeAtTrailer(kHeaderLength, kDetailLength, kTrailerLength, ParseTrailer);
 }
 
 }  // namespace vekturo

@@ -12,7 +12,6 @@
 #include <cmath>
 
 #include "interface/batch_context.h"
-#include "output/file_system.h"
 #include "output/formatting.h"
 #include "vekturo.h"
 
@@ -159,16 +158,7 @@ int16_t Bank15Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals()
 // Reads only the last record, which must be a trailer, in a file made of whole
 // records; the next record overwrites the trailer.
 int16_t Bank15Format::ResumeFile() {
-  const uint32_t size = Stream().Size();
-  if (size == 0xFFFFFFFFu || size % kRecordLength != 0 || size < 2 * kRecordLength) {
-    return VEK_WRITE_FAILED;
-  }
-  std::string trailer;
-  if (ReadAt(size - kRecordLength, kRecordLength, trailer) != VEK_OK) return VEK_WRITE_FAILED;
-  BatchTotals restored;
-  if (!ParseTrailer(trailer, restored)) return VEK_WRITE_FAILED;
-  Totals() = restored;
-  return Stream().Seek(0, static_cast<int32_t>(size - kRecordLength));
+  return ResumeAtTrailer(kRecordLength, kRecordLength, kRecordLength, ParseTrailer);
 }
 
 }  // namespace vekturo

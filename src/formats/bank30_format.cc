@@ -160,15 +160,7 @@ int16_t Bank30Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals()
 // header and a trailer; the trailer's totals carry over and the next record
 // overwrites it from its first byte.
 int16_t Bank30Format::ResumeFile() {
-  const uint32_t size = Stream().Size();
-  if (size == 0xFFFFFFFFu || size < 2 * kLineLength || size % kLineLength != 0)
-    return VEK_WRITE_FAILED;
-  std::string line;
-  if (ReadAt(size - kLineLength, kLineLength, line) != VEK_OK) return VEK_WRITE_FAILED;
-  BatchTotals restored;
-  if (!ParseTrailer(line, restored)) return VEK_WRITE_FAILED;
-  Totals() = restored;
-  return Stream().Seek(0, static_cast<int32_t>(size - kLineLength));
+  return ResumeAtTrailer(kLineLength, kLineLength, kLineLength, ParseTrailer);
 }
 
 }  // namespace vekturo

@@ -14,7 +14,6 @@
 #include "formats/mt9_format.h"
 
 #include "interface/batch_context.h"
-#include "output/file_system.h"
 #include "output/formatting.h"
 #include "vekturo.h"
 
@@ -148,17 +147,7 @@ int16_t Mt9Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals()));
 // Reads only the last record, the old trailer; the next detail overwrites it.
 // The file must hold a header and a trailer at least, in whole lines.
 int16_t Mt9Format::ResumeFile() {
-  const uint32_t size = Stream().Size();
-  if (size == 0xFFFFFFFFu || size % kRecordBytes != 0 || size < 2 * kRecordBytes) {
-    return VEK_WRITE_FAILED;
-  }
-  const uint32_t trailer_start = size - kRecordBytes;
-  std::string trailer;
-  if (ReadAt(trailer_start, kRecordBytes, trailer) != VEK_OK) return VEK_WRITE_FAILED;
-  BatchTotals restored;
-  if (!ParseTrailer(trailer, restored)) return VEK_WRITE_FAILED;
-  Totals() = restored;
-  return Stream().Seek(0, static_cast<int32_t>(trailer_start));
+  return ResumeAtTrailer(kRecordBytes, kRecordBytes, kRecordBytes, ParseTrailer);
 }
 
 }  // namespace vekturo

@@ -11,7 +11,6 @@
 #include "formats/pc1_format.h"
 
 #include "interface/batch_context.h"
-#include "output/file_system.h"
 #include "output/formatting.h"
 #include "vekturo.h"
 
@@ -129,15 +128,7 @@ int16_t Pc1Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals()));
 // and a trailer and ends on a whole record; the trailer is the last one. The
 // next record overwrites it from its first byte.
 int16_t Pc1Format::ResumeFile() {
-  const uint32_t size = Stream().Size();
-  if (size == 0xFFFFFFFFu || size < 2 * kRecordLength || size % kRecordLength != 0) {
-    return VEK_WRITE_FAILED;
-  }
-  const uint32_t trailer_start = size - kRecordLength;
-  std::string trailer;
-  if (ReadAt(trailer_start, kRecordLength, trailer) != VEK_OK) return VEK_WRITE_FAILED;
-  if (!ParseTrailer(trailer, Totals())) return VEK_WRITE_FAILED;
-  return Stream().Seek(0, static_cast<int32_t>(trailer_start));
+  return ResumeAtTrailer(kRecordLength, kRecordLength, kRecordLength, ParseTrailer);
 }
 
 }  // namespace vekturo
