@@ -34,14 +34,6 @@ std::string HeaderRecord(BatchHeader& header) {
   return r + "\r\n";
 }
 
-bool AllDigits(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 // The totals a trailer line (without CR LF) holds; false unless it is exactly
 // "3,<cents>,<count>,<11-digit hash>", the numbers without leading zeros.
 bool ParseTrailer(const std::string& line, BatchTotals& totals) {
@@ -53,8 +45,9 @@ bool ParseTrailer(const std::string& line, BatchTotals& totals) {
   const std::string cents = line.substr(2, c2 - 2);
   const std::string count = line.substr(c2 + 1, c3 - c2 - 1);
   const std::string hash = line.substr(c3 + 1);
-  if (!AllDigits(cents) || cents.size() > kCommaTotalCentsDigits) return false;
-  if (!AllDigits(count) || count.size() > 5 || LenientInteger(count) > kCommaMostPayments) {
+  if (cents.empty() || !AllDigits(cents) || cents.size() > kCommaTotalCentsDigits) return false;
+  if (count.empty() || !AllDigits(count) || count.size() > 5 ||
+      LenientInteger(count) > kCommaMostPayments) {
     return false;
   }
   if (!AllDigits(hash) || hash.size() != 11) return false;

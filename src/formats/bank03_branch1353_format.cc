@@ -26,14 +26,6 @@ constexpr int kDetailCentsDigits = 10;
 constexpr int kTotalCentsDigits = 10;
 constexpr int16_t kMostPayments = 9999;  // the trailer's count keeps 4 digits
 
-bool AllDigits(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 // Trimmed, cut to n, space-filled on the right to n.
 std::string Field(const std::string& text, int n) {
   return PadRight(Left(Trim(ScrubField(text)), n), n, ' ');

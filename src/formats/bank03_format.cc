@@ -46,20 +46,13 @@ std::string DetailRecord(const BatchHeader& header, const TransactionDetail& det
   return r + "\r\n";
 }
 
-bool IsDigits(const std::string& text) {
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 // Whether the record is a whole payment line of this layout: its fixed texts,
 // its digit fields and its blank end where DetailRecord puts them.
 bool IsDetailRecord(const std::string& record) {
   return record.size() == kRecordBytes && record.compare(0, 7, "D000000") == 0 &&
-         IsDigits(record.substr(7, 18)) && IsDigits(record.substr(25, 2)) &&
+         AllDigits(record.substr(7, 18)) && AllDigits(record.substr(25, 2)) &&
          (record.compare(27, 2, "DC") == 0 || record.compare(27, 2, "DD") == 0) &&
-         IsDigits(record.substr(29, 15)) && IsDigits(record.substr(100, 18)) &&
+         AllDigits(record.substr(29, 15)) && AllDigits(record.substr(100, 18)) &&
          record.compare(138, 44, Spaces(42) + "\r\n") == 0;
 }
 

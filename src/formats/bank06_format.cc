@@ -55,15 +55,6 @@ std::string DetailRecord(const BatchHeader& header, const TransactionDetail& det
   return r + "\r\n";
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool AllDigits(const std::string& text) {
-  for (char c : text) {
-    if (!IsDigit(c)) return false;
-  }
-  return true;
-}
-
 // An optional "+", digits (possibly none), a point and two digits: what
 // AmountField makes of any amount the detail accepts.
 bool IsAmountField(const std::string& text) {

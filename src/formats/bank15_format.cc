@@ -25,16 +25,6 @@ constexpr int kTotalCentsDigits = 11;
 constexpr int16_t kMostPayments = 9999;  // the trailer's count has 4 digits
 constexpr int kMostDateCheck = 999;      // the header's date check has 3 digits
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool AllDigits(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (!IsDigit(c)) return false;
-  }
-  return true;
-}
-
 // Left-justified in n: trimmed, cut to n, space-filled on the right to n.
 std::string Field(const std::string& text, int n) {
   return PadRight(Left(Trim(ScrubField(text)), n), n, ' ');

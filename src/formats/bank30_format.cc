@@ -49,7 +49,7 @@ bool HashPart(const BankAccount& account, int& part) {
   if (base.size() < 4) return false;
   part = 0;
   for (std::string::size_type i = base.size() - 4; i < base.size(); ++i) {
-    if (base[i] < '0' || base[i] > '9') return false;
+    if (!IsDigit(base[i])) return false;
     part = part * 10 + DigitValue(base[i]);
   }
   return true;
@@ -102,13 +102,6 @@ std::string TrailerRecord(const BatchTotals& totals) {
   r += PadLeft(Trim(FormatInteger(totals.Count(), 4)), 4, '0');  // 4, zero-filled
   r += Spaces(96);                                               // 96
   return r + "\r\n";
-}
-
-bool AllDigits(const std::string& text) {
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
 }
 
 // The totals a trailer line holds; false unless it is "T", 23 digits, 96

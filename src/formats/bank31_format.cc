@@ -54,13 +54,6 @@ std::string DetailRecord(BatchHeader& header, const TransactionDetail& detail) {
   return r + "\r\n";
 }
 
-bool AllDigits(const std::string& text) {
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 // Whether a line (without its CR LF) is a payment line of this layout: 112
 // fields with their fixed texts and digit fields where this layout puts them.
 bool IsDetailLine(const std::string& line) {

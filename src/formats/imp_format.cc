@@ -76,15 +76,10 @@ std::string DetailRecord(const TransactionDetail& detail, int16_t sequence) {
   return r + "\r\n";
 }
 
-bool IsDigits(const std::string& text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // "ddd.dd" with `whole_digits` digits before the point, as Dollars writes it.
 bool IsDollarField(const std::string& field, std::size_t whole_digits) {
-  return field.size() == whole_digits + 3 && IsDigits(field.substr(0, whole_digits)) &&
-         field[whole_digits] == '.' && IsDigits(field.substr(whole_digits + 1));
+  return field.size() == whole_digits + 3 && AllDigits(field.substr(0, whole_digits)) &&
+         field[whole_digits] == '.' && AllDigits(field.substr(whole_digits + 1));
 }
 
 bool EndsLine(const std::string& record) {
@@ -95,8 +90,8 @@ bool EndsLine(const std::string& record) {
 // summary's fixed texts and number fields in their places.
 bool ParseSummary(const std::string& record, BatchTotals& totals) {
   if (!EndsLine(record) || record.compare(0, 7, "1NZHSBC") != 0 ||
-      record.compare(19, 3, "PS1") != 0 || !IsDigits(record.substr(22, 6)) ||
-      !IsDollarField(record.substr(28, 17), 14) || !IsDigits(record.substr(45, 8)) ||
+      record.compare(19, 3, "PS1") != 0 || !AllDigits(record.substr(22, 6)) ||
+      !IsDollarField(record.substr(28, 17), 14) || !AllDigits(record.substr(45, 8)) ||
       record.compare(53, 3, "APO") != 0 || record[80] != 'A' ||
       record.compare(81, 53, Spaces(53)) != 0 || record[134] != '1') {
     return false;
@@ -113,7 +108,7 @@ bool IsDetail(const std::string& record, int16_t sequence) {
   return EndsLine(record) && record[0] == '2' &&
          record.compare(1, 12, PadLeft(FormatInteger(sequence, 0), 12, ' ')) == 0 &&
          record.compare(13, 4, "ANZD") == 0 && IsDollarField(record.substr(17, 16), 13) &&
-         record.compare(33, 8, Spaces(8)) == 0 && IsDigits(record.substr(49, 16));
+         record.compare(33, 8, Spaces(8)) == 0 && AllDigits(record.substr(49, 16));
 }
 
 }  // namespace

@@ -194,6 +194,15 @@ int32_t LenientInteger(const std::string& text) {
   return static_cast<int32_t>(value);
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool AllDigits(const std::string& text) {
+  for (char c : text) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
 int DigitValue(char c) { return static_cast<int>(c) - '0'; }
 
 bool IsIntegerInRange(const std::string& text, int32_t low, int32_t high) {

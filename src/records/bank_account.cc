@@ -1,6 +1,5 @@
 #include "records/bank_account.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "output/formatting.h"
@@ -114,10 +113,6 @@ int16_t MethodG(const std::string& base, const std::string& suffix) {
   for (std::size_t i = 0; i < 10; ++i)
     total += FoldToDigit(DigitValue(digits[i]) * kMethodGWeights[i]);
   return total % 10 == 0 ? VEK_OK : VEK_BAD_CHECK_DIGIT;
-}
-
-bool AllDigits(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
