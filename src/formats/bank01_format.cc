@@ -22,11 +22,6 @@ namespace {
 // Longest trailer: "3," + 12 digits + "," + 5 digits + "," + 11 digits + CR LF.
 constexpr uint32_t kTrailerTail = 64;
 
-// Branch and base number, characters 3 to 13 of the account text.
-double HashPart(const std::string& account_text) {
-  return TextToDouble(account_text.substr(2, 11));
-}
-
 std::string HeaderRecord(BatchHeader& header) {
   std::string r = "1,,,,,,";
   r += std::string(header.DueDate().Print()) + ",";
@@ -70,16 +65,13 @@ int16_t Bank01Format::WriteHeader() {
 
 int16_t Bank01Format::WriteDetail() {
   const double amount = Detail().AmountValue();
-  if (!FitsDigits(WholeCents(amount), kCommaDetailCentsDigits) ||
-      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kCommaTotalCentsDigits) ||
+  if (!CentsFit(amount, kCommaDetailCentsDigits, kCommaTotalCentsDigits) ||
       Totals().Count() >= kCommaMostPayments) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
   const int16_t status = WriteRecord(CommaDetailLine(Header(), Detail()));
   if (status != VEK_OK) return status;
-  Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
-  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
-  Totals().SetHashTotal(Totals().HashTotal() + HashPart(Detail().OtherPartyAccount()->Text()));
+  CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
 }
 

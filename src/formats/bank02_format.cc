@@ -41,10 +41,6 @@ constexpr uint32_t kFixedHeaderLength = 25;   // 23 characters and CR LF
 constexpr uint32_t kFixedDetailLength = 162;  // 160 characters and CR LF
 constexpr uint32_t kFixedTrailerLength = 22;  // 20 characters and CR LF
 
-// Branch and base number, characters 3 to 13 of the account text.
-double CommaHashPart(const std::string& account_text) {
-  return TextToDouble(account_text.substr(2, 11));
-}
 // The last digit of the suffix, character 16 of the account text.
 double FixedHashPart(const std::string& account_text) { return DigitValue(account_text[15]); }
 
@@ -182,8 +178,7 @@ int16_t Bank02Format::WriteDetail() {
   const std::string& account_text = Detail().OtherPartyAccount()->Text();
   const bool comma_separated = OwnLayout();
   if (comma_separated) {
-    if (!FitsDigits(WholeCents(amount), kCommaDetailCentsDigits) ||
-        !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kCommaTotalCentsDigits) ||
+    if (!CentsFit(amount, kCommaDetailCentsDigits, kCommaTotalCentsDigits) ||
         Totals().Count() >= kCommaMostPayments) {
       return VEK_VALUE_DOES_NOT_FIT;
     }
@@ -191,8 +186,7 @@ int16_t Bank02Format::WriteDetail() {
     // The record repeats the customer number and the originating account,
     // which may have changed since the header.
     if (Header().OriginatorAccount()->Text().empty()) return VEK_NO_ORIGINATOR_ACCOUNT;
-    if (!FitsDigits(WholeCents(amount), kFixedCentsDigits) ||
-        !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kFixedCentsDigits) ||
+    if (!CentsFit(amount, kFixedCentsDigits, kFixedCentsDigits) ||
         Totals().Count() >= kFixedMostPayments ||
         CustomerNumber(Header()).size() > kCustomerNumberWidth) {
       return VEK_VALUE_DOES_NOT_FIT;
@@ -201,10 +195,8 @@ int16_t Bank02Format::WriteDetail() {
   const int16_t status = WriteRecord(comma_separated ? CommaDetailLine(Header(), Detail())
                                                      : FixedDetailRecord(Header(), Detail()));
   if (status != VEK_OK) return status;
-  Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
-  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
-  Totals().SetHashTotal(Totals().HashTotal() + (comma_separated ? CommaHashPart(account_text)
-                                                                : FixedHashPart(account_text)));
+  CountPayment(amount,
+               comma_separated ? BranchAndBaseHash(account_text) : FixedHashPart(account_text));
   return VEK_OK;
 }
 

@@ -20,7 +20,6 @@ namespace vekturo {
 namespace {
 
 constexpr int kFieldCount = 9;
-constexpr int16_t kMostPayments = 32767;
 
 // Left(Trim(text), n), made safe for a comma-separated line first.
 std::string Field(const std::string& text, int n) { return Left(Trim(ScrubField(text, ',')), n); }
@@ -35,11 +34,6 @@ std::string AmountField(const std::string& amount) {
 // The 16-digit account with the suffix's first digit written as 0.
 std::string AccountField(const std::string& account_text) {
   return account_text.substr(0, 13) + "0" + account_text.substr(14, 2);
-}
-
-// Branch and base number, characters 3 to 13 of the account text.
-double HashPart(const std::string& account_text) {
-  return TextToDouble(account_text.substr(2, 11));
 }
 
 std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
@@ -97,11 +91,7 @@ int16_t Bank06Format::WriteDetail() {
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail()));
   if (status != VEK_OK) return status;
   // The count is never written; past 32767 it stays there.
-  if (Totals().Count() < kMostPayments) {
-    Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
-  }
-  Totals().SetAmountTotal(Totals().AmountTotal() + Detail().AmountValue());
-  Totals().SetHashTotal(Totals().HashTotal() + HashPart(Detail().OtherPartyAccount()->Text()));
+  CountPayment(Detail().AmountValue(), BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
 }
 

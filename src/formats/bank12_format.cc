@@ -23,7 +23,6 @@ namespace vekturo {
 namespace {
 
 constexpr int kFieldCount = 12;
-constexpr int16_t kMostPayments = 32767;
 
 // Left(Trim(text), n), made safe for a comma-separated record first.
 std::string Field(const std::string& text, int n) { return Left(Trim(ScrubField(text, ',')), n); }
@@ -38,11 +37,6 @@ std::string AmountField(const std::string& amount) {
 // YYYYMMDD as YYYY/MM/DD.
 std::string SlashedDate(const std::string& yyyymmdd) {
   return yyyymmdd.substr(0, 4) + "/" + yyyymmdd.substr(4, 2) + "/" + yyyymmdd.substr(6, 2);
-}
-
-// Branch and base number, characters 3 to 13 of the account text.
-double HashPart(const std::string& account_text) {
-  return TextToDouble(account_text.substr(2, 11));
 }
 
 std::string DetailRecord(BatchHeader& header, const TransactionDetail& detail) {
@@ -118,11 +112,7 @@ int16_t Bank12Format::WriteDetail() {
   if (status != VEK_OK) return status;
   first_record_ = false;
   // The count is never written; past 32767 it stays there.
-  if (Totals().Count() < kMostPayments) {
-    Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
-  }
-  Totals().SetAmountTotal(Totals().AmountTotal() + Detail().AmountValue());
-  Totals().SetHashTotal(Totals().HashTotal() + HashPart(Detail().OtherPartyAccount()->Text()));
+  CountPayment(Detail().AmountValue(), BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
 }
 

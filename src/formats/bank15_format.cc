@@ -130,16 +130,13 @@ int16_t Bank15Format::WriteDetail() {
   const std::string& base = account.BaseNumber();
   if (account.Text().empty() || base.empty() || !IsDigit(base.back())) return VEK_BAD_CHECK_DIGIT;
   const double amount = Detail().AmountValue();
-  if (!FitsDigits(WholeCents(amount), kDetailCentsDigits) ||
-      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kTotalCentsDigits) ||
+  if (!CentsFit(amount, kDetailCentsDigits, kTotalCentsDigits) ||
       Totals().Count() >= kMostPayments) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail()));
   if (status != VEK_OK) return status;
-  Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
-  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
-  Totals().SetHashTotal(Totals().HashTotal() + DigitValue(base.back()));
+  CountPayment(amount, DigitValue(base.back()));
   return VEK_OK;
 }
 

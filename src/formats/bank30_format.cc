@@ -134,16 +134,12 @@ int16_t Bank30Format::WriteDetail() {
   if (!HashPart(*Detail().OtherPartyAccount(), hash_part)) return VEK_BAD_CHECK_DIGIT;
   const double amount = Detail().AmountValue();
   const double cents = WholeCents(amount);
-  if (!FitsDigits(cents, kCentsDigits) ||
-      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kCentsDigits) ||
-      Totals().Count() >= kMostPayments) {
+  if (!CentsFit(amount, kCentsDigits, kCentsDigits) || Totals().Count() >= kMostPayments) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), cents));
   if (status != VEK_OK) return status;
-  Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
-  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
-  Totals().SetHashTotal(Totals().HashTotal() + hash_part);
+  CountPayment(amount, hash_part);
   return VEK_OK;
 }
 

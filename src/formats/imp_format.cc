@@ -117,8 +117,7 @@ int16_t ImpFormat::WriteHeader() { return WriteRecord(PlaceholderRecord()); }
 
 int16_t ImpFormat::WriteDetail() {
   const double amount = Detail().AmountValue();
-  if (!FitsDigits(WholeCents(amount), kDetailCentsDigits) ||
-      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kTotalCentsDigits) ||
+  if (!CentsFit(amount, kDetailCentsDigits, kTotalCentsDigits) ||
       Totals().Count() >= kMostPayments) {
     return VEK_VALUE_DOES_NOT_FIT;
   }

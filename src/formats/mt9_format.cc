@@ -24,7 +24,6 @@ namespace {
 constexpr uint32_t kRecordBytes = 162;  // 160 characters and CR LF
 constexpr int kCentsDigits = 10;        // detail amount and batch total
 constexpr int kHashDigits = 11;
-constexpr int16_t kMostPayments = 32767;
 constexpr const char* kTrailerType = "1399";
 
 // A text field: trimmed, cut to n and space-filled to n.
@@ -44,11 +43,6 @@ std::string BatchType(const std::string& transaction_code) {
   if (transaction_code == "50" || transaction_code == "52") return "12";
   if (transaction_code == "00") return "20";
   return std::string();
-}
-
-// Branch and base number, characters 3 to 13 of the account text.
-double HashPart(const std::string& account_text) {
-  return TextToDouble(account_text.substr(2, 11));
 }
 
 std::string HeaderRecord(BatchHeader& header) {
@@ -127,18 +121,11 @@ int16_t Mt9Format::WriteHeader() {
 
 int16_t Mt9Format::WriteDetail() {
   const double amount = Detail().AmountValue();
-  if (!FitsDigits(WholeCents(amount), kCentsDigits) ||
-      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kCentsDigits)) {
-    return VEK_VALUE_DOES_NOT_FIT;
-  }
+  if (!CentsFit(amount, kCentsDigits, kCentsDigits)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail()));
   if (status != VEK_OK) return status;
   // The layout never writes the count; it stops at the 16-bit limit.
-  if (Totals().Count() < kMostPayments) {
-    Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
-  }
-  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
-  Totals().SetHashTotal(Totals().HashTotal() + HashPart(Detail().OtherPartyAccount()->Text()));
+  CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
 }
 

@@ -27,11 +27,6 @@ std::string Cut(const std::string& text, int n) {
   return PadRight(Trim(Left(ScrubField(text), n)), n, ' ');
 }
 
-// Branch and base number, characters 3 to 13 of the account text.
-double HashPart(const std::string& account_text) {
-  return TextToDouble(account_text.substr(2, 11));
-}
-
 // Whole cents, zero-filled to `width`; WriteDetail has checked that they fit.
 std::string CentsField(double dollars, int width) {
   return PadLeft(Trim(FormatDigits(WholeCents(dollars), 12)), width, '0');
@@ -111,14 +106,12 @@ int16_t Pc1Format::WriteHeader() {
 
 int16_t Pc1Format::WriteDetail() {
   const double amount = Detail().AmountValue();
-  if (!FitsDigits(WholeCents(amount), kDetailCentsDigits) ||
-      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kTotalCentsDigits)) {
-    return VEK_VALUE_DOES_NOT_FIT;
-  }
+  if (!CentsFit(amount, kDetailCentsDigits, kTotalCentsDigits)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail()));
   if (status != VEK_OK) return status;
   Totals().SetAmountTotal(Totals().AmountTotal() + amount);
-  Totals().SetHashTotal(Totals().HashTotal() + HashPart(Detail().OtherPartyAccount()->Text()));
+  Totals().SetHashTotal(Totals().HashTotal() +
+                        BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
 }
 

@@ -4,9 +4,16 @@
 
 #include "interface/batch_context.h"
 #include "output/file_system.h"
+#include "output/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {
+
+namespace {
+
+constexpr int16_t kMostCount = 32767;  // the most the 16-bit count holds
+
+}  // namespace
 
 BankFormat::BankFormat(BatchContext& context, FileStream* stream)
     : context_(context), stream_(stream) {}
@@ -96,6 +103,21 @@ int16_t BankFormat::ResumeAtTrailer(uint32_t header_length, uint32_t detail_leng
   if (!parse(trailer, restored)) return VEK_WRITE_FAILED;
   Totals() = restored;
   return Stream().Seek(0, static_cast<int32_t>(trailer_start));
+}
+
+bool BankFormat::CentsFit(double amount, int detail_cents_digits, int total_cents_digits) const {
+  return FitsDigits(WholeCents(amount), detail_cents_digits) &&
+         FitsDigits(WholeCents(Totals().AmountTotal() + amount), total_cents_digits);
+}
+
+void BankFormat::CountPayment(double amount, double hash_part) {
+  if (Totals().Count() < kMostCount) Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
+  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
+  Totals().SetHashTotal(Totals().HashTotal() + hash_part);
+}
+
+double BankFormat::BranchAndBaseHash(const std::string& account_text) {
+  return TextToDouble(account_text.substr(2, 11));
 }
 
 BatchHeader& BankFormat::Header() const { return context_.Header(); }

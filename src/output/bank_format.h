@@ -51,6 +51,16 @@ class BankFormat {
   int16_t ReadLineEndingAt(uint32_t end, std::string& line, uint32_t& start);
   // 15 when the header holds no valid originating account, else 0.
   int16_t RequireOriginatorAccount() const;
+  // Whether the whole cents of `amount` fit `detail_cents_digits` digits and
+  // those of the batch total, once `amount` is added, `total_cents_digits`.
+  bool CentsFit(double amount, int detail_cents_digits, int total_cents_digits) const;
+  // Adds a payment that is on disk to the totals: one to the count, which
+  // stays at 32767 once there, `amount` to the amount total and `hash_part`
+  // to the hash total.
+  void CountPayment(double amount, double hash_part);
+  // The hash part most layouts add for a payment: branch and base number,
+  // characters 3 to 13 of the 16-digit account text, as one number.
+  static double BranchAndBaseHash(const std::string& account_text);
 
   // Whether a line read back from a file (without its CR LF) is one this
   // layout writes.
