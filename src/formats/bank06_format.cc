@@ -6,11 +6,13 @@
 // The amount is the caller's text with its two decimals; the account's suffix
 // is always written with a 0 as its first digit. Texts are trimmed, then cut;
 // commas and line breaks inside them are written as spaces. The totals are
-// kept but never written.
+// kept but never written. The amount field, and the split of a line read
+// back into its fields, are bank 12's too: comma_amount_fields.cc holds both.
 #include "formats/bank06_format.h"
 
 #include <vector>
 
+#include "formats/comma_amount_fields.h"
 #include "interface/batch_context.h"
 #include "output/formatting.h"
 #include "vekturo.h"
@@ -23,13 +25,6 @@ constexpr int kFieldCount = 9;
 
 // Left(Trim(text), n), made safe for a comma-separated line first.
 std::string Field(const std::string& text, int n) { return Left(Trim(ScrubField(text, ',')), n); }
-
-// The amount as the caller gave it, without the white space around it; only
-// a zero amount can carry a "-", and zero is written without it.
-std::string AmountField(const std::string& amount) {
-  const std::string text = Trim(amount);
-  return (!text.empty() && text[0] == '-') ? text.substr(1) : text;
-}
 
 // The 16-digit account with the suffix's first digit written as 0.
 std::string AccountField(const std::string& account_text) {
@@ -47,28 +42,6 @@ std::string DetailRecord(const BatchHeader& header, const TransactionDetail& det
   r += ',' + Field(detail.OtherPartyCode(), 12);
   r += ',' + Field(detail.OtherPartyParticulars(), 12);
   return r + "\r\n";
-}
-
-// An optional "+", digits (possibly none), a point and two digits: what
-// AmountField makes of any amount the detail accepts.
-bool IsAmountField(const std::string& text) {
-  const std::string::size_type i = (!text.empty() && text[0] == '+') ? 1 : 0;
-  if (text.size() < i + 3) return false;
-  const std::string::size_type point = text.size() - 3;
-  return AllDigits(text.substr(i, point - i)) && text[point] == '.' && IsDigit(text[point + 1]) &&
-         IsDigit(text[point + 2]);
-}
-
-std::vector<std::string> SplitAtCommas(const std::string& line) {
-  std::vector<std::string> fields(1);
-  for (char c : line) {
-    if (c == ',') {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
 }
 
 // Whether a line (without its CR LF) is a payment line of this layout.

@@ -8,11 +8,14 @@
 //            <originator reference 12>,<name 32>
 // The amount is the caller's text with its two decimals. Texts are trimmed,
 // then cut; commas and line breaks inside them are written as spaces. The
-// totals are kept but never written.
+// totals are kept but never written. The amount field, and the split of a
+// record read back into its fields, are bank 06's too: comma_amount_fields.cc
+// holds both.
 #include "formats/bank12_format.h"
 
 #include <vector>
 
+#include "formats/comma_amount_fields.h"
 #include "interface/batch_context.h"
 #include "output/file_system.h"
 #include "output/formatting.h"
@@ -26,13 +29,6 @@ constexpr int kFieldCount = 12;
 
 // Left(Trim(text), n), made safe for a comma-separated record first.
 std::string Field(const std::string& text, int n) { return Left(Trim(ScrubField(text, ',')), n); }
-
-// The amount as the caller gave it, without the white space around it; only
-// a zero amount can carry a "-", and zero is written without it.
-std::string AmountField(const std::string& amount) {
-  const std::string text = Trim(amount);
-  return (!text.empty() && text[0] == '-') ? text.substr(1) : text;
-}
 
 // YYYYMMDD as YYYY/MM/DD.
 std::string SlashedDate(const std::string& yyyymmdd) {
@@ -55,34 +51,12 @@ std::string DetailRecord(BatchHeader& header, const TransactionDetail& detail) {
   return r;
 }
 
-// An optional "+", digits (possibly none), a point and two digits: what
-// AmountField makes of any amount the detail accepts.
-bool IsAmountField(const std::string& text) {
-  const std::string::size_type i = (!text.empty() && text[0] == '+') ? 1 : 0;
-  if (text.size() < i + 3) return false;
-  const std::string::size_type point = text.size() - 3;
-  return AllDigits(text.substr(i, point - i)) && text[point] == '.' && IsDigit(text[point + 1]) &&
-         IsDigit(text[point + 2]);
-}
-
 bool IsSlashedDate(const std::string& text) {
   return text.size() == 10 && text[4] == '/' && text[7] == '/' &&
          AllDigits(text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2));
 }
 
 bool IsAccountField(const std::string& text) { return text.size() == 16 && AllDigits(text); }
-
-std::vector<std::string> SplitAtCommas(const std::string& record) {
-  std::vector<std::string> fields(1);
-  for (char c : record) {
-    if (c == ',') {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
 
 // Whether a record (without a line end) is a payment record of this layout.
 bool IsDetailRecord(const std::string& record) {
