@@ -5,6 +5,7 @@
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
 #include "support/faulty_file_system.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -111,11 +112,7 @@ TEST_P(Bank02BothLayoutsTest, SmallBatchMatchesTheGoldenFile) {
 }
 
 TEST_P(Bank02BothLayoutsTest, ContinuedFileEqualsTheWholeBatch) {
-  for (std::size_t split = 0; split <= Batch(GetParam()).payments.size(); ++split) {
-    SCOPED_TRACE("continued after payment " + std::to_string(split));
-    testing::WriteBatchInTwoRuns(Batch(GetParam()), folder_.Path(), split);
-    EXPECT_TRUE(SameBytes(ReadGolden(GetParam().golden), WrittenFile(GetParam())));
-  }
+  testing::ExpectEverySplitMatchesGolden(Batch(GetParam()), folder_.Path(), GetParam().golden);
 }
 
 TEST_P(Bank02BothLayoutsTest, EmptyExistingFileGetsAHeader) {

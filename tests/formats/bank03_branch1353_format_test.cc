@@ -4,6 +4,7 @@
 #include "output/formatting.h"
 #include "support/batch_writer.h"
 #include "support/faulty_file_system.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -44,11 +45,8 @@ TEST_F(Bank03Branch1353FormatTest, SmallBatchMatchesTheGoldenFile) {
 // Header and trailer take 122 bytes, a payment 140: a file with payments in it
 // is continued wherever the batch was split.
 TEST_F(Bank03Branch1353FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
-    SCOPED_TRACE("continued after payment " + std::to_string(split));
-    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
-    EXPECT_TRUE(SameBytes(ReadGolden("bank03_branch1353/small_batch.aba"), WrittenFile()));
-  }
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(),
+                                         "bank03_branch1353/small_batch.aba");
 }
 
 TEST_F(Bank03Branch1353FormatTest, HeaderAndTrailerOnlyFileIsContinuedFromItsTrailer) {

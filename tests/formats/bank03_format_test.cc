@@ -6,6 +6,7 @@
 #include "output/formatting.h"
 #include "support/batch_writer.h"
 #include "support/faulty_file_system.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -45,11 +46,7 @@ TEST_F(Bank03FormatTest, SmallBatchMatchesTheGoldenFile) {
 }
 
 TEST_F(Bank03FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
-    SCOPED_TRACE("continued after payment " + std::to_string(split));
-    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
-    EXPECT_TRUE(SameBytes(ReadGolden("bank03/small_batch.dbk"), WrittenFile()));
-  }
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), "bank03/small_batch.dbk");
 }
 
 TEST_F(Bank03FormatTest, ContinuingAppendsAfterTheLastByte) {

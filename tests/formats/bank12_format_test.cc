@@ -5,6 +5,7 @@
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
 #include "support/faulty_file_system.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -56,11 +57,7 @@ TEST_F(Bank12FormatTest, SmallBatchMatchesTheGoldenFile) {
 }
 
 TEST_F(Bank12FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
-    SCOPED_TRACE("continued after payment " + std::to_string(split));
-    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
-    EXPECT_TRUE(SameBytes(ReadGolden("bank12/small_batch.csv"), WrittenFile()));
-  }
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), "bank12/small_batch.csv");
 }
 
 TEST_F(Bank12FormatTest, WorkedExampleAndRecordSeparators) {

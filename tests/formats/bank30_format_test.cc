@@ -7,6 +7,7 @@
 #include "output/file_system.h"
 #include "support/batch_writer.h"
 #include "support/faulty_file_system.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -75,11 +76,7 @@ TEST_F(Bank30FormatTest, SmallBatchMatchesTheGoldenFile) {
 }
 
 TEST_F(Bank30FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
-    SCOPED_TRACE("continued after payment " + std::to_string(split));
-    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
-    EXPECT_TRUE(SameBytes(ReadGolden("bank30/small_batch.txt"), WrittenFile()));
-  }
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), "bank30/small_batch.txt");
 }
 
 TEST_F(Bank30FormatTest, EmptyExistingFileGetsAHeader) {

@@ -7,6 +7,7 @@
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
 #include "support/faulty_file_system.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -74,11 +75,7 @@ TEST_F(ImpFormatTest, SmallBatchMatchesTheGoldenFile) {
 }
 
 TEST_F(ImpFormatTest, ContinuedFileEqualsTheWholeBatch) {
-  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
-    SCOPED_TRACE("continued after payment " + std::to_string(split));
-    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
-    EXPECT_TRUE(SameBytes(ReadGolden("imp/small_batch.imp"), WrittenFile()));
-  }
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), "imp/small_batch.imp");
 }
 
 TEST_F(ImpFormatTest, UnfinishedFileContinuesWithTheCountAndTotalOfItsDetails) {

@@ -4,6 +4,7 @@
 
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -47,11 +48,7 @@ TEST_F(Mt9FormatTest, SmallBatchMatchesTheGoldenFile) {
 }
 
 TEST_F(Mt9FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
-    SCOPED_TRACE("continued after payment " + std::to_string(split));
-    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
-    EXPECT_TRUE(SameBytes(ReadGolden("mt9/small_batch.mt9"), WrittenFile()));
-  }
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), "mt9/small_batch.mt9");
 }
 
 TEST_F(Mt9FormatTest, EmptyExistingFileGetsAHeader) {

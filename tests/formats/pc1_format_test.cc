@@ -7,6 +7,7 @@
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
 #include "support/faulty_file_system.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -57,11 +58,7 @@ TEST_F(Pc1FormatTest, SmallBatchMatchesTheGoldenFile) {
 }
 
 TEST_F(Pc1FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
-    SCOPED_TRACE("continued after payment " + std::to_string(split));
-    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
-    EXPECT_TRUE(SameBytes(ReadGolden("pc1/small_batch.pc1"), WrittenFile()));
-  }
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), "pc1/small_batch.pc1");
 }
 
 TEST_F(Pc1FormatTest, HeaderOfTheWorkedExamples) {
