@@ -121,19 +121,10 @@ TEST_F(Bank01FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
       "x",                                        // far too short
       std::string(200, 'x') + "\r\n",             // a long last line
   };
+  const testing::BatchSpec continuing = testing::EmptyBatch(kOriginator, "wages");
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(bytes.substr(bytes.size() > 40 ? bytes.size() - 40 : 0));
-    testing::WriteFile(folder_.File("wages.txt"), bytes);
-    VekResetAllProperties();
-    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-    Set(VEK_PROP_CREATE_NEW_FILE, "F");
-    Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
-    Set(VEK_PROP_FILE_NAME, "wages");
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
-    Set(VEK_PROP_AMOUNT, "1.00");
-    Set(VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00");
-    EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
-    EXPECT_EQ(bytes, ReadFile(folder_.File("wages.txt")));
+    testing::ExpectContinuationRefused(continuing, folder_.Path(), bytes);
   }
 }
 

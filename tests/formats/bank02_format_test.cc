@@ -81,16 +81,11 @@ class Bank02FormatTest : public testing::BatchTest {
   }
   // Each file is refused with 13, leaves no file open and keeps its bytes.
   void ExpectRefusedAndKept(const Layout& layout, const std::vector<Damage>& damaged) {
-    const std::string path = folder_.File(std::string("wages.") + layout.extension);
+    const testing::BatchSpec continuing =
+        testing::EmptyBatch(kOriginator, "wages", layout.own_layout);
     for (const Damage& d : damaged) {
       SCOPED_TRACE(d.why);
-      testing::WriteFile(path, d.bytes);
-      PrepareToContinue(layout, "wages");
-      EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
-      Set(VEK_PROP_AMOUNT, "1.00");
-      Set(VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00");
-      EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
-      EXPECT_EQ(d.bytes, ReadFile(path));
+      testing::ExpectContinuationRefused(continuing, folder_.Path(), d.bytes);
     }
   }
 };

@@ -209,17 +209,12 @@ TEST_F(Bank03Branch1353FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
       changed(121, ' '),                      // no line end
       ReadGolden("bank15/small_batch.tsb"),   // another layout
   };
+  const testing::BatchSpec continuing = testing::EmptyBatch(kOriginator, "one");
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(bytes.substr(bytes.size() > 122 ? bytes.size() - 122 : 0));
-    testing::WriteFile(folder_.File("one.aba"), bytes);
-    VekResetAllProperties();
-    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-    PrepareFile(true);
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
-    Set(VEK_PROP_AMOUNT, "1.00");
-    Set(VEK_PROP_OTHER_PARTY_ACCOUNT, kPayee);
-    EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
-    EXPECT_EQ(bytes, ReadFile(folder_.File("one.aba")));
+    testing::ExpectContinuationRefused(
+        continuing, folder_.Path(), bytes,
+        {{VEK_PROP_AMOUNT, "1.00"}, {VEK_PROP_OTHER_PARTY_ACCOUNT, kPayee}});
   }
 }
 

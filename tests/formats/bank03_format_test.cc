@@ -75,17 +75,12 @@ TEST_F(Bank03FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
       body + golden.substr(body.size(), 180) + "\n\r",
       ReadGolden("bank15/small_batch.tsb"),  // another layout's lines
   };
+  const testing::BatchSpec continuing = testing::EmptyBatch(kOriginator, "one");
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(bytes.substr(bytes.size() > 60 ? bytes.size() - 60 : 0));
-    testing::WriteFile(folder_.File("one.dbk"), bytes);
-    VekResetAllProperties();
-    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-    PrepareFile(true);
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
-    Set(VEK_PROP_AMOUNT, "1.00");
-    Set(VEK_PROP_OTHER_PARTY_ACCOUNT, kPayee);
-    EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
-    EXPECT_EQ(bytes, ReadFile(OutputPath()));
+    testing::ExpectContinuationRefused(
+        continuing, folder_.Path(), bytes,
+        {{VEK_PROP_AMOUNT, "1.00"}, {VEK_PROP_OTHER_PARTY_ACCOUNT, kPayee}});
   }
 }
 

@@ -263,17 +263,10 @@ TEST_F(Bank15FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
       text_after_hash,                       // trailer not blank after its fields
       ReadGolden("bank01/small_batch.txt"),  // another layout
   };
+  const testing::BatchSpec continuing = testing::EmptyBatch(kOriginator, "one");
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(bytes.substr(0, 40));
-    testing::WriteFile(folder_.File("one.tsb"), bytes);
-    VekResetAllProperties();
-    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-    PrepareFile(true);
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
-    Set(VEK_PROP_AMOUNT, "1.00");
-    Set(VEK_PROP_OTHER_PARTY_ACCOUNT, kBaseEndingIn2);
-    EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
-    EXPECT_EQ(bytes, ReadFile(folder_.File("one.tsb")));
+    testing::ExpectContinuationRefused(continuing, folder_.Path(), bytes);
   }
 }
 

@@ -268,18 +268,10 @@ TEST_F(Bank30FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
       {ReadGolden("bank01/small_batch.txt"), "another bank's file"},
       {std::string(244, 'T'), "a foreign file of the right size"},
   };
+  const testing::BatchSpec continuing = testing::EmptyBatch(kOriginator, "one");
   for (const auto& c : damaged) {
     SCOPED_TRACE(c.why);
-    testing::WriteFile(folder_.File("one.txt"), c.bytes);
-    VekResetAllProperties();
-    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-    Set(VEK_PROP_CREATE_NEW_FILE, "F");
-    Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
-    Set(VEK_PROP_FILE_NAME, "one");
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
-    SetPayment("1.00");
-    EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
-    EXPECT_EQ(c.bytes, ReadFile(folder_.File("one.txt")));
+    testing::ExpectContinuationRefused(continuing, folder_.Path(), c.bytes);
   }
 }
 

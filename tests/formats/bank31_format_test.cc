@@ -58,13 +58,8 @@ class Bank31FormatTest : public testing::BatchTest {
 
   // Tries to continue `bytes` as an existing wages.txt.
   int16_t ContinueFile(const std::string& bytes) {
-    testing::WriteFile(folder_.File("wages.txt"), bytes);
-    VekResetAllProperties();
-    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-    Set(VEK_PROP_CREATE_NEW_FILE, "F");
-    Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
-    Set(VEK_PROP_FILE_NAME, "wages");
-    return VekAddHeader();
+    return testing::ContinueFileHolding(testing::EmptyBatch(kOriginator, "wages"), folder_.Path(),
+                                        bytes);
   }
 };
 
@@ -206,13 +201,10 @@ TEST_F(Bank31FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
       ReadGolden("bank01/small_batch.txt"),       // another layout
       std::string(600, '@') + "\r\n",             // a long last line
   };
+  const testing::BatchSpec continuing = testing::EmptyBatch(kOriginator, "wages");
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(bytes.substr(bytes.size() > 60 ? bytes.size() - 60 : 0));
-    EXPECT_EQ(VEK_WRITE_FAILED, ContinueFile(bytes));
-    testing::SetAll(
-        {{VEK_PROP_AMOUNT, "1.00"}, {VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00"}});
-    EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
-    EXPECT_EQ(bytes, WrittenFile());
+    testing::ExpectContinuationRefused(continuing, folder_.Path(), bytes);
   }
 }
 

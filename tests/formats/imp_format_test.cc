@@ -194,13 +194,10 @@ TEST_F(ImpFormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
       changed(kPlaceholder + details, 137 + 13, 'X'),  // no detail marker
       ReadGolden("mt9/small_batch.mt9"),
   };
+  const testing::BatchSpec continuing = testing::EmptyBatch(kOriginator, "one.imp");
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(Records(bytes)[0]);
-    testing::WriteFile(folder_.File("one.imp"), bytes);
-    StartBatch(true);
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
-    AddPayment("1.00", VEK_NO_OPEN_FILE);
-    EXPECT_EQ(bytes, ReadFile(folder_.File("one.imp")));
+    testing::ExpectContinuationRefused(continuing, folder_.Path(), bytes);
   }
 }
 

@@ -186,13 +186,10 @@ TEST_F(Mt9FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
       no_line_end,
       ReadGolden("bank01/small_batch.txt"),
   };
+  const testing::BatchSpec continuing = testing::EmptyBatch(kOriginator, "one.mt9");
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(testing::Records(bytes).back());
-    testing::WriteFile(folder_.File("one.mt9"), bytes);
-    StartBatch(true);
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
-    AddPayment("1.00", VEK_NO_OPEN_FILE);
-    EXPECT_EQ(bytes, ReadFile(folder_.File("one.mt9")));
+    testing::ExpectContinuationRefused(continuing, folder_.Path(), bytes);
   }
 }
 

@@ -215,20 +215,10 @@ TEST_F(Pc1FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
       {with_trailer(159, "9"), "no blanks at the end"},
       {with_trailer(160, "\n\r"), "no CR LF"},
   };
+  const testing::BatchSpec continuing = testing::EmptyBatch(kOriginator, "wages", "F");
   for (const auto& d : damaged) {
     SCOPED_TRACE(d.why);
-    testing::WriteFile(folder_.File("wages.pc1"), d.bytes);
-    VekResetAllProperties();
-    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-    Set(VEK_PROP_CREATE_NEW_FILE, "F");
-    Set(VEK_PROP_BANK_OWN_LAYOUT, "F");
-    Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
-    Set(VEK_PROP_FILE_NAME, "wages");
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
-    Set(VEK_PROP_AMOUNT, "1.00");
-    Set(VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00");
-    EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
-    EXPECT_EQ(d.bytes, ReadFile(folder_.File("wages.pc1")));
+    testing::ExpectContinuationRefused(continuing, folder_.Path(), d.bytes);
   }
 }
 

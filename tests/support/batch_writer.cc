@@ -44,6 +44,15 @@ BatchSpec SmallBatch(const std::string& originator_account, const std::string& f
   return batch;
 }
 
+BatchSpec EmptyBatch(const std::string& originator_account, const std::string& file_name,
+                     const std::string& own_layout) {
+  BatchSpec batch;
+  batch.originator_account = originator_account;
+  batch.file_name = file_name;
+  batch.own_layout = own_layout;
+  return batch;
+}
+
 void SetAll(const PropertyList& properties) {
   for (const auto& property : properties) {
     EXPECT_EQ(VEK_OK, VekSetProperty(property.first, property.second.c_str()))

@@ -26,6 +26,10 @@ struct BatchSpec {
 // Process date 2090-07-01, due date 2090-07-02 (the test clock stands at
 // 2090-06-15).
 BatchSpec SmallBatch(const std::string& originator_account, const std::string& file_name);
+// A batch without header properties or payments: all that continuing a file,
+// or being refused, needs.
+BatchSpec EmptyBatch(const std::string& originator_account, const std::string& file_name,
+                     const std::string& own_layout = "T");
 
 // Starts from a fresh context with `folder` as property 2 and sets the
 // batch's properties up to its file name (property 4 "F" when
