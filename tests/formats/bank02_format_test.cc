@@ -122,17 +122,8 @@ TEST_P(Bank02BothLayoutsTest, NoOriginatingAccountTouchesNoFile) {
   Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
   Set(VEK_PROP_FILE_NAME, "one");
   Set(VEK_PROP_ORIGINATOR_ACCOUNT, "02-0123-0456789-012", VEK_BAD_CHECK_DIGIT);
-  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-  EXPECT_FALSE(testing::FileExists(OutputPath())) << "no file is created";
-
-  const std::string golden = ReadGolden(GetParam().golden);
-  for (const char* new_file : {"T", "F"}) {
-    SCOPED_TRACE(std::string("property 4 ") + new_file);
-    testing::WriteFile(OutputPath(), golden);
-    Set(VEK_PROP_CREATE_NEW_FILE, new_file);
-    EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-    EXPECT_EQ(golden, ReadFile(OutputPath())) << "an existing file keeps its bytes";
-  }
+  testing::ExpectHeaderRefusedTouchingNoFile(VEK_NO_ORIGINATOR_ACCOUNT, OutputPath(),
+                                             ReadGolden(GetParam().golden));
 }
 
 TEST_P(Bank02BothLayoutsTest, AFailedWriteLeavesTheFileAndTheTotalsAsTheyWere) {
@@ -342,15 +333,9 @@ TEST_F(Bank02FixedWidthTest, LongCustomerNumberTouchesNoFile) {
   Set(VEK_PROP_CUSTOMER_NUMBER, "  1234  ");
   StartFile(kFixedWidth);  // four characters once trimmed
   ASSERT_EQ(VEK_OK, VekAddTrailer());
-  const std::string golden = ReadGolden(kFixedWidth.golden);
-  for (const char* new_file : {"T", "F"}) {
-    SCOPED_TRACE(std::string("property 4 ") + new_file);
-    Set(VEK_PROP_CUSTOMER_NUMBER, "12345");  // renames the file ptmd2345.dat
-    testing::WriteFile(OutputPath(), golden);
-    Set(VEK_PROP_CREATE_NEW_FILE, new_file);
-    EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, VekAddHeader());
-    EXPECT_EQ(golden, ReadFile(OutputPath())) << "an existing file keeps its bytes";
-  }
+  Set(VEK_PROP_CUSTOMER_NUMBER, "12345");  // renames the file ptmd2345.dat
+  testing::ExpectHeaderRefusedTouchingNoFile(VEK_VALUE_DOES_NOT_FIT, OutputPath(),
+                                             ReadGolden(kFixedWidth.golden));
   Set(VEK_PROP_CREATE_NEW_FILE, "T");
   Set(VEK_PROP_BANK_OWN_LAYOUT, "T");
   EXPECT_EQ(VEK_OK, VekAddHeader()) << "the comma-separated layout does not write it";

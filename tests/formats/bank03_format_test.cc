@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "interface/batch_context.h"
 #include "output/formatting.h"
 #include "support/batch_writer.h"
@@ -12,7 +10,6 @@
 namespace vekturo {
 namespace {
 
-using testing::FileExists;
 using testing::Operation;
 using testing::ReadFile;
 using testing::ReadGolden;
@@ -149,12 +146,7 @@ TEST_F(Bank03FormatTest, NoOriginatingAccountIsRefusedBeforeTheFileIsTouched) {
   PrepareFile();
   Set(VEK_PROP_ORIGINATOR_ACCOUNT, "");
   ASSERT_EQ("one.dbk", Get(VEK_PROP_FILE_NAME));
-  testing::WriteFile(OutputPath(), "keep me");
-  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-  EXPECT_EQ("keep me", ReadFile(OutputPath())) << "not truncated";
-  std::remove(OutputPath().c_str());
-  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-  EXPECT_FALSE(FileExists(OutputPath())) << "not created";
+  testing::ExpectHeaderRefusedTouchingNoFile(VEK_NO_ORIGINATOR_ACCOUNT, OutputPath(), "keep me");
 }
 
 // Every line carries the originating account, which can be emptied after the

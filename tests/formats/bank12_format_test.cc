@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
 #include "support/faulty_file_system.h"
@@ -141,23 +139,12 @@ TEST_F(Bank12FormatTest, HeaderAndTrailerWriteNothing) {
 }
 
 TEST_F(Bank12FormatTest, NoOriginatingAccountTouchesNoFile) {
-  const std::string before = "left as it was";
-  for (const char* new_file : {"T", "F"}) {
-    SCOPED_TRACE(std::string("property 4 ") + new_file);
-    VekResetAllProperties();
-    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-    Set(VEK_PROP_CREATE_NEW_FILE, new_file);
-    Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
-    Set(VEK_PROP_FILE_NAME, "wages");
-    Set(VEK_PROP_ORIGINATOR_ACCOUNT, "12-3140-0123456-00", VEK_BAD_CHECK_DIGIT);  // no account now
-    ASSERT_EQ("wages.csv", Get(VEK_PROP_FILE_NAME));
-    EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-    EXPECT_FALSE(testing::FileExists(folder_.File("wages.csv"))) << "no file is created";
-    testing::WriteFile(folder_.File("wages.csv"), before);
-    EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-    EXPECT_EQ(before, WrittenFile()) << "an existing file is neither cut nor continued";
-    std::remove(folder_.File("wages.csv").c_str());
-  }
+  Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
+  Set(VEK_PROP_FILE_NAME, "wages");
+  Set(VEK_PROP_ORIGINATOR_ACCOUNT, "12-3140-0123456-00", VEK_BAD_CHECK_DIGIT);  // no account now
+  ASSERT_EQ("wages.csv", Get(VEK_PROP_FILE_NAME));
+  testing::ExpectHeaderRefusedTouchingNoFile(VEK_NO_ORIGINATOR_ACCOUNT, folder_.File("wages.csv"),
+                                             "left as it was");
 }
 
 // Every record repeats the originating account, which can be emptied after

@@ -191,12 +191,7 @@ TEST_F(Bank15FormatTest, NoOriginatingAccountIsRefusedBeforeTheFileIsTouched) {
     PrepareFile();
     Set(VEK_PROP_ORIGINATOR_ACCOUNT, c.account, c.set_status);
     ASSERT_EQ("one.tsb", Get(VEK_PROP_FILE_NAME));
-    testing::WriteFile(OutputPath(), "keep me");
-    EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-    EXPECT_EQ("keep me", ReadFile(OutputPath())) << "not truncated";
-    std::remove(OutputPath().c_str());
-    EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-    EXPECT_FALSE(FileExists(OutputPath())) << "not created";
+    testing::ExpectHeaderRefusedTouchingNoFile(VEK_NO_ORIGINATOR_ACCOUNT, OutputPath(), "keep me");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -168,12 +169,8 @@ TEST_F(Bank38FormatTest, NoOriginatingAccountIsRefusedBeforeAnyFileIsTouched) {
   Set(VEK_PROP_FILE_NAME, "one");
   // A refused account leaves the layout chosen but no account to write.
   Set(VEK_PROP_ORIGINATOR_ACCOUNT, "38-9000-1234567-00", VEK_BAD_CHECK_DIGIT);
-  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-  EXPECT_FALSE(testing::FileExists(OutputPath()));
-  const std::string old_bytes = ReadGolden("bank38/small_batch.kbb");
-  testing::WriteFile(OutputPath(), old_bytes);
-  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-  EXPECT_EQ(old_bytes, ReadFile(OutputPath())) << "an existing file is not truncated";
+  testing::ExpectHeaderRefusedTouchingNoFile(VEK_NO_ORIGINATOR_ACCOUNT, OutputPath(),
+                                             ReadGolden("bank38/small_batch.kbb"));
 }
 
 }  // namespace

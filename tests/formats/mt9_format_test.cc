@@ -93,14 +93,8 @@ TEST_F(Mt9FormatTest, OtherTransactionCodesAreRefusedBeforeAnyFileIsTouched) {
     EXPECT_EQ(VEK_BAD_TRANSACTION_CODE, VekAddHeader());
     EXPECT_FALSE(FileExists(OutputPath())) << "no file is created";
     EXPECT_EQ("20900615", Get(VEK_PROP_PROCESS_DATE)) << "the dates move forward first";
-
-    const std::string existing = ReadGolden("mt9/small_batch.mt9");
-    testing::WriteFile(OutputPath(), existing);
-    for (const char* new_file : {"T", "F"}) {
-      Set(VEK_PROP_CREATE_NEW_FILE, new_file);
-      EXPECT_EQ(VEK_BAD_TRANSACTION_CODE, VekAddHeader()) << "property 4 " << new_file;
-      EXPECT_EQ(existing, ReadFile(OutputPath())) << "an existing file keeps its bytes";
-    }
+    testing::ExpectHeaderRefusedTouchingNoFile(VEK_BAD_TRANSACTION_CODE, OutputPath(),
+                                               ReadGolden("mt9/small_batch.mt9"));
     AddPayment("1.00", VEK_NO_OPEN_FILE);
     std::remove(OutputPath().c_str());
   }
@@ -108,8 +102,8 @@ TEST_F(Mt9FormatTest, OtherTransactionCodesAreRefusedBeforeAnyFileIsTouched) {
 
 TEST_F(Mt9FormatTest, NoOriginatingAccountIsRefusedBeforeAnyFileIsTouched) {
   Set(VEK_PROP_FILE_NAME, "one.mt9");
-  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-  EXPECT_FALSE(FileExists(OutputPath()));
+  testing::ExpectHeaderRefusedTouchingNoFile(VEK_NO_ORIGINATOR_ACCOUNT, OutputPath(),
+                                             ReadGolden("mt9/small_batch.mt9"));
 }
 
 TEST_F(Mt9FormatTest, HeaderMovesPastDatesForward) {

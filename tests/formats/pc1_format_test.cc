@@ -179,17 +179,8 @@ TEST_F(Pc1FormatTest, NoOriginatingAccountTouchesNoFile) {
   Set(VEK_PROP_FILE_NAME, "one");
   Set(VEK_PROP_ORIGINATOR_ACCOUNT, "01-0902-1234561-00", VEK_BAD_CHECK_DIGIT);
   ASSERT_EQ("one.pc1", Get(VEK_PROP_FILE_NAME));
-  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-  EXPECT_FALSE(testing::FileExists(OutputPath())) << "no file is created";
-
-  const std::string golden = ReadGolden("pc1/small_batch.pc1");
-  for (const char* new_file : {"T", "F"}) {
-    SCOPED_TRACE(std::string("property 4 ") + new_file);
-    testing::WriteFile(OutputPath(), golden);
-    Set(VEK_PROP_CREATE_NEW_FILE, new_file);
-    EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-    EXPECT_EQ(golden, ReadFile(OutputPath())) << "an existing file keeps its bytes";
-  }
+  testing::ExpectHeaderRefusedTouchingNoFile(VEK_NO_ORIGINATOR_ACCOUNT, OutputPath(),
+                                             ReadGolden("pc1/small_batch.pc1"));
 }
 
 TEST_F(Pc1FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "interface/batch_context.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -108,15 +109,7 @@ TEST_F(FileNamingTest, CustomerNumberNamesTheBank02FixedWidthFile) {
 TEST_F(FileNamingTest, NoLayoutIsRefusedBeforeAnyFileIsTouched) {
   Set(VEK_PROP_ORIGINATOR_ACCOUNT, kBank11);
   Set(VEK_PROP_FILE_NAME, "batch.csv");
-  EXPECT_EQ(VEK_NO_LAYOUT, VekAddHeader());
-  EXPECT_FALSE(testing::FileExists(OutputPath()));
-  testing::WriteFile(OutputPath(), "earlier batch\r\n");
-  for (const char* new_file : {"T", "F"}) {
-    Set(VEK_PROP_CREATE_NEW_FILE, new_file);
-    EXPECT_EQ(VEK_NO_LAYOUT, VekAddHeader());
-    EXPECT_EQ("earlier batch\r\n", testing::ReadFile(OutputPath()))
-        << "an existing file keeps its bytes";
-  }
+  testing::ExpectHeaderRefusedTouchingNoFile(VEK_NO_LAYOUT, OutputPath(), "earlier batch\r\n");
   EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddTrailer());
 }
 
