@@ -67,18 +67,6 @@ class Bank02FormatTest : public testing::BatchTest {
     EXPECT_EQ(VEK_OK, VekAddTrailer());
     return Records(ReadFile(OutputPath()));
   }
-  // A fresh context that continues `file_name` in `layout`, with the header
-  // properties given.
-  void PrepareToContinue(const Layout& layout, const std::string& file_name,
-                         const testing::PropertyList& header = {}) {
-    VekResetAllProperties();
-    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-    Set(VEK_PROP_CREATE_NEW_FILE, "F");
-    Set(VEK_PROP_BANK_OWN_LAYOUT, layout.own_layout);
-    Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
-    testing::SetAll(header);
-    Set(VEK_PROP_FILE_NAME, file_name);
-  }
   // Each file is refused with 13, leaves no file open and keeps its bytes.
   void ExpectRefusedAndKept(const Layout& layout, const std::vector<Damage>& damaged) {
     const testing::BatchSpec continuing =
@@ -128,23 +116,8 @@ TEST_P(Bank02BothLayoutsTest, NoOriginatingAccountTouchesNoFile) {
 
 TEST_P(Bank02BothLayoutsTest, AFailedWriteLeavesTheFileAndTheTotalsAsTheyWere) {
   testing::FaultInjection faults;
-  const testing::BatchSpec batch = Batch(GetParam());
-  testing::WriteBatch(batch, folder_.Path(), 0, 2, false);
-  const std::string two_payments = WrittenFile(GetParam());
-  PrepareToContinue(GetParam(), "wages", batch.header);
-  ASSERT_EQ(VEK_OK, VekAddHeader());
-  testing::SetAll(batch.payments[2]);
-  for (bool short_write : {false, true}) {
-    SCOPED_TRACE(short_write ? "half the record written" : "nothing written");
-    faults.Arm(testing::Operation::kWrite, 1, short_write);
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
-    EXPECT_EQ(two_payments, WrittenFile(GetParam())) << "the old trailer is given back";
-  }
-  faults.Arm(testing::Operation::kWrite, 0);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
-  VekResetDetailProperties();
-  testing::SetAll(batch.payments[3]);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
+  ASSERT_NO_FATAL_FAILURE(
+      testing::ContinueWithAFailingThirdPayment(Batch(GetParam()), folder_.Path(), faults));
   const std::string four_payments = WrittenFile(GetParam());
   faults.Arm(testing::Operation::kWrite, 1, true);
   EXPECT_EQ(VEK_WRITE_FAILED, VekAddTrailer());
@@ -223,10 +196,11 @@ TEST_F(Bank02CommaSeparatedTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
 }
 
 TEST_F(Bank02CommaSeparatedTest, ResumeRestoresTheTrailersTotals) {
-  testing::WriteFile(folder_.File("wages.afi"),
-                     "1,,,,020123045678812,7,900702,900701,\r\n3,123456,4,00012345678\r\n");
-  PrepareToContinue(kCommaSeparated, "wages");
-  ASSERT_EQ(VEK_OK, VekAddHeader());
+  const testing::BatchSpec batch =
+      testing::EmptyBatch(kOriginator, "wages", kCommaSeparated.own_layout);
+  const std::string old_file =
+      "1,,,,020123045678812,7,900702,900701,\r\n3,123456,4,00012345678\r\n";
+  ASSERT_EQ(VEK_OK, testing::ContinueFileHolding(batch, folder_.Path(), old_file));
   AddPayment("1.00", "12-3140-0123452-00");
   const std::vector<std::string> records = FinishedRecords();
   ASSERT_EQ(3u, records.size());

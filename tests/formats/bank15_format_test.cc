@@ -12,7 +12,6 @@ namespace vekturo {
 namespace {
 
 using testing::FileExists;
-using testing::Operation;
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
@@ -213,25 +212,8 @@ TEST_F(Bank15FormatTest, BaseNumberEndingInOtherThanADigitIsRefused) {
 // trailer given back) and the totals unchanged, so the batch can go on.
 TEST_F(Bank15FormatTest, FailedPaymentChangesNeitherFileNorTotals) {
   testing::FaultInjection faults;
-  const testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, 2, false);
-  const std::string two_payments = WrittenFile();
-  testing::SetAll({{VEK_PROP_CREATE_NEW_FILE, "F"}});
-  ASSERT_EQ(VEK_OK, VekAddHeader());
-  const BatchTotals restored = BatchContext::Global().Totals();
-  testing::SetAll(batch.payments[2]);
-  for (bool short_write : {false, true}) {
-    faults.Arm(Operation::kWrite, 1, short_write);
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
-    EXPECT_EQ(two_payments, WrittenFile()) << (short_write ? "short write" : "failed write");
-    EXPECT_EQ(restored.Count(), BatchContext::Global().Totals().Count());
-    EXPECT_EQ(restored.AmountTotal(), BatchContext::Global().Totals().AmountTotal());
-  }
-  faults.Arm(Operation::kWrite, 0);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
-  VekResetDetailProperties();
-  testing::SetAll(batch.payments[3]);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
+  ASSERT_NO_FATAL_FAILURE(
+      testing::ContinueWithAFailingThirdPayment(Batch(), folder_.Path(), faults));
   ASSERT_EQ(VEK_OK, VekAddTrailer());
   EXPECT_TRUE(SameBytes(ReadGolden("bank15/small_batch.tsb"), WrittenFile()));
 }

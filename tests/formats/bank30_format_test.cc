@@ -13,7 +13,6 @@
 namespace vekturo {
 namespace {
 
-using testing::Operation;
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
@@ -209,24 +208,8 @@ TEST_F(Bank30FormatTest, AccountWithLettersIsRefusedBeforeAnyByte) {
 
 TEST_F(Bank30FormatTest, FailedDetailChangesNeitherFileNorTotals) {
   testing::FaultInjection faults;
-  const testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, 2, false);
-  const std::string two_payments = WrittenFile();
-  VekResetAllProperties();
-  testing::SetAll({{VEK_PROP_OUTPUT_FOLDER, folder_.Path()},
-                   {VEK_PROP_CREATE_NEW_FILE, "F"},
-                   {VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator},
-                   {VEK_PROP_FILE_NAME, "wages"}});
-  ASSERT_EQ(VEK_OK, VekAddHeader());
-  testing::SetAll(batch.payments[2]);
-  faults.Arm(Operation::kWrite, 1, true);
-  EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
-  EXPECT_EQ(two_payments, WrittenFile()) << "the old trailer is given back";
-  faults.Arm(Operation::kWrite, 0);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
-  VekResetDetailProperties();
-  testing::SetAll(batch.payments[3]);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
+  ASSERT_NO_FATAL_FAILURE(
+      testing::ContinueWithAFailingThirdPayment(Batch(), folder_.Path(), faults));
   ASSERT_EQ(VEK_OK, VekAddTrailer());
   EXPECT_TRUE(SameBytes(ReadGolden("bank30/small_batch.txt"), WrittenFile()));
 }

@@ -215,29 +215,8 @@ TEST_F(Pc1FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
 
 TEST_F(Pc1FormatTest, AFailedWriteLeavesTheFileAndTheTotalsAsTheyWere) {
   testing::FaultInjection faults;
-  const testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, 2, false);
-  const std::string two_payments = WrittenFile();
-  VekResetAllProperties();
-  testing::SetAll({{VEK_PROP_OUTPUT_FOLDER, folder_.Path()},
-                   {VEK_PROP_BANK_OWN_LAYOUT, "F"},
-                   {VEK_PROP_CREATE_NEW_FILE, "F"},
-                   {VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator}});
-  testing::SetAll(batch.header);
-  testing::SetAll({{VEK_PROP_FILE_NAME, "wages"}});
-  ASSERT_EQ(VEK_OK, VekAddHeader());
-  testing::SetAll(batch.payments[2]);
-  for (bool short_write : {false, true}) {
-    SCOPED_TRACE(short_write ? "half the record written" : "nothing written");
-    faults.Arm(testing::Operation::kWrite, 1, short_write);
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
-    EXPECT_EQ(two_payments, WrittenFile()) << "the old trailer is given back";
-  }
-  faults.Arm(testing::Operation::kWrite, 0);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
-  VekResetDetailProperties();
-  testing::SetAll(batch.payments[3]);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
+  ASSERT_NO_FATAL_FAILURE(
+      testing::ContinueWithAFailingThirdPayment(Batch(), folder_.Path(), faults));
   const std::string four_payments = WrittenFile();
   faults.Arm(testing::Operation::kWrite, 1, true);
   EXPECT_EQ(VEK_WRITE_FAILED, VekAddTrailer());

@@ -6,6 +6,7 @@
 
 #include "support/batch_writer.h"
 #include "support/faulty_file_system.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -128,24 +129,9 @@ TEST_F(BatchContextTest, FailedCloseIsReported) {
 TEST_F(BatchContextTest, RecordWrittenOverTheOldTrailerGivesItBack) {
   // Continuing a file overwrites its trailer; a failed first record must not
   // leave the file without it.
-  const testing::BatchSpec batch = testing::SmallBatch(kOriginator, "pay");
-  testing::WriteBatch(batch, folder_.Path(), 0, 2, false);
-  const std::string two_payments = File();
   testing::FaultInjection faults;
-  VekResetAllProperties();
-  Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-  StartBatch("F");
-  testing::SetAll(batch.header);
-  ASSERT_EQ(VEK_OK, VekAddHeader());
-  testing::SetAll(batch.payments[2]);
-  faults.Arm(Operation::kWrite, 1, true);
-  EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
-  EXPECT_EQ(two_payments, File());
-  faults.Arm(Operation::kWrite, 0);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
-  VekResetDetailProperties();
-  testing::SetAll(batch.payments[3]);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
+  ASSERT_NO_FATAL_FAILURE(testing::ContinueWithAFailingThirdPayment(
+      testing::SmallBatch(kOriginator, "pay"), folder_.Path(), faults));
   ASSERT_EQ(VEK_OK, VekAddTrailer());
   EXPECT_TRUE(SameBytes(ReadGolden("bank01/small_batch.txt"), File()));
 }

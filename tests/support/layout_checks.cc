@@ -75,7 +75,8 @@ void ContinueWithAFailingThirdPayment(const BatchSpec& batch, const std::string&
     SCOPED_TRACE(short_write ? "half the record written" : "nothing written");
     faults.Arm(Operation::kWrite, 1, short_write);
     EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
-    EXPECT_EQ(two_payments, ReadFile(path)) << "the file is as the run found it";
+    EXPECT_EQ(two_payments, ReadFile(path))
+        << "the file as the run found it, an old trailer given back";
     const BatchTotals& totals = BatchContext::Global().Totals();
     EXPECT_EQ(restored.Count(), totals.Count());
     EXPECT_EQ(restored.AmountTotal(), totals.AmountTotal());
