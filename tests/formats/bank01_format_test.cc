@@ -11,14 +11,13 @@ namespace {
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
-using testing::SameBytes;
 
 constexpr const char* kOriginator = "01-0902-1234560-00";
+constexpr const char* kSmallBatch = "bank01/small_batch.txt";  // golden file
 
 class Bank01FormatTest : public testing::BatchTest {
  protected:
   testing::BatchSpec Batch() { return testing::SmallBatch(kOriginator, "wages"); }
-  std::string WrittenFile() { return ReadFile(folder_.File("wages.txt")); }
 
   // A batch of one payment of `amount` to `account` with `name`.
   void WriteOnePayment(const char* amount, const char* account, const char* name) {
@@ -33,12 +32,11 @@ class Bank01FormatTest : public testing::BatchTest {
 };
 
 TEST_F(Bank01FormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank01/small_batch.txt"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank01FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), "bank01/small_batch.txt");
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank01FormatTest, HeaderMovesPastDatesForward) {
@@ -107,7 +105,7 @@ TEST_F(Bank01FormatTest, RecordStructureSurvivesAnyText) {
 }
 
 TEST_F(Bank01FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
-  const std::string golden = ReadGolden("bank01/small_batch.txt");
+  const std::string golden = ReadGolden(kSmallBatch);
   const std::string trailer = Records(golden).back();
   const std::string body = golden.substr(0, golden.size() - trailer.size());
   const std::string damaged[] = {
@@ -129,10 +127,7 @@ TEST_F(Bank01FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
 }
 
 TEST_F(Bank01FormatTest, EmptyExistingFileGetsAHeader) {
-  testing::WriteFile(folder_.File("wages.txt"), "");
-  testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("bank01/small_batch.txt"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 }  // namespace

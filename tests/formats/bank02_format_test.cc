@@ -90,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, Bank02BothLayoutsTest,
                          });
 
 TEST_P(Bank02BothLayoutsTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(GetParam()), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden(GetParam().golden), WrittenFile(GetParam())));
+  testing::ExpectWholeBatchMatchesGolden(Batch(GetParam()), folder_.Path(), GetParam().golden);
 }
 
 TEST_P(Bank02BothLayoutsTest, ContinuedFileEqualsTheWholeBatch) {
@@ -99,10 +98,7 @@ TEST_P(Bank02BothLayoutsTest, ContinuedFileEqualsTheWholeBatch) {
 }
 
 TEST_P(Bank02BothLayoutsTest, EmptyExistingFileGetsAHeader) {
-  testing::WriteFile(folder_.File(std::string("wages.") + GetParam().extension), "");
-  const testing::BatchSpec batch = Batch(GetParam());
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden(GetParam().golden), WrittenFile(GetParam())));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(GetParam()), folder_.Path(), GetParam().golden);
 }
 
 TEST_P(Bank02BothLayoutsTest, NoOriginatingAccountTouchesNoFile) {

@@ -16,6 +16,7 @@ using testing::Records;
 using testing::SameBytes;
 
 constexpr const char* kOriginator = "03-1353-1234560-00";
+constexpr const char* kSmallBatch = "bank03_branch1353/small_batch.aba";  // golden file
 constexpr const char* kPayee = "03-0123-0456788-001";
 
 class Bank03Branch1353FormatTest : public testing::BatchTest {
@@ -37,19 +38,17 @@ class Bank03Branch1353FormatTest : public testing::BatchTest {
 };
 
 TEST_F(Bank03Branch1353FormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank03_branch1353/small_batch.aba"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 // Header and trailer take 122 bytes, a payment 140: a file with payments in it
 // is continued wherever the batch was split.
 TEST_F(Bank03Branch1353FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(),
-                                         "bank03_branch1353/small_batch.aba");
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank03Branch1353FormatTest, HeaderAndTrailerOnlyFileIsContinuedFromItsTrailer) {
-  const std::string header = Records(ReadGolden("bank03_branch1353/small_batch.aba"))[0];
+  const std::string header = Records(ReadGolden(kSmallBatch))[0];
   const std::string trailer = "7000-000" + Spaces(12) + "0000001300" + "0000001300" + "0000000000" +
                               Spaces(24) + "000002" + Spaces(40) + "\r\n";
   ASSERT_EQ(122u, trailer.size());
@@ -164,11 +163,11 @@ TEST_F(Bank03Branch1353FormatTest, FailedPaymentChangesNeitherFileNorTotals) {
   ASSERT_NO_FATAL_FAILURE(
       testing::ContinueWithAFailingThirdPayment(Batch(), folder_.Path(), faults));
   ASSERT_EQ(VEK_OK, VekAddTrailer());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank03_branch1353/small_batch.aba"), WrittenFile()));
+  EXPECT_TRUE(SameBytes(ReadGolden(kSmallBatch), WrittenFile()));
 }
 
 TEST_F(Bank03Branch1353FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
-  const std::string golden = ReadGolden("bank03_branch1353/small_batch.aba");
+  const std::string golden = ReadGolden(kSmallBatch);
   const std::vector<std::string> records = Records(golden);
   const std::size_t trailer_at = golden.size() - 122;
   auto changed = [&](std::size_t offset, char c) {
@@ -201,10 +200,7 @@ TEST_F(Bank03Branch1353FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
 }
 
 TEST_F(Bank03Branch1353FormatTest, EmptyExistingFileGetsAHeader) {
-  testing::WriteFile(folder_.File("wages.aba"), "");
-  testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("bank03_branch1353/small_batch.aba"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 }  // namespace

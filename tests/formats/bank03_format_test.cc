@@ -16,6 +16,7 @@ using testing::Records;
 using testing::SameBytes;
 
 constexpr const char* kOriginator = "03-0123-1234560-00";
+constexpr const char* kSmallBatch = "bank03/small_batch.dbk";  // golden file
 constexpr const char* kPayee = "03-0123-0456788-001";
 
 class Bank03FormatTest : public testing::BatchTest {
@@ -37,12 +38,11 @@ class Bank03FormatTest : public testing::BatchTest {
 };
 
 TEST_F(Bank03FormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank03/small_batch.dbk"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank03FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), "bank03/small_batch.dbk");
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank03FormatTest, ContinuingAppendsAfterTheLastByte) {
@@ -58,7 +58,7 @@ TEST_F(Bank03FormatTest, ContinuingAppendsAfterTheLastByte) {
 // Lines appended to a file that is not this layout's, or that was cut short,
 // would be lost in it or joined to a broken line: such a file is refused.
 TEST_F(Bank03FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
-  const std::string golden = ReadGolden("bank03/small_batch.dbk");
+  const std::string golden = ReadGolden(kSmallBatch);
   const std::string body = golden.substr(0, golden.size() - 182);
   std::string no_kind = golden;
   no_kind.replace(no_kind.size() - 182 + 27, 2, "XX");
@@ -170,14 +170,11 @@ TEST_F(Bank03FormatTest, FailedPaymentLeavesTheFileAsItWas) {
   ASSERT_NO_FATAL_FAILURE(
       testing::ContinueWithAFailingThirdPayment(Batch(), folder_.Path(), faults));
   ASSERT_EQ(VEK_OK, VekAddTrailer());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank03/small_batch.dbk"), WrittenFile()));
+  EXPECT_TRUE(SameBytes(ReadGolden(kSmallBatch), WrittenFile()));
 }
 
 TEST_F(Bank03FormatTest, EmptyExistingFileGetsWhatANewFileGets) {
-  testing::WriteFile(folder_.File("wages.dbk"), "");
-  testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("bank03/small_batch.dbk"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 }  // namespace

@@ -12,9 +12,9 @@ using testing::PropertyList;
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
-using testing::SameBytes;
 
 constexpr const char* kOriginator = "06-0501-1234560-00";
+constexpr const char* kSmallBatch = "bank06/small_batch.blk";  // golden file
 
 class Bank06FormatTest : public testing::BatchTest {
  protected:
@@ -38,12 +38,11 @@ class Bank06FormatTest : public testing::BatchTest {
 };
 
 TEST_F(Bank06FormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank06/small_batch.blk"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank06FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), "bank06/small_batch.blk");
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 struct LineCase {
@@ -137,7 +136,7 @@ TEST_F(Bank06FormatTest, TotalsCountEveryLineWritten) {
 }
 
 TEST_F(Bank06FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
-  const std::string golden = ReadGolden("bank06/small_batch.blk");
+  const std::string golden = ReadGolden(kSmallBatch);
   const std::string body = golden.substr(0, golden.size() - Records(golden).back().size());
   const std::string damaged[] = {
       golden.substr(0, golden.size() - 2),                  // no line end
@@ -172,10 +171,7 @@ TEST_F(Bank06FormatTest, ContinuedFileWithALongLastLineGrowsAtItsEnd) {
 }
 
 TEST_F(Bank06FormatTest, EmptyExistingFileIsWrittenAsANewOne) {
-  testing::WriteFile(folder_.File("wages.blk"), "");
-  testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("bank06/small_batch.blk"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 }  // namespace

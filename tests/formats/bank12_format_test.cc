@@ -12,9 +12,9 @@ namespace {
 using testing::PropertyList;
 using testing::ReadFile;
 using testing::ReadGolden;
-using testing::SameBytes;
 
 constexpr const char* kOriginator = "12-3140-1234560-00";
+constexpr const char* kSmallBatch = "bank12/small_batch.csv";  // golden file
 
 class Bank12FormatTest : public testing::BatchTest {
  protected:
@@ -45,12 +45,11 @@ class Bank12FormatTest : public testing::BatchTest {
 };
 
 TEST_F(Bank12FormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank12/small_batch.csv"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank12FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), "bank12/small_batch.csv");
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank12FormatTest, WorkedExampleAndRecordSeparators) {
@@ -192,7 +191,7 @@ TEST_F(Bank12FormatTest, FailedRecordKeepsTheFileAndItsSeparators) {
 }
 
 TEST_F(Bank12FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
-  const std::string golden = ReadGolden("bank12/small_batch.csv");
+  const std::string golden = ReadGolden(kSmallBatch);
   const std::string body = golden.substr(0, golden.rfind("\r\n") + 2);
   const std::string record = golden.substr(body.size());
   const std::string damaged[] = {
@@ -237,10 +236,7 @@ TEST_F(Bank12FormatTest, ContinuedFileMovesPastDatesForward) {
 }
 
 TEST_F(Bank12FormatTest, EmptyExistingFileIsWrittenAsANewOne) {
-  testing::WriteFile(folder_.File("wages.csv"), "");
-  testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("bank12/small_batch.csv"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ using testing::Records;
 using testing::SameBytes;
 
 constexpr const char* kOriginator = "15-3900-1234560-00";
+constexpr const char* kSmallBatch = "bank15/small_batch.tsb";  // golden file
 // Valid accounts whose base numbers end in 2, 7 and 9 (the hash digits).
 constexpr const char* kBaseEndingIn2 = "12-3140-0123452-00";
 constexpr const char* kBaseEndingIn7 = "01-0902-1234587-00";
@@ -42,12 +43,11 @@ class Bank15FormatTest : public testing::BatchTest {
 };
 
 TEST_F(Bank15FormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank15/small_batch.tsb"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank15FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), "bank15/small_batch.tsb");
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank15FormatTest, ResumeRestoresTheTrailerAndWritesOverIt) {
@@ -215,11 +215,11 @@ TEST_F(Bank15FormatTest, FailedPaymentChangesNeitherFileNorTotals) {
   ASSERT_NO_FATAL_FAILURE(
       testing::ContinueWithAFailingThirdPayment(Batch(), folder_.Path(), faults));
   ASSERT_EQ(VEK_OK, VekAddTrailer());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank15/small_batch.tsb"), WrittenFile()));
+  EXPECT_TRUE(SameBytes(ReadGolden(kSmallBatch), WrittenFile()));
 }
 
 TEST_F(Bank15FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
-  const std::string golden = ReadGolden("bank15/small_batch.tsb");
+  const std::string golden = ReadGolden(kSmallBatch);
   const std::vector<std::string> records = Records(golden);
   const std::string header = records[0];
   const std::string trailer = records.back();
@@ -248,10 +248,7 @@ TEST_F(Bank15FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
 }
 
 TEST_F(Bank15FormatTest, EmptyExistingFileGetsAHeader) {
-  testing::WriteFile(folder_.File("wages.tsb"), "");
-  testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("bank15/small_batch.tsb"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 }  // namespace

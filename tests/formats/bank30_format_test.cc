@@ -19,6 +19,7 @@ using testing::Records;
 using testing::SameBytes;
 
 constexpr const char* kOriginator = "30-2900-1234560-00";
+constexpr const char* kSmallBatch = "bank30/small_batch.txt";  // golden file
 
 // One fixed-width line from its fields, each checked against its width.
 std::string Line(std::initializer_list<std::pair<std::string, std::size_t>> fields) {
@@ -70,19 +71,15 @@ class Bank30FormatTest : public testing::BatchTest {
 };
 
 TEST_F(Bank30FormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank30/small_batch.txt"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank30FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), "bank30/small_batch.txt");
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank30FormatTest, EmptyExistingFileGetsAHeader) {
-  testing::WriteFile(folder_.File("wages.txt"), "");
-  const testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("bank30/small_batch.txt"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank30FormatTest, HeaderMovesPastDatesForwardAndStampsTheTime) {
@@ -211,11 +208,11 @@ TEST_F(Bank30FormatTest, FailedDetailChangesNeitherFileNorTotals) {
   ASSERT_NO_FATAL_FAILURE(
       testing::ContinueWithAFailingThirdPayment(Batch(), folder_.Path(), faults));
   ASSERT_EQ(VEK_OK, VekAddTrailer());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank30/small_batch.txt"), WrittenFile()));
+  EXPECT_TRUE(SameBytes(ReadGolden(kSmallBatch), WrittenFile()));
 }
 
 TEST_F(Bank30FormatTest, ContinuingReadsTheTotalsOfTheOldTrailer) {
-  const std::string header = Records(ReadGolden("bank30/small_batch.txt"))[0];
+  const std::string header = Records(ReadGolden(kSmallBatch))[0];
   testing::WriteFile(folder_.File("one.txt"),
                      header + TrailerLine("0123", "000000000123456", "0007"));
   StartOneFile("F");
@@ -228,7 +225,7 @@ TEST_F(Bank30FormatTest, ContinuingReadsTheTotalsOfTheOldTrailer) {
 }
 
 TEST_F(Bank30FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
-  const std::string golden = ReadGolden("bank30/small_batch.txt");
+  const std::string golden = ReadGolden(kSmallBatch);
   const std::string trailer = Records(golden).back();
   const std::string body = golden.substr(0, golden.size() - trailer.size());
   std::string letters = trailer;

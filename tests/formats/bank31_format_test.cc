@@ -14,9 +14,9 @@ using testing::PropertyList;
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
-using testing::SameBytes;
 
 constexpr const char* kOriginator = "31-2800-1234560-00";
+constexpr const char* kSmallBatch = "bank31/small_batch.txt";  // golden file
 
 // The fields of one line: fields[n] is field n (1 to 112); fields[0] is empty.
 std::vector<std::string> Fields(const std::string& line) {
@@ -64,12 +64,11 @@ class Bank31FormatTest : public testing::BatchTest {
 };
 
 TEST_F(Bank31FormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank31/small_batch.txt"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank31FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), "bank31/small_batch.txt");
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 struct FieldCase {
@@ -177,7 +176,7 @@ TEST_F(Bank31FormatTest, RecordStructureSurvivesAnyText) {
 }
 
 TEST_F(Bank31FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
-  const std::string golden = ReadGolden("bank31/small_batch.txt");
+  const std::string golden = ReadGolden(kSmallBatch);
   const std::string last = Records(golden).back();
   const std::string body = golden.substr(0, golden.size() - last.size());
   std::string short_line = last;
@@ -226,10 +225,7 @@ TEST_F(Bank31FormatTest, ContinuedFileWithALongLastLineGrowsAtItsEnd) {
 }
 
 TEST_F(Bank31FormatTest, EmptyExistingFileIsWrittenAsANewOne) {
-  testing::WriteFile(folder_.File("wages.txt"), "");
-  testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("bank31/small_batch.txt"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ using testing::ReadGolden;
 using testing::Records;
 using testing::SameBytes;
 
-constexpr const char* kOriginator = "30-2900-1234560-00";  // base 1234560: sum 99
+constexpr const char* kOriginator = "30-2900-1234560-00";   // base 1234560: sum 99
+constexpr const char* kSmallBatch = "imp/small_batch.imp";  // golden file
 constexpr const char* kPayee = "12-3140-0123452-00";
 const std::string kPlaceholder = std::string(135, ' ') + "\r\n";
 
@@ -70,16 +71,15 @@ class ImpFormatTest : public testing::BatchTest {
 };
 
 TEST_F(ImpFormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("imp/small_batch.imp"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(ImpFormatTest, ContinuedFileEqualsTheWholeBatch) {
-  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), "imp/small_batch.imp");
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(ImpFormatTest, UnfinishedFileContinuesWithTheCountAndTotalOfItsDetails) {
-  const std::string golden = ReadGolden("imp/small_batch.imp");
+  const std::string golden = ReadGolden(kSmallBatch);
   for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
     SCOPED_TRACE("stopped after payment " + std::to_string(split));
     WriteWithoutTrailer(split);
@@ -91,10 +91,7 @@ TEST_F(ImpFormatTest, UnfinishedFileContinuesWithTheCountAndTotalOfItsDetails) {
 }
 
 TEST_F(ImpFormatTest, EmptyExistingFileGetsAPlaceholder) {
-  testing::WriteFile(folder_.File("wages.imp"), "");
-  testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("imp/small_batch.imp"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(ImpFormatTest, SummaryCountsAndTotalsAcrossRuns) {
@@ -173,7 +170,7 @@ TEST_F(ImpFormatTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
 }
 
 TEST_F(ImpFormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
-  const std::string golden = ReadGolden("imp/small_batch.imp");
+  const std::string golden = ReadGolden(kSmallBatch);
   const std::string summary = golden.substr(0, 137);
   const std::string details = golden.substr(137);
   auto changed = [](std::string bytes, std::size_t offset, char c) {

@@ -19,6 +19,7 @@ using testing::Records;
 using testing::SameBytes;
 
 constexpr const char* kOriginator = "01-0902-1234560-00";
+constexpr const char* kSmallBatch = "pc1/small_batch.pc1";  // golden file
 constexpr std::size_t kRecordLength = 162;
 
 std::string Spaces(std::size_t n) { return std::string(n, ' '); }
@@ -53,12 +54,11 @@ class Pc1FormatTest : public testing::BatchTest {
 };
 
 TEST_F(Pc1FormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("pc1/small_batch.pc1"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Pc1FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), "pc1/small_batch.pc1");
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Pc1FormatTest, HeaderOfTheWorkedExamples) {
@@ -180,11 +180,11 @@ TEST_F(Pc1FormatTest, NoOriginatingAccountTouchesNoFile) {
   Set(VEK_PROP_ORIGINATOR_ACCOUNT, "01-0902-1234561-00", VEK_BAD_CHECK_DIGIT);
   ASSERT_EQ("one.pc1", Get(VEK_PROP_FILE_NAME));
   testing::ExpectHeaderRefusedTouchingNoFile(VEK_NO_ORIGINATOR_ACCOUNT, OutputPath(),
-                                             ReadGolden("pc1/small_batch.pc1"));
+                                             ReadGolden(kSmallBatch));
 }
 
 TEST_F(Pc1FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
-  const std::string golden = ReadGolden("pc1/small_batch.pc1");
+  const std::string golden = ReadGolden(kSmallBatch);
   const std::string body = golden.substr(0, golden.size() - kRecordLength);
   const std::string trailer = golden.substr(body.size());
   auto with_trailer = [&](std::size_t offset, const std::string& bytes) {
@@ -223,15 +223,12 @@ TEST_F(Pc1FormatTest, AFailedWriteLeavesTheFileAndTheTotalsAsTheyWere) {
   EXPECT_EQ(four_payments, WrittenFile());
   faults.Arm(testing::Operation::kWrite, 0);
   ASSERT_EQ(VEK_OK, VekAddTrailer()) << "the file stays open for another try";
-  EXPECT_TRUE(SameBytes(ReadGolden("pc1/small_batch.pc1"), WrittenFile()))
+  EXPECT_TRUE(SameBytes(ReadGolden(kSmallBatch), WrittenFile()))
       << "the totals counted no failed payment";
 }
 
 TEST_F(Pc1FormatTest, EmptyExistingFileGetsAHeader) {
-  testing::WriteFile(folder_.File("wages.pc1"), "");
-  testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("pc1/small_batch.pc1"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 }  // namespace

@@ -16,6 +16,12 @@ std::string NamedFile(const std::string& folder) {
   return folder + (name == nullptr ? "" : name);
 }
 
+void ExpectWholeBatchMatchesGolden(const BatchSpec& batch, const std::string& folder,
+                                   const std::string& golden) {
+  WriteWholeBatch(batch, folder);
+  EXPECT_TRUE(SameBytes(ReadGolden(golden), ReadFile(NamedFile(folder))));
+}
+
 void ExpectEverySplitMatchesGolden(const BatchSpec& batch, const std::string& folder,
                                    const std::string& golden) {
   const std::string expected = ReadGolden(golden);
@@ -24,6 +30,14 @@ void ExpectEverySplitMatchesGolden(const BatchSpec& batch, const std::string& fo
     WriteBatchInTwoRuns(batch, folder, split);
     EXPECT_TRUE(SameBytes(expected, ReadFile(NamedFile(folder))));
   }
+}
+
+void ExpectEmptyFileWrittenAsNew(const BatchSpec& batch, const std::string& folder,
+                                 const std::string& golden) {
+  StartRun(batch, folder, true);
+  WriteFile(NamedFile(folder), "");
+  WriteBatch(batch, folder, 0, batch.payments.size(), true);
+  EXPECT_TRUE(SameBytes(ReadGolden(golden), ReadFile(NamedFile(folder))));
 }
 
 PropertyList AnyPayment() {

@@ -17,11 +17,22 @@ namespace testing {
 // The file the current batch names: `folder` followed by property 1.
 std::string NamedFile(const std::string& folder);
 
+// Writes the whole batch in one run and expects the file to equal
+// tests/golden/<golden>.
+void ExpectWholeBatchMatchesGolden(const BatchSpec& batch, const std::string& folder,
+                                   const std::string& golden);
+
 // Writes the batch in two runs, split after each payment in turn (before the
 // first, ..., after the last), and expects each file to equal
 // tests/golden/<golden>.
 void ExpectEverySplitMatchesGolden(const BatchSpec& batch, const std::string& folder,
                                    const std::string& golden);
+
+// Writes the whole batch into an empty file that already exists, continuing
+// it (property 4 "F"), and expects what a new file gets:
+// tests/golden/<golden>.
+void ExpectEmptyFileWrittenAsNew(const BatchSpec& batch, const std::string& folder,
+                                 const std::string& golden);
 
 // A payment of 1.00 to 12-3140-0123452-00, which every layout writes.
 PropertyList AnyPayment();
