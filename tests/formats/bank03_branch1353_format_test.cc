@@ -3,7 +3,6 @@
 #include "interface/batch_context.h"
 #include "output/formatting.h"
 #include "support/batch_writer.h"
-#include "support/faulty_file_system.h"
 #include "support/layout_checks.h"
 #include "support/test_support.h"
 
@@ -13,7 +12,6 @@ namespace {
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
-using testing::SameBytes;
 
 constexpr const char* kOriginator = "03-1353-1234560-00";
 constexpr const char* kSmallBatch = "bank03_branch1353/small_batch.aba";  // golden file
@@ -22,7 +20,6 @@ constexpr const char* kPayee = "03-0123-0456788-001";
 class Bank03Branch1353FormatTest : public testing::BatchTest {
  protected:
   testing::BatchSpec Batch() { return testing::SmallBatch(kOriginator, "wages"); }
-  std::string WrittenFile() { return ReadFile(folder_.File("wages.aba")); }
 
   // Names the file "one.aba" for the originating account; VekAddHeader not yet called.
   void PrepareFile(bool continue_file = false) {
@@ -159,11 +156,7 @@ TEST_F(Bank03Branch1353FormatTest, PaymentWithoutAValidAccountIsNotWritten) {
 // A payment that fails to reach the disk leaves the file as it was (the old
 // trailer given back) and the totals unchanged, so the batch can go on.
 TEST_F(Bank03Branch1353FormatTest, FailedPaymentChangesNeitherFileNorTotals) {
-  testing::FaultInjection faults;
-  ASSERT_NO_FATAL_FAILURE(
-      testing::ContinueWithAFailingThirdPayment(Batch(), folder_.Path(), faults));
-  ASSERT_EQ(VEK_OK, VekAddTrailer());
-  EXPECT_TRUE(SameBytes(ReadGolden(kSmallBatch), WrittenFile()));
+  testing::ExpectFailedThirdPaymentLeavesNoTrace(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank03Branch1353FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {

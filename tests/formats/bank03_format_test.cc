@@ -3,7 +3,6 @@
 #include "interface/batch_context.h"
 #include "output/formatting.h"
 #include "support/batch_writer.h"
-#include "support/faulty_file_system.h"
 #include "support/layout_checks.h"
 #include "support/test_support.h"
 
@@ -13,7 +12,6 @@ namespace {
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
-using testing::SameBytes;
 
 constexpr const char* kOriginator = "03-0123-1234560-00";
 constexpr const char* kSmallBatch = "bank03/small_batch.dbk";  // golden file
@@ -166,11 +164,7 @@ TEST_F(Bank03FormatTest, LineWithoutItsAccountsIsNotWritten) {
 // A line that fails to reach the disk leaves the file as it was (no part of
 // the line stays behind), so the batch can go on.
 TEST_F(Bank03FormatTest, FailedPaymentLeavesTheFileAsItWas) {
-  testing::FaultInjection faults;
-  ASSERT_NO_FATAL_FAILURE(
-      testing::ContinueWithAFailingThirdPayment(Batch(), folder_.Path(), faults));
-  ASSERT_EQ(VEK_OK, VekAddTrailer());
-  EXPECT_TRUE(SameBytes(ReadGolden(kSmallBatch), WrittenFile()));
+  testing::ExpectFailedThirdPaymentLeavesNoTrace(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank03FormatTest, EmptyExistingFileGetsWhatANewFileGets) {

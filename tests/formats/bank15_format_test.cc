@@ -4,7 +4,6 @@
 
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
-#include "support/faulty_file_system.h"
 #include "support/layout_checks.h"
 #include "support/test_support.h"
 
@@ -15,7 +14,6 @@ using testing::FileExists;
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
-using testing::SameBytes;
 
 constexpr const char* kOriginator = "15-3900-1234560-00";
 constexpr const char* kSmallBatch = "bank15/small_batch.tsb";  // golden file
@@ -211,11 +209,7 @@ TEST_F(Bank15FormatTest, BaseNumberEndingInOtherThanADigitIsRefused) {
 // A payment that fails to reach the disk leaves the file as it was (the old
 // trailer given back) and the totals unchanged, so the batch can go on.
 TEST_F(Bank15FormatTest, FailedPaymentChangesNeitherFileNorTotals) {
-  testing::FaultInjection faults;
-  ASSERT_NO_FATAL_FAILURE(
-      testing::ContinueWithAFailingThirdPayment(Batch(), folder_.Path(), faults));
-  ASSERT_EQ(VEK_OK, VekAddTrailer());
-  EXPECT_TRUE(SameBytes(ReadGolden(kSmallBatch), WrittenFile()));
+  testing::ExpectFailedThirdPaymentLeavesNoTrace(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank15FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {

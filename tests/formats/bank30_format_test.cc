@@ -6,7 +6,6 @@
 #include "output/batch_totals.h"
 #include "output/file_system.h"
 #include "support/batch_writer.h"
-#include "support/faulty_file_system.h"
 #include "support/layout_checks.h"
 #include "support/test_support.h"
 
@@ -16,7 +15,6 @@ namespace {
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
-using testing::SameBytes;
 
 constexpr const char* kOriginator = "30-2900-1234560-00";
 constexpr const char* kSmallBatch = "bank30/small_batch.txt";  // golden file
@@ -56,7 +54,6 @@ std::string TrailerLine(const std::string& hash, const std::string& cents,
 class Bank30FormatTest : public testing::BatchTest {
  protected:
   testing::BatchSpec Batch() { return testing::SmallBatch(kOriginator, "wages"); }
-  std::string WrittenFile() { return ReadFile(folder_.File("wages.txt")); }
 
   void StartOneFile(const char* new_file = "T") {
     Set(VEK_PROP_CREATE_NEW_FILE, new_file);
@@ -204,11 +201,7 @@ TEST_F(Bank30FormatTest, AccountWithLettersIsRefusedBeforeAnyByte) {
 }
 
 TEST_F(Bank30FormatTest, FailedDetailChangesNeitherFileNorTotals) {
-  testing::FaultInjection faults;
-  ASSERT_NO_FATAL_FAILURE(
-      testing::ContinueWithAFailingThirdPayment(Batch(), folder_.Path(), faults));
-  ASSERT_EQ(VEK_OK, VekAddTrailer());
-  EXPECT_TRUE(SameBytes(ReadGolden(kSmallBatch), WrittenFile()));
+  testing::ExpectFailedThirdPaymentLeavesNoTrace(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank30FormatTest, ContinuingReadsTheTotalsOfTheOldTrailer) {

@@ -14,9 +14,7 @@ namespace {
 
 using testing::Operation;
 using testing::ReadFile;
-using testing::ReadGolden;
 using testing::Records;
-using testing::SameBytes;
 
 constexpr const char* kOriginator = "01-0902-1234560-00";
 
@@ -129,11 +127,8 @@ TEST_F(BatchContextTest, FailedCloseIsReported) {
 TEST_F(BatchContextTest, RecordWrittenOverTheOldTrailerGivesItBack) {
   // Continuing a file overwrites its trailer; a failed first record must not
   // leave the file without it.
-  testing::FaultInjection faults;
-  ASSERT_NO_FATAL_FAILURE(testing::ContinueWithAFailingThirdPayment(
-      testing::SmallBatch(kOriginator, "pay"), folder_.Path(), faults));
-  ASSERT_EQ(VEK_OK, VekAddTrailer());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank01/small_batch.txt"), File()));
+  testing::ExpectFailedThirdPaymentLeavesNoTrace(testing::SmallBatch(kOriginator, "pay"),
+                                                 folder_.Path(), "bank01/small_batch.txt");
 }
 
 TEST_F(BatchContextTest, FailedHeaderCanBeWrittenAgain) {

@@ -103,5 +103,14 @@ void ContinueWithAFailingThirdPayment(const BatchSpec& batch, const std::string&
   ASSERT_EQ(VEK_OK, VekAddDetail());
 }
 
+void ExpectFailedThirdPaymentLeavesNoTrace(const BatchSpec& batch, const std::string& folder,
+                                           const std::string& golden) {
+  FaultInjection faults;
+  ASSERT_NO_FATAL_FAILURE(ContinueWithAFailingThirdPayment(batch, folder, faults));
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  EXPECT_TRUE(SameBytes(ReadGolden(golden), ReadFile(NamedFile(folder))))
+      << "the totals counted no failed payment";
+}
+
 }  // namespace testing
 }  // namespace vekturo

@@ -64,6 +64,10 @@ void ExpectHeaderRefusedTouchingNoFile(int16_t status, const std::string& path,
 // trailer is left to the caller.
 void ContinueWithAFailingThirdPayment(const BatchSpec& batch, const std::string& folder,
                                       FaultInjection& faults);
+// ContinueWithAFailingThirdPayment, then the trailer: the file equals
+// tests/golden/<golden>, as if no write had failed.
+void ExpectFailedThirdPaymentLeavesNoTrace(const BatchSpec& batch, const std::string& folder,
+                                           const std::string& golden);
 
 }  // namespace testing
 }  // namespace vekturo
