@@ -55,11 +55,7 @@ class ImpFormatTest : public testing::BatchTest {
   // stops before its trailer leaves them.
   void WriteWithoutTrailer(std::size_t count) {
     const testing::BatchSpec batch = Batch();
-    VekResetAllProperties();
-    testing::SetAll({{VEK_PROP_OUTPUT_FOLDER, folder_.Path()},
-                     {VEK_PROP_ORIGINATOR_ACCOUNT, batch.originator_account}});
-    testing::SetAll(batch.header);
-    testing::SetAll({{VEK_PROP_FILE_NAME, batch.file_name}});
+    testing::StartRun(batch, folder_.Path(), false);
     ASSERT_EQ(VEK_OK, VekAddHeader());
     for (std::size_t i = 0; i < count; ++i) {
       VekResetDetailProperties();
