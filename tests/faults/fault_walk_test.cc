@@ -1,0 +1,301 @@
+// Every layout through a whole batch, and through the continuation of a file,
+// once for each call the library makes to the file system, that call failing.
+// Wherever the disk fails, the call reports it, the file keeps only whole
+// records and every record it had, and the same call made again once the disk
+// works finishes the batch exactly as if nothing had happened.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "faults/layout_cases.h"
+#include "support/batch_writer.h"
+#include "support/faulty_file_system.h"
+#include "support/test_support.h"
+
+namespace vekturo {
+namespace {
+
+using testing::FaultInjection;
+using testing::LayoutCase;
+using testing::Operation;
+using testing::Resume;
+using testing::SameBytes;
+
+// The continued file holds the first two payments.
+constexpr std::size_t kSplit = 2;
+
+enum class RunKind {
+  kNewFile,     // the whole batch in a new file
+  kContinued,   // the last payments added to the file of the first ones
+  kEmptyFile,   // the whole batch continuing an existing empty file
+};
+
+const char* OperationName(Operation op) {
+  switch (op) {
+    case Operation::kCreate:
+      return "Create";
+    case Operation::kOpen:
+      return "Open";
+    case Operation::kRead:
+      return "Read";
+    case Operation::kWrite:
+      return "Write";
+    case Operation::kSeek:
+      return "Seek";
+    case Operation::kTell:
+      return "Tell";
+    case Operation::kTruncate:
+      return "Truncate";
+    case Operation::kClose:
+      return "Close";
+    case Operation::kSize:
+      return "Size";
+  }
+  return "?";
+}
+
+struct FaultPoint {
+  Operation operation;
+  int call;  // counted from 1 since the run began
+  bool short_write;
+
+  std::string Text() const {
+    std::ostringstream out;
+    out << OperationName(operation) << " #" << call << (short_write ? " (short)" : "");
+    return out.str();
+  }
+};
+
+enum class Call { kHeader, kDetail, kTrailer };
+
+struct Step {
+  Call call;
+  std::size_t payment;
+
+  std::string Text() const {
+    switch (call) {
+      case Call::kHeader:
+        return "VekAddHeader";
+      case Call::kDetail:
+        return "VekAddDetail of payment " + std::to_string(payment);
+      case Call::kTrailer:
+        return "VekAddTrailer";
+    }
+    return "?";
+  }
+};
+
+// What a run met: the fault points whose failure the library absorbed, with
+// the call still succeeding and the file still right.
+struct WalkCount {
+  int points = 0;
+  std::vector<std::string> absorbed;
+};
+
+class FaultWalkTest : public testing::BatchTest,
+                      public ::testing::WithParamInterface<LayoutCase> {
+ protected:
+  FaultWalkTest() : layout_(GetParam()), batch_(layout_.Batch()) {}
+
+  // A fresh context with the batch's properties; property 4 "F" continues the
+  // file.
+  void Configure(bool continue_file) {
+    VekResetAllProperties();
+    testing::SetAll({{VEK_PROP_OUTPUT_FOLDER, folder_.Path()},
+                     {VEK_PROP_BANK_OWN_LAYOUT, batch_.own_layout},
+                     {VEK_PROP_CREATE_NEW_FILE, continue_file ? "F" : "T"},
+                     {VEK_PROP_ORIGINATOR_ACCOUNT, batch_.originator_account}});
+    testing::SetAll(batch_.header);
+    testing::SetAll({{VEK_PROP_FILE_NAME, batch_.file_name}});
+    path_ = OutputPath();
+  }
+
+  // The file the run starts from, and the batch's properties.
+  void Prepare(RunKind run) {
+    Configure(false);
+    std::remove(path_.c_str());
+    if (run == RunKind::kContinued) testing::WriteBatch(batch_, folder_.Path(), 0, kSplit, false);
+    if (run == RunKind::kEmptyFile) testing::WriteFile(path_, "");
+    Configure(run != RunKind::kNewFile);
+  }
+
+  std::vector<Step> Steps(RunKind run) const {
+    std::vector<Step> steps = {{Call::kHeader, 0}};
+    for (std::size_t i = run == RunKind::kContinued ? kSplit : 0; i < batch_.payments.size(); ++i) {
+      steps.push_back({Call::kDetail, i});
+    }
+    steps.push_back({Call::kTrailer, 0});
+    return steps;
+  }
+
+  // Makes the step's call; `again` repeats it as it was, properties unchanged.
+  int16_t Make(const Step& step, bool again) {
+    switch (step.call) {
+      case Call::kHeader:
+        return VekAddHeader();
+      case Call::kDetail:
+        if (!again) {
+          VekResetDetailProperties();
+          testing::SetAll(batch_.payments[step.payment]);
+        }
+        return VekAddDetail();
+      case Call::kTrailer:
+        return VekAddTrailer();
+    }
+    return -1;
+  }
+
+  std::string FileBytes() const {
+    return testing::FileExists(path_) ? testing::ReadFile(path_) : std::string();
+  }
+
+  // The file a run must end with. A layout that appends has no golden file of
+  // the continued batch: its continuation without faults is the reference, and
+  // must hold the first run's file whole at its start.
+  std::string ExpectedFile(RunKind run, FaultInjection& faults) {
+    const std::string golden = testing::ReadGolden(layout_.golden);
+    if (run != RunKind::kContinued || layout_.resume == Resume::kFromTrailer) return golden;
+    Prepare(run);
+    const std::string first_run = FileBytes();
+    faults.Arm(Operation::kWrite, 0);
+    for (const Step& step : Steps(run)) EXPECT_EQ(VEK_OK, Make(step, false)) << step.Text();
+    const std::string continued = FileBytes();
+    EXPECT_EQ(first_run, continued.substr(0, first_run.size())) << "continuing lost bytes";
+    EXPECT_TRUE(testing::WholeRecords(layout_, continued));
+    return continued;
+  }
+
+  // Runs the steps once without a fault, counting the calls of each operation,
+  // and lists a fault point for every one of them.
+  std::vector<FaultPoint> FaultPoints(RunKind run, FaultInjection& faults,
+                                      const std::string& expected) {
+    Prepare(run);
+    faults.Arm(Operation::kWrite, 0);
+    for (const Step& step : Steps(run)) EXPECT_EQ(VEK_OK, Make(step, false)) << step.Text();
+    EXPECT_TRUE(SameBytes(expected, FileBytes())) << "the run without a fault";
+    std::vector<FaultPoint> points;
+    for (int op = 0; op < testing::kOperationCount; ++op) {
+      const Operation operation = static_cast<Operation>(op);
+      for (int call = 1; call <= faults.Plan().Calls(operation); ++call) {
+        points.push_back({operation, call, false});
+        if (operation == Operation::kWrite) points.push_back({operation, call, true});
+      }
+    }
+    return points;
+  }
+
+  // One run with one fault; true when the fault was absorbed (the failing
+  // call still succeeded).
+  bool RunWithFault(RunKind run, const FaultPoint& point, FaultInjection& faults,
+                    const std::string& expected) {
+    Prepare(run);
+    faults.Arm(point.operation, point.call, point.short_write);
+    bool reached = false;
+    bool absorbed = false;
+    for (const Step& step : Steps(run)) {
+      SCOPED_TRACE(step.Text());
+      const std::string before = FileBytes();
+      int16_t status = Make(step, false);
+      if (!reached && faults.Plan().fired) {
+        reached = true;
+        if (status == VEK_OK) {
+          absorbed = true;
+          continue;
+        }
+        const bool opening =
+            point.operation == Operation::kCreate || point.operation == Operation::kOpen;
+        EXPECT_EQ(opening ? VEK_CANNOT_CREATE_FILE : VEK_WRITE_FAILED, status);
+        const std::string after = FileBytes();
+        EXPECT_TRUE(testing::WholeRecords(layout_, after));
+        if (point.operation == Operation::kClose) {
+          // The trailer is on disk; the close failed and is reported, and the
+          // file is no longer open.
+          EXPECT_TRUE(SameBytes(expected, after));
+          EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddTrailer());
+          return false;
+        }
+        EXPECT_TRUE(SameBytes(before, after)) << "the failed call left the file as it was";
+        faults.Arm(point.operation, 0);
+        status = Make(step, true);
+      }
+      EXPECT_EQ(VEK_OK, status);
+      if (status != VEK_OK) return absorbed;
+    }
+    EXPECT_TRUE(reached) << "the fault point was never reached";
+    EXPECT_TRUE(SameBytes(expected, FileBytes())) << "the finished batch";
+    return absorbed;
+  }
+
+  WalkCount Walk(RunKind run) {
+    FaultInjection faults;
+    const std::string expected = ExpectedFile(run, faults);
+    WalkCount count;
+    for (const FaultPoint& point : FaultPoints(run, faults, expected)) {
+      SCOPED_TRACE(point.Text());
+      ++count.points;
+      if (RunWithFault(run, point, faults, expected)) count.absorbed.push_back(point.Text());
+      if (HasFatalFailure()) break;
+    }
+    return count;
+  }
+
+  void Report(const char* run, const WalkCount& count) {
+    std::string absorbed;
+    for (const std::string& point : count.absorbed) absorbed += " " + point;
+    std::printf("[ fault walk ] %-7s %-12s %3d fault points, %d absorbed%s\n", layout_.name, run,
+                count.points, static_cast<int>(count.absorbed.size()), absorbed.c_str());
+    RecordProperty("fault_points", count.points);
+    RecordProperty("absorbed", static_cast<int>(count.absorbed.size()));
+  }
+
+  const LayoutCase layout_;
+  const testing::BatchSpec batch_;
+  std::string path_;
+};
+
+TEST_P(FaultWalkTest, WholeBatch) {
+  const WalkCount count = Walk(RunKind::kNewFile);
+  EXPECT_GT(count.points, 0);
+  Report("whole batch", count);
+}
+
+TEST_P(FaultWalkTest, ContinuedFile) {
+  const WalkCount count = Walk(RunKind::kContinued);
+  EXPECT_GT(count.points, 0);
+  Report("continued", count);
+}
+
+TEST_P(FaultWalkTest, ContinuedEmptyFile) {
+  const WalkCount count = Walk(RunKind::kEmptyFile);
+  EXPECT_GT(count.points, 0);
+  Report("empty file", count);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLayout, FaultWalkTest, ::testing::ValuesIn(testing::AllLayouts()),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+using ContinueTest = testing::BatchTest;
+
+TEST_F(ContinueTest, FileThatExistsButDoesNotOpenIsNotCreatedAfresh) {
+  // Only a missing file may be created in place of the one to continue; any
+  // other failure to open it would truncate the records it holds.
+  const testing::LayoutCase& layout = testing::AllLayouts().front();
+  const std::string golden = testing::ReadGolden(layout.golden);
+  FaultInjection faults;
+  Set(VEK_PROP_CREATE_NEW_FILE, "F");
+  Set(VEK_PROP_ORIGINATOR_ACCOUNT, layout.originator);
+  Set(VEK_PROP_FILE_NAME, layout.file_name);
+  testing::WriteFile(OutputPath(), golden);
+  faults.Arm(Operation::kOpen, 1);
+  EXPECT_EQ(VEK_CANNOT_CREATE_FILE, VekAddHeader());
+  EXPECT_EQ(golden, testing::ReadFile(OutputPath()));
+  EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddTrailer());
+}
+
+}  // namespace
+}  // namespace vekturo

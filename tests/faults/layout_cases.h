@@ -1,0 +1,126 @@
+// Every layout the library writes, as the fault and damage tests walk them:
+// how to make the layout's small batch and where its golden file is.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/batch_writer.h"
+#include "support/test_support.h"
+
+namespace vekturo {
+namespace testing {
+
+enum class Resume {
+  kFromTrailer,  // reads the totals back and writes over the old trailer
+  kAppends,      // writes after the last byte of the file, totals from zero
+};
+
+struct LayoutCase {
+  const char* name;
+  const char* originator;
+  const char* own_layout;  // property 3
+  const char* file_name;   // property 1 as the caller gives it
+  const char* golden;      // below tests/golden/
+  char separator;          // field separator; '\0' for fixed-width lines
+  Resume resume;
+  // The layout's small batch, when it is not SmallBatch itself.
+  std::function<BatchSpec(BatchSpec)> adapt = nullptr;
+
+  BatchSpec Batch() const {
+    BatchSpec batch = SmallBatch(originator, file_name);
+    batch.own_layout = own_layout;
+    return adapt ? adapt(std::move(batch)) : batch;
+  }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const LayoutCase& layout) {
+  return out << layout.name;
+}
+
+// Bank 38 writes the payment's own originator texts (properties 21-29).
+inline BatchSpec WithPaymentTexts(BatchSpec batch) {
+  constexpr int16_t kOriginatorName = 21, kOriginatorCode = 22, kOriginatorReference = 23,
+                    kOtherPartyName = 25, kTransactionCode = 29;
+  const PropertyList texts[] = {
+      {{kTransactionCode, "50"},
+       {kOtherPartyName, "  Smith, John  "},
+       {kOriginatorName, "Acme Payroll Services Limited"},
+       {kOriginatorCode, "  JUN90 "},
+       {kOriginatorReference, "Week 26, pay"}},
+      {{kTransactionCode, "52"},
+       {kOtherPartyName, "A very long payee name that runs on"},
+       {kOriginatorCode, "CODE WRITTEN WHOLE HOWEVER LONG"}},
+      {{kTransactionCode, "50"},
+       {kOtherPartyName, "Line\r\nBreak Ltd"},
+       {kOriginatorName, "Acme,Payroll"},
+       {kOriginatorCode, "C,3"},
+       {kOriginatorReference, "Inv\n4471"}},
+      {{kTransactionCode, "50"}, {kOtherPartyName, "Zero Test"}},
+  };
+  for (std::size_t i = 0; i < batch.payments.size(); ++i) {
+    batch.payments[i].insert(batch.payments[i].end(), texts[i].begin(), texts[i].end());
+  }
+  return batch;
+}
+
+inline const std::vector<LayoutCase>& AllLayouts() {
+  static const std::vector<LayoutCase> layouts = {
+      {"bank01", "01-0902-1234560-00", "T", "wages", "bank01/small_batch.txt", ',',
+       Resume::kFromTrailer},
+      {"bank30", "30-2900-1234560-00", "T", "wages", "bank30/small_batch.txt", '\0',
+       Resume::kFromTrailer},
+      {"bank38", "38-9000-1234560-00", "T", "wages", "bank38/small_batch.kbb", ',',
+       Resume::kAppends, WithPaymentTexts},
+      {"imp", "30-2900-1234560-00", "T", "wages.imp", "imp/small_batch.imp", '\0',
+       Resume::kFromTrailer},
+      {"mt9", "08-6523-1954520-025", "T", "wages.mt9", "mt9/small_batch.mt9", '\0',
+       Resume::kFromTrailer},
+  };
+  return layouts;
+}
+
+// The shape of a record: its length for fixed-width lines; its first field and
+// number of fields for separated ones. A record cut short or run together with
+// the next has a shape the layout's golden file does not show.
+inline std::string RecordShape(const LayoutCase& layout, const std::string& record) {
+  if (record.size() < 2 || record.compare(record.size() - 2, 2, "\r\n") != 0) {
+    return "unterminated";
+  }
+  if (layout.separator == '\0') return std::to_string(record.size()) + " bytes";
+  std::size_t fields = 1;
+  for (char c : record) fields += c == layout.separator ? 1 : 0;
+  return record.substr(0, record.find(layout.separator)) + " with " + std::to_string(fields) +
+         " fields";
+}
+
+inline std::set<std::string> GoldenShapes(const LayoutCase& layout) {
+  std::set<std::string> shapes;
+  for (const std::string& record : Records(ReadGolden(layout.golden))) {
+    shapes.insert(RecordShape(layout, record));
+  }
+  return shapes;
+}
+
+// Success when every record of `bytes` has a shape of the layout's golden file
+// (an empty file has none); `extra` adds shapes the golden cannot show.
+inline ::testing::AssertionResult WholeRecords(const LayoutCase& layout, const std::string& bytes,
+                                               const std::set<std::string>& extra = {}) {
+  std::set<std::string> shapes = GoldenShapes(layout);
+  shapes.insert(extra.begin(), extra.end());
+  const std::vector<std::string> records = Records(bytes);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::string shape = RecordShape(layout, records[i]);
+    if (shapes.count(shape) == 0) {
+      return ::testing::AssertionFailure() << "record " << i + 1 << " is " << shape;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace testing
+}  // namespace vekturo
