@@ -30,6 +30,12 @@ struct LayoutCase {
   Resume resume;
   // The layout's small batch, when it is not SmallBatch itself.
   std::function<BatchSpec(BatchSpec)> adapt = nullptr;
+  // Whether CR LF ends every record, or only separates them (no line end
+  // after the last).
+  bool line_end_after_last = true;
+  // Whether the record that holds the totals is the file's first (a summary)
+  // rather than its last (a trailer).
+  bool summary_first = false;
 
   BatchSpec Batch() const {
     BatchSpec batch = SmallBatch(originator, file_name);
@@ -77,42 +83,61 @@ inline const std::vector<LayoutCase>& AllLayouts() {
       {"bank38", "38-9000-1234560-00", "T", "wages", "bank38/small_batch.kbb", ',',
        Resume::kAppends, WithPaymentTexts},
       {"imp", "30-2900-1234560-00", "T", "wages.imp", "imp/small_batch.imp", '\0',
-       Resume::kFromTrailer},
+       Resume::kFromTrailer, nullptr, true, true},
       {"mt9", "08-6523-1954520-025", "T", "wages.mt9", "mt9/small_batch.mt9", '\0',
        Resume::kFromTrailer},
   };
   return layouts;
 }
 
-// The shape of a record: its length for fixed-width lines; its first field and
-// number of fields for separated ones. A record cut short or run together with
-// the next has a shape the layout's golden file does not show.
+// The shape of a record (without its line end): its length for fixed-width
+// lines; its first field and number of fields for separated ones. A record
+// cut short or run together with the next has a shape the layout's golden
+// file does not show.
 inline std::string RecordShape(const LayoutCase& layout, const std::string& record) {
-  if (record.size() < 2 || record.compare(record.size() - 2, 2, "\r\n") != 0) {
-    return "unterminated";
-  }
   if (layout.separator == '\0') return std::to_string(record.size()) + " bytes";
   std::size_t fields = 1;
   for (char c : record) fields += c == layout.separator ? 1 : 0;
-  return record.substr(0, record.find(layout.separator)) + " with " + std::to_string(fields) +
-         " fields";
+  return "\"" + record.substr(0, record.find(layout.separator)) + "\" with " +
+         std::to_string(fields) + " fields";
+}
+
+// The records of a file without their line ends; false when a line end is
+// missing where the layout puts one, or a lone CR or LF shows up.
+inline bool SplitRecords(const LayoutCase& layout, const std::string& bytes,
+                         std::vector<std::string>& records) {
+  records.clear();
+  if (bytes.empty()) return true;
+  const std::vector<std::string> lines = Records(bytes);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    const bool ended = line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0;
+    const bool last = i + 1 == lines.size();
+    if (ended != (!last || layout.line_end_after_last)) return false;
+    if (ended) line.resize(line.size() - 2);
+    if (line.find_first_of("\r\n") != std::string::npos) return false;
+    records.push_back(line);
+  }
+  return true;
 }
 
 inline std::set<std::string> GoldenShapes(const LayoutCase& layout) {
   std::set<std::string> shapes;
-  for (const std::string& record : Records(ReadGolden(layout.golden))) {
-    shapes.insert(RecordShape(layout, record));
-  }
+  std::vector<std::string> records;
+  EXPECT_TRUE(SplitRecords(layout, ReadGolden(layout.golden), records)) << layout.golden;
+  for (const std::string& record : records) shapes.insert(RecordShape(layout, record));
   return shapes;
 }
 
 // Success when every record of `bytes` has a shape of the layout's golden file
-// (an empty file has none); `extra` adds shapes the golden cannot show.
-inline ::testing::AssertionResult WholeRecords(const LayoutCase& layout, const std::string& bytes,
-                                               const std::set<std::string>& extra = {}) {
-  std::set<std::string> shapes = GoldenShapes(layout);
-  shapes.insert(extra.begin(), extra.end());
-  const std::vector<std::string> records = Records(bytes);
+// (an empty file has none).
+inline ::testing::AssertionResult WholeRecords(const LayoutCase& layout,
+                                               const std::string& bytes) {
+  const std::set<std::string> shapes = GoldenShapes(layout);
+  std::vector<std::string> records;
+  if (!SplitRecords(layout, bytes, records)) {
+    return ::testing::AssertionFailure() << "a line end is missing or out of place";
+  }
   for (std::size_t i = 0; i < records.size(); ++i) {
     const std::string shape = RecordShape(layout, records[i]);
     if (shapes.count(shape) == 0) {
