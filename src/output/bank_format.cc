@@ -55,6 +55,23 @@ int16_t BankFormat::ReadAt(uint32_t offset, uint32_t count, std::string& bytes) 
   return VEK_OK;
 }
 
+int16_t BankFormat::ReadLineEndingAt(uint32_t end, std::string& line, uint32_t& start) {
+  constexpr uint32_t kPiece = 256;
+  start = end;
+  while (start > 0) {
+    const uint32_t count = std::min(kPiece, start);
+    std::string piece;
+    if (ReadAt(start - count, count, piece) != VEK_OK) return VEK_WRITE_FAILED;
+    const std::string::size_type lf = piece.rfind('\n');
+    if (lf != std::string::npos) {
+      start = start - count + static_cast<uint32_t>(lf) + 1;
+      break;
+    }
+    start -= count;
+  }
+  return ReadAt(start, end - start, line);
+}
+
 int16_t BankFormat::RequireOriginatorAccount() const {
   const BankAccount* account = Header().OriginatorAccount();
   return (account == nullptr || account->Text().empty()) ? VEK_NO_ORIGINATOR_ACCOUNT : VEK_OK;

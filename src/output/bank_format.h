@@ -44,6 +44,11 @@ class BankFormat {
   int16_t WriteRecord(const std::string& record);
   // Reads exactly `count` bytes at `offset`; 13 when they are not all there.
   int16_t ReadAt(uint32_t offset, uint32_t count, std::string& bytes);
+  // The line that ends just before byte `end`: from the byte after the last
+  // line feed before `end` (or from the start of the file) up to `end`, and
+  // where it starts. Searches backwards in small pieces, so that only that
+  // line is read, however long the file. 13 when a read fails.
+  int16_t ReadLineEndingAt(uint32_t end, std::string& line, uint32_t& start);
   // 15 when the header holds no valid originating account, else 0.
   int16_t RequireOriginatorAccount() const;
 

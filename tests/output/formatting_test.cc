@@ -43,7 +43,10 @@ TEST(FormattingTest, TextToDoubleReadsTheLeadingNumber) {
 
 TEST(FormattingTest, NumbersIgnoreTheCallersLocale) {
   // A caller running with a comma as its decimal point must get the same files.
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale here";
+  // The German locale's name as glibc and as the Windows C library know it.
+  const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+  if (german == nullptr) german = std::setlocale(LC_ALL, "German_Germany.1252");
+  if (german == nullptr) GTEST_SKIP() << "no German locale here";
   EXPECT_EQ(12.34, TextToDouble("12.34"));
   EXPECT_EQ("      1234.50", FormatAmount13(1234.5));
   EXPECT_EQ("123456", FormatDigits(123.456, 0));

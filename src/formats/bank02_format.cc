@@ -1,0 +1,279 @@
+// Bank 02, two layouts; property 3 chooses between them on every call.
+//
+// Comma-separated (property 3 "T", extension "afi"); every line ends CR LF:
+//   header   1,,,,<originator account 13 + suffix 2>,<"7"/"6">,<due YYMMDD>,<process YYMMDD>,
+//   detail   2,<account 16>,<code 2>,<cents>,<name 20>,<reference 12>,<code 12>,,
+//            <particulars 12>,<originator name 20>,<originator code 12>,
+//            <originator reference 12>,<originator particulars 12>
+//   trailer  3,<total cents>,<count>,<hash, 11 digits>
+// Texts are trimmed, then cut (the originator code is only cut); commas and
+// line breaks inside them are written as spaces.
+//
+// Fixed-width (any other property 3, extension "dat"); every record ends CR LF:
+//   header   BO<due DDMMYY><customer 4><date sum 3><8 spaces>                     23 characters
+//   detail   B0<account 18><6 spaces><cents 11><4 spaces><bank 2><branch 4><customer 4>
+//            <name 20><code 12><reference 12><particulars 12><originator name 20>
+//            0<originator account 18>N<process DDMMYYYY><5 spaces>             160 characters
+//   trailer  B<count 4><total cents 11><hash, last 4>                            20 characters
+// The header starts with the letter O, the detail with the digit zero. Texts
+// are cut first, then trimmed and space-filled; line breaks inside them are
+// written as spaces.
+#include "formats/bank02_format.h"
+
+#include "interface/batch_context.h"
+#include "output/file_system.h"
+#include "output/formatting.h"
+#include "vekturo.h"
+
+namespace vekturo {
+
+namespace {
+
+constexpr int kCommaDetailCentsDigits = 11;
+constexpr int kCommaTotalCentsDigits = 12;
+constexpr int16_t kCommaMostPayments = 32767;
+// Longest trailer: "3," + 12 digits + "," + 5 digits + "," + 11 digits + CR LF.
+constexpr uint32_t kCommaTrailerTail = 64;
+
+constexpr int kFixedCentsDigits = 11;
+constexpr int16_t kFixedMostPayments = 9999;
+constexpr int kCustomerNumberWidth = 4;
+constexpr uint32_t kFixedHeaderLength = 25;   // 23 characters and CR LF
+constexpr uint32_t kFixedDetailLength = 162;  // 160 characters and CR LF
+constexpr uint32_t kFixedTrailerLength = 22;  // 20 characters and CR LF
+
+// Branch and base number, characters 3 to 13 of the account text.
+double CommaHashPart(const std::string& account_text) {
+  return TextToDouble(account_text.substr(2, 11));
+}
+// The last digit of the suffix, character 16 of the account text.
+double FixedHashPart(const std::string& account_text) { return DigitValue(account_text[15]); }
+
+// The hash total as 11 digits; the fixed-width trailer writes its last 4.
+std::string HashText(const BatchTotals& totals) {
+  return PadLeft(Trim(FormatDigits(totals.HashTotal(), 11)), 11, '0');
+}
+
+std::string CentsText(double dollars, int digits) {
+  return Trim(FormatDigits(WholeCents(dollars), digits));
+}
+
+// ---- comma-separated ----
+
+// The text made safe for a comma-separated line, trimmed, cut to n.
+std::string Field(const std::string& text, int n) { return Left(Trim(ScrubField(text, ',')), n); }
+
+std::string Yymmdd(CalendarDate& date) { return std::string(date.Print()).substr(2, 6); }
+
+std::string CommaHeaderRecord(BatchHeader& header) {
+  const std::string& account = header.OriginatorAccount()->Text();
+  std::string r = "1,,,,";
+  r += Left(account, 13) + Right(PadLeft(Trim(account.substr(13)), 3, '0'), 2);  // 15 digits
+  r += ',' + std::string(TextToDouble(header.TransactionCode()) > 49.0 ? "7" : "6");
+  r += ',' + Yymmdd(header.DueDate());
+  r += ',' + Yymmdd(header.ProcessDate());
+  r += ',';  // empty field
+  return r + "\r\n";
+}
+
+std::string CommaDetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
+  std::string r = "2";
+  r += ',' + detail.OtherPartyAccount()->Text();  // 16 digits
+  r += ',' + header.TransactionCode2();           // "00", "50", "52"
+  r += ',' + CentsText(detail.AmountValue(), kCommaDetailCentsDigits);
+  r += ',' + Field(detail.OtherPartyName(), 20);
+  r += ',' + Field(detail.OtherPartyReference(), 12);
+  r += ',' + Field(detail.OtherPartyCode(), 12);
+  r += ',';  // empty field
+  r += ',' + Field(detail.OtherPartyParticulars(), 12);
+  r += ',' + Field(header.OriginatorName(), 20);
+  r += ',' + Left(ScrubField(header.OriginatorCode(), ','), 12);  // cut, not trimmed
+  r += ',' + Field(header.OriginatorReference(), 12);
+  r += ',' + Field(header.OriginatorParticulars(), 12);
+  return r + "\r\n";
+}
+
+std::string CommaTrailerRecord(const BatchTotals& totals) {
+  std::string r = "3";
+  r += ',' + CentsText(totals.AmountTotal(), kCommaTotalCentsDigits);  // no leading zeros
+  r += ',' + FormatInteger(totals.Count(), 0);
+  r += ',' + HashText(totals);  // exactly 11 digits
+  return r + "\r\n";
+}
+
+// The totals a trailer line (with its CR LF) holds. It is believed only when
+// it is exactly the line this layout writes for those totals:
+// "3,<cents>,<count>,<11-digit hash>" without leading zeros, signs or blanks.
+bool ParseCommaTrailer(const std::string& line, BatchTotals& totals) {
+  if (line.compare(0, 2, "3,") != 0) return false;
+  const std::string::size_type c2 = line.find(',', 2);
+  if (c2 == std::string::npos) return false;
+  const std::string::size_type c3 = line.find(',', c2 + 1);
+  if (c3 == std::string::npos) return false;
+  const int32_t count = LenientInteger(line.substr(c2 + 1, c3 - c2 - 1));
+  if (count < 0 || count > kCommaMostPayments) return false;
+  BatchTotals read;
+  read.SetAmountTotal(TextToDouble(line.substr(2, c2 - 2)) / 100.0);
+  read.SetCount(static_cast<int16_t>(count));
+  read.SetHashTotal(TextToDouble(line.substr(c3 + 1)));
+  if (CommaTrailerRecord(read) != line) return false;
+  totals = read;
+  return true;
+}
+
+// ---- fixed-width ----
+
+// Cut to n first, then trimmed and space-filled to n.
+std::string Cut(const std::string& text, int n) {
+  return PadRight(Trim(Left(ScrubField(text), n)), n, ' ');
+}
+
+std::string CustomerNumber(const BatchHeader& header) {
+  return Trim(ScrubField(header.CustomerNumber()));
+}
+
+std::string FixedHeaderRecord(BatchHeader& header) {
+  const std::string due = header.DueDate().Print();  // YYYYMMDD
+  const std::string dd = due.substr(6, 2), mm = due.substr(4, 2), yy = due.substr(2, 2);
+  const int date_sum = LenientInteger(dd) + LenientInteger(mm) + LenientInteger(yy);
+  std::string r = "BO";                                             //  1, 2: letter O
+  r += dd + mm + yy;                                                //  3, 6
+  r += PadLeft(CustomerNumber(header), kCustomerNumberWidth, '0');  //  9, 4
+  r += PadLeft(FormatInteger(date_sum, 0), 3, '0');                 // 13, 3: at most 142
+  r += Spaces(8);                                                   // 16, 8
+  return r + "\r\n";
+}
+
+std::string FixedDetailRecord(BatchHeader& header, const TransactionDetail& detail) {
+  const BankAccount& account = *detail.OtherPartyAccount();
+  const std::string process = header.ProcessDate().Print();                   // YYYYMMDD
+  std::string r = "B0";                                                       //   1, 2: digit 0
+  r += account.Text18();                                                      //   3, 18
+  r += Spaces(6);                                                             //  21, 6
+  r += PadLeft(CentsText(detail.AmountValue(), 12), kFixedCentsDigits, '0');  //  27, 11
+  r += Spaces(4);                                                             //  38, 4
+  r += account.Bank() + account.Branch();                                     //  42, 6
+  r += PadLeft(CustomerNumber(header), kCustomerNumberWidth, '0');            //  48, 4
+  r += Cut(detail.OtherPartyName(), 20);                                      //  52, 20
+  r += Cut(detail.OtherPartyCode(), 12);                                      //  72, 12
+  r += Cut(detail.OtherPartyReference(), 12);                                 //  84, 12
+  r += Cut(detail.OtherPartyParticulars(), 12);                               //  96, 12
+  r += Cut(header.OriginatorName(), 20);                                      // 108, 20
+  r += '0';                                                                   // 128, 1
+  r += header.OriginatorAccount()->Text18();                                  // 129, 18
+  r += 'N';                                                                   // 147, 1
+  r += process.substr(6, 2) + process.substr(4, 2) + process.substr(0, 4);    // 148, 8
+  r += Spaces(5);                                                             // 156, 5
+  return r + "\r\n";
+}
+
+std::string FixedTrailerRecord(const BatchTotals& totals) {
+  std::string r = "B";                                                        //  1, 1
+  r += PadLeft(FormatInteger(totals.Count(), 0), 4, '0');                     //  2, 4
+  r += PadLeft(CentsText(totals.AmountTotal(), 12), kFixedCentsDigits, '0');  //  6, 11
+  r += Right(HashText(totals), 4);                                            // 17, 4
+  return r + "\r\n";
+}
+
+// The totals a trailer record holds; believed only when it is exactly the
+// record this layout writes for them. Only the last four digits of the hash
+// are in the record, and only they carry on.
+bool ParseFixedTrailer(const std::string& record, BatchTotals& totals) {
+  if (record.size() != kFixedTrailerLength || record[0] != 'B') return false;
+  BatchTotals read;
+  read.SetCount(static_cast<int16_t>(LenientInteger(record.substr(1, 4))));
+  read.SetAmountTotal(TextToDouble(record.substr(5, 9) + "." + record.substr(14, 2)));
+  read.SetHashTotal(TextToDouble(record.substr(16, 4)));
+  if (FixedTrailerRecord(read) != record) return false;
+  totals = read;
+  return true;
+}
+
+}  // namespace
+
+int16_t Bank02Format::CheckHeader() {
+  const int16_t status = RequireOriginatorAccount();
+  if (status != VEK_OK) return status;
+  if (!OwnLayout() && CustomerNumber(Header()).size() > kCustomerNumberWidth) {
+    return VEK_VALUE_DOES_NOT_FIT;
+  }
+  return VEK_OK;
+}
+
+int16_t Bank02Format::WriteHeader() {
+  if (Header().BatchDescription().empty()) Header().SetBatchDescription("Direct Credits");
+  Header().RollDatesForward();
+  return WriteRecord(OwnLayout() ? CommaHeaderRecord(Header()) : FixedHeaderRecord(Header()));
+}
+
+int16_t Bank02Format::WriteDetail() {
+  const double amount = Detail().AmountValue();
+  const std::string& account_text = Detail().OtherPartyAccount()->Text();
+  const bool comma_separated = OwnLayout();
+  if (comma_separated) {
+    if (!FitsDigits(WholeCents(amount), kCommaDetailCentsDigits) ||
+        !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kCommaTotalCentsDigits) ||
+        Totals().Count() >= kCommaMostPayments) {
+      return VEK_VALUE_DOES_NOT_FIT;
+    }
+  } else {
+    // The record repeats the customer number and the originating account,
+    // which may have changed since the header.
+    if (Header().OriginatorAccount()->Text().empty()) return VEK_NO_ORIGINATOR_ACCOUNT;
+    if (!FitsDigits(WholeCents(amount), kFixedCentsDigits) ||
+        !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kFixedCentsDigits) ||
+        Totals().Count() >= kFixedMostPayments ||
+        CustomerNumber(Header()).size() > kCustomerNumberWidth) {
+      return VEK_VALUE_DOES_NOT_FIT;
+    }
+  }
+  const int16_t status = WriteRecord(comma_separated ? CommaDetailRecord(Header(), Detail())
+                                                     : FixedDetailRecord(Header(), Detail()));
+  if (status != VEK_OK) return status;
+  Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
+  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
+  Totals().SetHashTotal(Totals().HashTotal() + (comma_separated ? CommaHashPart(account_text)
+                                                                : FixedHashPart(account_text)));
+  return VEK_OK;
+}
+
+int16_t Bank02Format::WriteTrailer() {
+  return WriteRecord(OwnLayout() ? CommaTrailerRecord(Totals()) : FixedTrailerRecord(Totals()));
+}
+
+int16_t Bank02Format::ResumeFile() {
+  return OwnLayout() ? ResumeCommaSeparated() : ResumeFixedWidth();
+}
+
+// Reads only the file's tail: the trailer is its last line, after at least
+// one other line. The next record overwrites the old trailer from its first
+// byte.
+int16_t Bank02Format::ResumeCommaSeparated() {
+  const uint32_t size = Stream().Size();
+  if (size == 0xFFFFFFFFu || size < 4) return VEK_WRITE_FAILED;
+  const uint32_t tail_size = size < kCommaTrailerTail ? size : kCommaTrailerTail;
+  std::string tail;
+  if (ReadAt(size - tail_size, tail_size, tail) != VEK_OK) return VEK_WRITE_FAILED;
+  if (tail.compare(tail.size() - 2, 2, "\r\n") != 0) return VEK_WRITE_FAILED;
+  const std::string::size_type previous_lf = tail.rfind('\n', tail.size() - 3);
+  if (previous_lf == std::string::npos) return VEK_WRITE_FAILED;  // too long, or alone
+  if (!ParseCommaTrailer(tail.substr(previous_lf + 1), Totals())) return VEK_WRITE_FAILED;
+  return Stream().Seek(0, static_cast<int32_t>(size - tail_size + previous_lf + 1));
+}
+
+// A file of this layout is a 25-byte header, 162-byte details and a 22-byte
+// trailer; the trailer is the last 22 bytes. The next record overwrites it.
+int16_t Bank02Format::ResumeFixedWidth() {
+  const uint32_t size = Stream().Size();
+  constexpr uint32_t kEmptyFile = kFixedHeaderLength + kFixedTrailerLength;
+  if (size == 0xFFFFFFFFu || size < kEmptyFile || (size - kEmptyFile) % kFixedDetailLength != 0) {
+    return VEK_WRITE_FAILED;
+  }
+  const uint32_t trailer_start = size - kFixedTrailerLength;
+  std::string trailer;
+  if (ReadAt(trailer_start, kFixedTrailerLength, trailer) != VEK_OK) return VEK_WRITE_FAILED;
+  if (!ParseFixedTrailer(trailer, Totals())) return VEK_WRITE_FAILED;
+  return Stream().Seek(0, static_cast<int32_t>(trailer_start));
+}
+
+}  // namespace vekturo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "output/bank_format.h"
+
+namespace vekturo {
+
+// Bank 02's two layouts, chosen afresh on every call from property 3:
+// comma-separated lines with "T", fixed-width records otherwise; see
+// bank02_format.cc.
+class Bank02Format : public BankFormat {
+ public:
+  using BankFormat::BankFormat;
+  // 15 without an originating account (both layouts write it); in the
+  // fixed-width layout 22 for a trimmed customer number longer than 4.
+  int16_t CheckHeader() override;
+  int16_t WriteHeader() override;
+  int16_t WriteDetail() override;
+  int16_t WriteTrailer() override;
+  int16_t ResumeFile() override;
+
+ private:
+  int16_t ResumeCommaSeparated();
+  int16_t ResumeFixedWidth();
+};
+
+}  // namespace vekturo

@@ -1,0 +1,152 @@
+// Bank 03, branch 1353: fixed-width records, each followed by CR LF, extension
+// "aba". Header and trailer are 120 characters (122 bytes), a payment 138 (140).
+//   header   0<17 spaces>01PIB<7 spaces><originator name 26>000000
+//            <PAYMENTS or WAGES, 12><due DDMMYY><40 spaces>
+//   detail   1<bank and branch as 999-999><base number 7><suffix's last 2><space>
+//            <code 2><cents 10><name 32><code 12><particulars 12><reference 12>
+//            <32 spaces>00000000
+//   trailer  7000-000<12 spaces><total cents 10><total cents 10>0000000000
+//            <24 spaces><count 6><40 spaces>
+// Texts are trimmed, cut and space-filled on the right; line breaks inside them
+// are written as spaces. The originating account is not written.
+#include "formats/bank03_branch1353_format.h"
+
+#include "interface/batch_context.h"
+#include "output/file_system.h"
+#include "output/formatting.h"
+#include "vekturo.h"
+
+namespace vekturo {
+
+namespace {
+
+constexpr uint32_t kHeaderLength = 122;   // 120 characters and CR LF
+constexpr uint32_t kDetailLength = 140;   // 138 characters and CR LF
+constexpr uint32_t kTrailerLength = 122;  // 120 characters and CR LF
+constexpr int kDetailCentsDigits = 10;
+constexpr int kTotalCentsDigits = 10;
+constexpr int16_t kMostPayments = 9999;  // the trailer's count keeps 4 digits
+
+bool AllDigits(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// Trimmed, cut to n, space-filled on the right to n.
+std::string Field(const std::string& text, int n) {
+  return PadRight(Left(Trim(ScrubField(text)), n), n, ' ');
+}
+
+// Whole cents, zero-filled on the left to n digits.
+std::string Cents(double dollars, int n) {
+  return PadLeft(Trim(FormatDigits(WholeCents(dollars), n)), n, '0');
+}
+
+std::string HeaderRecord(BatchHeader& header) {
+  const std::string yyyymmdd = header.DueDate().Print();
+  const bool payments = TextToDouble(header.TransactionCode()) == 50.0;
+  std::string r = "0";
+  r += Spaces(17);
+  r += "01PIB";
+  r += Spaces(7);
+  r += Field(header.OriginatorName(), 26);
+  r += "000000";
+  r += PadRight(payments ? "PAYMENTS" : "WAGES", 12, ' ');
+  r += yyyymmdd.substr(6, 2) + yyyymmdd.substr(4, 2) + yyyymmdd.substr(2, 2);  // DDMMYY
+  r += Spaces(40);
+  return r + "\r\n";
+}
+
+std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
+  const std::string& account = detail.OtherPartyAccount()->Text();  // 16 digits
+  const bool code_52 = TextToDouble(header.TransactionCode()) == 52.0;
+  std::string r = "1";
+  r += account.substr(0, 3) + "-" + account.substr(3, 3);  // bank and branch, "030-123"
+  r += account.substr(6, 7) + account.substr(14, 2);       // base, suffix without its first digit
+  r += " ";
+  r += code_52 ? "53" : header.TransactionCode2();       // 2 digits: 52 is written 53
+  r += Cents(detail.AmountValue(), kDetailCentsDigits);  // 10 digits, zero-filled
+  r += Field(detail.OtherPartyName(), 32);
+  r += Field(detail.OtherPartyCode(), 12);
+  r += Field(detail.OtherPartyParticulars(), 12);
+  r += Field(detail.OtherPartyReference(), 12);
+  r += Spaces(16);
+  r += Spaces(16);
+  r += "00000000";
+  return r + "\r\n";
+}
+
+std::string TrailerRecord(const BatchTotals& totals) {
+  const std::string total = Cents(totals.AmountTotal(), kTotalCentsDigits);  // 10 digits
+  std::string r = "7";
+  r += PadRight("000-000", 19, ' ');
+  r += total;
+  r += total;
+  r += "0000000000";
+  r += Spaces(24);
+  r += PadLeft(Left(Trim(FormatInteger(totals.Count(), 4)), 4), 6, '0');  // 6 digits
+  r += Spaces(40);
+  return r + "\r\n";
+}
+
+// The totals a trailer record (with its CR LF) holds; false unless every
+// field is as this layout writes it and both totals agree.
+bool ParseTrailer(const std::string& record, BatchTotals& totals) {
+  if (record.size() != kTrailerLength) return false;
+  if (record.compare(0, 20, "7" + PadRight("000-000", 19, ' ')) != 0) return false;
+  const std::string total = record.substr(20, 10);
+  const std::string count = record.substr(74, 6);
+  if (!AllDigits(total) || record.compare(30, 10, total) != 0) return false;
+  if (record.compare(40, 34, "0000000000" + Spaces(24)) != 0) return false;
+  if (!AllDigits(count) || LenientInteger(count) > kMostPayments) return false;
+  if (record.compare(80, 42, Spaces(40) + "\r\n") != 0) return false;
+  totals.SetAmountTotal(TextToDouble(total.substr(0, 8) + "." + total.substr(8, 2)));
+  totals.SetCount(static_cast<int16_t>(LenientInteger(count)));
+  return true;
+}
+
+}  // namespace
+
+int16_t Bank03Branch1353Format::WriteHeader() {
+  Header().RollDatesForward();
+  return WriteRecord(HeaderRecord(Header()));
+}
+
+int16_t Bank03Branch1353Format::WriteDetail() {
+  // Only a validated account has the digits this record needs.
+  if (Detail().OtherPartyAccount()->Text().empty()) return VEK_NO_OTHER_PARTY_ACCOUNT;
+  const double amount = Detail().AmountValue();
+  if (!FitsDigits(WholeCents(amount), kDetailCentsDigits) ||
+      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kTotalCentsDigits) ||
+      Totals().Count() >= kMostPayments) {
+    return VEK_VALUE_DOES_NOT_FIT;
+  }
+  const int16_t status = WriteRecord(DetailRecord(Header(), Detail()));
+  if (status != VEK_OK) return status;
+  Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
+  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
+  return VEK_OK;
+}
+
+int16_t Bank03Branch1353Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
+
+// Reads only the last record, which must be a trailer, in a file of a header,
+// any number of payments and a trailer; the next record overwrites the trailer.
+int16_t Bank03Branch1353Format::ResumeFile() {
+  const uint32_t size = Stream().Size();
+  const uint32_t frame = kHeaderLength + kTrailerLength;
+  if (size == 0xFFFFFFFFu || size < frame || (size - frame) % kDetailLength != 0) {
+    return VEK_WRITE_FAILED;
+  }
+  std::string trailer;
+  if (ReadAt(size - kTrailerLength, kTrailerLength, trailer) != VEK_OK) return VEK_WRITE_FAILED;
+  BatchTotals restored;
+  if (!ParseTrailer(trailer, restored)) return VEK_WRITE_FAILED;
+  Totals() = restored;
+  return Stream().Seek(0, static_cast<int32_t>(size - kTrailerLength));
+}
+
+}  // namespace vekturo

@@ -1,0 +1,73 @@
+// Bank 03, branches other than 1353: one line of 180 characters and CR LF per
+// payment, extension "dbk"; no header line and no trailer line.
+//   detail   D000000<account 18><code 2><DC or DD><cents 15><name 20>
+//            <particulars 12><code 12><reference 12><originating account 18>
+//            <originator name 20><42 spaces>
+// Accounts are in the 18-digit form and texts in capitals. The other party's
+// texts are cut, not trimmed (leading blanks stay); the originator's name is
+// cut, then trimmed. Line breaks inside texts are written as spaces. A
+// continued file gets its new lines after its last byte.
+#include "formats/bank03_format.h"
+
+#include "interface/batch_context.h"
+#include "output/file_system.h"
+#include "output/formatting.h"
+#include "vekturo.h"
+
+namespace vekturo {
+
+namespace {
+
+constexpr int kCentsDigits = 12;  // of the 15-digit amount field
+
+// Capitals, cut to n, space-filled on the right to n; not trimmed.
+std::string Field(const std::string& text, int n) {
+  return PadRight(Left(ToUpper(ScrubField(text)), n), n, ' ');
+}
+
+std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
+  const bool credit = TextToDouble(header.TransactionCode()) > 49.0;
+  const std::string cents = Trim(FormatDigits(WholeCents(detail.AmountValue()), kCentsDigits));
+  const std::string originator = Trim(Left(ToUpper(ScrubField(header.OriginatorName())), 20));
+  std::string r = "D000000";
+  r += detail.OtherPartyAccount()->Text18();  // 18 digits
+  r += header.TransactionCode2();             // 2 digits: "00", "50", "52"
+  r += credit ? "DC" : "DD";
+  r += PadLeft(cents, 15, '0');  // 15, zero-filled
+  r += Field(detail.OtherPartyName(), 20);
+  r += Field(detail.OtherPartyParticulars(), 12);
+  r += Field(detail.OtherPartyCode(), 12);
+  r += Field(detail.OtherPartyReference(), 12);
+  r += header.OriginatorAccount()->Text18();  // 18 digits
+  r += PadRight(originator, 20, ' ');         // cut to 20, then trimmed
+  r += Spaces(42);
+  return r + "\r\n";
+}
+
+}  // namespace
+
+// Every line carries the originating account.
+int16_t Bank03Format::CheckHeader() { return RequireOriginatorAccount(); }
+
+// Nothing is written: the layout has no header line.
+int16_t Bank03Format::WriteHeader() {
+  if (Header().BatchDescription().empty()) Header().SetBatchDescription("Direct Credits");
+  Header().RollDatesForward();
+  return VEK_OK;
+}
+
+int16_t Bank03Format::WriteDetail() {
+  // The originating account can have been emptied since the header.
+  const int16_t account_status = RequireOriginatorAccount();
+  if (account_status != VEK_OK) return account_status;
+  if (Detail().OtherPartyAccount()->Text().empty()) return VEK_NO_OTHER_PARTY_ACCOUNT;
+  if (!FitsDigits(WholeCents(Detail().AmountValue()), kCentsDigits)) return VEK_VALUE_DOES_NOT_FIT;
+  return WriteRecord(DetailRecord(Header(), Detail()));
+}
+
+// Nothing is written: the layout has no trailer line.
+int16_t Bank03Format::WriteTrailer() { return DoNothing(); }
+
+int16_t Bank03Format::ResumeFile() { return SeekToEnd(); }
+
+}  // namespace vekturo

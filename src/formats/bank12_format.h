@@ -1,0 +1,24 @@
+#pragma once
+
+#include "output/bank_format.h"
+
+namespace vekturo {
+
+// Bank 12's layout: one comma-separated record per payment, records separated
+// by CR LF; see bank12_format.cc.
+class Bank12Format : public BankFormat {
+ public:
+  using BankFormat::BankFormat;
+  // 15 when there is no originating account: every record repeats it.
+  int16_t CheckHeader() override;
+  int16_t WriteHeader() override;
+  int16_t WriteDetail() override;
+  int16_t WriteTrailer() override;
+  int16_t ResumeFile() override;
+
+ private:
+  // True until a record is in the file: the first record has no CR LF before it.
+  bool first_record_ = true;
+};
+
+}  // namespace vekturo

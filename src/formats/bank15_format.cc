@@ -1,0 +1,174 @@
+// Bank 15: fixed-width records of 160 characters, each followed by CR LF
+// (162 bytes), extension "tsb".
+//   header   A0<due DDMMYY>0000<date check 3><originating account 18>0000<123 spaces>
+//   detail   D0<account 18>000000<cents 11><14 spaces><name 20><particulars 12>
+//            <code 12><reference 12><originator name 20>0<18 spaces>N<13 spaces>
+//   trailer  T<count 4><total cents 11><hash 4><140 spaces>
+// Accounts are in the 18-digit form; texts are trimmed, cut and space-filled on
+// the right; line breaks inside them are written as spaces. The hash total is
+// the sum of the last digits of the other parties' base numbers.
+#include "formats/bank15_format.h"
+
+#include <cmath>
+
+#include "interface/batch_context.h"
+#include "output/file_system.h"
+#include "output/formatting.h"
+#include "vekturo.h"
+
+namespace vekturo {
+
+namespace {
+
+constexpr uint32_t kRecordLength = 162;  // 160 characters and CR LF
+constexpr int kDetailCentsDigits = 11;
+constexpr int kTotalCentsDigits = 11;
+constexpr int16_t kMostPayments = 9999;  // the trailer's count has 4 digits
+constexpr int kMostDateCheck = 999;      // the header's date check has 3 digits
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool AllDigits(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
+// Left-justified in n: trimmed, cut to n, space-filled on the right to n.
+std::string Field(const std::string& text, int n) {
+  return PadRight(Left(Trim(ScrubField(text)), n), n, ' ');
+}
+
+// Whole cents, zero-filled on the left to n digits.
+std::string Cents(double dollars, int n) {
+  return PadLeft(Trim(FormatDigits(WholeCents(dollars), n)), n, '0');
+}
+
+// Day + month + (year - 2000) of the date.
+int DateCheckNumber(const CalendarDate& date) {
+  return date.Day() + date.Month() + date.Year() - 2000;
+}
+
+// The due date the header will carry once WriteHeader has moved past dates
+// forward, worked out without changing the header.
+CalendarDate DueDateAfterRollForward(BatchHeader& header) {
+  const CalendarDate today;
+  CalendarDate process = header.ProcessDate();
+  if (process < today) process = today;
+  CalendarDate due = header.DueDate();
+  if (due < process) due = process;
+  return due;
+}
+
+std::string HeaderRecord(BatchHeader& header) {
+  CalendarDate& due = header.DueDate();
+  const std::string yyyymmdd = due.Print();
+  std::string r = "A0";
+  r += yyyymmdd.substr(6, 2) + yyyymmdd.substr(4, 2) + yyyymmdd.substr(2, 2);  // DDMMYY
+  r += "0000";
+  r += PadLeft(Trim(FormatInteger(DateCheckNumber(due), 3)), 3, '0');  // 3 digits
+  r += header.OriginatorAccount()->Text18();                           // 18 digits
+  r += "0000";
+  r += Spaces(123);
+  return r + "\r\n";
+}
+
+std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
+  std::string r = "D0";
+  r += detail.OtherPartyAccount()->Text18();  // 18 digits
+  r += "000000";
+  r += Cents(detail.AmountValue(), kDetailCentsDigits);  // 11 digits, zero-filled
+  r += Spaces(14);
+  r += Field(detail.OtherPartyName(), 20);
+  r += Field(detail.OtherPartyParticulars(), 12);
+  r += Field(detail.OtherPartyCode(), 12);
+  r += Field(detail.OtherPartyReference(), 12);
+  r += Field(header.OriginatorName(), 20);
+  r += "0";
+  r += Spaces(18);
+  r += "N";
+  r += Spaces(13);
+  return r + "\r\n";
+}
+
+std::string TrailerRecord(const BatchTotals& totals) {
+  std::string r = "T";
+  r += PadLeft(Trim(FormatInteger(totals.Count(), 4)), 4, '0');  // 4 digits
+  r += Cents(totals.AmountTotal(), kTotalCentsDigits);           // 11 digits
+  // A check sum in 4 digits: past 9999 it wraps round, keeping the last four.
+  r += PadLeft(Trim(FormatDigits(std::fmod(totals.HashTotal(), 10000.0), 4)), 4, '0');
+  r += Spaces(140);
+  return r + "\r\n";
+}
+
+// The totals a trailer record (with its CR LF) holds; false unless it is "T",
+// 19 digits, 140 spaces and CR LF.
+bool ParseTrailer(const std::string& record, BatchTotals& totals) {
+  if (record.size() != kRecordLength || record[0] != 'T') return false;
+  if (!AllDigits(record.substr(1, 19))) return false;
+  if (record.compare(20, 140, Spaces(140)) != 0) return false;
+  if (record.compare(160, 2, "\r\n") != 0) return false;
+  totals.SetCount(static_cast<int16_t>(LenientInteger(record.substr(1, 4))));
+  totals.SetAmountTotal(TextToDouble(record.substr(5, 9) + "." + record.substr(14, 2)));
+  totals.SetHashTotal(TextToDouble(record.substr(16, 4)));
+  return true;
+}
+
+}  // namespace
+
+// The header writes the originating account and a 3-digit date check number,
+// so both must be there before any file is touched.
+int16_t Bank15Format::CheckHeader() {
+  const int16_t status = RequireOriginatorAccount();
+  if (status != VEK_OK) return status;
+  const int check = DateCheckNumber(DueDateAfterRollForward(Header()));
+  if (check < 0 || check > kMostDateCheck) return VEK_VALUE_DOES_NOT_FIT;
+  return VEK_OK;
+}
+
+int16_t Bank15Format::WriteHeader() {
+  Header().RollDatesForward();
+  return WriteRecord(HeaderRecord(Header()));
+}
+
+int16_t Bank15Format::WriteDetail() {
+  // The last digit of the base number goes into the hash total. A validated
+  // account holds only digits, so this refusal guards records built past
+  // VekAddDetail's own check for an account.
+  const BankAccount& account = *Detail().OtherPartyAccount();
+  const std::string& base = account.BaseNumber();
+  if (account.Text().empty() || base.empty() || !IsDigit(base.back())) return VEK_BAD_CHECK_DIGIT;
+  const double amount = Detail().AmountValue();
+  if (!FitsDigits(WholeCents(amount), kDetailCentsDigits) ||
+      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kTotalCentsDigits) ||
+      Totals().Count() >= kMostPayments) {
+    return VEK_VALUE_DOES_NOT_FIT;
+  }
+  const int16_t status = WriteRecord(DetailRecord(Header(), Detail()));
+  if (status != VEK_OK) return status;
+  Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
+  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
+  Totals().SetHashTotal(Totals().HashTotal() + DigitValue(base.back()));
+  return VEK_OK;
+}
+
+int16_t Bank15Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
+
+// Reads only the last record, which must be a trailer, in a file made of whole
+// records; the next record overwrites the trailer.
+int16_t Bank15Format::ResumeFile() {
+  const uint32_t size = Stream().Size();
+  if (size == 0xFFFFFFFFu || size % kRecordLength != 0 || size < 2 * kRecordLength) {
+    return VEK_WRITE_FAILED;
+  }
+  std::string trailer;
+  if (ReadAt(size - kRecordLength, kRecordLength, trailer) != VEK_OK) return VEK_WRITE_FAILED;
+  BatchTotals restored;
+  if (!ParseTrailer(trailer, restored)) return VEK_WRITE_FAILED;
+  Totals() = restored;
+  return Stream().Seek(0, static_cast<int32_t>(size - kRecordLength));
+}
+
+}  // namespace vekturo

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "interface/batch_context.h"
+#include "output/formatting.h"
+#include "support/batch_writer.h"
+#include "support/faulty_file_system.h"
+#include "support/test_support.h"
+
+namespace vekturo {
+namespace {
+
+using testing::FileExists;
+using testing::Operation;
+using testing::ReadFile;
+using testing::ReadGolden;
+using testing::Records;
+using testing::SameBytes;
+
+constexpr const char* kOriginator = "03-0123-1234560-00";
+constexpr const char* kPayee = "03-0123-0456788-001";
+
+class Bank03FormatTest : public testing::BatchTest {
+ protected:
+  testing::BatchSpec Batch() { return testing::SmallBatch(kOriginator, "wages"); }
+  std::string WrittenFile() { return ReadFile(folder_.File("wages.dbk")); }
+
+  // Names the file "one.dbk" for the originating account; VekAddHeader not yet called.
+  void PrepareFile(bool continue_file = false) {
+    Set(VEK_PROP_CREATE_NEW_FILE, continue_file ? "F" : "T");
+    Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
+    Set(VEK_PROP_FILE_NAME, "one");
+  }
+  void Pay(const char* amount, const char* account = kPayee) {
+    Set(VEK_PROP_AMOUNT, amount);
+    Set(VEK_PROP_OTHER_PARTY_ACCOUNT, account);
+    ASSERT_EQ(VEK_OK, VekAddDetail());
+  }
+};
+
+TEST_F(Bank03FormatTest, SmallBatchMatchesTheGoldenFile) {
+  testing::WriteWholeBatch(Batch(), folder_.Path());
+  EXPECT_TRUE(SameBytes(ReadGolden("bank03/small_batch.dbk"), WrittenFile()));
+}
+
+TEST_F(Bank03FormatTest, ContinuedFileEqualsTheWholeBatch) {
+  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
+    SCOPED_TRACE("continued after payment " + std::to_string(split));
+    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
+    EXPECT_TRUE(SameBytes(ReadGolden("bank03/small_batch.dbk"), WrittenFile()));
+  }
+}
+
+TEST_F(Bank03FormatTest, ContinuingAppendsAfterTheLastByte) {
+  const std::string old = "whatever was there\r\n";
+  testing::WriteFile(folder_.File("one.dbk"), old);
+  PrepareFile(true);
+  ASSERT_EQ(VEK_OK, VekAddHeader());
+  Pay("12.34");
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  const std::string file = ReadFile(OutputPath());
+  ASSERT_EQ(old.size() + 182, file.size());
+  EXPECT_EQ(old, file.substr(0, old.size()));
+  EXPECT_EQ("D000000", file.substr(old.size(), 7));
+}
+
+TEST_F(Bank03FormatTest, HeaderAndTrailerWriteNothing) {
+  VekSetProperty(VEK_PROP_PROCESS_DATE, "20900601");  // before the test clock's today
+  PrepareFile();
+  ASSERT_EQ(VEK_OK, VekAddHeader());
+  EXPECT_EQ("", ReadFile(OutputPath()));
+  EXPECT_EQ("Direct Credits", Get(VEK_PROP_BATCH_DESCRIPTION));
+  EXPECT_EQ("20900615", Get(VEK_PROP_PROCESS_DATE));
+  Pay("1.00");
+  Pay("2.00");
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  const std::vector<std::string> lines = Records(ReadFile(OutputPath()));
+  ASSERT_EQ(2u, lines.size());
+  for (const std::string& line : lines) EXPECT_EQ(182u, line.size());
+}
+
+TEST_F(Bank03FormatTest, TransactionCodeIsWrittenWithTwoDigitsAndItsKind) {
+  const struct {
+    const char* stored;
+    const char* field;
+  } cases[] = {
+      {"50", "50DC"}, {"52", "52DC"}, {"00", "00DD"}, {"0", "00DD"}, {"052", "52DC"}, {"", "00DD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("transaction code \"") + c.stored + "\"");
+    VekResetAllProperties();
+    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
+    Set(VEK_PROP_TRANSACTION_CODE, c.stored);
+    PrepareFile();
+    ASSERT_EQ(VEK_OK, VekAddHeader());
+    Pay("1.00");
+    ASSERT_EQ(VEK_OK, VekAddTrailer());
+    const std::string line = ReadFile(OutputPath());
+    ASSERT_EQ(182u, line.size()) << "the code never moves a column";
+    EXPECT_EQ(c.field, line.substr(25, 4));
+  }
+}
+
+TEST_F(Bank03FormatTest, FieldsOfTheWorkedExamples) {
+  PrepareFile();
+  ASSERT_EQ(VEK_OK, VekAddHeader());
+  Set(VEK_PROP_OTHER_PARTY_NAME, "  smith & co");
+  Pay("12.34");
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  const std::string line = ReadFile(OutputPath());
+  EXPECT_EQ("030123004567880001", line.substr(7, 18));
+  EXPECT_EQ("000000000001234", line.substr(29, 15));
+  EXPECT_EQ("  SMITH & CO" + Spaces(8), line.substr(44, 20)) << "leading blanks stay";
+  EXPECT_EQ("030123012345600000", line.substr(100, 18)) << "the originating account";
+}
+
+TEST_F(Bank03FormatTest, AmountThatDoesNotFitIsRefusedBeforeWriting) {
+  PrepareFile();
+  ASSERT_EQ(VEK_OK, VekAddHeader());
+  Pay("9999999999.99");  // 12 digits of cents
+  const std::string before = ReadFile(OutputPath());
+  EXPECT_EQ("000999999999999", before.substr(29, 15));
+  Set(VEK_PROP_AMOUNT, "10000000000.00");
+  EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, VekAddDetail()) << "13 digits of cents";
+  EXPECT_EQ(before, ReadFile(OutputPath()));
+}
+
+TEST_F(Bank03FormatTest, NoOriginatingAccountIsRefusedBeforeTheFileIsTouched) {
+  PrepareFile();
+  Set(VEK_PROP_ORIGINATOR_ACCOUNT, "");
+  ASSERT_EQ("one.dbk", Get(VEK_PROP_FILE_NAME));
+  testing::WriteFile(OutputPath(), "keep me");
+  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
+  EXPECT_EQ("keep me", ReadFile(OutputPath())) << "not truncated";
+  std::remove(OutputPath().c_str());
+  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
+  EXPECT_FALSE(FileExists(OutputPath())) << "not created";
+}
+
+// Every line carries the originating account, which can be emptied after the
+// header; and VekAddDetail's check for the payee's account is not relied on.
+TEST_F(Bank03FormatTest, LineWithoutItsAccountsIsNotWritten) {
+  PrepareFile();
+  ASSERT_EQ(VEK_OK, VekAddHeader());
+  Pay("1.00");
+  const std::string before = ReadFile(OutputPath());
+  Set(VEK_PROP_ORIGINATOR_ACCOUNT, "");
+  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddDetail());
+  Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
+  Set(VEK_PROP_OTHER_PARTY_ACCOUNT, "03-0123-0456789-001", VEK_BAD_CHECK_DIGIT);
+  EXPECT_EQ(VEK_NO_OTHER_PARTY_ACCOUNT, BatchContext::Global().AddDetailRecord());
+  EXPECT_EQ(before, ReadFile(OutputPath()));
+}
+
+// A line that fails to reach the disk leaves the file as it was (no part of
+// the line stays behind), so the batch can go on.
+TEST_F(Bank03FormatTest, FailedPaymentLeavesTheFileAsItWas) {
+  testing::FaultInjection faults;
+  const testing::BatchSpec batch = Batch();
+  testing::WriteBatch(batch, folder_.Path(), 0, 2, false);
+  const std::string two_payments = WrittenFile();
+  testing::SetAll({{VEK_PROP_CREATE_NEW_FILE, "F"}});
+  ASSERT_EQ(VEK_OK, VekAddHeader());
+  testing::SetAll(batch.payments[2]);
+  for (bool short_write : {false, true}) {
+    faults.Arm(Operation::kWrite, 1, short_write);
+    EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
+    EXPECT_EQ(two_payments, WrittenFile()) << (short_write ? "short write" : "failed write");
+  }
+  faults.Arm(Operation::kWrite, 0);
+  ASSERT_EQ(VEK_OK, VekAddDetail());
+  VekResetDetailProperties();
+  testing::SetAll(batch.payments[3]);
+  ASSERT_EQ(VEK_OK, VekAddDetail());
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  EXPECT_TRUE(SameBytes(ReadGolden("bank03/small_batch.dbk"), WrittenFile()));
+}
+
+TEST_F(Bank03FormatTest, EmptyExistingFileGetsWhatANewFileGets) {
+  testing::WriteFile(folder_.File("wages.dbk"), "");
+  testing::BatchSpec batch = Batch();
+  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
+  EXPECT_TRUE(SameBytes(ReadGolden("bank03/small_batch.dbk"), WrittenFile()));
+}
+
+}  // namespace
+}  // namespace vekturo

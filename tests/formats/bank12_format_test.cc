@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "interface/batch_context.h"
+#include "support/batch_writer.h"
+#include "support/faulty_file_system.h"
+#include "support/test_support.h"
+
+namespace vekturo {
+namespace {
+
+using testing::PropertyList;
+using testing::ReadFile;
+using testing::ReadGolden;
+using testing::SameBytes;
+
+constexpr const char* kOriginator = "12-3140-1234560-00";
+
+class Bank12FormatTest : public testing::BatchTest {
+ protected:
+  testing::BatchSpec Batch() { return testing::SmallBatch(kOriginator, "wages"); }
+  std::string WrittenFile() { return ReadFile(folder_.File("wages.csv")); }
+
+  // Opens a new file "one.csv" for the originating account, header properties given.
+  void StartOneFile(const char* originator, const PropertyList& header) {
+    Set(VEK_PROP_ORIGINATOR_ACCOUNT, originator);
+    testing::SetAll(header);
+    Set(VEK_PROP_FILE_NAME, "one");
+    ASSERT_EQ("one.csv", Get(VEK_PROP_FILE_NAME));
+    ASSERT_EQ(VEK_OK, VekAddHeader());
+  }
+
+  void AddPayment(const char* amount, const char* name) {
+    testing::SetAll({{VEK_PROP_AMOUNT, amount},
+                     {VEK_PROP_OTHER_PARTY_ACCOUNT, "01-0902-1234560-00"},
+                     {VEK_PROP_OTHER_PARTY_NAME, name}});
+    ASSERT_EQ(VEK_OK, VekAddDetail());
+  }
+
+  // Tries to continue `bytes` as an existing wages.csv.
+  int16_t ContinueFile(const std::string& bytes) {
+    testing::WriteFile(folder_.File("wages.csv"), bytes);
+    VekResetAllProperties();
+    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
+    Set(VEK_PROP_CREATE_NEW_FILE, "F");
+    Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
+    Set(VEK_PROP_FILE_NAME, "wages");
+    return VekAddHeader();
+  }
+};
+
+TEST_F(Bank12FormatTest, SmallBatchMatchesTheGoldenFile) {
+  testing::WriteWholeBatch(Batch(), folder_.Path());
+  EXPECT_TRUE(SameBytes(ReadGolden("bank12/small_batch.csv"), WrittenFile()));
+}
+
+TEST_F(Bank12FormatTest, ContinuedFileEqualsTheWholeBatch) {
+  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
+    SCOPED_TRACE("continued after payment " + std::to_string(split));
+    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
+    EXPECT_TRUE(SameBytes(ReadGolden("bank12/small_batch.csv"), WrittenFile()));
+  }
+}
+
+TEST_F(Bank12FormatTest, WorkedExampleAndRecordSeparators) {
+  clock_.Set({2010, 3, 15});
+  StartOneFile("12-3140-0123452-00",
+               {{VEK_PROP_BATCH_DESCRIPTION, "Direct Credits"}, {VEK_PROP_DUE_DATE, "20100315"}});
+  testing::SetAll({{VEK_PROP_AMOUNT, "250.00"},
+                   {VEK_PROP_OTHER_PARTY_PARTICULARS, "P1"},
+                   {VEK_PROP_OTHER_PARTY_CODE, "C1"},
+                   {VEK_PROP_OTHER_PARTY_REFERENCE, "R1"},
+                   {VEK_PROP_OTHER_PARTY_ACCOUNT, "01-0902-1234560-00"},
+                   {VEK_PROP_OTHER_PARTY_NAME, "Payee Ltd"}});
+  ASSERT_EQ(VEK_OK, VekAddDetail());
+  const std::string first =
+      "Direct Credits,2010/03/15,1231400123452000,250.00,P1,C1,R1,0109021234560000,,,,Payee Ltd";
+  EXPECT_EQ(first, ReadFile(OutputPath())) << "one payment: no CR LF at all";
+  ASSERT_EQ(VEK_OK, VekAddDetail());
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  EXPECT_EQ(first + "\r\n" + first, ReadFile(OutputPath())) << "the second record follows CR LF";
+}
+
+struct RecordCase {
+  PropertyList header;
+  const char* name;
+  const char* record;
+  const char* why;
+};
+
+TEST_F(Bank12FormatTest, TextsAreTrimmedAndCut) {
+  const RecordCase cases[] = {
+      {{{VEK_PROP_BATCH_DESCRIPTION, "Abcdefghijklmnopqrstuvwxyz1234"}},
+       "Payee",
+       "Abcdefghijklmnopqrst,2090/06/15,1231401234560000,1.00,,,,0109021234560000,,,,Payee",
+       "a description of 30 is written as its first 20"},
+      {{},
+       "Abcdefghijklmnopqrstuvwxyz12345678901234",
+       "Direct Credits,2090/06/15,1231401234560000,1.00,,,,0109021234560000,,,,"
+       "Abcdefghijklmnopqrstuvwxyz123456",
+       "a name of 40 is written as its first 32"},
+      {{{VEK_PROP_ORIGINATOR_PARTICULARS, "  Wages  "},
+        {VEK_PROP_ORIGINATOR_CODE, " C "},
+        {VEK_PROP_ORIGINATOR_REFERENCE, "  Reference   7"}},
+       "  Payee  ",
+       "Direct Credits,2090/06/15,1231401234560000,1.00,,,,0109021234560000,Wages,C,Reference   ,"
+       "Payee",
+       "the originator's texts are trimmed, then cut to 12"},
+  };
+  for (const RecordCase& c : cases) {
+    SCOPED_TRACE(c.why);
+    VekResetAllProperties();
+    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
+    StartOneFile(kOriginator, c.header);
+    AddPayment("1.00", c.name);
+    ASSERT_EQ(VEK_OK, VekAddTrailer());
+    EXPECT_EQ(c.record, ReadFile(OutputPath()));
+  }
+}
+
+TEST_F(Bank12FormatTest, RecordStructureSurvivesAnyText) {
+  const std::string evil = "a,b\r\nc";
+  StartOneFile(kOriginator, {{VEK_PROP_BATCH_DESCRIPTION, evil},
+                             {VEK_PROP_ORIGINATOR_PARTICULARS, evil},
+                             {VEK_PROP_ORIGINATOR_CODE, evil},
+                             {VEK_PROP_ORIGINATOR_REFERENCE, evil}});
+  testing::SetAll({{VEK_PROP_OTHER_PARTY_PARTICULARS, evil},
+                   {VEK_PROP_OTHER_PARTY_CODE, evil},
+                   {VEK_PROP_OTHER_PARTY_REFERENCE, evil}});
+  AddPayment("1.00", evil.c_str());
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  EXPECT_EQ(
+      "a b  c,2090/06/15,1231401234560000,1.00,a b  c,a b  c,a b  c,0109021234560000,"
+      "a b  c,a b  c,a b  c,a b  c",
+      ReadFile(OutputPath()));
+}
+
+TEST_F(Bank12FormatTest, HeaderAndTrailerWriteNothing) {
+  clock_.Set({2024, 3, 10});
+  Set(VEK_PROP_PROCESS_DATE, "20240301", VEK_BAD_DATE);  // a date in the past is kept
+  Set(VEK_PROP_DUE_DATE, "20240305");
+  StartOneFile(kOriginator, {});
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  EXPECT_EQ("", ReadFile(OutputPath()));
+  EXPECT_EQ("Direct Credits", Get(VEK_PROP_BATCH_DESCRIPTION));
+  EXPECT_EQ("20240310", Get(VEK_PROP_PROCESS_DATE));
+  EXPECT_EQ("20240310", Get(VEK_PROP_DUE_DATE));
+}
+
+TEST_F(Bank12FormatTest, NoOriginatingAccountTouchesNoFile) {
+  const std::string before = "left as it was";
+  for (const char* new_file : {"T", "F"}) {
+    SCOPED_TRACE(std::string("property 4 ") + new_file);
+    VekResetAllProperties();
+    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
+    Set(VEK_PROP_CREATE_NEW_FILE, new_file);
+    Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
+    Set(VEK_PROP_FILE_NAME, "wages");
+    Set(VEK_PROP_ORIGINATOR_ACCOUNT, "12-3140-0123456-00", VEK_BAD_CHECK_DIGIT);  // no account now
+    ASSERT_EQ("wages.csv", Get(VEK_PROP_FILE_NAME));
+    EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
+    EXPECT_FALSE(testing::FileExists(folder_.File("wages.csv"))) << "no file is created";
+    testing::WriteFile(folder_.File("wages.csv"), before);
+    EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
+    EXPECT_EQ(before, WrittenFile()) << "an existing file is neither cut nor continued";
+    std::remove(folder_.File("wages.csv").c_str());
+  }
+}
+
+// A record that did not reach the file leaves it as it was: the next record
+// is still the file's first (no CR LF before it), or still needs its CR LF.
+TEST_F(Bank12FormatTest, FailedRecordKeepsTheFileAndItsSeparators) {
+  testing::FaultInjection faults;
+  StartOneFile(kOriginator, {});
+  testing::SetAll(
+      {{VEK_PROP_AMOUNT, "1.00"}, {VEK_PROP_OTHER_PARTY_ACCOUNT, "01-0902-1234560-00"}});
+  faults.Arm(testing::Operation::kWrite, 1, /*short_write=*/true);
+  EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
+  EXPECT_EQ("", ReadFile(OutputPath()));
+  faults.Arm(testing::Operation::kWrite, 0);
+  AddPayment("1.00", "First");
+  faults.Arm(testing::Operation::kWrite, 1, /*short_write=*/true);
+  EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
+  EXPECT_EQ(1, BatchContext::Global().Totals().Count()) << "a failed record is not counted";
+  faults.Arm(testing::Operation::kWrite, 0);
+  AddPayment("2.00", "Second");
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  EXPECT_EQ(
+      "Direct Credits,2090/06/15,1231401234560000,1.00,,,,0109021234560000,,,,First\r\n"
+      "Direct Credits,2090/06/15,1231401234560000,2.00,,,,0109021234560000,,,,Second",
+      ReadFile(OutputPath()));
+  EXPECT_EQ(2, BatchContext::Global().Totals().Count());
+}
+
+TEST_F(Bank12FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
+  const std::string golden = ReadGolden("bank12/small_batch.csv");
+  const std::string body = golden.substr(0, golden.rfind("\r\n") + 2);
+  const std::string record = golden.substr(body.size());
+  const std::string damaged[] = {
+      golden + "\r\n",  // ends with a line end
+      golden + "\r",
+      body + "Direct Credits,2090/07/02,1231401234560000,0.00,,,,2525001234590001,,,",  // 11 fields
+      body + "Direct Credits,2090/07/02,1231401234560000,0.00,,,,2525001234590001,,,,,x",
+      body + "Direct Credits,20900702,1231401234560000,0.00,,,,2525001234590001,,,,x",
+      body + "Direct Credits,2090/07/02,123140123456000,0.00,,,,2525001234590001,,,,x",
+      body + "Direct Credits,2090/07/02,1231401234560000,0,,,,2525001234590001,,,,x",
+      body + "Direct Credits,2090/07/02,1231401234560000,0.00,,,,25250012345900x1,,,,x",
+      body.substr(0, body.size() - 2) + "\n" + record,  // LF without CR
+      ReadGolden("bank01/small_batch.txt"),             // another layout
+      "x",
+      std::string(600, 'x'),  // a long last line
+  };
+  for (const std::string& bytes : damaged) {
+    SCOPED_TRACE(bytes.substr(bytes.size() > 60 ? bytes.size() - 60 : 0));
+    EXPECT_EQ(VEK_WRITE_FAILED, ContinueFile(bytes));
+    testing::SetAll(
+        {{VEK_PROP_AMOUNT, "1.00"}, {VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00"}});
+    EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
+    EXPECT_EQ(bytes, WrittenFile());
+  }
+}
+
+TEST_F(Bank12FormatTest, ContinuedFileMovesPastDatesForward) {
+  const std::string old_record =
+      "Direct Credits,2024/03/01,1231401234560000,1.00,,,,0109021234560000,,,,Old";
+  testing::WriteFile(folder_.File("wages.csv"), old_record);
+  clock_.Set({2024, 3, 10});
+  Set(VEK_PROP_CREATE_NEW_FILE, "F");
+  Set(VEK_PROP_PROCESS_DATE, "20240301", VEK_BAD_DATE);  // a date in the past is kept
+  Set(VEK_PROP_DUE_DATE, "20240305");
+  Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
+  Set(VEK_PROP_FILE_NAME, "wages");
+  ASSERT_EQ(VEK_OK, VekAddHeader());
+  EXPECT_EQ("Direct Credits", Get(VEK_PROP_BATCH_DESCRIPTION));
+  EXPECT_EQ("20240310", Get(VEK_PROP_PROCESS_DATE));
+  AddPayment("2.00", "New");
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  EXPECT_EQ(old_record + "\r\n" +
+                "Direct Credits,2024/03/10,1231401234560000,2.00,,,,0109021234560000,,,,New",
+            WrittenFile());
+}
+
+TEST_F(Bank12FormatTest, EmptyExistingFileIsWrittenAsANewOne) {
+  testing::WriteFile(folder_.File("wages.csv"), "");
+  testing::BatchSpec batch = Batch();
+  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
+  EXPECT_TRUE(SameBytes(ReadGolden("bank12/small_batch.csv"), WrittenFile()));
+}
+
+}  // namespace
+}  // namespace vekturo
