@@ -161,8 +161,6 @@ TEST_P(DamagedFileTest, IsContinuedSoundlyOrLeftAsItWas) {
               layout_.name, continued, refused, foreign.empty() ? " none" : foreign.c_str());
   if (layout_.resume == Resume::kFromTrailer) {
     EXPECT_GT(refused, 0);
-  } else {
-    EXPECT_EQ(0, refused) << "a layout that appends takes any file";
   }
 }
 

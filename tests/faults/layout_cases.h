@@ -30,6 +30,9 @@ struct LayoutCase {
   Resume resume;
   // The layout's small batch, when it is not SmallBatch itself.
   std::function<BatchSpec(BatchSpec)> adapt = nullptr;
+  // Whether the first field of a separated record names its type (rather
+  // than holding a value).
+  bool type_first = true;
   // Whether CR LF ends every record, or only separates them (no line end
   // after the last).
   bool line_end_after_last = true;
@@ -75,18 +78,36 @@ inline BatchSpec WithPaymentTexts(BatchSpec batch) {
 }
 
 inline const std::vector<LayoutCase>& AllLayouts() {
-  static const std::vector<LayoutCase> layouts = {
-      {"bank01", "01-0902-1234560-00", "T", "wages", "bank01/small_batch.txt", ',',
-       Resume::kFromTrailer},
-      {"bank30", "30-2900-1234560-00", "T", "wages", "bank30/small_batch.txt", '\0',
-       Resume::kFromTrailer},
-      {"bank38", "38-9000-1234560-00", "T", "wages", "bank38/small_batch.kbb", ',',
-       Resume::kAppends, WithPaymentTexts},
-      {"imp", "30-2900-1234560-00", "T", "wages.imp", "imp/small_batch.imp", '\0',
-       Resume::kFromTrailer, nullptr, true, true},
-      {"mt9", "08-6523-1954520-025", "T", "wages.mt9", "mt9/small_batch.mt9", '\0',
-       Resume::kFromTrailer},
-  };
+  static const std::vector<LayoutCase> layouts = [] {
+    const Resume trailer = Resume::kFromTrailer, appends = Resume::kAppends;
+    std::vector<LayoutCase> all = {
+        {"bank01", "01-0902-1234560-00", "T", "wages", "bank01/small_batch.txt", ',', trailer},
+        {"pc1", "01-0902-1234560-00", "F", "wages", "pc1/small_batch.pc1", '\0', trailer},
+        {"bank02", "02-0123-0456788-012", "T", "wages", "bank02/small_batch.afi", ',', trailer},
+        {"bank02f", "02-0123-0456788-012", "F", "wages", "bank02/small_batch.dat", '\0',
+         trailer},
+        {"bank03b", "03-1353-1234560-00", "T", "wages", "bank03_branch1353/small_batch.aba", '\0',
+         trailer},
+        {"bank03", "03-0123-1234560-00", "T", "wages", "bank03/small_batch.dbk", '\0', appends},
+        {"bank06", "06-0501-1234560-00", "T", "wages", "bank06/small_batch.blk", ',', appends},
+        {"bank12", "12-3140-1234560-00", "T", "wages", "bank12/small_batch.csv", ',', appends},
+        {"bank15", "15-3900-1234560-00", "T", "wages", "bank15/small_batch.tsb", '\0', trailer},
+        {"bank30", "30-2900-1234560-00", "T", "wages", "bank30/small_batch.txt", '\0', trailer},
+        {"bank31", "31-2800-1234560-00", "T", "wages", "bank31/small_batch.txt", '@', appends},
+        {"bank38", "38-9000-1234560-00", "T", "wages", "bank38/small_batch.kbb", ',', appends,
+         WithPaymentTexts},
+        {"imp", "30-2900-1234560-00", "T", "wages.imp", "imp/small_batch.imp", '\0', trailer},
+        {"mt9", "08-6523-1954520-025", "T", "wages.mt9", "mt9/small_batch.mt9", '\0', trailer},
+    };
+    for (LayoutCase& layout : all) {
+      const std::string name = layout.name;
+      // Bank 06 starts with the amount, bank 12 with the batch description.
+      if (name == "bank06" || name == "bank12") layout.type_first = false;
+      if (name == "bank12") layout.line_end_after_last = false;
+      if (name == "imp") layout.summary_first = true;
+    }
+    return all;
+  }();
   return layouts;
 }
 
@@ -98,8 +119,9 @@ inline std::string RecordShape(const LayoutCase& layout, const std::string& reco
   if (layout.separator == '\0') return std::to_string(record.size()) + " bytes";
   std::size_t fields = 1;
   for (char c : record) fields += c == layout.separator ? 1 : 0;
-  return "\"" + record.substr(0, record.find(layout.separator)) + "\" with " +
-         std::to_string(fields) + " fields";
+  const std::string type =
+      layout.type_first ? "\"" + record.substr(0, record.find(layout.separator)) + "\" " : "";
+  return type + std::to_string(fields) + " fields";
 }
 
 // The records of a file without their line ends; false when a line end is
