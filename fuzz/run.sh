@@ -15,5 +15,5 @@ cmake --build --preset fuzz -j"$(nproc)"
 work=build/fuzz/corpus-run
 artifacts=build/fuzz/artifacts
 mkdir -p "$work" "$artifacts"
-build/fuzz/fuzz/api_fuzzer -max_total_time="$seconds" -print_final_stats=1 \
+build/fuzz/fuzz/api_fuzzer -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
   -artifact_prefix="$artifacts/" "$work" fuzz/corpus

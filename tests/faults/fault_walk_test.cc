@@ -61,10 +61,15 @@ struct FaultPoint {
   Operation operation;
   int call;  // counted from 1 since the run began
   bool short_write;
+  // The cut-back that takes the short write's bytes away fails as well: the
+  // file can then hold a part of the record, which the same call made again
+  // must write over.
+  bool cut_back_fails = false;
 
   std::string Text() const {
     std::ostringstream out;
-    out << OperationName(operation) << " #" << call << (short_write ? " (short)" : "");
+    out << OperationName(operation) << " #" << call << (short_write ? " (short)" : "")
+        << (cut_back_fails ? " and its cut-back" : "");
     return out.str();
   }
 };
@@ -181,7 +186,12 @@ class FaultWalkTest : public testing::BatchTest,
       const Operation operation = static_cast<Operation>(op);
       for (int call = 1; call <= faults.Plan().Calls(operation); ++call) {
         points.push_back({operation, call, false});
-        if (operation == Operation::kWrite) points.push_back({operation, call, true});
+        if (operation == Operation::kWrite) {
+          points.push_back({operation, call, true});
+          // Not where an empty file is continued: a part of its header would
+          // no longer be an empty file, and continuing it is refused.
+          if (run != RunKind::kEmptyFile) points.push_back({operation, call, true, true});
+        }
       }
     }
     return points;
@@ -193,6 +203,7 @@ class FaultWalkTest : public testing::BatchTest,
                     const std::string& expected) {
     Prepare(run);
     faults.Arm(point.operation, point.call, point.short_write);
+    if (point.cut_back_fails) faults.ArmAlso(Operation::kTruncate, 1);
     bool reached = false;
     bool absorbed = false;
     for (const Step& step : Steps(run)) {
@@ -209,6 +220,12 @@ class FaultWalkTest : public testing::BatchTest,
             point.operation == Operation::kCreate || point.operation == Operation::kOpen;
         EXPECT_EQ(opening ? VEK_CANNOT_CREATE_FILE : VEK_WRITE_FAILED, status);
         const std::string after = FileBytes();
+        if (point.cut_back_fails) {
+          EXPECT_TRUE(faults.Plan().also_fired) << "the cut-back was never tried";
+          faults.Arm(point.operation, 0);
+          EXPECT_EQ(VEK_OK, Make(step, true)) << "the record written over its part";
+          continue;
+        }
         EXPECT_TRUE(testing::WholeRecords(layout_, after));
         if (point.operation == Operation::kClose) {
           // The trailer is on disk; the close failed and is reported, and the

@@ -7,6 +7,10 @@ namespace testing {
 
 bool FaultPlan::ShouldFail(Operation op) {
   const int seen = ++calls[static_cast<int>(op)];
+  if (op == also_operation && also_fail_at != 0 && seen == also_fail_at) {
+    also_fired = true;
+    return true;
+  }
   if (op != operation || fail_at == 0 || seen != fail_at) return false;
   fired = true;
   return true;
@@ -101,6 +105,12 @@ void FaultInjection::Arm(Operation op, int fail_at, bool short_write) {
   plan.operation = op;
   plan.fail_at = fail_at;
   plan.short_write = short_write;
+}
+
+void FaultInjection::ArmAlso(Operation op, int fail_at) {
+  plan_->also_operation = op;
+  plan_->also_fail_at = fail_at;
+  plan_->also_fired = false;
 }
 
 }  // namespace testing
