@@ -93,13 +93,6 @@ struct Step {
   }
 };
 
-// What a run met: the fault points whose failure the library absorbed, with
-// the call still succeeding and the file still right.
-struct WalkCount {
-  int points = 0;
-  std::vector<std::string> absorbed;
-};
-
 class FaultWalkTest : public testing::BatchTest,
                       public ::testing::WithParamInterface<LayoutCase> {
  protected:
@@ -197,75 +190,64 @@ class FaultWalkTest : public testing::BatchTest,
     return points;
   }
 
-  // One run with one fault; true when the fault was absorbed (the failing
-  // call still succeeded).
-  bool RunWithFault(RunKind run, const FaultPoint& point, FaultInjection& faults,
+  // One run with one fault: the call that meets it reports it and leaves the
+  // file as it was; made again, it goes on as if nothing had happened.
+  void RunWithFault(RunKind run, const FaultPoint& point, FaultInjection& faults,
                     const std::string& expected) {
     Prepare(run);
     faults.Arm(point.operation, point.call, point.short_write);
     if (point.cut_back_fails) faults.ArmAlso(Operation::kTruncate, 1);
     bool reached = false;
-    bool absorbed = false;
     for (const Step& step : Steps(run)) {
       SCOPED_TRACE(step.Text());
       const std::string before = FileBytes();
       int16_t status = Make(step, false);
       if (!reached && faults.Plan().fired) {
         reached = true;
-        if (status == VEK_OK) {
-          absorbed = true;
-          continue;
-        }
         const bool opening =
             point.operation == Operation::kCreate || point.operation == Operation::kOpen;
         EXPECT_EQ(opening ? VEK_CANNOT_CREATE_FILE : VEK_WRITE_FAILED, status);
         const std::string after = FileBytes();
         if (point.cut_back_fails) {
           EXPECT_TRUE(faults.Plan().also_fired) << "the cut-back was never tried";
-          faults.Arm(point.operation, 0);
-          EXPECT_EQ(VEK_OK, Make(step, true)) << "the record written over its part";
-          continue;
-        }
-        EXPECT_TRUE(testing::WholeRecords(layout_, after));
-        if (point.operation == Operation::kClose) {
+          EXPECT_EQ(before, after.substr(0, before.size())) << "bytes lost";
+        } else if (point.operation == Operation::kClose) {
           // The trailer is on disk; the close failed and is reported, and the
           // file is no longer open.
           EXPECT_TRUE(SameBytes(expected, after));
           EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddTrailer());
-          return false;
+          return;
+        } else {
+          EXPECT_TRUE(testing::WholeRecords(layout_, after));
+          EXPECT_TRUE(SameBytes(before, after)) << "the failed call left the file as it was";
         }
-        EXPECT_TRUE(SameBytes(before, after)) << "the failed call left the file as it was";
         faults.Arm(point.operation, 0);
         status = Make(step, true);
       }
       EXPECT_EQ(VEK_OK, status);
-      if (status != VEK_OK) return absorbed;
+      if (status != VEK_OK) return;
     }
     EXPECT_TRUE(reached) << "the fault point was never reached";
     EXPECT_TRUE(SameBytes(expected, FileBytes())) << "the finished batch";
-    return absorbed;
   }
 
-  WalkCount Walk(RunKind run) {
+  // Every fault point of the run; the number walked.
+  int Walk(RunKind run) {
     FaultInjection faults;
     const std::string expected = ExpectedFile(run, faults);
-    WalkCount count;
+    int points = 0;
     for (const FaultPoint& point : FaultPoints(run, faults, expected)) {
       SCOPED_TRACE(point.Text());
-      ++count.points;
-      if (RunWithFault(run, point, faults, expected)) count.absorbed.push_back(point.Text());
+      ++points;
+      RunWithFault(run, point, faults, expected);
       if (HasFatalFailure()) break;
     }
-    return count;
+    return points;
   }
 
-  void Report(const char* run, const WalkCount& count) {
-    std::string absorbed;
-    for (const std::string& point : count.absorbed) absorbed += " " + point;
-    std::printf("[ fault walk ] %-7s %-12s %3d fault points, %d absorbed%s\n", layout_.name, run,
-                count.points, static_cast<int>(count.absorbed.size()), absorbed.c_str());
-    RecordProperty("fault_points", count.points);
-    RecordProperty("absorbed", static_cast<int>(count.absorbed.size()));
+  void Report(const char* run, int points) {
+    std::printf("[ fault walk ] %-7s %-12s %3d fault points\n", layout_.name, run, points);
+    RecordProperty("fault_points", points);
   }
 
   const LayoutCase layout_;
@@ -274,21 +256,21 @@ class FaultWalkTest : public testing::BatchTest,
 };
 
 TEST_P(FaultWalkTest, WholeBatch) {
-  const WalkCount count = Walk(RunKind::kNewFile);
-  EXPECT_GT(count.points, 0);
-  Report("whole batch", count);
+  const int points = Walk(RunKind::kNewFile);
+  EXPECT_GT(points, 0);
+  Report("whole batch", points);
 }
 
 TEST_P(FaultWalkTest, ContinuedFile) {
-  const WalkCount count = Walk(RunKind::kContinued);
-  EXPECT_GT(count.points, 0);
-  Report("continued", count);
+  const int points = Walk(RunKind::kContinued);
+  EXPECT_GT(points, 0);
+  Report("continued", points);
 }
 
 TEST_P(FaultWalkTest, ContinuedEmptyFile) {
-  const WalkCount count = Walk(RunKind::kEmptyFile);
-  EXPECT_GT(count.points, 0);
-  Report("empty file", count);
+  const int points = Walk(RunKind::kEmptyFile);
+  EXPECT_GT(points, 0);
+  Report("empty file", points);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLayout, FaultWalkTest, ::testing::ValuesIn(testing::AllLayouts()),
