@@ -7,7 +7,8 @@
 //            <originator reference 12>,<originator particulars 12>
 //   trailer  3,<total cents>,<count>,<hash, 11 digits>
 // Texts are trimmed, then cut (the originator code is only cut); commas and
-// line breaks inside them are written as spaces.
+// line breaks inside them are written as spaces. The detail and trailer lines
+// are bank 01's too: comma_payment_lines.cc builds both.
 //
 // Fixed-width (any other property 3, extension "dat"); every record ends CR LF:
 //   header   BO<due DDMMYY><customer 4><date sum 3><8 spaces>                     23 characters
@@ -20,6 +21,7 @@
 // written as spaces.
 #include "formats/bank02_format.h"
 
+#include "formats/comma_payment_lines.h"
 #include "interface/batch_context.h"
 #include "output/file_system.h"
 #include "output/formatting.h"
@@ -29,9 +31,6 @@ namespace vekturo {
 
 namespace {
 
-constexpr int kCommaDetailCentsDigits = 11;
-constexpr int kCommaTotalCentsDigits = 12;
-constexpr int16_t kCommaMostPayments = 32767;
 // Longest trailer: "3," + 12 digits + "," + 5 digits + "," + 11 digits + CR LF.
 constexpr uint32_t kCommaTrailerTail = 64;
 
@@ -60,9 +59,6 @@ std::string CentsText(double dollars, int digits) {
 
 // ---- comma-separated ----
 
-// The text made safe for a comma-separated line, trimmed, cut to n.
-std::string Field(const std::string& text, int n) { return Left(Trim(ScrubField(text, ',')), n); }
-
 std::string Yymmdd(CalendarDate& date) { return std::string(date.Print()).substr(2, 6); }
 
 std::string CommaHeaderRecord(BatchHeader& header) {
@@ -73,31 +69,6 @@ std::string CommaHeaderRecord(BatchHeader& header) {
   r += ',' + Yymmdd(header.DueDate());
   r += ',' + Yymmdd(header.ProcessDate());
   r += ',';  // empty field
-  return r + "\r\n";
-}
-
-std::string CommaDetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
-  std::string r = "2";
-  r += ',' + detail.OtherPartyAccount()->Text();  // 16 digits
-  r += ',' + header.TransactionCode2();           // "00", "50", "52"
-  r += ',' + CentsText(detail.AmountValue(), kCommaDetailCentsDigits);
-  r += ',' + Field(detail.OtherPartyName(), 20);
-  r += ',' + Field(detail.OtherPartyReference(), 12);
-  r += ',' + Field(detail.OtherPartyCode(), 12);
-  r += ',';  // empty field
-  r += ',' + Field(detail.OtherPartyParticulars(), 12);
-  r += ',' + Field(header.OriginatorName(), 20);
-  r += ',' + Left(ScrubField(header.OriginatorCode(), ','), 12);  // cut, not trimmed
-  r += ',' + Field(header.OriginatorReference(), 12);
-  r += ',' + Field(header.OriginatorParticulars(), 12);
-  return r + "\r\n";
-}
-
-std::string CommaTrailerRecord(const BatchTotals& totals) {
-  std::string r = "3";
-  r += ',' + CentsText(totals.AmountTotal(), kCommaTotalCentsDigits);  // no leading zeros
-  r += ',' + FormatInteger(totals.Count(), 0);
-  r += ',' + HashText(totals);  // exactly 11 digits
   return r + "\r\n";
 }
 
@@ -116,7 +87,7 @@ bool ParseCommaTrailer(const std::string& line, BatchTotals& totals) {
   read.SetAmountTotal(TextToDouble(line.substr(2, c2 - 2)) / 100.0);
   read.SetCount(static_cast<int16_t>(count));
   read.SetHashTotal(TextToDouble(line.substr(c3 + 1)));
-  if (CommaTrailerRecord(read) != line) return false;
+  if (CommaTrailerLine(read) != line) return false;
   totals = read;
   return true;
 }
@@ -227,7 +198,7 @@ int16_t Bank02Format::WriteDetail() {
       return VEK_VALUE_DOES_NOT_FIT;
     }
   }
-  const int16_t status = WriteRecord(comma_separated ? CommaDetailRecord(Header(), Detail())
+  const int16_t status = WriteRecord(comma_separated ? CommaDetailLine(Header(), Detail())
                                                      : FixedDetailRecord(Header(), Detail()));
   if (status != VEK_OK) return status;
   Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
@@ -238,7 +209,7 @@ int16_t Bank02Format::WriteDetail() {
 }
 
 int16_t Bank02Format::WriteTrailer() {
-  return WriteRecord(OwnLayout() ? CommaTrailerRecord(Totals()) : FixedTrailerRecord(Totals()));
+  return WriteRecord(OwnLayout() ? CommaTrailerLine(Totals()) : FixedTrailerRecord(Totals()));
 }
 
 int16_t Bank02Format::ResumeFile() {

@@ -118,6 +118,10 @@ int16_t Bank12Format::WriteHeader() {
 }
 
 int16_t Bank12Format::WriteDetail() {
+  // The originating account can have been emptied since the header; a record
+  // without it would not be one of this layout's.
+  const int16_t account_status = RequireOriginatorAccount();
+  if (account_status != VEK_OK) return account_status;
   const std::string separator = first_record_ ? "" : "\r\n";
   const int16_t status = WriteRecord(separator + DetailRecord(Header(), Detail()));
   if (status != VEK_OK) return status;

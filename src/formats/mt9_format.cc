@@ -112,7 +112,11 @@ bool ParseTrailer(const std::string& record, BatchTotals& totals) {
 int16_t Mt9Format::CheckHeader() {
   const int16_t status = RequireOriginatorAccount();
   if (status != VEK_OK) return status;
-  return BatchType(Header().TransactionCode()).empty() ? VEK_BAD_TRANSACTION_CODE : VEK_OK;
+  if (!BatchType(Header().TransactionCode()).empty()) return VEK_OK;
+  // A header refused for its transaction code still moves past dates
+  // forward, as a header that is written does.
+  Header().RollDatesForward();
+  return VEK_BAD_TRANSACTION_CODE;
 }
 
 int16_t Mt9Format::WriteHeader() {

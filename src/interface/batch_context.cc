@@ -108,10 +108,12 @@ int16_t BatchContext::StartFile() {
   CloseFile();
   // Refusals that need no file come first, so that a refused batch leaves any
   // existing file exactly as it was.
-  if (std::unique_ptr<BankFormat> probe = CreateFormat(*this, nullptr)) {
-    const int16_t status = probe->CheckHeader();
-    if (status != VEK_OK) return status;
-  }
+  // A batch without a layout is refused the same way: creating the file first
+  // would empty an existing file of that name for nothing.
+  std::unique_ptr<BankFormat> probe = CreateFormat(*this, nullptr);
+  if (!probe) return VEK_NO_LAYOUT;
+  const int16_t refusal = probe->CheckHeader();
+  if (refusal != VEK_OK) return refusal;
   FileSystem& file_system = FetchFileSystem();
   const std::string path = folder_ + file_name_;
   if (new_file_ == "F") {

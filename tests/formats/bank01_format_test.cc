@@ -114,13 +114,15 @@ TEST_F(Bank01FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
   const std::string trailer = Records(golden).back();
   const std::string body = golden.substr(0, golden.size() - trailer.size());
   const std::string damaged[] = {
-      body,                                 // no trailer at all
-      body + "3,133485,4,3065454712\r\n",   // hash of 10 digits
-      body + "3,133485,4\r\n",              // a field missing
-      body + "3,13x485,4,30654547122\r\n",  // not a number
-      golden.substr(0, golden.size() - 2),  // no line end
-      "x",                                  // far too short
-      std::string(200, 'x') + "\r\n",       // a long last line
+      body,                                       // no trailer at all
+      body + "3,133485,4,3065454712\r\n",         // hash of 10 digits
+      body + "3,133485,4\r\n",                    // a field missing
+      body + "3,13x485,4,30654547122\r\n",        // not a number
+      body + "3,0000133485,004,30654547122\r\n",  // padded numbers: a new trailer
+      body + "3,133485,04,30654547122\r\n",       // would leave their tail behind
+      golden.substr(0, golden.size() - 2),        // no line end
+      "x",                                        // far too short
+      std::string(200, 'x') + "\r\n",             // a long last line
   };
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(bytes.substr(bytes.size() > 40 ? bytes.size() - 40 : 0));

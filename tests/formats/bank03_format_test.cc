@@ -53,16 +53,43 @@ TEST_F(Bank03FormatTest, ContinuedFileEqualsTheWholeBatch) {
 }
 
 TEST_F(Bank03FormatTest, ContinuingAppendsAfterTheLastByte) {
-  const std::string old = "whatever was there\r\n";
-  testing::WriteFile(folder_.File("one.dbk"), old);
-  PrepareFile(true);
-  ASSERT_EQ(VEK_OK, VekAddHeader());
-  Pay("12.34");
-  ASSERT_EQ(VEK_OK, VekAddTrailer());
-  const std::string file = ReadFile(OutputPath());
+  testing::WriteBatch(Batch(), folder_.Path(), 0, 1, false);
+  const std::string old = WrittenFile();
+  testing::WriteBatch(Batch(), folder_.Path(), 1, 2, true);
+  const std::string file = WrittenFile();
   ASSERT_EQ(old.size() + 182, file.size());
   EXPECT_EQ(old, file.substr(0, old.size()));
   EXPECT_EQ("D000000", file.substr(old.size(), 7));
+}
+
+// Lines appended to a file that is not this layout's, or that was cut short,
+// would be lost in it or joined to a broken line: such a file is refused.
+TEST_F(Bank03FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
+  const std::string golden = ReadGolden("bank03/small_batch.dbk");
+  const std::string body = golden.substr(0, golden.size() - 182);
+  std::string no_kind = golden;
+  no_kind.replace(no_kind.size() - 182 + 27, 2, "XX");
+  const std::string damaged[] = {
+      "whatever was there\r\n",
+      golden.substr(0, golden.size() - 2),  // no line end
+      golden.substr(1),                     // a byte missing
+      body + std::string(180, ' ') + "\r\n",
+      no_kind,  // neither DC nor DD
+      body + golden.substr(body.size(), 180) + "\n\r",
+      ReadGolden("bank15/small_batch.tsb"),  // another layout's lines
+  };
+  for (const std::string& bytes : damaged) {
+    SCOPED_TRACE(bytes.substr(bytes.size() > 60 ? bytes.size() - 60 : 0));
+    testing::WriteFile(folder_.File("one.dbk"), bytes);
+    VekResetAllProperties();
+    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
+    PrepareFile(true);
+    EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
+    Set(VEK_PROP_AMOUNT, "1.00");
+    Set(VEK_PROP_OTHER_PARTY_ACCOUNT, kPayee);
+    EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
+    EXPECT_EQ(bytes, ReadFile(OutputPath()));
+  }
 }
 
 TEST_F(Bank03FormatTest, HeaderAndTrailerWriteNothing) {

@@ -168,6 +168,25 @@ TEST_F(Bank12FormatTest, NoOriginatingAccountTouchesNoFile) {
   }
 }
 
+// Every record repeats the originating account, which can be emptied after
+// the header: the record is refused, so that the file stays one that a later
+// run can continue.
+TEST_F(Bank12FormatTest, RecordWithoutTheOriginatingAccountIsNotWritten) {
+  StartOneFile(kOriginator, {});
+  AddPayment("1.00", "First");
+  const std::string before = ReadFile(OutputPath());
+  Set(VEK_PROP_ORIGINATOR_ACCOUNT, "");
+  Set(VEK_PROP_AMOUNT, "2.00");
+  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddDetail());
+  EXPECT_EQ(1, BatchContext::Global().Totals().Count());
+  Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
+  AddPayment("2.00", "Second");
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  EXPECT_EQ(before + "\r\n" +
+                "Direct Credits,2090/06/15,1231401234560000,2.00,,,,0109021234560000,,,,Second",
+            ReadFile(OutputPath()));
+}
+
 // A record that did not reach the file leaves it as it was: the next record
 // is still the file's first (no CR LF before it), or still needs its CR LF.
 TEST_F(Bank12FormatTest, FailedRecordKeepsTheFileAndItsSeparators) {

@@ -124,6 +124,23 @@ TEST_F(Bank31FormatTest, FieldsFollowTheFieldTable) {
   }
 }
 
+// The dollars come from the amount's binary value: past 13 digits before the
+// point it no longer holds the caller's cents, and a longer text reads as
+// infinity. Such an amount is refused rather than written as other digits.
+TEST_F(Bank31FormatTest, AmountThatCannotBeWrittenExactlyIsRefused) {
+  StartOneFile({});
+  AddPayment({{VEK_PROP_AMOUNT, "9999999999999.99"}});
+  const std::string before = ReadFile(OutputPath());
+  EXPECT_EQ("9999999999999.99", Fields(before)[5]);
+  for (const std::string& amount :
+       {std::string("12345678901234567.89"), std::string(400, '9') + ".00"}) {
+    SCOPED_TRACE(amount.substr(0, 20));
+    Set(VEK_PROP_AMOUNT, amount);
+    EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, VekAddDetail());
+    EXPECT_EQ(before, ReadFile(OutputPath()));
+  }
+}
+
 TEST_F(Bank31FormatTest, EachPaymentMovesPastDatesForward) {
   clock_.Set({2024, 3, 10});
   Set(VEK_PROP_PROCESS_DATE, "20240301", VEK_BAD_DATE);  // a date in the past is kept

@@ -92,8 +92,10 @@ TEST_F(Mt9FormatTest, OtherTransactionCodesAreRefusedBeforeAnyFileIsTouched) {
     SCOPED_TRACE(code);
     StartBatch();
     Set(VEK_PROP_TRANSACTION_CODE, code);
+    Set(VEK_PROP_PROCESS_DATE, "20900601", VEK_BAD_DATE);  // before the test clock's today
     EXPECT_EQ(VEK_BAD_TRANSACTION_CODE, VekAddHeader());
     EXPECT_FALSE(FileExists(OutputPath())) << "no file is created";
+    EXPECT_EQ("20900615", Get(VEK_PROP_PROCESS_DATE)) << "the dates move forward first";
 
     const std::string existing = ReadGolden("mt9/small_batch.mt9");
     testing::WriteFile(OutputPath(), existing);

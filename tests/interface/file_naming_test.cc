@@ -105,11 +105,18 @@ TEST_F(FileNamingTest, CustomerNumberNamesTheBank02FixedWidthFile) {
   EXPECT_EQ("other.afi", Get(VEK_PROP_FILE_NAME)) << "only the fixed-width layout renames";
 }
 
-TEST_F(FileNamingTest, NoLayoutMeansNoWriterButTheFileIsCreated) {
+TEST_F(FileNamingTest, NoLayoutIsRefusedBeforeAnyFileIsTouched) {
   Set(VEK_PROP_ORIGINATOR_ACCOUNT, kBank11);
   Set(VEK_PROP_FILE_NAME, "batch.csv");
   EXPECT_EQ(VEK_NO_LAYOUT, VekAddHeader());
-  EXPECT_TRUE(testing::FileExists(OutputPath()));
+  EXPECT_FALSE(testing::FileExists(OutputPath()));
+  testing::WriteFile(OutputPath(), "earlier batch\r\n");
+  for (const char* new_file : {"T", "F"}) {
+    Set(VEK_PROP_CREATE_NEW_FILE, new_file);
+    EXPECT_EQ(VEK_NO_LAYOUT, VekAddHeader());
+    EXPECT_EQ("earlier batch\r\n", testing::ReadFile(OutputPath()))
+        << "an existing file keeps its bytes";
+  }
   EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddTrailer());
 }
 
