@@ -50,8 +50,8 @@ std::vector<Damaged> DamagedCopies(const LayoutCase& layout) {
   }
   for (const LayoutCase& other : testing::AllLayouts()) {
     if (std::string(other.golden) != layout.golden) {
-      copies.push_back({std::string("the file of ") + other.name,
-                        testing::ReadGolden(other.golden)});
+      copies.push_back(
+          {std::string("the file of ") + other.name, testing::ReadGolden(other.golden)});
     }
   }
   return copies;

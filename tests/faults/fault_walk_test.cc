@@ -28,9 +28,9 @@ using testing::SameBytes;
 constexpr std::size_t kSplit = 2;
 
 enum class RunKind {
-  kNewFile,     // the whole batch in a new file
-  kContinued,   // the last payments added to the file of the first ones
-  kEmptyFile,   // the whole batch continuing an existing empty file
+  kNewFile,    // the whole batch in a new file
+  kContinued,  // the last payments added to the file of the first ones
+  kEmptyFile,  // the whole batch continuing an existing empty file
 };
 
 const char* OperationName(Operation op) {
@@ -93,8 +93,7 @@ struct Step {
   }
 };
 
-class FaultWalkTest : public testing::BatchTest,
-                      public ::testing::WithParamInterface<LayoutCase> {
+class FaultWalkTest : public testing::BatchTest, public ::testing::WithParamInterface<LayoutCase> {
  protected:
   FaultWalkTest() : layout_(GetParam()), batch_(layout_.Batch()) {}
 

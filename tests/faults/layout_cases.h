@@ -84,8 +84,7 @@ inline const std::vector<LayoutCase>& AllLayouts() {
         {"bank01", "01-0902-1234560-00", "T", "wages", "bank01/small_batch.txt", ',', trailer},
         {"pc1", "01-0902-1234560-00", "F", "wages", "pc1/small_batch.pc1", '\0', trailer},
         {"bank02", "02-0123-0456788-012", "T", "wages", "bank02/small_batch.afi", ',', trailer},
-        {"bank02f", "02-0123-0456788-012", "F", "wages", "bank02/small_batch.dat", '\0',
-         trailer},
+        {"bank02f", "02-0123-0456788-012", "F", "wages", "bank02/small_batch.dat", '\0', trailer},
         {"bank03b", "03-1353-1234560-00", "T", "wages", "bank03_branch1353/small_batch.aba", '\0',
          trailer},
         {"bank03", "03-0123-1234560-00", "T", "wages", "bank03/small_batch.dbk", '\0', appends},
@@ -153,8 +152,7 @@ inline std::set<std::string> GoldenShapes(const LayoutCase& layout) {
 
 // Success when every record of `bytes` has a shape of the layout's golden file
 // (an empty file has none).
-inline ::testing::AssertionResult WholeRecords(const LayoutCase& layout,
-                                               const std::string& bytes) {
+inline ::testing::AssertionResult WholeRecords(const LayoutCase& layout, const std::string& bytes) {
   const std::set<std::string> shapes = GoldenShapes(layout);
   std::vector<std::string> records;
   if (!SplitRecords(layout, bytes, records)) {
