@@ -2,8 +2,17 @@
 # Each case runs the built tool in its own fresh folder WORK and checks its
 # exit status, its exact output and the files it leaves. Given by CTest:
 #   VEKBATCH  the tool; EMULATOR  what runs it on a cross build (or empty)
+#   WINDOWS  1 when the tool is built for Windows
 #   DATA, GOLDEN, EXAMPLES  input folders; WORK  the case's own folder
 cmake_minimum_required(VERSION 3.20)
+
+# The separator the tool puts between a folder and a file name in what it
+# prints: a Windows build shows paths the Windows way.
+if(WINDOWS)
+  set(SEP "\\")
+else()
+  set(SEP "/")
+endif()
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
