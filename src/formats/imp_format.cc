@@ -129,17 +129,17 @@ int16_t ImpFormat::WriteDetail() {
   return VEK_OK;
 }
 
-// Writes the summary over the first line, then puts the stream back at the
-// end of the file, where a further detail belongs should the caller go on
-// after a failed trailer.
+// Writes the summary over the first line. A summary that failed puts the
+// stream back at the end of the file, where a further detail belongs should
+// the caller go on; once it is written the file is complete and is closed.
 int16_t ImpFormat::WriteTrailer() {
   Header().RollDatesForward();
   const std::string summary = SummaryRecord(Header(), Totals());
   if (summary.size() != kRecordBytes) return VEK_WRITE_FAILED;
   if (Stream().Seek(0, 0) != VEK_OK) return VEK_WRITE_FAILED;
   const int16_t status = WriteRecord(summary);
-  const int16_t end_status = SeekToEnd();
-  return status != VEK_OK ? status : end_status;
+  if (status != VEK_OK) SeekToEnd();
+  return status;
 }
 
 // Continues a file in whole lines. A finished file is read no further than its

@@ -25,20 +25,27 @@ int16_t BankFormat::SeekToEnd() { return Stream().Seek(1, 0); }
 int16_t BankFormat::WriteRecord(const std::string& record) {
   uint32_t start = 0;
   if (Stream().Tell(start) != VEK_OK) return VEK_WRITE_FAILED;
+  // Without the file's length a failed write could not be taken back.
   const uint32_t size = Stream().Size();
+  if (size == 0xFFFFFFFFu) return VEK_WRITE_FAILED;
   // A record written over old bytes (a trailer being replaced) must be able
   // to give them back.
   std::string overwritten;
-  if (size != 0xFFFFFFFFu && start < size) {
+  if (start < size) {
     const uint32_t count = std::min<uint32_t>(static_cast<uint32_t>(record.size()), size - start);
-    if (ReadAt(start, count, overwritten) != VEK_OK) return VEK_WRITE_FAILED;
-    if (Stream().Seek(0, static_cast<int32_t>(start)) != VEK_OK) return VEK_WRITE_FAILED;
+    if (ReadAt(start, count, overwritten) != VEK_OK ||
+        Stream().Seek(0, static_cast<int32_t>(start)) != VEK_OK) {
+      // Reading moved the position: the record, tried again, must still start
+      // where this one was to go.
+      Stream().Seek(0, static_cast<int32_t>(start));
+      return VEK_WRITE_FAILED;
+    }
   }
   if (Stream().Write(record) == VEK_OK) return VEK_OK;
 
   Stream().Seek(0, static_cast<int32_t>(start));
   if (!overwritten.empty()) Stream().Write(overwritten);
-  if (size != 0xFFFFFFFFu) Stream().Truncate(std::max(size, start));
+  Stream().Truncate(std::max(size, start));
   Stream().Seek(0, static_cast<int32_t>(start));
   return VEK_WRITE_FAILED;
 }
