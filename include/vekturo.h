@@ -31,7 +31,7 @@
 #define VEK_API
 #elif defined(_WIN32)
 #if defined(VEK_BUILDING_LIBRARY)
-#define VEK_API __declspec(dllexport)
+#define VEK_API /* the DLL's exports are listed in src/interface/vekturo.def */
 #else
 #define VEK_API __declspec(dllimport)
 #endif

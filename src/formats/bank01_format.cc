@@ -5,9 +5,11 @@
 //            <originator reference 12>,<originator particulars 12>
 //   trailer  3,<total cents>,<count>,<hash, 11 digits>
 // Texts are trimmed, then cut (the originator code is only cut); commas and
-// line breaks inside them are written as spaces.
+// line breaks inside them are written as spaces. The detail and trailer lines
+// are bank 02's comma-separated ones too: comma_payment_lines.cc builds both.
 #include "formats/bank01_format.h"
 
+#include "formats/comma_payment_lines.h"
 #include "interface/batch_context.h"
 #include "output/file_system.h"
 #include "output/formatting.h"
@@ -17,18 +19,8 @@ namespace vekturo {
 
 namespace {
 
-constexpr int kDetailCentsDigits = 11;
-constexpr int kTotalCentsDigits = 12;
-constexpr int16_t kMostPayments = 32767;
-// Longest detail line: 154 characters and CR LF.
-constexpr std::size_t kDetailReserve = 156;
 // Longest trailer: "3," + 12 digits + "," + 5 digits + "," + 11 digits + CR LF.
 constexpr uint32_t kTrailerTail = 64;
-
-// Branch and base number, characters 3 to 13 of the account text.
-double HashPart(const std::string& account_text) {
-  return TextToDouble(account_text.substr(2, 11));
-}
 
 std::string HeaderRecord(BatchHeader& header) {
   std::string r = "1,,,,,,";
@@ -37,53 +29,8 @@ std::string HeaderRecord(BatchHeader& header) {
   return r + "\r\n";
 }
 
-std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
-  std::string r;
-  r.reserve(kDetailReserve);
-  r += "2,";
-  r += detail.OtherPartyAccount()->Text();  // 16 digits
-  r += ',';
-  r += header.TransactionCode2();  // "00", "50", "52"
-  r += ',';
-  r += Trim(FormatDigits(WholeCents(detail.AmountValue()), kDetailCentsDigits));
-  r += ',';
-  AppendTrimmed(r, detail.OtherPartyName(), 20, ',');
-  r += ',';
-  AppendTrimmed(r, detail.OtherPartyReference(), 12, ',');
-  r += ',';
-  AppendTrimmed(r, detail.OtherPartyCode(), 12, ',');
-  r += ",,";  // empty field
-  AppendTrimmed(r, detail.OtherPartyParticulars(), 12, ',');
-  r += ',';
-  AppendTrimmed(r, header.OriginatorName(), 20, ',');
-  r += ',';
-  AppendCut(r, header.OriginatorCode(), 12, ',');  // cut, not trimmed
-  r += ',';
-  AppendTrimmed(r, header.OriginatorReference(), 12, ',');
-  r += ',';
-  AppendTrimmed(r, header.OriginatorParticulars(), 12, ',');
-  return r += "\r\n";
-}
-
-std::string TrailerRecord(const BatchTotals& totals) {
-  std::string r = "3";
-  r += ',' +
-       Trim(FormatDigits(WholeCents(totals.AmountTotal()), kTotalCentsDigits));  // no leading zeros
-  r += ',' + FormatInteger(totals.Count(), 0);
-  r += ',' + PadLeft(Trim(FormatDigits(totals.HashTotal(), 11)), 11, '0');  // exactly 11 digits
-  return r + "\r\n";
-}
-
-bool AllDigits(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 // The totals a trailer line (without CR LF) holds; false unless it is exactly
-// "3,<cents>,<count>,<11-digit hash>".
+// "3,<cents>,<count>,<11-digit hash>", the numbers without leading zeros.
 bool ParseTrailer(const std::string& line, BatchTotals& totals) {
   if (line.compare(0, 2, "3,") != 0) return false;
   const std::string::size_type c2 = line.find(',', 2);
@@ -93,13 +40,19 @@ bool ParseTrailer(const std::string& line, BatchTotals& totals) {
   const std::string cents = line.substr(2, c2 - 2);
   const std::string count = line.substr(c2 + 1, c3 - c2 - 1);
   const std::string hash = line.substr(c3 + 1);
-  if (!AllDigits(cents) || cents.size() > kTotalCentsDigits) return false;
-  if (!AllDigits(count) || count.size() > 5 || LenientInteger(count) > kMostPayments) return false;
+  if (cents.empty() || !AllDigits(cents) || cents.size() > kCommaTotalCentsDigits) return false;
+  if (count.empty() || !AllDigits(count) || count.size() > 5 ||
+      LenientInteger(count) > kCommaMostPayments) {
+    return false;
+  }
   if (!AllDigits(hash) || hash.size() != 11) return false;
   totals.SetAmountTotal(TextToDouble(cents) / 100.0);
   totals.SetCount(static_cast<int16_t>(LenientInteger(count)));
   totals.SetHashTotal(TextToDouble(hash));
-  return true;
+  // Only a trailer exactly as this layout writes it: one with padded numbers
+  // is longer than the trailer that replaces it, whose tail would be left
+  // behind as a broken last line.
+  return CommaTrailerLine(totals) == line + "\r\n";
 }
 
 }  // namespace
@@ -112,20 +65,17 @@ int16_t Bank01Format::WriteHeader() {
 
 int16_t Bank01Format::WriteDetail() {
   const double amount = Detail().AmountValue();
-  if (!FitsDigits(WholeCents(amount), kDetailCentsDigits) ||
-      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kTotalCentsDigits) ||
-      Totals().Count() >= kMostPayments) {
+  if (!CentsFit(amount, kCommaDetailCentsDigits, kCommaTotalCentsDigits) ||
+      Totals().Count() >= kCommaMostPayments) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
-  const int16_t status = WriteRecord(DetailRecord(Header(), Detail()));
+  const int16_t status = WriteRecord(CommaDetailLine(Header(), Detail()));
   if (status != VEK_OK) return status;
-  Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
-  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
-  Totals().SetHashTotal(Totals().HashTotal() + HashPart(Detail().OtherPartyAccount()->Text()));
+  CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
 }
 
-int16_t Bank01Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
+int16_t Bank01Format::WriteTrailer() { return WriteRecord(CommaTrailerLine(Totals())); }
 
 // Reads only the file's tail: the trailer is its last line. The next record
 // overwrites the old trailer from its first byte.

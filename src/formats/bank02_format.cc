@@ -7,7 +7,8 @@
 //            <originator reference 12>,<originator particulars 12>
 //   trailer  3,<total cents>,<count>,<hash, 11 digits>
 // Texts are trimmed, then cut (the originator code is only cut); commas and
-// line breaks inside them are written as spaces.
+// line breaks inside them are written as spaces. The detail and trailer lines
+// are bank 01's too: comma_payment_lines.cc builds both.
 //
 // Fixed-width (any other property 3, extension "dat"); every record ends CR LF:
 //   header   BO<due DDMMYY><customer 4><date sum 3><8 spaces>                     23 characters
@@ -20,6 +21,7 @@
 // written as spaces.
 #include "formats/bank02_format.h"
 
+#include "formats/comma_payment_lines.h"
 #include "interface/batch_context.h"
 #include "output/file_system.h"
 #include "output/formatting.h"
@@ -29,13 +31,8 @@ namespace vekturo {
 
 namespace {
 
-constexpr int kCommaDetailCentsDigits = 11;
-constexpr int kCommaTotalCentsDigits = 12;
-constexpr int16_t kCommaMostPayments = 32767;
 // Longest trailer: "3," + 12 digits + "," + 5 digits + "," + 11 digits + CR LF.
 constexpr uint32_t kCommaTrailerTail = 64;
-// Longest detail line: 154 characters and CR LF.
-constexpr std::size_t kCommaDetailReserve = 156;
 
 constexpr int kFixedCentsDigits = 11;
 constexpr int16_t kFixedMostPayments = 9999;
@@ -44,10 +41,6 @@ constexpr uint32_t kFixedHeaderLength = 25;   // 23 characters and CR LF
 constexpr uint32_t kFixedDetailLength = 162;  // 160 characters and CR LF
 constexpr uint32_t kFixedTrailerLength = 22;  // 20 characters and CR LF
 
-// Branch and base number, characters 3 to 13 of the account text.
-double CommaHashPart(const std::string& account_text) {
-  return TextToDouble(account_text.substr(2, 11));
-}
 // The last digit of the suffix, character 16 of the account text.
 double FixedHashPart(const std::string& account_text) { return DigitValue(account_text[15]); }
 
@@ -75,42 +68,6 @@ std::string CommaHeaderRecord(BatchHeader& header) {
   return r + "\r\n";
 }
 
-std::string CommaDetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
-  std::string r;
-  r.reserve(kCommaDetailReserve);
-  r += "2,";
-  r += detail.OtherPartyAccount()->Text();  // 16 digits
-  r += ',';
-  r += header.TransactionCode2();  // "00", "50", "52"
-  r += ',';
-  r += CentsText(detail.AmountValue(), kCommaDetailCentsDigits);
-  r += ',';
-  AppendTrimmed(r, detail.OtherPartyName(), 20, ',');
-  r += ',';
-  AppendTrimmed(r, detail.OtherPartyReference(), 12, ',');
-  r += ',';
-  AppendTrimmed(r, detail.OtherPartyCode(), 12, ',');
-  r += ",,";  // empty field
-  AppendTrimmed(r, detail.OtherPartyParticulars(), 12, ',');
-  r += ',';
-  AppendTrimmed(r, header.OriginatorName(), 20, ',');
-  r += ',';
-  AppendCut(r, header.OriginatorCode(), 12, ',');  // cut, not trimmed
-  r += ',';
-  AppendTrimmed(r, header.OriginatorReference(), 12, ',');
-  r += ',';
-  AppendTrimmed(r, header.OriginatorParticulars(), 12, ',');
-  return r += "\r\n";
-}
-
-std::string CommaTrailerRecord(const BatchTotals& totals) {
-  std::string r = "3";
-  r += ',' + CentsText(totals.AmountTotal(), kCommaTotalCentsDigits);  // no leading zeros
-  r += ',' + FormatInteger(totals.Count(), 0);
-  r += ',' + HashText(totals);  // exactly 11 digits
-  return r + "\r\n";
-}
-
 // The totals a trailer line (with its CR LF) holds. It is believed only when
 // it is exactly the line this layout writes for those totals:
 // "3,<cents>,<count>,<11-digit hash>" without leading zeros, signs or blanks.
@@ -126,7 +83,7 @@ bool ParseCommaTrailer(const std::string& line, BatchTotals& totals) {
   read.SetAmountTotal(TextToDouble(line.substr(2, c2 - 2)) / 100.0);
   read.SetCount(static_cast<int16_t>(count));
   read.SetHashTotal(TextToDouble(line.substr(c3 + 1)));
-  if (CommaTrailerRecord(read) != line) return false;
+  if (CommaTrailerLine(read) != line) return false;
   totals = read;
   return true;
 }
@@ -151,9 +108,9 @@ std::string FixedHeaderRecord(BatchHeader& header) {
 
 std::string FixedDetailRecord(BatchHeader& header, const TransactionDetail& detail) {
   const BankAccount& account = *detail.OtherPartyAccount();
-  const char* process = header.ProcessDate().Print();                         // YYYYMMDD
-  std::string r;                                                              //
-  r.reserve(kFixedDetailLength);                                              //
+  const char* process = header.ProcessDate().Print();  // YYYYMMDD
+  std::string r;
+  r.reserve(kFixedDetailLength);
   r += "B0";                                                                  //   1, 2: digit 0
   account.AppendText18(r);                                                    //   3, 18
   r.append(6, ' ');                                                           //  21, 6
@@ -218,8 +175,7 @@ int16_t Bank02Format::WriteDetail() {
   const std::string& account_text = Detail().OtherPartyAccount()->Text();
   const bool comma_separated = OwnLayout();
   if (comma_separated) {
-    if (!FitsDigits(WholeCents(amount), kCommaDetailCentsDigits) ||
-        !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kCommaTotalCentsDigits) ||
+    if (!CentsFit(amount, kCommaDetailCentsDigits, kCommaTotalCentsDigits) ||
         Totals().Count() >= kCommaMostPayments) {
       return VEK_VALUE_DOES_NOT_FIT;
     }
@@ -227,25 +183,22 @@ int16_t Bank02Format::WriteDetail() {
     // The record repeats the customer number and the originating account,
     // which may have changed since the header.
     if (Header().OriginatorAccount()->Text().empty()) return VEK_NO_ORIGINATOR_ACCOUNT;
-    if (!FitsDigits(WholeCents(amount), kFixedCentsDigits) ||
-        !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kFixedCentsDigits) ||
+    if (!CentsFit(amount, kFixedCentsDigits, kFixedCentsDigits) ||
         Totals().Count() >= kFixedMostPayments ||
         CustomerNumber(Header()).size() > kCustomerNumberWidth) {
       return VEK_VALUE_DOES_NOT_FIT;
     }
   }
-  const int16_t status = WriteRecord(comma_separated ? CommaDetailRecord(Header(), Detail())
+  const int16_t status = WriteRecord(comma_separated ? CommaDetailLine(Header(), Detail())
                                                      : FixedDetailRecord(Header(), Detail()));
   if (status != VEK_OK) return status;
-  Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
-  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
-  Totals().SetHashTotal(Totals().HashTotal() + (comma_separated ? CommaHashPart(account_text)
-                                                                : FixedHashPart(account_text)));
+  CountPayment(amount,
+               comma_separated ? BranchAndBaseHash(account_text) : FixedHashPart(account_text));
   return VEK_OK;
 }
 
 int16_t Bank02Format::WriteTrailer() {
-  return WriteRecord(OwnLayout() ? CommaTrailerRecord(Totals()) : FixedTrailerRecord(Totals()));
+  return WriteRecord(OwnLayout() ? CommaTrailerLine(Totals()) : FixedTrailerRecord(Totals()));
 }
 
 int16_t Bank02Format::ResumeFile() {
@@ -271,16 +224,8 @@ int16_t Bank02Format::ResumeCommaSeparated() {
 // A file of this layout is a 25-byte header, 162-byte details and a 22-byte
 // trailer; the trailer is the last 22 bytes. The next record overwrites it.
 int16_t Bank02Format::ResumeFixedWidth() {
-  const uint32_t size = Stream().Size();
-  constexpr uint32_t kEmptyFile = kFixedHeaderLength + kFixedTrailerLength;
-  if (size == 0xFFFFFFFFu || size < kEmptyFile || (size - kEmptyFile) % kFixedDetailLength != 0) {
-    return VEK_WRITE_FAILED;
-  }
-  const uint32_t trailer_start = size - kFixedTrailerLength;
-  std::string trailer;
-  if (ReadAt(trailer_start, kFixedTrailerLength, trailer) != VEK_OK) return VEK_WRITE_FAILED;
-  if (!ParseFixedTrailer(trailer, Totals())) return VEK_WRITE_FAILED;
-  return Stream().Seek(0, static_cast<int32_t>(trailer_start));
+  return ResumeAtTrailer(kFixedHeaderLength, kFixedDetailLength, kFixedTrailerLength,
+                         ParseFixedTrailer);
 }
 
 }  // namespace vekturo

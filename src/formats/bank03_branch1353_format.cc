@@ -12,7 +12,6 @@
 #include "formats/bank03_branch1353_format.h"
 
 #include "interface/batch_context.h"
-#include "output/file_system.h"
 #include "output/formatting.h"
 #include "vekturo.h"
 
@@ -26,14 +25,6 @@ constexpr uint32_t kTrailerLength = 122;  // 120 characters and CR LF
 constexpr int kDetailCentsDigits = 10;
 constexpr int kTotalCentsDigits = 10;
 constexpr int16_t kMostPayments = 9999;  // the trailer's count keeps 4 digits
-
-bool AllDigits(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
 
 // Trimmed, cut to n, space-filled on the right to n.
 std::string Field(const std::string& text, int n) {
@@ -120,8 +111,7 @@ int16_t Bank03Branch1353Format::WriteDetail() {
   // Only a validated account has the digits this record needs.
   if (Detail().OtherPartyAccount()->Text().empty()) return VEK_NO_OTHER_PARTY_ACCOUNT;
   const double amount = Detail().AmountValue();
-  if (!FitsDigits(WholeCents(amount), kDetailCentsDigits) ||
-      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kTotalCentsDigits) ||
+  if (!CentsFit(amount, kDetailCentsDigits, kTotalCentsDigits) ||
       Totals().Count() >= kMostPayments) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
@@ -137,17 +127,7 @@ int16_t Bank03Branch1353Format::WriteTrailer() { return WriteRecord(TrailerRecor
 // Reads only the last record, which must be a trailer, in a file of a header,
 // any number of payments and a trailer; the next record overwrites the trailer.
 int16_t Bank03Branch1353Format::ResumeFile() {
-  const uint32_t size = Stream().Size();
-  const uint32_t frame = kHeaderLength + kTrailerLength;
-  if (size == 0xFFFFFFFFu || size < frame || (size - frame) % kDetailLength != 0) {
-    return VEK_WRITE_FAILED;
-  }
-  std::string trailer;
-  if (ReadAt(size - kTrailerLength, kTrailerLength, trailer) != VEK_OK) return VEK_WRITE_FAILED;
-  BatchTotals restored;
-  if (!ParseTrailer(trailer, restored)) return VEK_WRITE_FAILED;
-  Totals() = restored;
-  return Stream().Seek(0, static_cast<int32_t>(size - kTrailerLength));
+  return ResumeAtTrailer(kHeaderLength, kDetailLength, kTrailerLength, ParseTrailer);
 }
 
 }  // namespace vekturo

@@ -6,7 +6,8 @@
 // Accounts are in the 18-digit form and texts in capitals. The other party's
 // texts are cut, not trimmed (leading blanks stay); the originator's name is
 // cut, then trimmed. Line breaks inside texts are written as spaces. A
-// continued file gets its new lines after its last byte.
+// continued file gets its new lines after its last byte, once its size and its
+// last line show that it holds whole lines of this layout.
 #include "formats/bank03_format.h"
 
 #include "interface/batch_context.h"
@@ -18,7 +19,8 @@ namespace vekturo {
 
 namespace {
 
-constexpr int kCentsDigits = 12;  // of the 15-digit amount field
+constexpr int kCentsDigits = 12;        // of the 15-digit amount field
+constexpr uint32_t kRecordBytes = 182;  // 180 characters and CR LF
 
 constexpr std::size_t kDetailLength = 182;  // 180 characters and CR LF
 
@@ -53,6 +55,16 @@ std::string DetailRecord(const BatchHeader& header, const TransactionDetail& det
   return r += "\r\n";
 }
 
+// Whether the record is a whole payment line of this layout: its fixed texts,
+// its digit fields and its blank end where DetailRecord puts them.
+bool IsDetailRecord(const std::string& record) {
+  return record.size() == kRecordBytes && record.compare(0, 7, "D000000") == 0 &&
+         AllDigits(record.substr(7, 18)) && AllDigits(record.substr(25, 2)) &&
+         (record.compare(27, 2, "DC") == 0 || record.compare(27, 2, "DD") == 0) &&
+         AllDigits(record.substr(29, 15)) && AllDigits(record.substr(100, 18)) &&
+         record.compare(138, 44, Spaces(42) + "\r\n") == 0;
+}
+
 }  // namespace
 
 // Every line carries the originating account.
@@ -77,6 +89,16 @@ int16_t Bank03Format::WriteDetail() {
 // Nothing is written: the layout has no trailer line.
 int16_t Bank03Format::WriteTrailer() { return DoNothing(); }
 
-int16_t Bank03Format::ResumeFile() { return SeekToEnd(); }
+// New lines follow the old ones. A file that is not whole lines of this layout
+// (a foreign file, or one cut short) is refused, so that nothing is appended
+// to it; only the last line is read.
+int16_t Bank03Format::ResumeFile() {
+  const uint32_t size = Stream().Size();
+  if (size == 0xFFFFFFFFu || size == 0 || size % kRecordBytes != 0) return VEK_WRITE_FAILED;
+  std::string last;
+  if (ReadAt(size - kRecordBytes, kRecordBytes, last) != VEK_OK) return VEK_WRITE_FAILED;
+  if (!IsDetailRecord(last)) return VEK_WRITE_FAILED;
+  return SeekToEnd();
+}
 
 }  // namespace vekturo

@@ -8,11 +8,14 @@
 //            <originator reference 12>,<name 32>
 // The amount is the caller's text with its two decimals. Texts are trimmed,
 // then cut; commas and line breaks inside them are written as spaces. The
-// totals are kept but never written.
+// totals are kept but never written. The amount field, and the split of a
+// record read back into its fields, are bank 06's too: comma_amount_fields.cc
+// holds both.
 #include "formats/bank12_format.h"
 
 #include <vector>
 
+#include "formats/comma_amount_fields.h"
 #include "interface/batch_context.h"
 #include "output/file_system.h"
 #include "output/formatting.h"
@@ -22,22 +25,10 @@ namespace vekturo {
 
 namespace {
 
-constexpr int kFieldCount = 12;
-constexpr int16_t kMostPayments = 32767;
 // A record with its CR LF and an amount of up to 16 characters.
 constexpr std::size_t kDetailReserve = 224;
 
-// The amount as the caller gave it, without the white space around it; only
-// a zero amount can carry a "-", and zero is written without it.
-std::string AmountField(const std::string& amount) {
-  const std::string text = Trim(amount);
-  return (!text.empty() && text[0] == '-') ? text.substr(1) : text;
-}
-
-// Branch and base number, characters 3 to 13 of the account text.
-double HashPart(const std::string& account_text) {
-  return TextToDouble(account_text.substr(2, 11));
-}
+constexpr int kFieldCount = 12;
 
 // `lead` is the CR LF that separates a record from the one before it, or "".
 std::string DetailRecord(BatchHeader& header, const TransactionDetail& detail, const char* lead) {
@@ -71,43 +62,12 @@ std::string DetailRecord(BatchHeader& header, const TransactionDetail& detail, c
   return r;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool AllDigits(const std::string& text) {
-  for (char c : text) {
-    if (!IsDigit(c)) return false;
-  }
-  return true;
-}
-
-// An optional "+", digits (possibly none), a point and two digits: what
-// AmountField makes of any amount the detail accepts.
-bool IsAmountField(const std::string& text) {
-  const std::string::size_type i = (!text.empty() && text[0] == '+') ? 1 : 0;
-  if (text.size() < i + 3) return false;
-  const std::string::size_type point = text.size() - 3;
-  return AllDigits(text.substr(i, point - i)) && text[point] == '.' && IsDigit(text[point + 1]) &&
-         IsDigit(text[point + 2]);
-}
-
 bool IsSlashedDate(const std::string& text) {
   return text.size() == 10 && text[4] == '/' && text[7] == '/' &&
          AllDigits(text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2));
 }
 
 bool IsAccountField(const std::string& text) { return text.size() == 16 && AllDigits(text); }
-
-std::vector<std::string> SplitAtCommas(const std::string& record) {
-  std::vector<std::string> fields(1);
-  for (char c : record) {
-    if (c == ',') {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
 
 // Whether a record (without a line end) is a payment record of this layout.
 bool IsDetailRecord(const std::string& record) {
@@ -128,15 +88,15 @@ int16_t Bank12Format::WriteHeader() {
 }
 
 int16_t Bank12Format::WriteDetail() {
+  // The originating account can have been emptied since the header; a record
+  // without it would not be one of this layout's.
+  const int16_t account_status = RequireOriginatorAccount();
+  if (account_status != VEK_OK) return account_status;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), first_record_ ? "" : "\r\n"));
   if (status != VEK_OK) return status;
   first_record_ = false;
   // The count is never written; past 32767 it stays there.
-  if (Totals().Count() < kMostPayments) {
-    Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
-  }
-  Totals().SetAmountTotal(Totals().AmountTotal() + Detail().AmountValue());
-  Totals().SetHashTotal(Totals().HashTotal() + HashPart(Detail().OtherPartyAccount()->Text()));
+  CountPayment(Detail().AmountValue(), BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
 }
 

@@ -12,7 +12,6 @@
 #include <cmath>
 
 #include "interface/batch_context.h"
-#include "output/file_system.h"
 #include "output/formatting.h"
 #include "vekturo.h"
 
@@ -25,16 +24,6 @@ constexpr int kDetailCentsDigits = 11;
 constexpr int kTotalCentsDigits = 11;
 constexpr int16_t kMostPayments = 9999;  // the trailer's count has 4 digits
 constexpr int kMostDateCheck = 999;      // the header's date check has 3 digits
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool AllDigits(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (!IsDigit(c)) return false;
-  }
-  return true;
-}
 
 // Whole cents, zero-filled on the left to n digits.
 std::string Cents(double dollars, int n) {
@@ -138,16 +127,13 @@ int16_t Bank15Format::WriteDetail() {
   const std::string& base = account.BaseNumber();
   if (account.Text().empty() || base.empty() || !IsDigit(base.back())) return VEK_BAD_CHECK_DIGIT;
   const double amount = Detail().AmountValue();
-  if (!FitsDigits(WholeCents(amount), kDetailCentsDigits) ||
-      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kTotalCentsDigits) ||
+  if (!CentsFit(amount, kDetailCentsDigits, kTotalCentsDigits) ||
       Totals().Count() >= kMostPayments) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail()));
   if (status != VEK_OK) return status;
-  Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
-  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
-  Totals().SetHashTotal(Totals().HashTotal() + DigitValue(base.back()));
+  CountPayment(amount, DigitValue(base.back()));
   return VEK_OK;
 }
 
@@ -156,16 +142,7 @@ int16_t Bank15Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals()
 // Reads only the last record, which must be a trailer, in a file made of whole
 // records; the next record overwrites the trailer.
 int16_t Bank15Format::ResumeFile() {
-  const uint32_t size = Stream().Size();
-  if (size == 0xFFFFFFFFu || size % kRecordLength != 0 || size < 2 * kRecordLength) {
-    return VEK_WRITE_FAILED;
-  }
-  std::string trailer;
-  if (ReadAt(size - kRecordLength, kRecordLength, trailer) != VEK_OK) return VEK_WRITE_FAILED;
-  BatchTotals restored;
-  if (!ParseTrailer(trailer, restored)) return VEK_WRITE_FAILED;
-  Totals() = restored;
-  return Stream().Seek(0, static_cast<int32_t>(size - kRecordLength));
+  return ResumeAtTrailer(kRecordLength, kRecordLength, kRecordLength, ParseTrailer);
 }
 
 }  // namespace vekturo

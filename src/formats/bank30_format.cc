@@ -49,7 +49,7 @@ bool HashPart(const BankAccount& account, int& part) {
   if (base.size() < 4) return false;
   part = 0;
   for (std::string::size_type i = base.size() - 4; i < base.size(); ++i) {
-    if (base[i] < '0' || base[i] > '9') return false;
+    if (!IsDigit(base[i])) return false;
     part = part * 10 + DigitValue(base[i]);
   }
   return true;
@@ -106,13 +106,6 @@ std::string TrailerRecord(const BatchTotals& totals) {
   return r + "\r\n";
 }
 
-bool AllDigits(const std::string& text) {
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 // The totals a trailer line holds; false unless it is "T", 23 digits, 96
 // spaces and CR LF.
 bool ParseTrailer(const std::string& line, BatchTotals& totals) {
@@ -143,16 +136,12 @@ int16_t Bank30Format::WriteDetail() {
   if (!HashPart(*Detail().OtherPartyAccount(), hash_part)) return VEK_BAD_CHECK_DIGIT;
   const double amount = Detail().AmountValue();
   const double cents = WholeCents(amount);
-  if (!FitsDigits(cents, kCentsDigits) ||
-      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kCentsDigits) ||
-      Totals().Count() >= kMostPayments) {
+  if (!CentsFit(amount, kCentsDigits, kCentsDigits) || Totals().Count() >= kMostPayments) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), cents));
   if (status != VEK_OK) return status;
-  Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
-  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
-  Totals().SetHashTotal(Totals().HashTotal() + hash_part);
+  CountPayment(amount, hash_part);
   return VEK_OK;
 }
 
@@ -162,15 +151,7 @@ int16_t Bank30Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals()
 // header and a trailer; the trailer's totals carry over and the next record
 // overwrites it from its first byte.
 int16_t Bank30Format::ResumeFile() {
-  const uint32_t size = Stream().Size();
-  if (size == 0xFFFFFFFFu || size < 2 * kLineLength || size % kLineLength != 0)
-    return VEK_WRITE_FAILED;
-  std::string line;
-  if (ReadAt(size - kLineLength, kLineLength, line) != VEK_OK) return VEK_WRITE_FAILED;
-  BatchTotals restored;
-  if (!ParseTrailer(line, restored)) return VEK_WRITE_FAILED;
-  Totals() = restored;
-  return Stream().Seek(0, static_cast<int32_t>(size - kLineLength));
+  return ResumeAtTrailer(kLineLength, kLineLength, kLineLength, ParseTrailer);
 }
 
 }  // namespace vekturo

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "interface/batch_context.h"
-#include "output/file_system.h"
 #include "output/formatting.h"
 #include "vekturo.h"
 
@@ -23,6 +22,10 @@ namespace {
 
 constexpr int kFieldCount = 112;
 constexpr char kSeparator = '@';
+// The dollars are written from the amount's binary value, which holds every
+// amount of up to 13 digits before the point to the cent; a larger one would
+// be written as other digits than the caller's (or as "inf").
+constexpr int kCentsDigits = 15;
 // A line with texts of usual lengths; longer ones make the string grow.
 constexpr std::size_t kDetailReserve = 320;
 
@@ -70,13 +73,6 @@ std::string DetailRecord(BatchHeader& header, const TransactionDetail& detail) {
   return r += "\r\n";
 }
 
-bool AllDigits(const std::string& text) {
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 // Whether a line (without its CR LF) is a payment line of this layout: 112
 // fields with their fixed texts and digit fields where this layout puts them.
 bool IsDetailLine(const std::string& line) {
@@ -103,6 +99,7 @@ int16_t Bank31Format::WriteHeader() { return DoNothing(); }
 
 // The dates move forward with each payment, since there is no header record.
 int16_t Bank31Format::WriteDetail() {
+  if (!FitsDigits(WholeCents(Detail().AmountValue()), kCentsDigits)) return VEK_VALUE_DOES_NOT_FIT;
   Header().RollDatesForward();
   return WriteRecord(DetailRecord(Header(), Detail()));
 }
@@ -111,16 +108,6 @@ int16_t Bank31Format::WriteTrailer() { return DoNothing(); }
 
 // New lines go after the existing ones, once the last line shows the file is
 // one of this layout's that ends with a whole line.
-int16_t Bank31Format::ResumeFile() {
-  const uint32_t size = Stream().Size();
-  if (size == 0xFFFFFFFFu || size < 2) return VEK_WRITE_FAILED;
-  std::string line_end;
-  if (ReadAt(size - 2, 2, line_end) != VEK_OK || line_end != "\r\n") return VEK_WRITE_FAILED;
-  std::string line;
-  uint32_t start = 0;
-  if (ReadLineEndingAt(size - 2, line, start) != VEK_OK) return VEK_WRITE_FAILED;
-  if (!IsDetailLine(line)) return VEK_WRITE_FAILED;
-  return SeekToEnd();
-}
+int16_t Bank31Format::ResumeFile() { return ResumeAfterLastLine(IsDetailLine); }
 
 }  // namespace vekturo

@@ -39,11 +39,6 @@ constexpr int kPaymentTransactionCode = 29;
 // A caller's text as a field: whole, but unable to add a field or a line.
 std::string Field(const std::string& text) { return ScrubField(text, ','); }
 
-// Branch and base number, characters 3 to 13 of the account text.
-double HashPart(const std::string& account_text) {
-  return TextToDouble(account_text.substr(2, 11));
-}
-
 // Today as YYMMDD: characters 3 to 8 of YYYYMMDD.
 std::string TodayYymmdd() {
   CalendarDate today;
@@ -110,9 +105,7 @@ int16_t Bank38Format::WriteDetail() {
   }
   const int16_t status = WriteRecord(DetailRecord(Detail(), cents));
   if (status != VEK_OK) return status;
-  Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
-  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
-  Totals().SetHashTotal(Totals().HashTotal() + HashPart(Detail().OtherPartyAccount()->Text()));
+  CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
 }
 

@@ -78,15 +78,10 @@ std::string DetailRecord(const TransactionDetail& detail, int16_t sequence) {
   return r += "\r\n";
 }
 
-bool IsDigits(const std::string& text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // "ddd.dd" with `whole_digits` digits before the point, as Dollars writes it.
 bool IsDollarField(const std::string& field, std::size_t whole_digits) {
-  return field.size() == whole_digits + 3 && IsDigits(field.substr(0, whole_digits)) &&
-         field[whole_digits] == '.' && IsDigits(field.substr(whole_digits + 1));
+  return field.size() == whole_digits + 3 && AllDigits(field.substr(0, whole_digits)) &&
+         field[whole_digits] == '.' && AllDigits(field.substr(whole_digits + 1));
 }
 
 bool EndsLine(const std::string& record) {
@@ -97,8 +92,8 @@ bool EndsLine(const std::string& record) {
 // summary's fixed texts and number fields in their places.
 bool ParseSummary(const std::string& record, BatchTotals& totals) {
   if (!EndsLine(record) || record.compare(0, 7, "1NZHSBC") != 0 ||
-      record.compare(19, 3, "PS1") != 0 || !IsDigits(record.substr(22, 6)) ||
-      !IsDollarField(record.substr(28, 17), 14) || !IsDigits(record.substr(45, 8)) ||
+      record.compare(19, 3, "PS1") != 0 || !AllDigits(record.substr(22, 6)) ||
+      !IsDollarField(record.substr(28, 17), 14) || !AllDigits(record.substr(45, 8)) ||
       record.compare(53, 3, "APO") != 0 || record[80] != 'A' ||
       record.compare(81, 53, Spaces(53)) != 0 || record[134] != '1') {
     return false;
@@ -115,7 +110,7 @@ bool IsDetail(const std::string& record, int16_t sequence) {
   return EndsLine(record) && record[0] == '2' &&
          record.compare(1, 12, PadLeft(FormatInteger(sequence, 0), 12, ' ')) == 0 &&
          record.compare(13, 4, "ANZD") == 0 && IsDollarField(record.substr(17, 16), 13) &&
-         record.compare(33, 8, Spaces(8)) == 0 && IsDigits(record.substr(49, 16));
+         record.compare(33, 8, Spaces(8)) == 0 && AllDigits(record.substr(49, 16));
 }
 
 }  // namespace
@@ -124,8 +119,7 @@ int16_t ImpFormat::WriteHeader() { return WriteRecord(PlaceholderRecord()); }
 
 int16_t ImpFormat::WriteDetail() {
   const double amount = Detail().AmountValue();
-  if (!FitsDigits(WholeCents(amount), kDetailCentsDigits) ||
-      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kTotalCentsDigits) ||
+  if (!CentsFit(amount, kDetailCentsDigits, kTotalCentsDigits) ||
       Totals().Count() >= kMostPayments) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
@@ -137,17 +131,17 @@ int16_t ImpFormat::WriteDetail() {
   return VEK_OK;
 }
 
-// Writes the summary over the first line, then puts the stream back at the
-// end of the file, where a further detail belongs should the caller go on
-// after a failed trailer.
+// Writes the summary over the first line. A summary that failed puts the
+// stream back at the end of the file, where a further detail belongs should
+// the caller go on; once it is written the file is complete and is closed.
 int16_t ImpFormat::WriteTrailer() {
   Header().RollDatesForward();
   const std::string summary = SummaryRecord(Header(), Totals());
   if (summary.size() != kRecordBytes) return VEK_WRITE_FAILED;
   if (Stream().Seek(0, 0) != VEK_OK) return VEK_WRITE_FAILED;
   const int16_t status = WriteRecord(summary);
-  const int16_t end_status = SeekToEnd();
-  return status != VEK_OK ? status : end_status;
+  if (status != VEK_OK) SeekToEnd();
+  return status;
 }
 
 // Continues a file in whole lines. A finished file is read no further than its

@@ -14,7 +14,6 @@
 #include "formats/mt9_format.h"
 
 #include "interface/batch_context.h"
-#include "output/file_system.h"
 #include "output/formatting.h"
 #include "vekturo.h"
 
@@ -25,7 +24,6 @@ namespace {
 constexpr uint32_t kRecordBytes = 162;  // 160 characters and CR LF
 constexpr int kCentsDigits = 10;        // detail amount and batch total
 constexpr int kHashDigits = 11;
-constexpr int16_t kMostPayments = 32767;
 constexpr const char* kTrailerType = "1399";
 
 // A text field: trimmed, cut to n and space-filled to n.
@@ -45,11 +43,6 @@ std::string BatchType(const std::string& transaction_code) {
   if (transaction_code == "50" || transaction_code == "52") return "12";
   if (transaction_code == "00") return "20";
   return std::string();
-}
-
-// Branch and base number, characters 3 to 13 of the account text.
-double HashPart(const std::string& account_text) {
-  return TextToDouble(account_text.substr(2, 11));
 }
 
 std::string HeaderRecord(BatchHeader& header) {
@@ -115,7 +108,11 @@ bool ParseTrailer(const std::string& record, BatchTotals& totals) {
 int16_t Mt9Format::CheckHeader() {
   const int16_t status = RequireOriginatorAccount();
   if (status != VEK_OK) return status;
-  return BatchType(Header().TransactionCode()).empty() ? VEK_BAD_TRANSACTION_CODE : VEK_OK;
+  if (!BatchType(Header().TransactionCode()).empty()) return VEK_OK;
+  // A header refused for its transaction code still moves past dates
+  // forward, as a header that is written does.
+  Header().RollDatesForward();
+  return VEK_BAD_TRANSACTION_CODE;
 }
 
 int16_t Mt9Format::WriteHeader() {
@@ -127,18 +124,11 @@ int16_t Mt9Format::WriteHeader() {
 
 int16_t Mt9Format::WriteDetail() {
   const double amount = Detail().AmountValue();
-  if (!FitsDigits(WholeCents(amount), kCentsDigits) ||
-      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kCentsDigits)) {
-    return VEK_VALUE_DOES_NOT_FIT;
-  }
+  if (!CentsFit(amount, kCentsDigits, kCentsDigits)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail()));
   if (status != VEK_OK) return status;
   // The layout never writes the count; it stops at the 16-bit limit.
-  if (Totals().Count() < kMostPayments) {
-    Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
-  }
-  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
-  Totals().SetHashTotal(Totals().HashTotal() + HashPart(Detail().OtherPartyAccount()->Text()));
+  CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
 }
 
@@ -147,17 +137,7 @@ int16_t Mt9Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals()));
 // Reads only the last record, the old trailer; the next detail overwrites it.
 // The file must hold a header and a trailer at least, in whole lines.
 int16_t Mt9Format::ResumeFile() {
-  const uint32_t size = Stream().Size();
-  if (size == 0xFFFFFFFFu || size % kRecordBytes != 0 || size < 2 * kRecordBytes) {
-    return VEK_WRITE_FAILED;
-  }
-  const uint32_t trailer_start = size - kRecordBytes;
-  std::string trailer;
-  if (ReadAt(trailer_start, kRecordBytes, trailer) != VEK_OK) return VEK_WRITE_FAILED;
-  BatchTotals restored;
-  if (!ParseTrailer(trailer, restored)) return VEK_WRITE_FAILED;
-  Totals() = restored;
-  return Stream().Seek(0, static_cast<int32_t>(trailer_start));
+  return ResumeAtTrailer(kRecordBytes, kRecordBytes, kRecordBytes, ParseTrailer);
 }
 
 }  // namespace vekturo

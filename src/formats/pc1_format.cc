@@ -11,7 +11,6 @@
 #include "formats/pc1_format.h"
 
 #include "interface/batch_context.h"
-#include "output/file_system.h"
 #include "output/formatting.h"
 #include "vekturo.h"
 
@@ -22,11 +21,6 @@ namespace {
 constexpr int kDetailCentsDigits = 10;
 constexpr int kTotalCentsDigits = 10;
 constexpr uint32_t kRecordLength = 162;  // 160 characters and CR LF
-
-// Branch and base number, characters 3 to 13 of the account text.
-double HashPart(const std::string& account_text) {
-  return TextToDouble(account_text.substr(2, 11));
-}
 
 // Whole cents, zero-filled to `width`; WriteDetail has checked that they fit.
 std::string CentsField(double dollars, int width) {
@@ -53,8 +47,8 @@ std::string HeaderRecord(BatchHeader& header) {
 
 std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
   const std::string& account = detail.OtherPartyAccount()->Text();
-  std::string r;                                                //
-  r.reserve(kRecordLength);                                     //
+  std::string r;
+  r.reserve(kRecordLength);
   r += "13";                                                    //   1, 2
   r.append(account, 0, 13);                                     //   3, 13
   r += PadLeft(Trim(account.substr(14, 2)), 3, '0');            //  16, 3
@@ -109,14 +103,12 @@ int16_t Pc1Format::WriteHeader() {
 
 int16_t Pc1Format::WriteDetail() {
   const double amount = Detail().AmountValue();
-  if (!FitsDigits(WholeCents(amount), kDetailCentsDigits) ||
-      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kTotalCentsDigits)) {
-    return VEK_VALUE_DOES_NOT_FIT;
-  }
+  if (!CentsFit(amount, kDetailCentsDigits, kTotalCentsDigits)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail()));
   if (status != VEK_OK) return status;
   Totals().SetAmountTotal(Totals().AmountTotal() + amount);
-  Totals().SetHashTotal(Totals().HashTotal() + HashPart(Detail().OtherPartyAccount()->Text()));
+  Totals().SetHashTotal(Totals().HashTotal() +
+                        BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
 }
 
@@ -126,15 +118,7 @@ int16_t Pc1Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals()));
 // and a trailer and ends on a whole record; the trailer is the last one. The
 // next record overwrites it from its first byte.
 int16_t Pc1Format::ResumeFile() {
-  const uint32_t size = Stream().Size();
-  if (size == 0xFFFFFFFFu || size < 2 * kRecordLength || size % kRecordLength != 0) {
-    return VEK_WRITE_FAILED;
-  }
-  const uint32_t trailer_start = size - kRecordLength;
-  std::string trailer;
-  if (ReadAt(trailer_start, kRecordLength, trailer) != VEK_OK) return VEK_WRITE_FAILED;
-  if (!ParseTrailer(trailer, Totals())) return VEK_WRITE_FAILED;
-  return Stream().Seek(0, static_cast<int32_t>(trailer_start));
+  return ResumeAtTrailer(kRecordLength, kRecordLength, kRecordLength, ParseTrailer);
 }
 
 }  // namespace vekturo

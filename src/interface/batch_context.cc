@@ -108,16 +108,24 @@ int16_t BatchContext::StartFile() {
   CloseFile();
   // Refusals that need no file come first, so that a refused batch leaves any
   // existing file exactly as it was.
-  if (std::unique_ptr<BankFormat> probe = CreateFormat(*this, nullptr)) {
-    const int16_t status = probe->CheckHeader();
-    if (status != VEK_OK) return status;
-  }
+  // A batch without a layout is refused the same way: creating the file first
+  // would empty an existing file of that name for nothing.
+  std::unique_ptr<BankFormat> probe = CreateFormat(*this, nullptr);
+  if (!probe) return VEK_NO_LAYOUT;
+  const int16_t refusal = probe->CheckHeader();
+  if (refusal != VEK_OK) return refusal;
   FileSystem& file_system = FetchFileSystem();
   const std::string path = folder_ + file_name_;
   if (new_file_ == "F") {
     if (std::unique_ptr<FileStream> existing = file_system.Open(path)) {
       // An empty file has nothing to continue: it gets a header like a new one.
-      if (existing->Size() == 0) return BeginNewFile(std::move(existing));
+      // A file whose length is unknown can be neither continued nor begun.
+      const uint32_t size = existing->Size();
+      if (size == 0xFFFFFFFFu) {
+        existing->Close();
+        return VEK_WRITE_FAILED;
+      }
+      if (size == 0) return BeginNewFile(std::move(existing));
       stream_ = std::move(existing);
       writer_ = CreateFormat(*this, stream_.get());
       if (!writer_) return VEK_NO_LAYOUT;
@@ -128,6 +136,9 @@ int16_t BatchContext::StartFile() {
       }
       return VEK_OK;
     }
+    // Only a missing file is created in its place: a file that exists but could
+    // not be opened (locked, unreadable, a passing fault) must not be truncated.
+    if (file_system.LastErrorCode() != kFileNotFoundError) return VEK_CANNOT_CREATE_FILE;
   }
   std::unique_ptr<FileStream> created = file_system.Create(path);
   if (!created) return VEK_CANNOT_CREATE_FILE;

@@ -4,9 +4,16 @@
 
 #include "interface/batch_context.h"
 #include "output/file_system.h"
+#include "output/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {
+
+namespace {
+
+constexpr int16_t kMostCount = 32767;  // the most the 16-bit count holds
+
+}  // namespace
 
 BankFormat::BankFormat(BatchContext& context, FileStream* stream)
     : context_(context), stream_(stream) {}
@@ -18,20 +25,27 @@ int16_t BankFormat::SeekToEnd() { return Stream().Seek(1, 0); }
 int16_t BankFormat::WriteRecord(const std::string& record) {
   uint32_t start = 0;
   if (Stream().Tell(start) != VEK_OK) return VEK_WRITE_FAILED;
+  // Without the file's length a failed write could not be taken back.
   const uint32_t size = Stream().Size();
+  if (size == 0xFFFFFFFFu) return VEK_WRITE_FAILED;
   // A record written over old bytes (a trailer being replaced) must be able
   // to give them back.
   std::string overwritten;
-  if (size != 0xFFFFFFFFu && start < size) {
+  if (start < size) {
     const uint32_t count = std::min<uint32_t>(static_cast<uint32_t>(record.size()), size - start);
-    if (ReadAt(start, count, overwritten) != VEK_OK) return VEK_WRITE_FAILED;
-    if (Stream().Seek(0, static_cast<int32_t>(start)) != VEK_OK) return VEK_WRITE_FAILED;
+    if (ReadAt(start, count, overwritten) != VEK_OK ||
+        Stream().Seek(0, static_cast<int32_t>(start)) != VEK_OK) {
+      // Reading moved the position: the record, tried again, must still start
+      // where this one was to go.
+      Stream().Seek(0, static_cast<int32_t>(start));
+      return VEK_WRITE_FAILED;
+    }
   }
   if (Stream().Write(record) == VEK_OK) return VEK_OK;
 
   Stream().Seek(0, static_cast<int32_t>(start));
   if (!overwritten.empty()) Stream().Write(overwritten);
-  if (size != 0xFFFFFFFFu) Stream().Truncate(std::max(size, start));
+  Stream().Truncate(std::max(size, start));
   Stream().Seek(0, static_cast<int32_t>(start));
   return VEK_WRITE_FAILED;
 }
@@ -68,6 +82,49 @@ int16_t BankFormat::ReadLineEndingAt(uint32_t end, std::string& line, uint32_t& 
 int16_t BankFormat::RequireOriginatorAccount() const {
   const BankAccount* account = Header().OriginatorAccount();
   return (account == nullptr || account->Text().empty()) ? VEK_NO_ORIGINATOR_ACCOUNT : VEK_OK;
+}
+
+int16_t BankFormat::ResumeAfterLastLine(LineCheck is_layout_line) {
+  const uint32_t size = Stream().Size();
+  if (size == 0xFFFFFFFFu || size < 2) return VEK_WRITE_FAILED;
+  std::string line_end;
+  if (ReadAt(size - 2, 2, line_end) != VEK_OK || line_end != "\r\n") return VEK_WRITE_FAILED;
+  std::string line;
+  uint32_t start = 0;
+  if (ReadLineEndingAt(size - 2, line, start) != VEK_OK) return VEK_WRITE_FAILED;
+  if (!is_layout_line(line)) return VEK_WRITE_FAILED;
+  return SeekToEnd();
+}
+
+int16_t BankFormat::ResumeAtTrailer(uint32_t header_length, uint32_t detail_length,
+                                    uint32_t trailer_length, TrailerParser parse) {
+  const uint32_t size = Stream().Size();
+  const uint32_t frame = header_length + trailer_length;
+  if (size == 0xFFFFFFFFu || size < frame || (size - frame) % detail_length != 0) {
+    return VEK_WRITE_FAILED;
+  }
+  const uint32_t trailer_start = size - trailer_length;
+  std::string trailer;
+  if (ReadAt(trailer_start, trailer_length, trailer) != VEK_OK) return VEK_WRITE_FAILED;
+  BatchTotals restored;
+  if (!parse(trailer, restored)) return VEK_WRITE_FAILED;
+  Totals() = restored;
+  return Stream().Seek(0, static_cast<int32_t>(trailer_start));
+}
+
+bool BankFormat::CentsFit(double amount, int detail_cents_digits, int total_cents_digits) const {
+  return FitsDigits(WholeCents(amount), detail_cents_digits) &&
+         FitsDigits(WholeCents(Totals().AmountTotal() + amount), total_cents_digits);
+}
+
+void BankFormat::CountPayment(double amount, double hash_part) {
+  if (Totals().Count() < kMostCount) Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
+  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
+  Totals().SetHashTotal(Totals().HashTotal() + hash_part);
+}
+
+double BankFormat::BranchAndBaseHash(const std::string& account_text) {
+  return TextToDouble(account_text.substr(2, 11));
 }
 
 BatchHeader& BankFormat::Header() const { return context_.Header(); }

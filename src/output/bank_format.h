@@ -51,6 +51,36 @@ class BankFormat {
   int16_t ReadLineEndingAt(uint32_t end, std::string& line, uint32_t& start);
   // 15 when the header holds no valid originating account, else 0.
   int16_t RequireOriginatorAccount() const;
+  // Whether the whole cents of `amount` fit `detail_cents_digits` digits and
+  // those of the batch total, once `amount` is added, `total_cents_digits`.
+  bool CentsFit(double amount, int detail_cents_digits, int total_cents_digits) const;
+  // Adds a payment that is on disk to the totals: one to the count, which
+  // stays at 32767 once there, `amount` to the amount total and `hash_part`
+  // to the hash total.
+  void CountPayment(double amount, double hash_part);
+  // The hash part most layouts add for a payment: branch and base number,
+  // characters 3 to 13 of the 16-digit account text, as one number.
+  static double BranchAndBaseHash(const std::string& account_text);
+
+  // Whether a line read back from a file (without its CR LF) is one this
+  // layout writes.
+  using LineCheck = bool (*)(const std::string& line);
+  // The totals a trailer record (with its CR LF) read back from a file holds;
+  // false unless it is a trailer this layout writes.
+  using TrailerParser = bool (*)(const std::string& record, BatchTotals& totals);
+  // ResumeFile for a file of lines that each end CR LF and are never
+  // rewritten: once the file ends with CR LF and its last line, however long,
+  // passes `is_layout_line`, positions the stream at the end, where the next
+  // line goes. 13 otherwise.
+  int16_t ResumeAfterLastLine(LineCheck is_layout_line);
+  // ResumeFile for a file of fixed-length records: a header of
+  // `header_length` bytes, any number of `detail_length`, and a trailer of
+  // `trailer_length` last. Only the trailer is read; once `parse` accepts it,
+  // its totals become the batch's and the stream is positioned at its first
+  // byte, so that the next record overwrites it. 13 when the size fits no
+  // such file or `parse` refuses the trailer.
+  int16_t ResumeAtTrailer(uint32_t header_length, uint32_t detail_length, uint32_t trailer_length,
+                          TrailerParser parse);
 
   BatchContext& Context() const { return context_; }
   FileStream& Stream() const { return *stream_; }

@@ -21,6 +21,10 @@ class LastError {
   int16_t code_ = 0;
 };
 
+// The code a failed Open records when the file is not there: ENOENT on POSIX
+// and ERROR_FILE_NOT_FOUND on Windows are both 2.
+constexpr int16_t kFileNotFoundError = 2;
+
 // One open file. Every status is 0 for success or 13 for failure; every failure
 // records the system's error code in the owning file system, if it still exists.
 class FileStream {

@@ -255,6 +255,13 @@ int32_t LenientInteger(const std::string& text) {
   return static_cast<int32_t>(value);
 }
 
+bool AllDigits(const std::string& text) {
+  for (char c : text) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
 bool IsIntegerInRange(const std::string& text, int32_t low, int32_t high) {
   const int32_t value = LenientInteger(text);
   return low <= value && value <= high;

@@ -58,6 +58,10 @@ double TextToDouble(std::string_view text);
 // digits up to the first other character; 0 when there are none. Held within
 // the 32-bit range. LenientInteger(" 42abc") == 42; LenientInteger("-1-5") == -1
 int32_t LenientInteger(const std::string& text);
+// IsDigit('7') is true; only '0' to '9' are digits.
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// AllDigits("0902") is true, AllDigits("09 02") is false; AllDigits("") is true.
+bool AllDigits(const std::string& text);
 // DigitValue('7') == 7; no check that the character is a digit.
 inline int DigitValue(char c) { return static_cast<int>(c) - '0'; }
 // Whether low <= LenientInteger(text) <= high.

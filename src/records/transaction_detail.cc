@@ -7,8 +7,6 @@ namespace vekturo {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Optional white space, optional sign, digits (possibly none), ".", exactly two
 // digits, nothing after: "1,234.56" or "12.3a" would otherwise pay a different
 // amount than the caller meant.

@@ -2,6 +2,7 @@
 
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -10,14 +11,13 @@ namespace {
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
-using testing::SameBytes;
 
 constexpr const char* kOriginator = "01-0902-1234560-00";
+constexpr const char* kSmallBatch = "bank01/small_batch.txt";  // golden file
 
 class Bank01FormatTest : public testing::BatchTest {
  protected:
   testing::BatchSpec Batch() { return testing::SmallBatch(kOriginator, "wages"); }
-  std::string WrittenFile() { return ReadFile(folder_.File("wages.txt")); }
 
   // A batch of one payment of `amount` to `account` with `name`.
   void WriteOnePayment(const char* amount, const char* account, const char* name) {
@@ -32,16 +32,11 @@ class Bank01FormatTest : public testing::BatchTest {
 };
 
 TEST_F(Bank01FormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank01/small_batch.txt"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank01FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
-    SCOPED_TRACE("continued after payment " + std::to_string(split));
-    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
-    EXPECT_TRUE(SameBytes(ReadGolden("bank01/small_batch.txt"), WrittenFile()));
-  }
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank01FormatTest, HeaderMovesPastDatesForward) {
@@ -110,39 +105,29 @@ TEST_F(Bank01FormatTest, RecordStructureSurvivesAnyText) {
 }
 
 TEST_F(Bank01FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
-  const std::string golden = ReadGolden("bank01/small_batch.txt");
+  const std::string golden = ReadGolden(kSmallBatch);
   const std::string trailer = Records(golden).back();
   const std::string body = golden.substr(0, golden.size() - trailer.size());
   const std::string damaged[] = {
-      body,                                 // no trailer at all
-      body + "3,133485,4,3065454712\r\n",   // hash of 10 digits
-      body + "3,133485,4\r\n",              // a field missing
-      body + "3,13x485,4,30654547122\r\n",  // not a number
-      golden.substr(0, golden.size() - 2),  // no line end
-      "x",                                  // far too short
-      std::string(200, 'x') + "\r\n",       // a long last line
+      body,                                       // no trailer at all
+      body + "3,133485,4,3065454712\r\n",         // hash of 10 digits
+      body + "3,133485,4\r\n",                    // a field missing
+      body + "3,13x485,4,30654547122\r\n",        // not a number
+      body + "3,0000133485,004,30654547122\r\n",  // padded numbers: a new trailer
+      body + "3,133485,04,30654547122\r\n",       // would leave their tail behind
+      golden.substr(0, golden.size() - 2),        // no line end
+      "x",                                        // far too short
+      std::string(200, 'x') + "\r\n",             // a long last line
   };
+  const testing::BatchSpec continuing = testing::EmptyBatch(kOriginator, "wages");
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(bytes.substr(bytes.size() > 40 ? bytes.size() - 40 : 0));
-    testing::WriteFile(folder_.File("wages.txt"), bytes);
-    VekResetAllProperties();
-    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-    Set(VEK_PROP_CREATE_NEW_FILE, "F");
-    Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
-    Set(VEK_PROP_FILE_NAME, "wages");
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
-    Set(VEK_PROP_AMOUNT, "1.00");
-    Set(VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00");
-    EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
-    EXPECT_EQ(bytes, ReadFile(folder_.File("wages.txt")));
+    testing::ExpectContinuationRefused(continuing, folder_.Path(), bytes);
   }
 }
 
 TEST_F(Bank01FormatTest, EmptyExistingFileGetsAHeader) {
-  testing::WriteFile(folder_.File("wages.txt"), "");
-  testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("bank01/small_batch.txt"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
 #include "support/faulty_file_system.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -66,30 +67,13 @@ class Bank02FormatTest : public testing::BatchTest {
     EXPECT_EQ(VEK_OK, VekAddTrailer());
     return Records(ReadFile(OutputPath()));
   }
-  // A fresh context that continues `file_name` in `layout`, with the header
-  // properties given.
-  void PrepareToContinue(const Layout& layout, const std::string& file_name,
-                         const testing::PropertyList& header = {}) {
-    VekResetAllProperties();
-    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-    Set(VEK_PROP_CREATE_NEW_FILE, "F");
-    Set(VEK_PROP_BANK_OWN_LAYOUT, layout.own_layout);
-    Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
-    testing::SetAll(header);
-    Set(VEK_PROP_FILE_NAME, file_name);
-  }
   // Each file is refused with 13, leaves no file open and keeps its bytes.
   void ExpectRefusedAndKept(const Layout& layout, const std::vector<Damage>& damaged) {
-    const std::string path = folder_.File(std::string("wages.") + layout.extension);
+    const testing::BatchSpec continuing =
+        testing::EmptyBatch(kOriginator, "wages", layout.own_layout);
     for (const Damage& d : damaged) {
       SCOPED_TRACE(d.why);
-      testing::WriteFile(path, d.bytes);
-      PrepareToContinue(layout, "wages");
-      EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
-      Set(VEK_PROP_AMOUNT, "1.00");
-      Set(VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00");
-      EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
-      EXPECT_EQ(d.bytes, ReadFile(path));
+      testing::ExpectContinuationRefused(continuing, folder_.Path(), d.bytes);
     }
   }
 };
@@ -106,23 +90,15 @@ INSTANTIATE_TEST_SUITE_P(Layouts, Bank02BothLayoutsTest,
                          });
 
 TEST_P(Bank02BothLayoutsTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(GetParam()), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden(GetParam().golden), WrittenFile(GetParam())));
+  testing::ExpectWholeBatchMatchesGolden(Batch(GetParam()), folder_.Path(), GetParam().golden);
 }
 
 TEST_P(Bank02BothLayoutsTest, ContinuedFileEqualsTheWholeBatch) {
-  for (std::size_t split = 0; split <= Batch(GetParam()).payments.size(); ++split) {
-    SCOPED_TRACE("continued after payment " + std::to_string(split));
-    testing::WriteBatchInTwoRuns(Batch(GetParam()), folder_.Path(), split);
-    EXPECT_TRUE(SameBytes(ReadGolden(GetParam().golden), WrittenFile(GetParam())));
-  }
+  testing::ExpectEverySplitMatchesGolden(Batch(GetParam()), folder_.Path(), GetParam().golden);
 }
 
 TEST_P(Bank02BothLayoutsTest, EmptyExistingFileGetsAHeader) {
-  testing::WriteFile(folder_.File(std::string("wages.") + GetParam().extension), "");
-  const testing::BatchSpec batch = Batch(GetParam());
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden(GetParam().golden), WrittenFile(GetParam())));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(GetParam()), folder_.Path(), GetParam().golden);
 }
 
 TEST_P(Bank02BothLayoutsTest, NoOriginatingAccountTouchesNoFile) {
@@ -130,38 +106,14 @@ TEST_P(Bank02BothLayoutsTest, NoOriginatingAccountTouchesNoFile) {
   Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
   Set(VEK_PROP_FILE_NAME, "one");
   Set(VEK_PROP_ORIGINATOR_ACCOUNT, "02-0123-0456789-012", VEK_BAD_CHECK_DIGIT);
-  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-  EXPECT_FALSE(testing::FileExists(OutputPath())) << "no file is created";
-
-  const std::string golden = ReadGolden(GetParam().golden);
-  for (const char* new_file : {"T", "F"}) {
-    SCOPED_TRACE(std::string("property 4 ") + new_file);
-    testing::WriteFile(OutputPath(), golden);
-    Set(VEK_PROP_CREATE_NEW_FILE, new_file);
-    EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-    EXPECT_EQ(golden, ReadFile(OutputPath())) << "an existing file keeps its bytes";
-  }
+  testing::ExpectHeaderRefusedTouchingNoFile(VEK_NO_ORIGINATOR_ACCOUNT, OutputPath(),
+                                             ReadGolden(GetParam().golden));
 }
 
 TEST_P(Bank02BothLayoutsTest, AFailedWriteLeavesTheFileAndTheTotalsAsTheyWere) {
   testing::FaultInjection faults;
-  const testing::BatchSpec batch = Batch(GetParam());
-  testing::WriteBatch(batch, folder_.Path(), 0, 2, false);
-  const std::string two_payments = WrittenFile(GetParam());
-  PrepareToContinue(GetParam(), "wages", batch.header);
-  ASSERT_EQ(VEK_OK, VekAddHeader());
-  testing::SetAll(batch.payments[2]);
-  for (bool short_write : {false, true}) {
-    SCOPED_TRACE(short_write ? "half the record written" : "nothing written");
-    faults.Arm(testing::Operation::kWrite, 1, short_write);
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
-    EXPECT_EQ(two_payments, WrittenFile(GetParam())) << "the old trailer is given back";
-  }
-  faults.Arm(testing::Operation::kWrite, 0);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
-  VekResetDetailProperties();
-  testing::SetAll(batch.payments[3]);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
+  ASSERT_NO_FATAL_FAILURE(
+      testing::ContinueWithAFailingThirdPayment(Batch(GetParam()), folder_.Path(), faults));
   const std::string four_payments = WrittenFile(GetParam());
   faults.Arm(testing::Operation::kWrite, 1, true);
   EXPECT_EQ(VEK_WRITE_FAILED, VekAddTrailer());
@@ -240,10 +192,11 @@ TEST_F(Bank02CommaSeparatedTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
 }
 
 TEST_F(Bank02CommaSeparatedTest, ResumeRestoresTheTrailersTotals) {
-  testing::WriteFile(folder_.File("wages.afi"),
-                     "1,,,,020123045678812,7,900702,900701,\r\n3,123456,4,00012345678\r\n");
-  PrepareToContinue(kCommaSeparated, "wages");
-  ASSERT_EQ(VEK_OK, VekAddHeader());
+  const testing::BatchSpec batch =
+      testing::EmptyBatch(kOriginator, "wages", kCommaSeparated.own_layout);
+  const std::string old_file =
+      "1,,,,020123045678812,7,900702,900701,\r\n3,123456,4,00012345678\r\n";
+  ASSERT_EQ(VEK_OK, testing::ContinueFileHolding(batch, folder_.Path(), old_file));
   AddPayment("1.00", "12-3140-0123452-00");
   const std::vector<std::string> records = FinishedRecords();
   ASSERT_EQ(3u, records.size());
@@ -350,15 +303,9 @@ TEST_F(Bank02FixedWidthTest, LongCustomerNumberTouchesNoFile) {
   Set(VEK_PROP_CUSTOMER_NUMBER, "  1234  ");
   StartFile(kFixedWidth);  // four characters once trimmed
   ASSERT_EQ(VEK_OK, VekAddTrailer());
-  const std::string golden = ReadGolden(kFixedWidth.golden);
-  for (const char* new_file : {"T", "F"}) {
-    SCOPED_TRACE(std::string("property 4 ") + new_file);
-    Set(VEK_PROP_CUSTOMER_NUMBER, "12345");  // renames the file ptmd2345.dat
-    testing::WriteFile(OutputPath(), golden);
-    Set(VEK_PROP_CREATE_NEW_FILE, new_file);
-    EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, VekAddHeader());
-    EXPECT_EQ(golden, ReadFile(OutputPath())) << "an existing file keeps its bytes";
-  }
+  Set(VEK_PROP_CUSTOMER_NUMBER, "12345");  // renames the file ptmd2345.dat
+  testing::ExpectHeaderRefusedTouchingNoFile(VEK_VALUE_DOES_NOT_FIT, OutputPath(),
+                                             ReadGolden(kFixedWidth.golden));
   Set(VEK_PROP_CREATE_NEW_FILE, "T");
   Set(VEK_PROP_BANK_OWN_LAYOUT, "T");
   EXPECT_EQ(VEK_OK, VekAddHeader()) << "the comma-separated layout does not write it";

@@ -3,25 +3,23 @@
 #include "interface/batch_context.h"
 #include "output/formatting.h"
 #include "support/batch_writer.h"
-#include "support/faulty_file_system.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
 namespace {
 
-using testing::Operation;
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
-using testing::SameBytes;
 
 constexpr const char* kOriginator = "03-1353-1234560-00";
+constexpr const char* kSmallBatch = "bank03_branch1353/small_batch.aba";  // golden file
 constexpr const char* kPayee = "03-0123-0456788-001";
 
 class Bank03Branch1353FormatTest : public testing::BatchTest {
  protected:
   testing::BatchSpec Batch() { return testing::SmallBatch(kOriginator, "wages"); }
-  std::string WrittenFile() { return ReadFile(folder_.File("wages.aba")); }
 
   // Names the file "one.aba" for the originating account; VekAddHeader not yet called.
   void PrepareFile(bool continue_file = false) {
@@ -37,22 +35,17 @@ class Bank03Branch1353FormatTest : public testing::BatchTest {
 };
 
 TEST_F(Bank03Branch1353FormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank03_branch1353/small_batch.aba"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 // Header and trailer take 122 bytes, a payment 140: a file with payments in it
 // is continued wherever the batch was split.
 TEST_F(Bank03Branch1353FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
-    SCOPED_TRACE("continued after payment " + std::to_string(split));
-    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
-    EXPECT_TRUE(SameBytes(ReadGolden("bank03_branch1353/small_batch.aba"), WrittenFile()));
-  }
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank03Branch1353FormatTest, HeaderAndTrailerOnlyFileIsContinuedFromItsTrailer) {
-  const std::string header = Records(ReadGolden("bank03_branch1353/small_batch.aba"))[0];
+  const std::string header = Records(ReadGolden(kSmallBatch))[0];
   const std::string trailer = "7000-000" + Spaces(12) + "0000001300" + "0000001300" + "0000000000" +
                               Spaces(24) + "000002" + Spaces(40) + "\r\n";
   ASSERT_EQ(122u, trailer.size());
@@ -163,32 +156,11 @@ TEST_F(Bank03Branch1353FormatTest, PaymentWithoutAValidAccountIsNotWritten) {
 // A payment that fails to reach the disk leaves the file as it was (the old
 // trailer given back) and the totals unchanged, so the batch can go on.
 TEST_F(Bank03Branch1353FormatTest, FailedPaymentChangesNeitherFileNorTotals) {
-  testing::FaultInjection faults;
-  const testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, 2, false);
-  const std::string two_payments = WrittenFile();
-  testing::SetAll({{VEK_PROP_CREATE_NEW_FILE, "F"}});
-  ASSERT_EQ(VEK_OK, VekAddHeader());
-  const BatchTotals restored = BatchContext::Global().Totals();
-  testing::SetAll(batch.payments[2]);
-  for (bool short_write : {false, true}) {
-    faults.Arm(Operation::kWrite, 1, short_write);
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
-    EXPECT_EQ(two_payments, WrittenFile()) << (short_write ? "short write" : "failed write");
-    EXPECT_EQ(restored.Count(), BatchContext::Global().Totals().Count());
-    EXPECT_EQ(restored.AmountTotal(), BatchContext::Global().Totals().AmountTotal());
-  }
-  faults.Arm(Operation::kWrite, 0);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
-  VekResetDetailProperties();
-  testing::SetAll(batch.payments[3]);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
-  ASSERT_EQ(VEK_OK, VekAddTrailer());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank03_branch1353/small_batch.aba"), WrittenFile()));
+  testing::ExpectFailedThirdPaymentLeavesNoTrace(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank03Branch1353FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
-  const std::string golden = ReadGolden("bank03_branch1353/small_batch.aba");
+  const std::string golden = ReadGolden(kSmallBatch);
   const std::vector<std::string> records = Records(golden);
   const std::size_t trailer_at = golden.size() - 122;
   auto changed = [&](std::size_t offset, char c) {
@@ -211,25 +183,17 @@ TEST_F(Bank03Branch1353FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
       changed(121, ' '),                      // no line end
       ReadGolden("bank15/small_batch.tsb"),   // another layout
   };
+  const testing::BatchSpec continuing = testing::EmptyBatch(kOriginator, "one");
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(bytes.substr(bytes.size() > 122 ? bytes.size() - 122 : 0));
-    testing::WriteFile(folder_.File("one.aba"), bytes);
-    VekResetAllProperties();
-    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-    PrepareFile(true);
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
-    Set(VEK_PROP_AMOUNT, "1.00");
-    Set(VEK_PROP_OTHER_PARTY_ACCOUNT, kPayee);
-    EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
-    EXPECT_EQ(bytes, ReadFile(folder_.File("one.aba")));
+    testing::ExpectContinuationRefused(
+        continuing, folder_.Path(), bytes,
+        {{VEK_PROP_AMOUNT, "1.00"}, {VEK_PROP_OTHER_PARTY_ACCOUNT, kPayee}});
   }
 }
 
 TEST_F(Bank03Branch1353FormatTest, EmptyExistingFileGetsAHeader) {
-  testing::WriteFile(folder_.File("wages.aba"), "");
-  testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("bank03_branch1353/small_batch.aba"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 }  // namespace

@@ -1,24 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "interface/batch_context.h"
 #include "output/formatting.h"
 #include "support/batch_writer.h"
-#include "support/faulty_file_system.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
 namespace {
 
-using testing::FileExists;
-using testing::Operation;
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
-using testing::SameBytes;
 
 constexpr const char* kOriginator = "03-0123-1234560-00";
+constexpr const char* kSmallBatch = "bank03/small_batch.dbk";  // golden file
 constexpr const char* kPayee = "03-0123-0456788-001";
 
 class Bank03FormatTest : public testing::BatchTest {
@@ -40,29 +36,46 @@ class Bank03FormatTest : public testing::BatchTest {
 };
 
 TEST_F(Bank03FormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank03/small_batch.dbk"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank03FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
-    SCOPED_TRACE("continued after payment " + std::to_string(split));
-    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
-    EXPECT_TRUE(SameBytes(ReadGolden("bank03/small_batch.dbk"), WrittenFile()));
-  }
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank03FormatTest, ContinuingAppendsAfterTheLastByte) {
-  const std::string old = "whatever was there\r\n";
-  testing::WriteFile(folder_.File("one.dbk"), old);
-  PrepareFile(true);
-  ASSERT_EQ(VEK_OK, VekAddHeader());
-  Pay("12.34");
-  ASSERT_EQ(VEK_OK, VekAddTrailer());
-  const std::string file = ReadFile(OutputPath());
+  testing::WriteBatch(Batch(), folder_.Path(), 0, 1, false);
+  const std::string old = WrittenFile();
+  testing::WriteBatch(Batch(), folder_.Path(), 1, 2, true);
+  const std::string file = WrittenFile();
   ASSERT_EQ(old.size() + 182, file.size());
   EXPECT_EQ(old, file.substr(0, old.size()));
   EXPECT_EQ("D000000", file.substr(old.size(), 7));
+}
+
+// Lines appended to a file that is not this layout's, or that was cut short,
+// would be lost in it or joined to a broken line: such a file is refused.
+TEST_F(Bank03FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
+  const std::string golden = ReadGolden(kSmallBatch);
+  const std::string body = golden.substr(0, golden.size() - 182);
+  std::string no_kind = golden;
+  no_kind.replace(no_kind.size() - 182 + 27, 2, "XX");
+  const std::string damaged[] = {
+      "whatever was there\r\n",
+      golden.substr(0, golden.size() - 2),  // no line end
+      golden.substr(1),                     // a byte missing
+      body + std::string(180, ' ') + "\r\n",
+      no_kind,  // neither DC nor DD
+      body + golden.substr(body.size(), 180) + "\n\r",
+      ReadGolden("bank15/small_batch.tsb"),  // another layout's lines
+  };
+  const testing::BatchSpec continuing = testing::EmptyBatch(kOriginator, "one");
+  for (const std::string& bytes : damaged) {
+    SCOPED_TRACE(bytes.substr(bytes.size() > 60 ? bytes.size() - 60 : 0));
+    testing::ExpectContinuationRefused(
+        continuing, folder_.Path(), bytes,
+        {{VEK_PROP_AMOUNT, "1.00"}, {VEK_PROP_OTHER_PARTY_ACCOUNT, kPayee}});
+  }
 }
 
 TEST_F(Bank03FormatTest, HeaderAndTrailerWriteNothing) {
@@ -130,12 +143,7 @@ TEST_F(Bank03FormatTest, NoOriginatingAccountIsRefusedBeforeTheFileIsTouched) {
   PrepareFile();
   Set(VEK_PROP_ORIGINATOR_ACCOUNT, "");
   ASSERT_EQ("one.dbk", Get(VEK_PROP_FILE_NAME));
-  testing::WriteFile(OutputPath(), "keep me");
-  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-  EXPECT_EQ("keep me", ReadFile(OutputPath())) << "not truncated";
-  std::remove(OutputPath().c_str());
-  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-  EXPECT_FALSE(FileExists(OutputPath())) << "not created";
+  testing::ExpectHeaderRefusedTouchingNoFile(VEK_NO_ORIGINATOR_ACCOUNT, OutputPath(), "keep me");
 }
 
 // Every line carries the originating account, which can be emptied after the
@@ -156,32 +164,11 @@ TEST_F(Bank03FormatTest, LineWithoutItsAccountsIsNotWritten) {
 // A line that fails to reach the disk leaves the file as it was (no part of
 // the line stays behind), so the batch can go on.
 TEST_F(Bank03FormatTest, FailedPaymentLeavesTheFileAsItWas) {
-  testing::FaultInjection faults;
-  const testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, 2, false);
-  const std::string two_payments = WrittenFile();
-  testing::SetAll({{VEK_PROP_CREATE_NEW_FILE, "F"}});
-  ASSERT_EQ(VEK_OK, VekAddHeader());
-  testing::SetAll(batch.payments[2]);
-  for (bool short_write : {false, true}) {
-    faults.Arm(Operation::kWrite, 1, short_write);
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
-    EXPECT_EQ(two_payments, WrittenFile()) << (short_write ? "short write" : "failed write");
-  }
-  faults.Arm(Operation::kWrite, 0);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
-  VekResetDetailProperties();
-  testing::SetAll(batch.payments[3]);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
-  ASSERT_EQ(VEK_OK, VekAddTrailer());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank03/small_batch.dbk"), WrittenFile()));
+  testing::ExpectFailedThirdPaymentLeavesNoTrace(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank03FormatTest, EmptyExistingFileGetsWhatANewFileGets) {
-  testing::WriteFile(folder_.File("wages.dbk"), "");
-  testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("bank03/small_batch.dbk"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -11,9 +12,9 @@ using testing::PropertyList;
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
-using testing::SameBytes;
 
 constexpr const char* kOriginator = "06-0501-1234560-00";
+constexpr const char* kSmallBatch = "bank06/small_batch.blk";  // golden file
 
 class Bank06FormatTest : public testing::BatchTest {
  protected:
@@ -31,27 +32,17 @@ class Bank06FormatTest : public testing::BatchTest {
 
   // Tries to continue `bytes` as an existing wages.blk.
   int16_t ContinueFile(const std::string& bytes) {
-    testing::WriteFile(folder_.File("wages.blk"), bytes);
-    VekResetAllProperties();
-    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-    Set(VEK_PROP_CREATE_NEW_FILE, "F");
-    Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
-    Set(VEK_PROP_FILE_NAME, "wages");
-    return VekAddHeader();
+    return testing::ContinueFileHolding(testing::EmptyBatch(kOriginator, "wages"), folder_.Path(),
+                                        bytes);
   }
 };
 
 TEST_F(Bank06FormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank06/small_batch.blk"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank06FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
-    SCOPED_TRACE("continued after payment " + std::to_string(split));
-    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
-    EXPECT_TRUE(SameBytes(ReadGolden("bank06/small_batch.blk"), WrittenFile()));
-  }
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 struct LineCase {
@@ -145,7 +136,7 @@ TEST_F(Bank06FormatTest, TotalsCountEveryLineWritten) {
 }
 
 TEST_F(Bank06FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
-  const std::string golden = ReadGolden("bank06/small_batch.blk");
+  const std::string golden = ReadGolden(kSmallBatch);
   const std::string body = golden.substr(0, golden.size() - Records(golden).back().size());
   const std::string damaged[] = {
       golden.substr(0, golden.size() - 2),                  // no line end
@@ -160,13 +151,10 @@ TEST_F(Bank06FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
       "x\r\n",
       std::string(600, 'x') + "\r\n",  // a long last line
   };
+  const testing::BatchSpec continuing = testing::EmptyBatch(kOriginator, "wages");
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(bytes.substr(bytes.size() > 60 ? bytes.size() - 60 : 0));
-    EXPECT_EQ(VEK_WRITE_FAILED, ContinueFile(bytes));
-    testing::SetAll(
-        {{VEK_PROP_AMOUNT, "1.00"}, {VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00"}});
-    EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
-    EXPECT_EQ(bytes, WrittenFile());
+    testing::ExpectContinuationRefused(continuing, folder_.Path(), bytes);
   }
 }
 
@@ -183,10 +171,7 @@ TEST_F(Bank06FormatTest, ContinuedFileWithALongLastLineGrowsAtItsEnd) {
 }
 
 TEST_F(Bank06FormatTest, EmptyExistingFileIsWrittenAsANewOne) {
-  testing::WriteFile(folder_.File("wages.blk"), "");
-  testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("bank06/small_batch.blk"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
 #include "support/faulty_file_system.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -13,9 +12,9 @@ namespace {
 using testing::PropertyList;
 using testing::ReadFile;
 using testing::ReadGolden;
-using testing::SameBytes;
 
 constexpr const char* kOriginator = "12-3140-1234560-00";
+constexpr const char* kSmallBatch = "bank12/small_batch.csv";  // golden file
 
 class Bank12FormatTest : public testing::BatchTest {
  protected:
@@ -40,27 +39,17 @@ class Bank12FormatTest : public testing::BatchTest {
 
   // Tries to continue `bytes` as an existing wages.csv.
   int16_t ContinueFile(const std::string& bytes) {
-    testing::WriteFile(folder_.File("wages.csv"), bytes);
-    VekResetAllProperties();
-    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-    Set(VEK_PROP_CREATE_NEW_FILE, "F");
-    Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
-    Set(VEK_PROP_FILE_NAME, "wages");
-    return VekAddHeader();
+    return testing::ContinueFileHolding(testing::EmptyBatch(kOriginator, "wages"), folder_.Path(),
+                                        bytes);
   }
 };
 
 TEST_F(Bank12FormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank12/small_batch.csv"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank12FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
-    SCOPED_TRACE("continued after payment " + std::to_string(split));
-    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
-    EXPECT_TRUE(SameBytes(ReadGolden("bank12/small_batch.csv"), WrittenFile()));
-  }
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank12FormatTest, WorkedExampleAndRecordSeparators) {
@@ -149,23 +138,31 @@ TEST_F(Bank12FormatTest, HeaderAndTrailerWriteNothing) {
 }
 
 TEST_F(Bank12FormatTest, NoOriginatingAccountTouchesNoFile) {
-  const std::string before = "left as it was";
-  for (const char* new_file : {"T", "F"}) {
-    SCOPED_TRACE(std::string("property 4 ") + new_file);
-    VekResetAllProperties();
-    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-    Set(VEK_PROP_CREATE_NEW_FILE, new_file);
-    Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
-    Set(VEK_PROP_FILE_NAME, "wages");
-    Set(VEK_PROP_ORIGINATOR_ACCOUNT, "12-3140-0123456-00", VEK_BAD_CHECK_DIGIT);  // no account now
-    ASSERT_EQ("wages.csv", Get(VEK_PROP_FILE_NAME));
-    EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-    EXPECT_FALSE(testing::FileExists(folder_.File("wages.csv"))) << "no file is created";
-    testing::WriteFile(folder_.File("wages.csv"), before);
-    EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-    EXPECT_EQ(before, WrittenFile()) << "an existing file is neither cut nor continued";
-    std::remove(folder_.File("wages.csv").c_str());
-  }
+  Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
+  Set(VEK_PROP_FILE_NAME, "wages");
+  Set(VEK_PROP_ORIGINATOR_ACCOUNT, "12-3140-0123456-00", VEK_BAD_CHECK_DIGIT);  // no account now
+  ASSERT_EQ("wages.csv", Get(VEK_PROP_FILE_NAME));
+  testing::ExpectHeaderRefusedTouchingNoFile(VEK_NO_ORIGINATOR_ACCOUNT, folder_.File("wages.csv"),
+                                             "left as it was");
+}
+
+// Every record repeats the originating account, which can be emptied after
+// the header: the record is refused, so that the file stays one that a later
+// run can continue.
+TEST_F(Bank12FormatTest, RecordWithoutTheOriginatingAccountIsNotWritten) {
+  StartOneFile(kOriginator, {});
+  AddPayment("1.00", "First");
+  const std::string before = ReadFile(OutputPath());
+  Set(VEK_PROP_ORIGINATOR_ACCOUNT, "");
+  Set(VEK_PROP_AMOUNT, "2.00");
+  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddDetail());
+  EXPECT_EQ(1, BatchContext::Global().Totals().Count());
+  Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
+  AddPayment("2.00", "Second");
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  EXPECT_EQ(before + "\r\n" +
+                "Direct Credits,2090/06/15,1231401234560000,2.00,,,,0109021234560000,,,,Second",
+            ReadFile(OutputPath()));
 }
 
 // A record that did not reach the file leaves it as it was: the next record
@@ -194,7 +191,7 @@ TEST_F(Bank12FormatTest, FailedRecordKeepsTheFileAndItsSeparators) {
 }
 
 TEST_F(Bank12FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
-  const std::string golden = ReadGolden("bank12/small_batch.csv");
+  const std::string golden = ReadGolden(kSmallBatch);
   const std::string body = golden.substr(0, golden.rfind("\r\n") + 2);
   const std::string record = golden.substr(body.size());
   const std::string damaged[] = {
@@ -211,13 +208,10 @@ TEST_F(Bank12FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
       "x",
       std::string(600, 'x'),  // a long last line
   };
+  const testing::BatchSpec continuing = testing::EmptyBatch(kOriginator, "wages");
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(bytes.substr(bytes.size() > 60 ? bytes.size() - 60 : 0));
-    EXPECT_EQ(VEK_WRITE_FAILED, ContinueFile(bytes));
-    testing::SetAll(
-        {{VEK_PROP_AMOUNT, "1.00"}, {VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00"}});
-    EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
-    EXPECT_EQ(bytes, WrittenFile());
+    testing::ExpectContinuationRefused(continuing, folder_.Path(), bytes);
   }
 }
 
@@ -242,10 +236,7 @@ TEST_F(Bank12FormatTest, ContinuedFileMovesPastDatesForward) {
 }
 
 TEST_F(Bank12FormatTest, EmptyExistingFileIsWrittenAsANewOne) {
-  testing::WriteFile(folder_.File("wages.csv"), "");
-  testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("bank12/small_batch.csv"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 }  // namespace

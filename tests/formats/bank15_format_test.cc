@@ -4,20 +4,19 @@
 
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
-#include "support/faulty_file_system.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
 namespace {
 
 using testing::FileExists;
-using testing::Operation;
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
-using testing::SameBytes;
 
 constexpr const char* kOriginator = "15-3900-1234560-00";
+constexpr const char* kSmallBatch = "bank15/small_batch.tsb";  // golden file
 // Valid accounts whose base numbers end in 2, 7 and 9 (the hash digits).
 constexpr const char* kBaseEndingIn2 = "12-3140-0123452-00";
 constexpr const char* kBaseEndingIn7 = "01-0902-1234587-00";
@@ -42,16 +41,11 @@ class Bank15FormatTest : public testing::BatchTest {
 };
 
 TEST_F(Bank15FormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank15/small_batch.tsb"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank15FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
-    SCOPED_TRACE("continued after payment " + std::to_string(split));
-    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
-    EXPECT_TRUE(SameBytes(ReadGolden("bank15/small_batch.tsb"), WrittenFile()));
-  }
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank15FormatTest, ResumeRestoresTheTrailerAndWritesOverIt) {
@@ -194,12 +188,7 @@ TEST_F(Bank15FormatTest, NoOriginatingAccountIsRefusedBeforeTheFileIsTouched) {
     PrepareFile();
     Set(VEK_PROP_ORIGINATOR_ACCOUNT, c.account, c.set_status);
     ASSERT_EQ("one.tsb", Get(VEK_PROP_FILE_NAME));
-    testing::WriteFile(OutputPath(), "keep me");
-    EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-    EXPECT_EQ("keep me", ReadFile(OutputPath())) << "not truncated";
-    std::remove(OutputPath().c_str());
-    EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-    EXPECT_FALSE(FileExists(OutputPath())) << "not created";
+    testing::ExpectHeaderRefusedTouchingNoFile(VEK_NO_ORIGINATOR_ACCOUNT, OutputPath(), "keep me");
   }
 }
 
@@ -220,32 +209,11 @@ TEST_F(Bank15FormatTest, BaseNumberEndingInOtherThanADigitIsRefused) {
 // A payment that fails to reach the disk leaves the file as it was (the old
 // trailer given back) and the totals unchanged, so the batch can go on.
 TEST_F(Bank15FormatTest, FailedPaymentChangesNeitherFileNorTotals) {
-  testing::FaultInjection faults;
-  const testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, 2, false);
-  const std::string two_payments = WrittenFile();
-  testing::SetAll({{VEK_PROP_CREATE_NEW_FILE, "F"}});
-  ASSERT_EQ(VEK_OK, VekAddHeader());
-  const BatchTotals restored = BatchContext::Global().Totals();
-  testing::SetAll(batch.payments[2]);
-  for (bool short_write : {false, true}) {
-    faults.Arm(Operation::kWrite, 1, short_write);
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
-    EXPECT_EQ(two_payments, WrittenFile()) << (short_write ? "short write" : "failed write");
-    EXPECT_EQ(restored.Count(), BatchContext::Global().Totals().Count());
-    EXPECT_EQ(restored.AmountTotal(), BatchContext::Global().Totals().AmountTotal());
-  }
-  faults.Arm(Operation::kWrite, 0);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
-  VekResetDetailProperties();
-  testing::SetAll(batch.payments[3]);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
-  ASSERT_EQ(VEK_OK, VekAddTrailer());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank15/small_batch.tsb"), WrittenFile()));
+  testing::ExpectFailedThirdPaymentLeavesNoTrace(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank15FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
-  const std::string golden = ReadGolden("bank15/small_batch.tsb");
+  const std::string golden = ReadGolden(kSmallBatch);
   const std::vector<std::string> records = Records(golden);
   const std::string header = records[0];
   const std::string trailer = records.back();
@@ -266,25 +234,15 @@ TEST_F(Bank15FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
       text_after_hash,                       // trailer not blank after its fields
       ReadGolden("bank01/small_batch.txt"),  // another layout
   };
+  const testing::BatchSpec continuing = testing::EmptyBatch(kOriginator, "one");
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(bytes.substr(0, 40));
-    testing::WriteFile(folder_.File("one.tsb"), bytes);
-    VekResetAllProperties();
-    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-    PrepareFile(true);
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
-    Set(VEK_PROP_AMOUNT, "1.00");
-    Set(VEK_PROP_OTHER_PARTY_ACCOUNT, kBaseEndingIn2);
-    EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
-    EXPECT_EQ(bytes, ReadFile(folder_.File("one.tsb")));
+    testing::ExpectContinuationRefused(continuing, folder_.Path(), bytes);
   }
 }
 
 TEST_F(Bank15FormatTest, EmptyExistingFileGetsAHeader) {
-  testing::WriteFile(folder_.File("wages.tsb"), "");
-  testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("bank15/small_batch.tsb"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 }  // namespace

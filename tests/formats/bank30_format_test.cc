@@ -6,19 +6,18 @@
 #include "output/batch_totals.h"
 #include "output/file_system.h"
 #include "support/batch_writer.h"
-#include "support/faulty_file_system.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
 namespace {
 
-using testing::Operation;
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
-using testing::SameBytes;
 
 constexpr const char* kOriginator = "30-2900-1234560-00";
+constexpr const char* kSmallBatch = "bank30/small_batch.txt";  // golden file
 
 // One fixed-width line from its fields, each checked against its width.
 std::string Line(std::initializer_list<std::pair<std::string, std::size_t>> fields) {
@@ -55,7 +54,6 @@ std::string TrailerLine(const std::string& hash, const std::string& cents,
 class Bank30FormatTest : public testing::BatchTest {
  protected:
   testing::BatchSpec Batch() { return testing::SmallBatch(kOriginator, "wages"); }
-  std::string WrittenFile() { return ReadFile(folder_.File("wages.txt")); }
 
   void StartOneFile(const char* new_file = "T") {
     Set(VEK_PROP_CREATE_NEW_FILE, new_file);
@@ -70,23 +68,15 @@ class Bank30FormatTest : public testing::BatchTest {
 };
 
 TEST_F(Bank30FormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank30/small_batch.txt"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank30FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
-    SCOPED_TRACE("continued after payment " + std::to_string(split));
-    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
-    EXPECT_TRUE(SameBytes(ReadGolden("bank30/small_batch.txt"), WrittenFile()));
-  }
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank30FormatTest, EmptyExistingFileGetsAHeader) {
-  testing::WriteFile(folder_.File("wages.txt"), "");
-  const testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("bank30/small_batch.txt"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank30FormatTest, HeaderMovesPastDatesForwardAndStampsTheTime) {
@@ -211,31 +201,11 @@ TEST_F(Bank30FormatTest, AccountWithLettersIsRefusedBeforeAnyByte) {
 }
 
 TEST_F(Bank30FormatTest, FailedDetailChangesNeitherFileNorTotals) {
-  testing::FaultInjection faults;
-  const testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, 2, false);
-  const std::string two_payments = WrittenFile();
-  VekResetAllProperties();
-  testing::SetAll({{VEK_PROP_OUTPUT_FOLDER, folder_.Path()},
-                   {VEK_PROP_CREATE_NEW_FILE, "F"},
-                   {VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator},
-                   {VEK_PROP_FILE_NAME, "wages"}});
-  ASSERT_EQ(VEK_OK, VekAddHeader());
-  testing::SetAll(batch.payments[2]);
-  faults.Arm(Operation::kWrite, 1, true);
-  EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
-  EXPECT_EQ(two_payments, WrittenFile()) << "the old trailer is given back";
-  faults.Arm(Operation::kWrite, 0);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
-  VekResetDetailProperties();
-  testing::SetAll(batch.payments[3]);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
-  ASSERT_EQ(VEK_OK, VekAddTrailer());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank30/small_batch.txt"), WrittenFile()));
+  testing::ExpectFailedThirdPaymentLeavesNoTrace(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank30FormatTest, ContinuingReadsTheTotalsOfTheOldTrailer) {
-  const std::string header = Records(ReadGolden("bank30/small_batch.txt"))[0];
+  const std::string header = Records(ReadGolden(kSmallBatch))[0];
   testing::WriteFile(folder_.File("one.txt"),
                      header + TrailerLine("0123", "000000000123456", "0007"));
   StartOneFile("F");
@@ -248,7 +218,7 @@ TEST_F(Bank30FormatTest, ContinuingReadsTheTotalsOfTheOldTrailer) {
 }
 
 TEST_F(Bank30FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
-  const std::string golden = ReadGolden("bank30/small_batch.txt");
+  const std::string golden = ReadGolden(kSmallBatch);
   const std::string trailer = Records(golden).back();
   const std::string body = golden.substr(0, golden.size() - trailer.size());
   std::string letters = trailer;
@@ -271,18 +241,10 @@ TEST_F(Bank30FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
       {ReadGolden("bank01/small_batch.txt"), "another bank's file"},
       {std::string(244, 'T'), "a foreign file of the right size"},
   };
+  const testing::BatchSpec continuing = testing::EmptyBatch(kOriginator, "one");
   for (const auto& c : damaged) {
     SCOPED_TRACE(c.why);
-    testing::WriteFile(folder_.File("one.txt"), c.bytes);
-    VekResetAllProperties();
-    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-    Set(VEK_PROP_CREATE_NEW_FILE, "F");
-    Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
-    Set(VEK_PROP_FILE_NAME, "one");
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
-    SetPayment("1.00");
-    EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
-    EXPECT_EQ(c.bytes, ReadFile(folder_.File("one.txt")));
+    testing::ExpectContinuationRefused(continuing, folder_.Path(), c.bytes);
   }
 }
 

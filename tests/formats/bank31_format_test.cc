@@ -4,6 +4,7 @@
 
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -13,9 +14,9 @@ using testing::PropertyList;
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
-using testing::SameBytes;
 
 constexpr const char* kOriginator = "31-2800-1234560-00";
+constexpr const char* kSmallBatch = "bank31/small_batch.txt";  // golden file
 
 // The fields of one line: fields[n] is field n (1 to 112); fields[0] is empty.
 std::vector<std::string> Fields(const std::string& line) {
@@ -57,27 +58,17 @@ class Bank31FormatTest : public testing::BatchTest {
 
   // Tries to continue `bytes` as an existing wages.txt.
   int16_t ContinueFile(const std::string& bytes) {
-    testing::WriteFile(folder_.File("wages.txt"), bytes);
-    VekResetAllProperties();
-    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-    Set(VEK_PROP_CREATE_NEW_FILE, "F");
-    Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
-    Set(VEK_PROP_FILE_NAME, "wages");
-    return VekAddHeader();
+    return testing::ContinueFileHolding(testing::EmptyBatch(kOriginator, "wages"), folder_.Path(),
+                                        bytes);
   }
 };
 
 TEST_F(Bank31FormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank31/small_batch.txt"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank31FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
-    SCOPED_TRACE("continued after payment " + std::to_string(split));
-    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
-    EXPECT_TRUE(SameBytes(ReadGolden("bank31/small_batch.txt"), WrittenFile()));
-  }
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 struct FieldCase {
@@ -121,6 +112,23 @@ TEST_F(Bank31FormatTest, FieldsFollowTheFieldTable) {
     const std::vector<std::string> fields = Fields(ReadFile(OutputPath()));
     ASSERT_EQ(113u, fields.size());
     EXPECT_EQ(c.text, fields[c.field]);
+  }
+}
+
+// The dollars come from the amount's binary value: past 13 digits before the
+// point it no longer holds the caller's cents, and a longer text reads as
+// infinity. Such an amount is refused rather than written as other digits.
+TEST_F(Bank31FormatTest, AmountThatCannotBeWrittenExactlyIsRefused) {
+  StartOneFile({});
+  AddPayment({{VEK_PROP_AMOUNT, "9999999999999.99"}});
+  const std::string before = ReadFile(OutputPath());
+  EXPECT_EQ("9999999999999.99", Fields(before)[5]);
+  for (const std::string& amount :
+       {std::string("12345678901234567.89"), std::string(400, '9') + ".00"}) {
+    SCOPED_TRACE(amount.substr(0, 20));
+    Set(VEK_PROP_AMOUNT, amount);
+    EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, VekAddDetail());
+    EXPECT_EQ(before, ReadFile(OutputPath()));
   }
 }
 
@@ -168,7 +176,7 @@ TEST_F(Bank31FormatTest, RecordStructureSurvivesAnyText) {
 }
 
 TEST_F(Bank31FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
-  const std::string golden = ReadGolden("bank31/small_batch.txt");
+  const std::string golden = ReadGolden(kSmallBatch);
   const std::string last = Records(golden).back();
   const std::string body = golden.substr(0, golden.size() - last.size());
   std::string short_line = last;
@@ -192,13 +200,10 @@ TEST_F(Bank31FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
       ReadGolden("bank01/small_batch.txt"),       // another layout
       std::string(600, '@') + "\r\n",             // a long last line
   };
+  const testing::BatchSpec continuing = testing::EmptyBatch(kOriginator, "wages");
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(bytes.substr(bytes.size() > 60 ? bytes.size() - 60 : 0));
-    EXPECT_EQ(VEK_WRITE_FAILED, ContinueFile(bytes));
-    testing::SetAll(
-        {{VEK_PROP_AMOUNT, "1.00"}, {VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00"}});
-    EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
-    EXPECT_EQ(bytes, WrittenFile());
+    testing::ExpectContinuationRefused(continuing, folder_.Path(), bytes);
   }
 }
 
@@ -220,10 +225,7 @@ TEST_F(Bank31FormatTest, ContinuedFileWithALongLastLineGrowsAtItsEnd) {
 }
 
 TEST_F(Bank31FormatTest, EmptyExistingFileIsWrittenAsANewOne) {
-  testing::WriteFile(folder_.File("wages.txt"), "");
-  testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("bank31/small_batch.txt"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 }  // namespace

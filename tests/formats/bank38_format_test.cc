@@ -2,6 +2,7 @@
 
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -13,6 +14,7 @@ using testing::Records;
 using testing::SameBytes;
 
 constexpr const char* kOriginator = "38-9000-1234560-00";
+constexpr const char* kSmallBatch = "bank38/small_batch.kbb";  // golden file
 constexpr int16_t kPaymentOriginatorName = 21;
 constexpr int16_t kPaymentOriginatorCode = 22;
 constexpr int16_t kPaymentOriginatorReference = 23;
@@ -61,8 +63,7 @@ class Bank38FormatTest : public testing::BatchTest {
 };
 
 TEST_F(Bank38FormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank38/small_batch.kbb"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank38FormatTest, ContinuedFileKeepsTheOldTrailerAndCountsOnlyTheNewRun) {
@@ -71,10 +72,7 @@ TEST_F(Bank38FormatTest, ContinuedFileKeepsTheOldTrailerAndCountsOnlyTheNewRun) 
 }
 
 TEST_F(Bank38FormatTest, EmptyExistingFileGetsAHeader) {
-  testing::WriteFile(folder_.File("wages.kbb"), "");
-  const testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("bank38/small_batch.kbb"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Bank38FormatTest, HeaderCarriesTheRunDateNotTheBatchDates) {
@@ -168,12 +166,8 @@ TEST_F(Bank38FormatTest, NoOriginatingAccountIsRefusedBeforeAnyFileIsTouched) {
   Set(VEK_PROP_FILE_NAME, "one");
   // A refused account leaves the layout chosen but no account to write.
   Set(VEK_PROP_ORIGINATOR_ACCOUNT, "38-9000-1234567-00", VEK_BAD_CHECK_DIGIT);
-  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-  EXPECT_FALSE(testing::FileExists(OutputPath()));
-  const std::string old_bytes = ReadGolden("bank38/small_batch.kbb");
-  testing::WriteFile(OutputPath(), old_bytes);
-  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-  EXPECT_EQ(old_bytes, ReadFile(OutputPath())) << "an existing file is not truncated";
+  testing::ExpectHeaderRefusedTouchingNoFile(VEK_NO_ORIGINATOR_ACCOUNT, OutputPath(),
+                                             ReadGolden(kSmallBatch));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
 #include "support/faulty_file_system.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -18,7 +19,8 @@ using testing::ReadGolden;
 using testing::Records;
 using testing::SameBytes;
 
-constexpr const char* kOriginator = "30-2900-1234560-00";  // base 1234560: sum 99
+constexpr const char* kOriginator = "30-2900-1234560-00";   // base 1234560: sum 99
+constexpr const char* kSmallBatch = "imp/small_batch.imp";  // golden file
 constexpr const char* kPayee = "12-3140-0123452-00";
 const std::string kPlaceholder = std::string(135, ' ') + "\r\n";
 
@@ -53,11 +55,7 @@ class ImpFormatTest : public testing::BatchTest {
   // stops before its trailer leaves them.
   void WriteWithoutTrailer(std::size_t count) {
     const testing::BatchSpec batch = Batch();
-    VekResetAllProperties();
-    testing::SetAll({{VEK_PROP_OUTPUT_FOLDER, folder_.Path()},
-                     {VEK_PROP_ORIGINATOR_ACCOUNT, batch.originator_account}});
-    testing::SetAll(batch.header);
-    testing::SetAll({{VEK_PROP_FILE_NAME, batch.file_name}});
+    testing::StartRun(batch, folder_.Path(), false);
     ASSERT_EQ(VEK_OK, VekAddHeader());
     for (std::size_t i = 0; i < count; ++i) {
       VekResetDetailProperties();
@@ -69,20 +67,15 @@ class ImpFormatTest : public testing::BatchTest {
 };
 
 TEST_F(ImpFormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("imp/small_batch.imp"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(ImpFormatTest, ContinuedFileEqualsTheWholeBatch) {
-  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
-    SCOPED_TRACE("continued after payment " + std::to_string(split));
-    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
-    EXPECT_TRUE(SameBytes(ReadGolden("imp/small_batch.imp"), WrittenFile()));
-  }
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(ImpFormatTest, UnfinishedFileContinuesWithTheCountAndTotalOfItsDetails) {
-  const std::string golden = ReadGolden("imp/small_batch.imp");
+  const std::string golden = ReadGolden(kSmallBatch);
   for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
     SCOPED_TRACE("stopped after payment " + std::to_string(split));
     WriteWithoutTrailer(split);
@@ -94,10 +87,7 @@ TEST_F(ImpFormatTest, UnfinishedFileContinuesWithTheCountAndTotalOfItsDetails) {
 }
 
 TEST_F(ImpFormatTest, EmptyExistingFileGetsAPlaceholder) {
-  testing::WriteFile(folder_.File("wages.imp"), "");
-  testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("imp/small_batch.imp"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(ImpFormatTest, SummaryCountsAndTotalsAcrossRuns) {
@@ -176,7 +166,7 @@ TEST_F(ImpFormatTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
 }
 
 TEST_F(ImpFormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
-  const std::string golden = ReadGolden("imp/small_batch.imp");
+  const std::string golden = ReadGolden(kSmallBatch);
   const std::string summary = golden.substr(0, 137);
   const std::string details = golden.substr(137);
   auto changed = [](std::string bytes, std::size_t offset, char c) {
@@ -197,13 +187,10 @@ TEST_F(ImpFormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
       changed(kPlaceholder + details, 137 + 13, 'X'),  // no detail marker
       ReadGolden("mt9/small_batch.mt9"),
   };
+  const testing::BatchSpec continuing = testing::EmptyBatch(kOriginator, "one.imp");
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(Records(bytes)[0]);
-    testing::WriteFile(folder_.File("one.imp"), bytes);
-    StartBatch(true);
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
-    AddPayment("1.00", VEK_NO_OPEN_FILE);
-    EXPECT_EQ(bytes, ReadFile(folder_.File("one.imp")));
+    testing::ExpectContinuationRefused(continuing, folder_.Path(), bytes);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -13,17 +14,16 @@ using testing::FileExists;
 using testing::ReadFile;
 using testing::ReadGolden;
 using testing::Records;
-using testing::SameBytes;
 
 // Method D (bank 08) takes any suffix, so the header shows that it keeps only
 // the suffix's last two digits.
 constexpr const char* kOriginator = "08-6523-1954520-025";
-constexpr const char* kPayee = "12-3140-0123452-00";  // hash part 31400123452
+constexpr const char* kSmallBatch = "mt9/small_batch.mt9";  // golden file
+constexpr const char* kPayee = "12-3140-0123452-00";        // hash part 31400123452
 
 class Mt9FormatTest : public testing::BatchTest {
  protected:
   testing::BatchSpec Batch() { return testing::SmallBatch(kOriginator, "wages.mt9"); }
-  std::string WrittenFile() { return ReadFile(folder_.File("wages.mt9")); }
 
   // Sets up a batch "one.mt9" from kOriginator; property 4 "F" when
   // `continue_file`.
@@ -42,23 +42,15 @@ class Mt9FormatTest : public testing::BatchTest {
 };
 
 TEST_F(Mt9FormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("mt9/small_batch.mt9"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Mt9FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
-    SCOPED_TRACE("continued after payment " + std::to_string(split));
-    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
-    EXPECT_TRUE(SameBytes(ReadGolden("mt9/small_batch.mt9"), WrittenFile()));
-  }
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Mt9FormatTest, EmptyExistingFileGetsAHeader) {
-  testing::WriteFile(folder_.File("wages.mt9"), "");
-  testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("mt9/small_batch.mt9"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Mt9FormatTest, TransactionCodeGivesTheBatchTypeAndTheDetailCode) {
@@ -92,16 +84,12 @@ TEST_F(Mt9FormatTest, OtherTransactionCodesAreRefusedBeforeAnyFileIsTouched) {
     SCOPED_TRACE(code);
     StartBatch();
     Set(VEK_PROP_TRANSACTION_CODE, code);
+    Set(VEK_PROP_PROCESS_DATE, "20900601", VEK_BAD_DATE);  // before the test clock's today
     EXPECT_EQ(VEK_BAD_TRANSACTION_CODE, VekAddHeader());
     EXPECT_FALSE(FileExists(OutputPath())) << "no file is created";
-
-    const std::string existing = ReadGolden("mt9/small_batch.mt9");
-    testing::WriteFile(OutputPath(), existing);
-    for (const char* new_file : {"T", "F"}) {
-      Set(VEK_PROP_CREATE_NEW_FILE, new_file);
-      EXPECT_EQ(VEK_BAD_TRANSACTION_CODE, VekAddHeader()) << "property 4 " << new_file;
-      EXPECT_EQ(existing, ReadFile(OutputPath())) << "an existing file keeps its bytes";
-    }
+    EXPECT_EQ("20900615", Get(VEK_PROP_PROCESS_DATE)) << "the dates move forward first";
+    testing::ExpectHeaderRefusedTouchingNoFile(VEK_BAD_TRANSACTION_CODE, OutputPath(),
+                                               ReadGolden(kSmallBatch));
     AddPayment("1.00", VEK_NO_OPEN_FILE);
     std::remove(OutputPath().c_str());
   }
@@ -109,8 +97,8 @@ TEST_F(Mt9FormatTest, OtherTransactionCodesAreRefusedBeforeAnyFileIsTouched) {
 
 TEST_F(Mt9FormatTest, NoOriginatingAccountIsRefusedBeforeAnyFileIsTouched) {
   Set(VEK_PROP_FILE_NAME, "one.mt9");
-  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-  EXPECT_FALSE(FileExists(OutputPath()));
+  testing::ExpectHeaderRefusedTouchingNoFile(VEK_NO_ORIGINATOR_ACCOUNT, OutputPath(),
+                                             ReadGolden(kSmallBatch));
 }
 
 TEST_F(Mt9FormatTest, HeaderMovesPastDatesForward) {
@@ -136,7 +124,7 @@ TEST_F(Mt9FormatTest, HeaderMovesPastDatesForward) {
 }
 
 TEST_F(Mt9FormatTest, ContinuingRestoresTheHashAndTotalAndOverwritesTheTrailer) {
-  const std::string header = Records(ReadGolden("mt9/small_batch.mt9"))[0];
+  const std::string header = Records(ReadGolden(kSmallBatch))[0];
   const std::string trailer = std::string("1399") + "00000001234" + std::string(6, ' ') +
                               "0000123456" + std::string(129, ' ') + "\r\n";
   testing::WriteFile(folder_.File("one.mt9"), header + trailer);
@@ -168,7 +156,7 @@ TEST_F(Mt9FormatTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
 }
 
 TEST_F(Mt9FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
-  const std::string golden = ReadGolden("mt9/small_batch.mt9");
+  const std::string golden = ReadGolden(kSmallBatch);
   const std::string trailer = Records(golden).back();
   const std::string body = golden.substr(0, golden.size() - trailer.size());
   std::string bad_hash = golden, bad_total = golden, bad_filler = golden, no_line_end = golden;
@@ -187,13 +175,10 @@ TEST_F(Mt9FormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {
       no_line_end,
       ReadGolden("bank01/small_batch.txt"),
   };
+  const testing::BatchSpec continuing = testing::EmptyBatch(kOriginator, "one.mt9");
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(testing::Records(bytes).back());
-    testing::WriteFile(folder_.File("one.mt9"), bytes);
-    StartBatch(true);
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
-    AddPayment("1.00", VEK_NO_OPEN_FILE);
-    EXPECT_EQ(bytes, ReadFile(folder_.File("one.mt9")));
+    testing::ExpectContinuationRefused(continuing, folder_.Path(), bytes);
   }
 }
 

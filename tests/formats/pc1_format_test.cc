@@ -7,6 +7,7 @@
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
 #include "support/faulty_file_system.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -18,6 +19,7 @@ using testing::Records;
 using testing::SameBytes;
 
 constexpr const char* kOriginator = "01-0902-1234560-00";
+constexpr const char* kSmallBatch = "pc1/small_batch.pc1";  // golden file
 constexpr std::size_t kRecordLength = 162;
 
 std::string Spaces(std::size_t n) { return std::string(n, ' '); }
@@ -52,16 +54,11 @@ class Pc1FormatTest : public testing::BatchTest {
 };
 
 TEST_F(Pc1FormatTest, SmallBatchMatchesTheGoldenFile) {
-  testing::WriteWholeBatch(Batch(), folder_.Path());
-  EXPECT_TRUE(SameBytes(ReadGolden("pc1/small_batch.pc1"), WrittenFile()));
+  testing::ExpectWholeBatchMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Pc1FormatTest, ContinuedFileEqualsTheWholeBatch) {
-  for (std::size_t split = 0; split <= Batch().payments.size(); ++split) {
-    SCOPED_TRACE("continued after payment " + std::to_string(split));
-    testing::WriteBatchInTwoRuns(Batch(), folder_.Path(), split);
-    EXPECT_TRUE(SameBytes(ReadGolden("pc1/small_batch.pc1"), WrittenFile()));
-  }
+  testing::ExpectEverySplitMatchesGolden(Batch(), folder_.Path(), kSmallBatch);
 }
 
 TEST_F(Pc1FormatTest, HeaderOfTheWorkedExamples) {
@@ -182,21 +179,12 @@ TEST_F(Pc1FormatTest, NoOriginatingAccountTouchesNoFile) {
   Set(VEK_PROP_FILE_NAME, "one");
   Set(VEK_PROP_ORIGINATOR_ACCOUNT, "01-0902-1234561-00", VEK_BAD_CHECK_DIGIT);
   ASSERT_EQ("one.pc1", Get(VEK_PROP_FILE_NAME));
-  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-  EXPECT_FALSE(testing::FileExists(OutputPath())) << "no file is created";
-
-  const std::string golden = ReadGolden("pc1/small_batch.pc1");
-  for (const char* new_file : {"T", "F"}) {
-    SCOPED_TRACE(std::string("property 4 ") + new_file);
-    testing::WriteFile(OutputPath(), golden);
-    Set(VEK_PROP_CREATE_NEW_FILE, new_file);
-    EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, VekAddHeader());
-    EXPECT_EQ(golden, ReadFile(OutputPath())) << "an existing file keeps its bytes";
-  }
+  testing::ExpectHeaderRefusedTouchingNoFile(VEK_NO_ORIGINATOR_ACCOUNT, OutputPath(),
+                                             ReadGolden(kSmallBatch));
 }
 
 TEST_F(Pc1FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
-  const std::string golden = ReadGolden("pc1/small_batch.pc1");
+  const std::string golden = ReadGolden(kSmallBatch);
   const std::string body = golden.substr(0, golden.size() - kRecordLength);
   const std::string trailer = golden.substr(body.size());
   auto with_trailer = [&](std::size_t offset, const std::string& bytes) {
@@ -218,63 +206,29 @@ TEST_F(Pc1FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
       {with_trailer(159, "9"), "no blanks at the end"},
       {with_trailer(160, "\n\r"), "no CR LF"},
   };
+  const testing::BatchSpec continuing = testing::EmptyBatch(kOriginator, "wages", "F");
   for (const auto& d : damaged) {
     SCOPED_TRACE(d.why);
-    testing::WriteFile(folder_.File("wages.pc1"), d.bytes);
-    VekResetAllProperties();
-    Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-    Set(VEK_PROP_CREATE_NEW_FILE, "F");
-    Set(VEK_PROP_BANK_OWN_LAYOUT, "F");
-    Set(VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator);
-    Set(VEK_PROP_FILE_NAME, "wages");
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
-    Set(VEK_PROP_AMOUNT, "1.00");
-    Set(VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00");
-    EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
-    EXPECT_EQ(d.bytes, ReadFile(folder_.File("wages.pc1")));
+    testing::ExpectContinuationRefused(continuing, folder_.Path(), d.bytes);
   }
 }
 
 TEST_F(Pc1FormatTest, AFailedWriteLeavesTheFileAndTheTotalsAsTheyWere) {
   testing::FaultInjection faults;
-  const testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, 2, false);
-  const std::string two_payments = WrittenFile();
-  VekResetAllProperties();
-  testing::SetAll({{VEK_PROP_OUTPUT_FOLDER, folder_.Path()},
-                   {VEK_PROP_BANK_OWN_LAYOUT, "F"},
-                   {VEK_PROP_CREATE_NEW_FILE, "F"},
-                   {VEK_PROP_ORIGINATOR_ACCOUNT, kOriginator}});
-  testing::SetAll(batch.header);
-  testing::SetAll({{VEK_PROP_FILE_NAME, "wages"}});
-  ASSERT_EQ(VEK_OK, VekAddHeader());
-  testing::SetAll(batch.payments[2]);
-  for (bool short_write : {false, true}) {
-    SCOPED_TRACE(short_write ? "half the record written" : "nothing written");
-    faults.Arm(testing::Operation::kWrite, 1, short_write);
-    EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
-    EXPECT_EQ(two_payments, WrittenFile()) << "the old trailer is given back";
-  }
-  faults.Arm(testing::Operation::kWrite, 0);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
-  VekResetDetailProperties();
-  testing::SetAll(batch.payments[3]);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
+  ASSERT_NO_FATAL_FAILURE(
+      testing::ContinueWithAFailingThirdPayment(Batch(), folder_.Path(), faults));
   const std::string four_payments = WrittenFile();
   faults.Arm(testing::Operation::kWrite, 1, true);
   EXPECT_EQ(VEK_WRITE_FAILED, VekAddTrailer());
   EXPECT_EQ(four_payments, WrittenFile());
   faults.Arm(testing::Operation::kWrite, 0);
   ASSERT_EQ(VEK_OK, VekAddTrailer()) << "the file stays open for another try";
-  EXPECT_TRUE(SameBytes(ReadGolden("pc1/small_batch.pc1"), WrittenFile()))
+  EXPECT_TRUE(SameBytes(ReadGolden(kSmallBatch), WrittenFile()))
       << "the totals counted no failed payment";
 }
 
 TEST_F(Pc1FormatTest, EmptyExistingFileGetsAHeader) {
-  testing::WriteFile(folder_.File("wages.pc1"), "");
-  testing::BatchSpec batch = Batch();
-  testing::WriteBatch(batch, folder_.Path(), 0, batch.payments.size(), true);
-  EXPECT_TRUE(SameBytes(ReadGolden("pc1/small_batch.pc1"), WrittenFile()));
+  testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
 
 }  // namespace

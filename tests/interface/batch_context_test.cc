@@ -6,6 +6,7 @@
 
 #include "support/batch_writer.h"
 #include "support/faulty_file_system.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -13,9 +14,7 @@ namespace {
 
 using testing::Operation;
 using testing::ReadFile;
-using testing::ReadGolden;
 using testing::Records;
-using testing::SameBytes;
 
 constexpr const char* kOriginator = "01-0902-1234560-00";
 
@@ -128,26 +127,8 @@ TEST_F(BatchContextTest, FailedCloseIsReported) {
 TEST_F(BatchContextTest, RecordWrittenOverTheOldTrailerGivesItBack) {
   // Continuing a file overwrites its trailer; a failed first record must not
   // leave the file without it.
-  const testing::BatchSpec batch = testing::SmallBatch(kOriginator, "pay");
-  testing::WriteBatch(batch, folder_.Path(), 0, 2, false);
-  const std::string two_payments = File();
-  testing::FaultInjection faults;
-  VekResetAllProperties();
-  Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
-  StartBatch("F");
-  testing::SetAll(batch.header);
-  ASSERT_EQ(VEK_OK, VekAddHeader());
-  testing::SetAll(batch.payments[2]);
-  faults.Arm(Operation::kWrite, 1, true);
-  EXPECT_EQ(VEK_WRITE_FAILED, VekAddDetail());
-  EXPECT_EQ(two_payments, File());
-  faults.Arm(Operation::kWrite, 0);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
-  VekResetDetailProperties();
-  testing::SetAll(batch.payments[3]);
-  ASSERT_EQ(VEK_OK, VekAddDetail());
-  ASSERT_EQ(VEK_OK, VekAddTrailer());
-  EXPECT_TRUE(SameBytes(ReadGolden("bank01/small_batch.txt"), File()));
+  testing::ExpectFailedThirdPaymentLeavesNoTrace(testing::SmallBatch(kOriginator, "pay"),
+                                                 folder_.Path(), "bank01/small_batch.txt");
 }
 
 TEST_F(BatchContextTest, FailedHeaderCanBeWrittenAgain) {

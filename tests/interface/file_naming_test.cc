@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "interface/batch_context.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -105,11 +106,10 @@ TEST_F(FileNamingTest, CustomerNumberNamesTheBank02FixedWidthFile) {
   EXPECT_EQ("other.afi", Get(VEK_PROP_FILE_NAME)) << "only the fixed-width layout renames";
 }
 
-TEST_F(FileNamingTest, NoLayoutMeansNoWriterButTheFileIsCreated) {
+TEST_F(FileNamingTest, NoLayoutIsRefusedBeforeAnyFileIsTouched) {
   Set(VEK_PROP_ORIGINATOR_ACCOUNT, kBank11);
   Set(VEK_PROP_FILE_NAME, "batch.csv");
-  EXPECT_EQ(VEK_NO_LAYOUT, VekAddHeader());
-  EXPECT_TRUE(testing::FileExists(OutputPath()));
+  testing::ExpectHeaderRefusedTouchingNoFile(VEK_NO_LAYOUT, OutputPath(), "earlier batch\r\n");
   EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddTrailer());
 }
 

@@ -61,7 +61,10 @@ TEST(FormattingTest, TextToDoubleGivesTheNearestDoubleForEveryAmount) {
 
 TEST(FormattingTest, NumbersIgnoreTheCallersLocale) {
   // A caller running with a comma as its decimal point must get the same files.
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale here";
+  // The German locale's name as glibc and as the Windows C library know it.
+  const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+  if (german == nullptr) german = std::setlocale(LC_ALL, "German_Germany.1252");
+  if (german == nullptr) GTEST_SKIP() << "no German locale here";
   EXPECT_EQ(12.34, TextToDouble("12.34"));
   EXPECT_EQ("      1234.50", FormatAmount13(1234.5));
   EXPECT_EQ("123456", FormatDigits(123.456, 0));
@@ -76,6 +79,13 @@ TEST(FormattingTest, LenientIntegerStopsAtTheFirstNonDigit) {
   EXPECT_EQ(2147483647, LenientInteger("99999999999999999999"));
   EXPECT_TRUE(IsIntegerInRange("0902", 1, 999));
   EXPECT_FALSE(IsIntegerInRange("0000", 1, 999));
+  EXPECT_TRUE(AllDigits("0123456789"));
+  EXPECT_TRUE(AllDigits("")) << "no character that is not a digit";
+  EXPECT_FALSE(AllDigits("09 02"));
+  EXPECT_FALSE(AllDigits("-1"));
+  EXPECT_FALSE(AllDigits("\xB9")) << "superscript one is not a digit";
+  EXPECT_FALSE(IsDigit('/'));
+  EXPECT_FALSE(IsDigit(':'));
 }
 
 struct DigitsCase {

@@ -44,6 +44,15 @@ BatchSpec SmallBatch(const std::string& originator_account, const std::string& f
   return batch;
 }
 
+BatchSpec EmptyBatch(const std::string& originator_account, const std::string& file_name,
+                     const std::string& own_layout) {
+  BatchSpec batch;
+  batch.originator_account = originator_account;
+  batch.file_name = file_name;
+  batch.own_layout = own_layout;
+  return batch;
+}
+
 void SetAll(const PropertyList& properties) {
   for (const auto& property : properties) {
     EXPECT_EQ(VEK_OK, VekSetProperty(property.first, property.second.c_str()))
@@ -51,8 +60,7 @@ void SetAll(const PropertyList& properties) {
   }
 }
 
-void WriteBatch(const BatchSpec& batch, const std::string& folder, std::size_t first,
-                std::size_t last, bool continue_file) {
+void StartRun(const BatchSpec& batch, const std::string& folder, bool continue_file) {
   VekResetAllProperties();
   SetAll({{VEK_PROP_OUTPUT_FOLDER, folder},
           {VEK_PROP_BANK_OWN_LAYOUT, batch.own_layout},
@@ -60,6 +68,11 @@ void WriteBatch(const BatchSpec& batch, const std::string& folder, std::size_t f
           {VEK_PROP_ORIGINATOR_ACCOUNT, batch.originator_account}});
   SetAll(batch.header);
   SetAll({{VEK_PROP_FILE_NAME, batch.file_name}});
+}
+
+void WriteBatch(const BatchSpec& batch, const std::string& folder, std::size_t first,
+                std::size_t last, bool continue_file) {
+  StartRun(batch, folder, continue_file);
   ASSERT_EQ(VEK_OK, VekAddHeader());
   for (std::size_t i = first; i < last && i < batch.payments.size(); ++i) {
     VekResetDetailProperties();

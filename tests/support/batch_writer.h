@@ -26,11 +26,18 @@ struct BatchSpec {
 // Process date 2090-07-01, due date 2090-07-02 (the test clock stands at
 // 2090-06-15).
 BatchSpec SmallBatch(const std::string& originator_account, const std::string& file_name);
+// A batch without header properties or payments: all that continuing a file,
+// or being refused, needs.
+BatchSpec EmptyBatch(const std::string& originator_account, const std::string& file_name,
+                     const std::string& own_layout = "T");
 
-// Sets the batch's properties (property 4 "F" when `continue_file`), writes
-// the header, payments [first, last) and the trailer, and fails the test on
-// any status but 0. Starts from a fresh context and keeps `folder` as
-// property 2.
+// Starts from a fresh context with `folder` as property 2 and sets the
+// batch's properties up to its file name (property 4 "F" when
+// `continue_file`), failing the test on any status but 0; the header is not
+// yet written.
+void StartRun(const BatchSpec& batch, const std::string& folder, bool continue_file);
+// Starts a run as StartRun does, writes the header, payments [first, last)
+// and the trailer, and fails the test on any status but 0.
 void WriteBatch(const BatchSpec& batch, const std::string& folder, std::size_t first,
                 std::size_t last, bool continue_file);
 // The whole batch in one file.

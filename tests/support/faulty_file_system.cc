@@ -7,6 +7,10 @@ namespace testing {
 
 bool FaultPlan::ShouldFail(Operation op) {
   const int seen = ++calls[static_cast<int>(op)];
+  if (op == also_operation && also_fail_at != 0 && seen == also_fail_at) {
+    also_fired = true;
+    return true;
+  }
   if (op != operation || fail_at == 0 || seen != fail_at) return false;
   fired = true;
   return true;
@@ -15,6 +19,8 @@ bool FaultPlan::ShouldFail(Operation op) {
 namespace {
 
 constexpr int16_t kFailed = 13;
+// What a failed call records in place of a system code: an input/output error.
+constexpr uint32_t kInjectedError = 5;
 
 class FaultyFileStream : public FileStream {
  public:
@@ -60,18 +66,23 @@ class FaultyFileSystem : public FileSystem {
   explicit FaultyFileSystem(std::shared_ptr<FaultPlan> plan) : plan_(std::move(plan)) {}
 
   std::unique_ptr<FileStream> Create(const std::string& path) override {
-    if (plan_->ShouldFail(Operation::kCreate)) return nullptr;
+    if (plan_->ShouldFail(Operation::kCreate)) return Fail(kInjectedError);
     return Wrap(real_->Create(path));
   }
   std::unique_ptr<FileStream> Open(const std::string& path) override {
-    if (plan_->ShouldFail(Operation::kOpen)) return nullptr;
+    if (plan_->ShouldFail(Operation::kOpen)) return Fail(kInjectedError);
     return Wrap(real_->Open(path));
   }
   bool Remove(const std::string& path) override { return real_->Remove(path); }
 
  private:
+  // The caller reads the last error of this file system, not of the real one.
+  std::unique_ptr<FileStream> Fail(uint32_t code) {
+    ErrorRecord()->Record(code);
+    return nullptr;
+  }
   std::unique_ptr<FileStream> Wrap(std::unique_ptr<FileStream> stream) {
-    if (!stream) return nullptr;
+    if (!stream) return Fail(static_cast<uint16_t>(real_->LastErrorCode()));
     return std::make_unique<FaultyFileStream>(std::move(stream), plan_);
   }
 
@@ -94,6 +105,12 @@ void FaultInjection::Arm(Operation op, int fail_at, bool short_write) {
   plan.operation = op;
   plan.fail_at = fail_at;
   plan.short_write = short_write;
+}
+
+void FaultInjection::ArmAlso(Operation op, int fail_at) {
+  plan_->also_operation = op;
+  plan_->also_fail_at = fail_at;
+  plan_->also_fired = false;
 }
 
 }  // namespace testing

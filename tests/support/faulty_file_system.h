@@ -21,6 +21,10 @@ struct FaultPlan {
   bool short_write = false;         // a failing write first writes half its bytes
   int calls[kOperationCount] = {};  // calls seen per operation
   bool fired = false;
+  // A second call to fail, such as the clean-up after the first failure.
+  Operation also_operation = Operation::kTruncate;
+  int also_fail_at = 0;
+  bool also_fired = false;
 
   // Whether this call of `op` is the one to fail; counts it.
   bool ShouldFail(Operation op);
@@ -34,6 +38,8 @@ class FaultInjection {
   ~FaultInjection();
   // Fails the `fail_at`-th call of `op` from now on (0 disarms).
   void Arm(Operation op, int fail_at, bool short_write = false);
+  // Fails the `fail_at`-th call of `op` as well, counted from the last Arm.
+  void ArmAlso(Operation op, int fail_at);
   FaultPlan& Plan() { return *plan_; }
 
  private:

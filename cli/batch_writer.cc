@@ -1,0 +1,479 @@
+#include "batch_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <system_error>
+#include <vector>
+
+#include "batch_summary.h"
+#include "cli_text.h"
+#include "csv_table.h"
+#include "status_text.h"
+#include "vekturo.h"
+
+namespace vekbatch {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The payments file's columns and the detail property each one sets, in the
+// order they are set.
+struct Column {
+  const char* name;
+  int16_t property;
+};
+constexpr std::array<Column, 6> kColumns = {{
+    {"account", VEK_PROP_OTHER_PARTY_ACCOUNT},
+    {"amount", VEK_PROP_AMOUNT},
+    {"name", VEK_PROP_OTHER_PARTY_NAME},
+    {"particulars", VEK_PROP_OTHER_PARTY_PARTICULARS},
+    {"code", VEK_PROP_OTHER_PARTY_CODE},
+    {"reference", VEK_PROP_OTHER_PARTY_REFERENCE},
+}};
+constexpr size_t kAccount = 0;
+constexpr size_t kAmount = 1;
+constexpr const char* kColumnList = "account, amount, name, particulars, code and reference";
+
+struct Payment {
+  int line = 0;
+  // One per column of kColumns; a column the file does not have is empty.
+  std::array<std::string, kColumns.size()> values;
+};
+
+// Every refusal found, printed together so that one run shows them all: the
+// options first, then the rows in the order of their lines.
+class Report {
+ public:
+  explicit Report(std::string payments_path) : payments_path_(std::move(payments_path)) {}
+
+  void Option(const char* option, const std::string& value, const std::string& reason) {
+    entries_.push_back({0, std::string("option ") + option + ": " + Quoted(value) + ": " + reason});
+    ++options_refused_;
+  }
+  void Row(int line, const char* column, const std::string& value, const std::string& reason) {
+    entries_.push_back({line, payments_path_ + ":" + std::to_string(line) + ": column " + column +
+                                  ": " + Quoted(value) + ": " + reason});
+  }
+  void Line(int line, const std::string& reason) {
+    entries_.push_back({line, payments_path_ + ":" + std::to_string(line) + ": " + reason});
+  }
+  void RowRefused() { ++rows_refused_; }
+
+  bool empty() const { return entries_.empty(); }
+  int rows_refused() const { return rows_refused_; }
+  int options_refused() const { return options_refused_; }
+  void Print(std::ostream& err) const {
+    std::vector<Entry> sorted = entries_;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Entry& a, const Entry& b) { return a.line < b.line; });
+    for (const Entry& entry : sorted) err << entry.text << '\n';
+  }
+
+ private:
+  struct Entry {
+    int line;  // 0 for an option
+    std::string text;
+  };
+  std::string payments_path_;
+  std::vector<Entry> entries_;
+  int rows_refused_ = 0;
+  int options_refused_ = 0;
+};
+
+// Reads the payments file and maps its header row onto kColumns. A file that
+// cannot be read, or a header row that names an unknown, doubled or missing
+// column, ends the run: it is printed at once and false returned. Rows with
+// the wrong number of fields go to the report; blank rows are skipped.
+bool ReadPayments(const std::string& path, std::vector<Payment>* payments, int* row_count,
+                  Report* report, std::ostream& err) {
+  CsvTable table;
+  CsvError error;
+  if (!ReadCsvFile(path, &table, &error)) {
+    err << path;
+    if (error.line > 0) err << ':' << error.line;
+    err << ": " << error.message << '\n';
+    return false;
+  }
+  if (table.records.empty()) {
+    err << path << ": holds no header row naming the columns " << kColumnList << '\n';
+    return false;
+  }
+
+  const CsvRecord& header = table.records.front();
+  std::vector<size_t> column_of_field;  // index into kColumns per field
+  std::array<bool, kColumns.size()> seen{};
+  bool header_ok = true;
+  for (const std::string& field : header.fields) {
+    const std::string name = Lower(field);
+    size_t column = 0;
+    while (column < kColumns.size() && name != kColumns[column].name) ++column;
+    if (column == kColumns.size()) {
+      err << path << ':' << header.line << ": unknown column " << Quoted(field)
+          << ": the columns are " << kColumnList << '\n';
+      header_ok = false;
+    } else if (seen[column]) {
+      err << path << ':' << header.line << ": column " << Quoted(field) << " is named twice\n";
+      header_ok = false;
+    } else {
+      seen[column] = true;
+    }
+    column_of_field.push_back(column);
+  }
+  for (size_t column : {kAccount, kAmount}) {
+    if (!seen[column]) {
+      err << path << ':' << header.line << ": the header row names no column "
+          << Quoted(kColumns[column].name) << '\n';
+      header_ok = false;
+    }
+  }
+  if (!header_ok) return false;
+
+  for (size_t i = 1; i < table.records.size(); ++i) {
+    const CsvRecord& record = table.records[i];
+    bool blank = true;
+    for (const std::string& field : record.fields)
+      if (!IsBlank(field)) blank = false;
+    if (blank) continue;
+    ++*row_count;
+    if (record.fields.size() != header.fields.size()) {
+      report->Line(record.line, "the row has " + std::to_string(record.fields.size()) +
+                                    " fields, but the header row names " +
+                                    std::to_string(header.fields.size()) + " columns");
+      report->RowRefused();
+      continue;
+    }
+    Payment payment;
+    payment.line = record.line;
+    for (size_t f = 0; f < record.fields.size(); ++f)
+      payment.values[column_of_field[f]] = record.fields[f];
+    payments->push_back(std::move(payment));
+  }
+  if (*row_count == 0) {
+    err << path << ": holds no payments\n";
+    return false;
+  }
+  return true;
+}
+
+StatusOrigin PropertySet(int16_t property) { return {StatusSource::kSetProperty, property, false}; }
+
+// Sets the batch's header properties; every refusal goes to the report. The
+// order matters: the layout switches and the originating account before the
+// file name, whose extension they decide, and the customer number after it,
+// since for one layout it renames the file.
+void SetHeader(const WriteOptions& options, Report* report) {
+  VekResetAllProperties();
+  if (options.alternative_layout) VekSetProperty(VEK_PROP_BANK_OWN_LAYOUT, "F");
+  if (options.append) VekSetProperty(VEK_PROP_CREATE_NEW_FILE, "F");
+
+  const std::string& account = options.from_account.value_or("");
+  bool account_ok = false;
+  int16_t status = VekSetProperty(VEK_PROP_ORIGINATOR_ACCOUNT, account.c_str());
+  if (status != VEK_OK) {
+    report->Option("--from-account", account,
+                   StatusText(status, PropertySet(VEK_PROP_ORIGINATOR_ACCOUNT)));
+  } else if (*VekGetProperty(VEK_PROP_ORIGINATOR_ACCOUNT) == '\0') {
+    report->Option("--from-account", account,
+                   StatusText(VEK_NO_ORIGINATOR_ACCOUNT, {StatusSource::kAddHeader, 0, false}));
+  } else {
+    account_ok = true;
+  }
+
+  if (options.file.find_first_of("/\\") != std::string::npos) {
+    report->Option("--file", options.file, "a file name only: give its folder with --folder");
+  } else {
+    status = VekSetProperty(VEK_PROP_FILE_NAME, options.file.c_str());
+    // Without a valid account no extension can be chosen; the account's own
+    // refusal says why.
+    if (status != VEK_OK && (account_ok || status != VEK_NO_EXTENSION))
+      report->Option("--file", options.file, StatusText(status, PropertySet(VEK_PROP_FILE_NAME)));
+  }
+
+  struct Setting {
+    int16_t property;
+    const char* option;
+    const std::optional<std::string>& value;
+  };
+  const Setting settings[] = {
+      {VEK_PROP_PROCESS_DATE, "--process-date", options.process_date},
+      {VEK_PROP_DUE_DATE, "--due-date", options.due_date},
+      {VEK_PROP_ORIGINATOR_NAME, "--name", options.name},
+      {VEK_PROP_ORIGINATOR_PARTICULARS, "--particulars", options.particulars},
+      {VEK_PROP_ORIGINATOR_CODE, "--code", options.code},
+      {VEK_PROP_ORIGINATOR_REFERENCE, "--reference", options.reference},
+      {VEK_PROP_BATCH_DESCRIPTION, "--description", options.description},
+      {VEK_PROP_CUSTOMER_NUMBER, "--customer-number", options.customer_number},
+      {VEK_PROP_TRANSACTION_CODE, "--transaction-code", options.transaction_code},
+  };
+  for (const Setting& setting : settings) {
+    if (!setting.value) continue;
+    std::string value = *setting.value;
+    if (setting.property == VEK_PROP_PROCESS_DATE || setting.property == VEK_PROP_DUE_DATE) {
+      value = NormaliseDate(value);
+      if (value.empty()) {
+        report->Option(setting.option, *setting.value, "write the date as YYYYMMDD or YYYY-MM-DD");
+        continue;
+      }
+    }
+    status = VekSetProperty(setting.property, value.c_str());
+    if (status != VEK_OK)
+      report->Option(setting.option, *setting.value,
+                     StatusText(status, PropertySet(setting.property)));
+  }
+}
+
+// Sets one payment's detail properties; returns false after reporting every
+// refusal. The checks VekAddDetail makes before writing (an amount, a valid
+// account) are made here too, so that the check pass finds them.
+bool SetPayment(const Payment& payment, Report* report) {
+  VekResetDetailProperties();
+  bool ok = true;
+  for (size_t column = 0; column < kColumns.size(); ++column) {
+    const std::string& value = payment.values[column];
+    const int16_t property = kColumns[column].property;
+    if (column == kAmount && IsBlank(value)) {
+      report->Row(payment.line, kColumns[column].name, value,
+                  StatusText(VEK_NO_AMOUNT, {StatusSource::kAddDetail, 0, false}));
+      ok = false;
+      continue;
+    }
+    const int16_t status = VekSetProperty(property, value.c_str());
+    if (status != VEK_OK) {
+      report->Row(payment.line, kColumns[column].name, value,
+                  StatusText(status, PropertySet(property)));
+      ok = false;
+    } else if (column == kAccount && *VekGetProperty(property) == '\0') {
+      report->Row(payment.line, kColumns[column].name, value,
+                  StatusText(VEK_NO_OTHER_PARTY_ACCOUNT, {StatusSource::kAddDetail, 0, false}));
+      ok = false;
+    }
+  }
+  if (!ok) report->RowRefused();
+  return ok;
+}
+
+// A new, empty folder beside the batch file, removed with all it holds when
+// this goes out of scope. The batch is written in it and moved out whole.
+class StagingFolder {
+ public:
+  StagingFolder() = default;
+  StagingFolder(const StagingFolder&) = delete;
+  StagingFolder& operator=(const StagingFolder&) = delete;
+  ~StagingFolder() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+
+  bool Create(const fs::path& parent, std::error_code* error) {
+    std::mt19937_64 random(
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      fs::path candidate = parent / (".vekbatch-" + std::to_string(random() % 1000000000));
+      if (fs::create_directory(candidate, *error)) {
+        path_ = candidate;
+        return true;
+      }
+      if (*error) return false;
+    }
+    *error = std::make_error_code(std::errc::file_exists);
+    return false;
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Removes the folder this run created for the batch, unless the batch was
+// written into it.
+class CreatedFolder {
+ public:
+  CreatedFolder() = default;
+  CreatedFolder(const CreatedFolder&) = delete;
+  CreatedFolder& operator=(const CreatedFolder&) = delete;
+  ~CreatedFolder() {
+    if (keep_ || path_.empty()) return;
+    std::error_code ignored;
+    fs::remove(path_, ignored);  // removes only an empty folder
+  }
+  void Set(fs::path path) { path_ = std::move(path); }
+  void Keep() { keep_ = true; }
+
+ private:
+  fs::path path_;
+  bool keep_ = false;
+};
+
+bool SamePath(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::exists(a, error) && fs::exists(b, error) && fs::equivalent(a, b, error);
+}
+
+// One line on what was written. An appended file's trailer holds the totals
+// of the whole file, which the library does not give back: the line tells
+// those of the payments added.
+std::string Summary(const std::string& shown, const LayoutInfo& layout, const BatchTally& tally,
+                    bool continuing) {
+  const std::string payments =
+      std::to_string(tally.count()) + (tally.count() == 1 ? " payment" : " payments");
+  if (continuing)
+    return "Added " + payments + ", total " + tally.AmountTotal() + ", to " + shown + " (layout " +
+           layout.name + ")";
+  std::string summary = "Wrote " + shown + " (layout " + layout.name + "): " + payments +
+                        ", total " + tally.AmountTotal();
+  if (layout.hash_part != HashPart::kNone)
+    summary += ", hash total " + HashText(layout, tally.hash_total());
+  return summary;
+}
+
+// The write pass, run only when the check pass found nothing to refuse: the
+// library's state holds the header properties already.
+int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments, std::ostream& out,
+               std::ostream& err) {
+  // The library writes a "\\" in the folder as "/" where that is the
+  // separator; so does the staging folder made here.
+  std::string folder_text = options.folder;
+  if (fs::path::preferred_separator == '/')
+    std::replace(folder_text.begin(), folder_text.end(), '\\', '/');
+  const fs::path folder = folder_text.empty() ? fs::path(".") : fs::path(folder_text);
+  const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
+  const fs::path target = folder / file_name;
+  const std::string shown =
+      folder_text.empty() ? file_name : (fs::path(folder_text) / file_name).string();
+
+  std::error_code error;
+  const char* const nothing_changed =
+      fs::exists(target, error) ? " was left as it was.\n" : ": no file written.\n";
+  if (SamePath(target, options.payments_path)) {
+    err << "option --file: " << Quoted(options.file) << ": the batch file " << shown
+        << " would replace the payments file\n";
+    return 1;
+  }
+  if (fs::is_directory(target, error)) {
+    err << shown << ": is a folder, not a batch file\n";
+    return 1;
+  }
+  CreatedFolder created_folder;
+  if (!fs::exists(folder, error)) {
+    if (!fs::create_directories(folder, error)) {
+      err << "option --folder: " << Quoted(options.folder)
+          << ": the folder cannot be created: " << error.message() << '\n';
+      return 1;
+    }
+    created_folder.Set(folder);
+  }
+  StagingFolder staging;
+  if (!staging.Create(folder, &error)) {
+    err << shown << ": cannot write in its folder: " << error.message() << '\n';
+    return 1;
+  }
+  const fs::path staged = staging.path() / file_name;
+  const bool continuing =
+      options.append && fs::exists(target, error) && fs::file_size(target, error) > 0;
+  if (continuing && !fs::copy_file(target, staged, error)) {
+    err << shown << ": cannot be read to continue it: " << error.message() << '\n';
+    return 1;
+  }
+
+  const LayoutInfo layout = DescribeLayout(VekGetProperty(VEK_PROP_ORIGINATOR_ACCOUNT),
+                                           !options.alternative_layout, file_name);
+  VekSetProperty(VEK_PROP_OUTPUT_FOLDER, staging.path().string().c_str());
+  int16_t status = VekAddHeader();
+  if (status != VEK_OK) {
+    const char* option = "--from-account";
+    std::string value = options.from_account.value_or("");
+    if (status == VEK_BAD_TRANSACTION_CODE) {
+      option = "--transaction-code";
+      value = VekGetProperty(VEK_PROP_TRANSACTION_CODE);
+    } else if (status == VEK_VALUE_DOES_NOT_FIT) {
+      option = "--customer-number";
+      value = options.customer_number.value_or("");
+    } else if (status == VEK_CANNOT_CREATE_FILE || status == VEK_WRITE_FAILED) {
+      option = "--file";
+      value = options.file;
+    }
+    VekResetAllProperties();  // closes a file left open, so that it can be removed
+    err << "option " << option << ": " << Quoted(value) << ": "
+        << StatusText(status, {StatusSource::kAddHeader, 0, continuing}) << '\n'
+        << shown << nothing_changed;
+    return 1;
+  }
+
+  BatchTally tally(layout.hash_part);
+  Report report(options.payments_path);
+  for (const Payment& payment : payments) {
+    if (!SetPayment(payment, &report)) break;  // the check pass passed it
+    status = VekAddDetail();
+    if (status != VEK_OK) {
+      const StatusOrigin origin{StatusSource::kAddDetail, 0, false};
+      if (status == VEK_WRITE_FAILED)
+        report.Line(payment.line, StatusText(status, origin));
+      else if (status == VEK_BAD_CHECK_DIGIT || status == VEK_NO_OTHER_PARTY_ACCOUNT)
+        report.Row(payment.line, kColumns[kAccount].name, payment.values[kAccount],
+                   StatusText(status, origin));
+      else
+        report.Row(payment.line, kColumns[kAmount].name, payment.values[kAmount],
+                   StatusText(status, origin));
+      break;
+    }
+    tally.Add(VekGetProperty(VEK_PROP_AMOUNT), VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT));
+  }
+  if (!report.empty()) {
+    VekResetAllProperties();  // closes the file; it goes with the staging folder
+    report.Print(err);
+    err << shown << nothing_changed;
+    return 1;
+  }
+  status = VekAddTrailer();
+  if (status != VEK_OK) {
+    err << shown << ": " << StatusText(status, {StatusSource::kAddTrailer, 0, false}) << '\n'
+        << shown << nothing_changed;
+    return 1;
+  }
+
+  fs::rename(staged, target, error);
+  if (error) {
+    err << shown << ": the finished batch cannot be moved into place: " << error.message() << '\n'
+        << shown << nothing_changed;
+    return 1;
+  }
+  created_folder.Keep();
+
+  if (!options.quiet) out << Summary(shown, layout, tally, continuing) << '\n';
+  return 0;
+}
+
+}  // namespace
+
+int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) {
+  Report report(options.payments_path);
+  std::vector<Payment> payments;
+  int rows = 0;
+  if (!ReadPayments(options.payments_path, &payments, &rows, &report, err)) return 1;
+
+  SetHeader(options, &report);
+  for (const Payment& payment : payments) SetPayment(payment, &report);
+  if (!report.empty()) {
+    report.Print(err);
+    err << "No file written";
+    std::string sep = ": ";
+    if (report.rows_refused() > 0) {
+      err << sep << report.rows_refused() << " of " << rows
+          << (rows == 1 ? " payment" : " payments") << " refused";
+      sep = ", ";
+    }
+    if (report.options_refused() > 0)
+      err << sep << report.options_refused()
+          << (report.options_refused() == 1 ? " option" : " options") << " refused";
+    err << ".\n";
+    return 1;
+  }
+  return WriteBatch(options, payments, out, err);
+}
+
+}  // namespace vekbatch

@@ -1,0 +1,42 @@
+// vekbatch write: one batch file from a payments CSV, all or nothing.
+#ifndef VEKBATCH_BATCH_WRITER_H
+#define VEKBATCH_BATCH_WRITER_H
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace vekbatch {
+
+struct WriteOptions {
+  std::string payments_path;
+  std::string file;    // property 1; the library adds the layout's extension
+  std::string folder;  // property 2; "" is the current folder
+  // Header properties 5-14; an option not given leaves the library's default.
+  std::optional<std::string> from_account;
+  std::optional<std::string> name;
+  std::optional<std::string> particulars;
+  std::optional<std::string> code;
+  std::optional<std::string> reference;
+  std::optional<std::string> description;
+  std::optional<std::string> customer_number;
+  std::optional<std::string> transaction_code;
+  std::optional<std::string> process_date;  // YYYYMMDD or YYYY-MM-DD
+  std::optional<std::string> due_date;
+  bool alternative_layout = false;  // property 3 "F"
+  bool append = false;              // property 4 "F"
+  bool quiet = false;
+};
+
+// Checks every option and every payment through the library first; when any
+// is refused, reports each refusal on `err`, writes nothing and returns 1.
+// Otherwise writes the whole batch into a new file next to the target and
+// only then moves it into place, so a write that fails half way leaves
+// neither a half file nor a changed original (an appended file is copied,
+// continued, and put back whole). On success prints one summary line on
+// `out` (unless quiet) and returns 0.
+int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace vekbatch
+
+#endif  // VEKBATCH_BATCH_WRITER_H

@@ -1,0 +1,101 @@
+#include "status_text.h"
+
+#include "vekturo.h"
+
+namespace vekbatch {
+
+std::string UnknownStatusText(int16_t status) {
+  return "the library answered with status " + std::to_string(status) +
+         ", which this version of vekbatch does not know";
+}
+
+std::string StatusText(int16_t status, const StatusOrigin& origin) {
+  const StatusSource source = origin.source;
+  switch (status) {
+    case VEK_OK:
+      return "accepted";
+    case VEK_UNKNOWN_PROPERTY:
+      return "the library has no property of this number";
+    case VEK_BAD_CHECK_DIGIT:
+      // From VekAddDetail it is the layout that refuses the account
+      // (banks 15 and 30 need a base number ending in digits).
+      if (source == StatusSource::kAddDetail)
+        return "the account number's base number does not suit this bank's "
+               "layout";
+      return "not a valid account number: the check digits do not match, or "
+             "it holds a character other than a digit";
+    case VEK_ACCOUNT_TOO_SHORT:
+      return "the account number is too short: it needs 15 or 16 digits "
+             "(bank, branch, base number, suffix)";
+    case VEK_ACCOUNT_TOO_LONG:
+      return "the account number is too long: it needs 15 or 16 digits "
+             "(bank, branch, base number, suffix)";
+    case VEK_BANK_NOT_LISTED:
+      return "no New Zealand bank has this bank number";
+    case VEK_BRANCH_NOT_VALID:
+      return "the bank has no branch of this number";
+    case VEK_SUFFIX_NOT_VALID:
+      return "the suffix does not suit this bank's account numbers";
+    case VEK_BAD_OWN_LAYOUT_SWITCH:
+      return "the layout switch must be T or F";
+    case VEK_BAD_NEW_FILE_SWITCH:
+      return "the new-file switch must be T or F";
+    case VEK_NO_EXTENSION:
+      return "the originating bank has no layout of its own, so no file "
+             "extension can be chosen";
+    case VEK_NO_LAYOUT:
+      return "the library has no batch layout for the originating bank";
+    case VEK_CANNOT_CREATE_FILE:
+      return "the batch file cannot be created: check that the folder exists "
+             "and may be written";
+    case VEK_WRITE_FAILED:
+      switch (source) {
+        case StatusSource::kAddHeader:
+          if (origin.appending)
+            return "the existing file cannot be continued: it does not end "
+                   "with a complete batch of this layout";
+          return "writing the start of the batch file failed";
+        case StatusSource::kAddDetail:
+          return "writing this payment to the batch file failed";
+        case StatusSource::kAddTrailer:
+          return "writing the end of the batch file failed";
+        case StatusSource::kSetProperty:
+          break;
+      }
+      return "a file write failed";
+    case VEK_BAD_DATE:
+      if (source == StatusSource::kSetProperty && origin.property == VEK_PROP_DUE_DATE)
+        return "not a valid date, or a date before the process date";
+      return "not a valid date, or a date before today";
+    case VEK_NO_ORIGINATOR_ACCOUNT:
+      return "no originating account: the layout needs the account the "
+             "payments come from";
+    case VEK_NO_FILE_NAME:
+      return "no file name given";
+    case VEK_NO_OPEN_FILE:
+      return "no batch file is open";
+    case VEK_BAD_AMOUNT:
+      return "not an amount: write dollars, a point and exactly two digits "
+             "of cents, such as 1234.50, with no thousands separators";
+    case VEK_NEGATIVE_AMOUNT:  // the same number as VEK_NO_OTHER_PARTY_ACCOUNT
+      if (source == StatusSource::kAddDetail) return "no valid account number to pay";
+      return "a negative amount: a direct credit pays zero or more";
+    case VEK_NO_AMOUNT:
+      return "no amount given";
+    case VEK_BAD_TRANSACTION_CODE:
+      if (source == StatusSource::kAddHeader)
+        return "this layout takes only the transaction codes 00, 50 and 52 "
+               "written with two digits";
+      return "the transaction code must be 00, 50 or 52";
+    case VEK_VALUE_DOES_NOT_FIT:
+      if (source == StatusSource::kAddHeader)
+        return "a text does not fit this layout's fixed field (the customer "
+               "number takes at most 4 characters here)";
+      return "too large for this layout: the amount, or the file's total or "
+             "number of payments with it, does not fit its field";
+    default:
+      return UnknownStatusText(status);
+  }
+}
+
+}  // namespace vekbatch

@@ -1,0 +1,36 @@
+// Plain-word texts for the library's statuses, as vekbatch prints them.
+#ifndef VEKBATCH_STATUS_TEXT_H
+#define VEKBATCH_STATUS_TEXT_H
+
+#include <cstdint>
+#include <string>
+
+namespace vekbatch {
+
+// Where a status came from. Some numbers mean different things in different
+// places: 19 is a negative amount when property 16 is set, but a payment
+// without a valid account when VekAddDetail refuses it.
+enum class StatusSource {
+  kSetProperty,  // VekSetProperty; the property number says which
+  kAddHeader,    // VekAddHeader
+  kAddDetail,    // VekAddDetail
+  kAddTrailer,   // VekAddTrailer
+};
+
+struct StatusOrigin {
+  StatusSource source = StatusSource::kSetProperty;
+  int16_t property = 0;    // for kSetProperty
+  bool appending = false;  // for kAddHeader: continuing an existing file
+};
+
+// The reason a status gives, in plain words, e.g. "the check digit is wrong".
+// Every status from 0 to VEK_HIGHEST_STATUS has a text of its own; any other
+// number gives UnknownStatusText.
+std::string StatusText(int16_t status, const StatusOrigin& origin);
+
+// What StatusText gives for a number the library does not define.
+std::string UnknownStatusText(int16_t status);
+
+}  // namespace vekbatch
+
+#endif  // VEKBATCH_STATUS_TEXT_H

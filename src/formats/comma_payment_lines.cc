@@ -1,0 +1,56 @@
+#include "formats/comma_payment_lines.h"
+
+#include "interface/batch_context.h"
+#include "output/formatting.h"
+
+namespace vekturo {
+
+namespace {
+
+// Longest detail line: 154 characters and CR LF.
+constexpr std::size_t kDetailReserve = 156;
+
+// Whole cents without leading zeros; the caller has checked that they fit.
+std::string CentsText(double dollars, int digits) {
+  return Trim(FormatDigits(WholeCents(dollars), digits));
+}
+
+}  // namespace
+
+std::string CommaDetailLine(const BatchHeader& header, const TransactionDetail& detail) {
+  std::string r;
+  r.reserve(kDetailReserve);
+  r += "2,";                                //  1
+  r += detail.OtherPartyAccount()->Text();  //  2: 16 digits
+  r += ',';
+  r += header.TransactionCode2();  //  3: "00", "50", "52"
+  r += ',';
+  r += CentsText(detail.AmountValue(), kCommaDetailCentsDigits);  //  4
+  r += ',';
+  AppendTrimmed(r, detail.OtherPartyName(), 20, ',');  //  5
+  r += ',';
+  AppendTrimmed(r, detail.OtherPartyReference(), 12, ',');  //  6
+  r += ',';
+  AppendTrimmed(r, detail.OtherPartyCode(), 12, ',');         //  7
+  r += ",,";                                                  //  8: empty
+  AppendTrimmed(r, detail.OtherPartyParticulars(), 12, ',');  //  9
+  r += ',';
+  AppendTrimmed(r, header.OriginatorName(), 20, ',');  // 10
+  r += ',';
+  AppendCut(r, header.OriginatorCode(), 12, ',');  // 11: cut, not trimmed
+  r += ',';
+  AppendTrimmed(r, header.OriginatorReference(), 12, ',');  // 12
+  r += ',';
+  AppendTrimmed(r, header.OriginatorParticulars(), 12, ',');  // 13
+  return r += "\r\n";
+}
+
+std::string CommaTrailerLine(const BatchTotals& totals) {
+  std::string r = "3";                                                      // 1
+  r += ',' + CentsText(totals.AmountTotal(), kCommaTotalCentsDigits);       // 2: no leading zeros
+  r += ',' + FormatInteger(totals.Count(), 0);                              // 3
+  r += ',' + PadLeft(Trim(FormatDigits(totals.HashTotal(), 11)), 11, '0');  // 4: exactly 11 digits
+  return r + "\r\n";
+}
+
+}  // namespace vekturo

@@ -1,0 +1,36 @@
+// The detail and trailer lines that bank 01's layout and bank 02's
+// comma-separated layout write alike, field for field. Each layout writes its
+// own header line and keeps its own totals; these two lines, and the limits
+// of the numbers in them, are one definition so that the two files cannot
+// drift apart.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vekturo {
+
+class BatchHeader;
+class BatchTotals;
+class TransactionDetail;
+
+// The widest numbers the lines hold; a payment that would pass one is refused
+// before anything is written.
+constexpr int kCommaDetailCentsDigits = 11;
+constexpr int kCommaTotalCentsDigits = 12;
+constexpr int16_t kCommaMostPayments = 32767;
+
+// The current payment's line, CR LF included:
+//   2,<account 16>,<code 2>,<cents>,<name 20>,<reference 12>,<code 12>,,
+//   <particulars 12>,<originator name 20>,<originator code 12>,
+//   <originator reference 12>,<originator particulars 12>
+// Texts are trimmed, then cut (the originator code is only cut); commas and
+// line breaks inside them are written as spaces. The cents must fit
+// kCommaDetailCentsDigits.
+std::string CommaDetailLine(const BatchHeader& header, const TransactionDetail& detail);
+
+// The trailer line, CR LF included: 3,<total cents>,<count>,<hash, 11 digits>.
+// The total must fit kCommaTotalCentsDigits.
+std::string CommaTrailerLine(const BatchTotals& totals);
+
+}  // namespace vekturo

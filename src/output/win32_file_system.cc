@@ -1,0 +1,179 @@
+// The file layer on the kernel32 file API. Every failure records GetLastError,
+// cut to 16 bits, through RecordSystemError; nothing else reads GetLastError.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include "output/clock.h"
+#include "output/file_system.h"
+
+namespace vekturo {
+
+namespace {
+
+constexpr int16_t kOk = 0;
+constexpr int16_t kFailed = 13;
+
+void RecordSystemError(const std::weak_ptr<LastError>& owner) {
+  const DWORD code = ::GetLastError();
+  if (std::shared_ptr<LastError> error = owner.lock()) error->Record(static_cast<uint32_t>(code));
+}
+
+// Windows takes the caller's paths as they are, "\" and "/" alike.
+const char* NativePath(const std::string& path) { return path.c_str(); }
+
+class Win32FileStream : public FileStream {
+ public:
+  Win32FileStream(HANDLE handle, std::weak_ptr<LastError> owner)
+      : handle_(handle), owner_(std::move(owner)) {}
+  ~Win32FileStream() override {
+    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+  }
+
+  // INVALID_HANDLE_VALUE is also the pseudo handle of the current process, on
+  // which some calls succeed; so a closed stream never passes it to the system.
+
+  int16_t Read(uint32_t count, char* buffer, uint32_t& bytes_read) override {
+    bytes_read = 0;
+    if (handle_ == INVALID_HANDLE_VALUE) return FailClosed();
+    DWORD got = 0;
+    if (!::ReadFile(handle_, buffer, count, &got, nullptr)) return Fail();
+    if (got == 0) return kFailed;  // end of file
+    bytes_read = got;
+    return kOk;
+  }
+
+  int16_t Write(uint32_t count, const char* buffer) override {
+    if (count == 0 || handle_ == INVALID_HANDLE_VALUE) return count == 0 ? kFailed : FailClosed();
+    uint32_t done = 0;
+    while (done < count) {
+      DWORD wrote = 0;
+      if (!::WriteFile(handle_, buffer + done, count - done, &wrote, nullptr)) return Fail();
+      if (wrote == 0) return kFailed;
+      done += wrote;
+    }
+    return kOk;
+  }
+
+  int16_t Seek(int origin, int32_t distance) override {
+    const DWORD method = origin == 1 ? FILE_END : origin == 2 ? FILE_CURRENT : FILE_BEGIN;
+    if (handle_ == INVALID_HANDLE_VALUE) return FailClosed();
+    // Without the high part the system keeps positions below 4 GiB and refuses
+    // a position before the start (ERROR_NEGATIVE_SEEK), leaving it unchanged.
+    if (::SetFilePointer(handle_, distance, nullptr, method) == INVALID_SET_FILE_POINTER) {
+      return Fail();
+    }
+    return kOk;
+  }
+
+  int16_t Tell(uint32_t& position) override {
+    if (handle_ == INVALID_HANDLE_VALUE) return FailClosed();
+    const DWORD at = ::SetFilePointer(handle_, 0, nullptr, FILE_CURRENT);
+    if (at == INVALID_SET_FILE_POINTER) return Fail();
+    position = at;
+    return kOk;
+  }
+
+  int16_t Truncate(uint32_t size) override {
+    if (handle_ == INVALID_HANDLE_VALUE) return FailClosed();
+    // The high part lets every 32-bit size through, above 2 GiB too; the low
+    // part alone is then no failure sign, so the error code decides.
+    LONG high = 0;
+    ::SetLastError(NO_ERROR);
+    if (::SetFilePointer(handle_, static_cast<LONG>(size), &high, FILE_BEGIN) ==
+            INVALID_SET_FILE_POINTER &&
+        ::GetLastError() != NO_ERROR) {
+      return Fail();
+    }
+    if (!::SetEndOfFile(handle_)) return Fail();
+    return kOk;
+  }
+
+  int16_t Close() override {
+    if (handle_ == INVALID_HANDLE_VALUE) return FailClosed();
+    // A handle that does not close stays with the stream.
+    if (!::CloseHandle(handle_)) return Fail();
+    handle_ = INVALID_HANDLE_VALUE;
+    return kOk;
+  }
+
+  int16_t GetTime(int16_t* year, int16_t* month, int16_t* day, int16_t* hour, int16_t* minute,
+                  int16_t* second) override {
+    if (handle_ == INVALID_HANDLE_VALUE) return FailClosed();
+    FILETIME created;
+    SYSTEMTIME created_calendar;
+    if (!::GetFileTime(handle_, &created, nullptr, nullptr)) return Fail();
+    if (!::FileTimeToSystemTime(&created, &created_calendar)) return Fail();
+    const LocalDateTime now = CurrentLocalTime();
+    if (year) *year = static_cast<int16_t>(now.year);
+    if (month) *month = static_cast<int16_t>(now.month);
+    if (day) *day = static_cast<int16_t>(now.day);
+    if (hour) *hour = static_cast<int16_t>(now.hour);
+    if (minute) *minute = static_cast<int16_t>(now.minute);
+    if (second) *second = static_cast<int16_t>(now.second);
+    return kOk;
+  }
+
+  uint32_t Size() override {
+    if (handle_ == INVALID_HANDLE_VALUE) return INVALID_FILE_SIZE;
+    return ::GetFileSize(handle_, nullptr);
+  }
+
+ private:
+  int16_t Fail() {
+    RecordSystemError(owner_);
+    return kFailed;
+  }
+  int16_t FailClosed() {
+    ::SetLastError(ERROR_INVALID_HANDLE);
+    return Fail();
+  }
+
+  HANDLE handle_;
+  std::weak_ptr<LastError> owner_;
+};
+
+class Win32FileSystem : public FileSystem {
+ public:
+  std::unique_ptr<FileStream> Create(const std::string& path) override {
+    return OpenWith(path, CREATE_ALWAYS);
+  }
+  std::unique_ptr<FileStream> Open(const std::string& path) override {
+    return OpenWith(path, OPEN_EXISTING);
+  }
+  bool Remove(const std::string& path) override {
+    if (::DeleteFileA(NativePath(path))) return true;
+    RecordSystemError(ErrorRecord());
+    return false;
+  }
+
+ private:
+  // Read and write access; others may read the file while it is open, not write it.
+  std::unique_ptr<FileStream> OpenWith(const std::string& path, DWORD disposition) {
+    const HANDLE handle =
+        ::CreateFileA(NativePath(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      RecordSystemError(ErrorRecord());
+      return nullptr;
+    }
+    return std::make_unique<Win32FileStream>(handle, ErrorRecord());
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> MakePlatformFileSystem() { return std::make_unique<Win32FileSystem>(); }
+
+LocalDateTime PlatformLocalTime() {
+  SYSTEMTIME local;
+  ::GetLocalTime(&local);
+  return LocalDateTime{local.wYear, local.wMonth,  local.wDay,
+                       local.wHour, local.wMinute, local.wSecond};
+}
+
+}  // namespace vekturo

@@ -1,0 +1,45 @@
+# Fails unless the DLL's export table holds exactly the eight functions under
+# their plain names (no "_" prefix, no "@N" suffix of __stdcall) and its import
+# table names only DLLs that every Windows has: no run-time library of the
+# compiler (libgcc_s_*.dll, libstdc++-6.dll, libwinpthread-1.dll) may be needed.
+cmake_minimum_required(VERSION 3.20)
+execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} -p failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${dump}")
+
+set(exports "")
+set(imports "")
+set(in_names OFF)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^\\[Ordinal/Name Pointer\\] Table")
+    set(in_names ON)
+  elseif(in_names AND line MATCHES "^[ \t]+\\[ *[0-9]+\\] (.+)$")
+    list(APPEND exports "${CMAKE_MATCH_1}")
+  elseif(in_names)
+    set(in_names OFF)
+  endif()
+  if(line MATCHES "^[ \t]+DLL Name: (.+)$")
+    string(TOLOWER "${CMAKE_MATCH_1}" dll)
+    list(APPEND imports "${dll}")
+  endif()
+endforeach()
+
+list(SORT exports)
+set(expected VekAddDetail VekAddHeader VekAddTrailer VekGetProperty VekGetVersion
+    VekResetAllProperties VekResetDetailProperties VekSetProperty)
+if(NOT exports STREQUAL expected)
+  message(FATAL_ERROR "exported names are '${exports}', expected '${expected}'")
+endif()
+
+set(system_dlls kernel32.dll msvcrt.dll user32.dll advapi32.dll)
+if(imports STREQUAL "")
+  message(FATAL_ERROR "no import table found in ${LIBRARY}")
+endif()
+foreach(dll IN LISTS imports)
+  if(NOT dll IN_LIST system_dlls)
+    message(FATAL_ERROR "${LIBRARY} imports ${dll}, which Windows does not ship")
+  endif()
+endforeach()
+message(STATUS "exports: ${exports}; imports: ${imports}")

@@ -1,0 +1,61 @@
+# A refusal that only the layout can make, while the file is being written,
+# still leaves no half file, and an appended file as it was. The batch never
+# replaces the payments file it reads.
+include(${CMAKE_CURRENT_LIST_DIR}/../vekbatch_case.cmake)
+case_input(${DATA}/too_large.csv)
+case_input(${DATA}/first_half.csv)
+set(batch --from-account 01-1840-0219931-00 --process-date 20490314
+  --due-date 20490315)
+set(too_large "too large for this layout: the amount, or the file's total or number of payments with it, does not fit its field")
+
+# Bank 01 writes at most 11 digits of cents: 1000000000.00 has 12.
+run_vekbatch(write ${batch} --file pay --folder out too_large.csv)
+expect_exit(1)
+expect_stdout("")
+expect_stderr("\
+too_large.csv:3: column amount: \"1000000000.00\": ${too_large}
+out/pay.txt: no file written.
+")
+expect_folder(out)
+
+run_vekbatch(write ${batch} --file batch --folder kept first_half.csv)
+expect_exit(0)
+remember(kept/batch.txt)
+run_vekbatch(write ${batch} --file batch --folder kept --append too_large.csv)
+expect_exit(1)
+expect_stderr("\
+too_large.csv:3: column amount: \"1000000000.00\": ${too_large}
+kept/batch.txt was left as it was.
+")
+expect_unchanged(kept/batch.txt)
+expect_folder(kept batch.txt)
+
+# pay.txt is both the payments file and the name bank 01 gives the batch.
+configure_file(${WORK}/first_half.csv ${WORK}/pay.txt COPYONLY)
+remember(pay.txt)
+run_vekbatch(write ${batch} --file pay pay.txt)
+expect_exit(1)
+expect_stderr("option --file: \"pay\": the batch file pay.txt would replace the payments file\n")
+expect_unchanged(pay.txt)
+
+# A "\" in the folder is a separator, as the library takes it.
+run_vekbatch(write ${batch} --file pay --folder "nested\\deeper" first_half.csv)
+expect_exit(0)
+expect_folder(nested/deeper pay.txt)
+
+# Bank 11 is a bank, but no layout writes for it: with no extension to go by
+# the name is refused, with one the library finds no writer. Neither leaves a
+# file or a folder.
+run_vekbatch(write --from-account 11-5000-0123468-00 --file pay --folder none first_half.csv)
+expect_exit(1)
+expect_stderr("\
+option --file: \"pay\": the originating bank has no layout of its own, so no file extension can be chosen
+No file written: 1 option refused.
+")
+run_vekbatch(write --from-account 11-5000-0123468-00 --file pay.txt --folder none first_half.csv)
+expect_exit(1)
+expect_stderr("\
+option --from-account: \"11-5000-0123468-00\": the library has no batch layout for the originating bank
+none/pay.txt: no file written.
+")
+expect_folder(none)

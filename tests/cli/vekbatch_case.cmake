@@ -1,0 +1,154 @@
+# Helpers for vekbatch's end-to-end cases, run as `cmake -P` scripts by CTest.
+# Each case runs the built tool in its own fresh folder WORK and checks its
+# exit status, its exact output and the files it leaves. Given by CTest:
+#   VEKBATCH  the tool; EMULATOR  what runs it on a cross build (or empty)
+#   WINDOWS  1 when the tool is built for Windows
+#   DATA, GOLDEN, EXAMPLES  input folders; WORK  the case's own folder
+cmake_minimum_required(VERSION 3.20)
+
+# The separator the tool puts between a folder and a file name in what it
+# prints: a Windows build shows paths the Windows way.
+if(WINDOWS)
+  set(SEP "\\")
+else()
+  set(SEP "/")
+endif()
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+
+# Copies an input into WORK, so that reports name it by its short name.
+function(case_input source)
+  file(COPY "${source}" DESTINATION "${WORK}")
+endfunction()
+
+# Shows the details unwrapped, then stops the case.
+function(case_fail)
+  string(JOIN "" text ${ARGN})
+  string(REPLACE ";" " " command "${RUN_ARGS}")
+  message("${text}\n--- command: vekbatch ${command}\n"
+          "--- stdout:\n${RUN_STDOUT}--- stderr:\n${RUN_STDERR}---")
+  message(FATAL_ERROR "vekbatch case failed")
+endfunction()
+
+# Runs vekbatch with the given arguments in WORK; sets RUN_EXIT, RUN_STDOUT
+# and RUN_STDERR (with CR LF turned into LF, as a Windows build writes them).
+function(run_vekbatch)
+  execute_process(
+    COMMAND ${EMULATOR} "${VEKBATCH}" ${ARGN}
+    WORKING_DIRECTORY "${WORK}"
+    RESULT_VARIABLE exit
+    OUTPUT_VARIABLE stdout
+    ERROR_VARIABLE stderr)
+  string(REPLACE "\r\n" "\n" stdout "${stdout}")
+  string(REPLACE "\r\n" "\n" stderr "${stderr}")
+  set(RUN_ARGS "${ARGN}" PARENT_SCOPE)
+  set(RUN_EXIT "${exit}" PARENT_SCOPE)
+  set(RUN_STDOUT "${stdout}" PARENT_SCOPE)
+  set(RUN_STDERR "${stderr}" PARENT_SCOPE)
+endfunction()
+
+function(expect_exit expected)
+  if(NOT "${RUN_EXIT}" STREQUAL "${expected}")
+    case_fail("exit status ${RUN_EXIT}, expected ${expected}")
+  endif()
+endfunction()
+
+function(expect_stdout expected)
+  if(NOT "${RUN_STDOUT}" STREQUAL "${expected}")
+    case_fail("stdout differs; expected:\n${expected}")
+  endif()
+endfunction()
+
+function(expect_stderr expected)
+  if(NOT "${RUN_STDERR}" STREQUAL "${expected}")
+    case_fail("stderr differs; expected:\n${expected}")
+  endif()
+endfunction()
+
+# Passes when the text appears in stdout (for help texts, whose layout is
+# CLI11's).
+function(expect_stdout_contains expected)
+  string(FIND "${RUN_STDOUT}" "${expected}" at)
+  if(at EQUAL -1)
+    case_fail("stdout lacks: ${expected}")
+  endif()
+endfunction()
+
+# The file's bytes as text with CR and LF shown as \r and \n (a line break
+# follows each \n). file(READ) without HEX would drop the CR of each CR LF.
+function(show_bytes file out)
+  file(READ "${file}" hex HEX)
+  string(LENGTH "${hex}" length)
+  set(text "")
+  set(at 0)
+  while(at LESS length)
+    string(SUBSTRING "${hex}" ${at} 2 pair)
+    math(EXPR code "0x${pair}")
+    if(code EQUAL 13)
+      string(APPEND text "\\r")
+    elseif(code EQUAL 10)
+      string(APPEND text "\\n\n")
+    elseif(code LESS 32 OR code GREATER 126)
+      string(APPEND text "\\x${pair}")
+    else()
+      string(ASCII ${code} char)
+      string(APPEND text "${char}")
+    endif()
+    math(EXPR at "${at} + 2")
+  endwhile()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# remember(file) and expect_unchanged(file): the file in WORK keeps its bytes.
+function(remember relative)
+  file(READ "${WORK}/${relative}" hex HEX)
+  set_property(GLOBAL PROPERTY "remembered:${relative}" "${hex}")
+endfunction()
+
+function(expect_unchanged relative)
+  get_property(before GLOBAL PROPERTY "remembered:${relative}")
+  if(NOT EXISTS "${WORK}/${relative}")
+    case_fail("${relative} is gone")
+  endif()
+  file(READ "${WORK}/${relative}" after HEX)
+  if(NOT before STREQUAL after)
+    case_fail("${relative} was changed")
+  endif()
+endfunction()
+
+# The file in WORK equals the golden byte for byte.
+function(expect_file relative golden)
+  set(actual "${WORK}/${relative}")
+  if(NOT EXISTS "${actual}")
+    case_fail("${relative} was not written")
+  endif()
+  file(READ "${actual}" actual_hex HEX)
+  file(READ "${golden}" golden_hex HEX)
+  if(NOT actual_hex STREQUAL golden_hex)
+    show_bytes("${actual}" actual_text)
+    show_bytes("${golden}" golden_text)
+    case_fail("${relative} differs from ${golden}\n--- written:\n${actual_text}\n"
+              "--- expected:\n${golden_text}")
+  endif()
+endfunction()
+
+# The folder in WORK holds exactly these names (hidden ones included), so a
+# staging folder or half file left behind is caught. No names: the folder
+# must not exist at all.
+function(expect_folder relative)
+  set(folder "${WORK}/${relative}")
+  if(ARGC EQUAL 1)
+    if(EXISTS "${folder}")
+      case_fail("${relative} should not exist")
+    endif()
+    return()
+  endif()
+  file(GLOB names RELATIVE "${folder}" "${folder}/*" "${folder}/.*")
+  list(SORT names)
+  set(expected ${ARGN})
+  list(SORT expected)
+  if(NOT "${names}" STREQUAL "${expected}")
+    case_fail("${relative} holds [${names}], expected [${expected}]")
+  endif()
+endfunction()

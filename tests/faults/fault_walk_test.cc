@@ -1,0 +1,299 @@
+// Every layout through a whole batch, and through the continuation of a file,
+// once for each call the library makes to the file system, that call failing.
+// Wherever the disk fails, the call reports it, the file keeps only whole
+// records and every record it had, and the same call made again once the disk
+// works finishes the batch exactly as if nothing had happened.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "faults/layout_cases.h"
+#include "support/batch_writer.h"
+#include "support/faulty_file_system.h"
+#include "support/test_support.h"
+
+namespace vekturo {
+namespace {
+
+using testing::FaultInjection;
+using testing::LayoutCase;
+using testing::Operation;
+using testing::Resume;
+using testing::SameBytes;
+
+// The continued file holds the first two payments.
+constexpr std::size_t kSplit = 2;
+
+enum class RunKind {
+  kNewFile,    // the whole batch in a new file
+  kContinued,  // the last payments added to the file of the first ones
+  kEmptyFile,  // the whole batch continuing an existing empty file
+};
+
+const char* OperationName(Operation op) {
+  switch (op) {
+    case Operation::kCreate:
+      return "Create";
+    case Operation::kOpen:
+      return "Open";
+    case Operation::kRead:
+      return "Read";
+    case Operation::kWrite:
+      return "Write";
+    case Operation::kSeek:
+      return "Seek";
+    case Operation::kTell:
+      return "Tell";
+    case Operation::kTruncate:
+      return "Truncate";
+    case Operation::kClose:
+      return "Close";
+    case Operation::kSize:
+      return "Size";
+  }
+  return "?";
+}
+
+struct FaultPoint {
+  Operation operation;
+  int call;  // counted from 1 since the run began
+  bool short_write;
+  // The cut-back that takes the short write's bytes away fails as well: the
+  // file can then hold a part of the record, which the same call made again
+  // must write over.
+  bool cut_back_fails = false;
+
+  std::string Text() const {
+    std::ostringstream out;
+    out << OperationName(operation) << " #" << call << (short_write ? " (short)" : "")
+        << (cut_back_fails ? " and its cut-back" : "");
+    return out.str();
+  }
+};
+
+enum class Call { kHeader, kDetail, kTrailer };
+
+struct Step {
+  Call call;
+  std::size_t payment;
+
+  std::string Text() const {
+    switch (call) {
+      case Call::kHeader:
+        return "VekAddHeader";
+      case Call::kDetail:
+        return "VekAddDetail of payment " + std::to_string(payment);
+      case Call::kTrailer:
+        return "VekAddTrailer";
+    }
+    return "?";
+  }
+};
+
+class FaultWalkTest : public testing::BatchTest, public ::testing::WithParamInterface<LayoutCase> {
+ protected:
+  FaultWalkTest() : layout_(GetParam()), batch_(layout_.Batch()) {}
+
+  // A fresh context with the batch's properties; property 4 "F" continues the
+  // file.
+  void Configure(bool continue_file) {
+    VekResetAllProperties();
+    testing::SetAll({{VEK_PROP_OUTPUT_FOLDER, folder_.Path()},
+                     {VEK_PROP_BANK_OWN_LAYOUT, batch_.own_layout},
+                     {VEK_PROP_CREATE_NEW_FILE, continue_file ? "F" : "T"},
+                     {VEK_PROP_ORIGINATOR_ACCOUNT, batch_.originator_account}});
+    testing::SetAll(batch_.header);
+    testing::SetAll({{VEK_PROP_FILE_NAME, batch_.file_name}});
+    path_ = OutputPath();
+  }
+
+  // The file the run starts from, and the batch's properties.
+  void Prepare(RunKind run) {
+    Configure(false);
+    std::remove(path_.c_str());
+    if (run == RunKind::kContinued) testing::WriteBatch(batch_, folder_.Path(), 0, kSplit, false);
+    if (run == RunKind::kEmptyFile) testing::WriteFile(path_, "");
+    Configure(run != RunKind::kNewFile);
+  }
+
+  std::vector<Step> Steps(RunKind run) const {
+    std::vector<Step> steps = {{Call::kHeader, 0}};
+    for (std::size_t i = run == RunKind::kContinued ? kSplit : 0; i < batch_.payments.size(); ++i) {
+      steps.push_back({Call::kDetail, i});
+    }
+    steps.push_back({Call::kTrailer, 0});
+    return steps;
+  }
+
+  // Makes the step's call; `again` repeats it as it was, properties unchanged.
+  int16_t Make(const Step& step, bool again) {
+    switch (step.call) {
+      case Call::kHeader:
+        return VekAddHeader();
+      case Call::kDetail:
+        if (!again) {
+          VekResetDetailProperties();
+          testing::SetAll(batch_.payments[step.payment]);
+        }
+        return VekAddDetail();
+      case Call::kTrailer:
+        return VekAddTrailer();
+    }
+    return -1;
+  }
+
+  std::string FileBytes() const {
+    return testing::FileExists(path_) ? testing::ReadFile(path_) : std::string();
+  }
+
+  // The file a run must end with. A layout that appends has no golden file of
+  // the continued batch: its continuation without faults is the reference, and
+  // must hold the first run's file whole at its start.
+  std::string ExpectedFile(RunKind run, FaultInjection& faults) {
+    const std::string golden = testing::ReadGolden(layout_.golden);
+    if (run != RunKind::kContinued || layout_.resume == Resume::kFromTrailer) return golden;
+    Prepare(run);
+    const std::string first_run = FileBytes();
+    faults.Arm(Operation::kWrite, 0);
+    for (const Step& step : Steps(run)) EXPECT_EQ(VEK_OK, Make(step, false)) << step.Text();
+    const std::string continued = FileBytes();
+    EXPECT_EQ(first_run, continued.substr(0, first_run.size())) << "continuing lost bytes";
+    EXPECT_TRUE(testing::WholeRecords(layout_, continued));
+    return continued;
+  }
+
+  // Runs the steps once without a fault, counting the calls of each operation,
+  // and lists a fault point for every one of them.
+  std::vector<FaultPoint> FaultPoints(RunKind run, FaultInjection& faults,
+                                      const std::string& expected) {
+    Prepare(run);
+    faults.Arm(Operation::kWrite, 0);
+    for (const Step& step : Steps(run)) EXPECT_EQ(VEK_OK, Make(step, false)) << step.Text();
+    EXPECT_TRUE(SameBytes(expected, FileBytes())) << "the run without a fault";
+    std::vector<FaultPoint> points;
+    for (int op = 0; op < testing::kOperationCount; ++op) {
+      const Operation operation = static_cast<Operation>(op);
+      for (int call = 1; call <= faults.Plan().Calls(operation); ++call) {
+        points.push_back({operation, call, false});
+        if (operation == Operation::kWrite) {
+          points.push_back({operation, call, true});
+          // Not where an empty file is continued: a part of its header would
+          // no longer be an empty file, and continuing it is refused.
+          if (run != RunKind::kEmptyFile) points.push_back({operation, call, true, true});
+        }
+      }
+    }
+    return points;
+  }
+
+  // One run with one fault: the call that meets it reports it and leaves the
+  // file as it was; made again, it goes on as if nothing had happened.
+  void RunWithFault(RunKind run, const FaultPoint& point, FaultInjection& faults,
+                    const std::string& expected) {
+    Prepare(run);
+    faults.Arm(point.operation, point.call, point.short_write);
+    if (point.cut_back_fails) faults.ArmAlso(Operation::kTruncate, 1);
+    bool reached = false;
+    for (const Step& step : Steps(run)) {
+      SCOPED_TRACE(step.Text());
+      const std::string before = FileBytes();
+      int16_t status = Make(step, false);
+      if (!reached && faults.Plan().fired) {
+        reached = true;
+        const bool opening =
+            point.operation == Operation::kCreate || point.operation == Operation::kOpen;
+        EXPECT_EQ(opening ? VEK_CANNOT_CREATE_FILE : VEK_WRITE_FAILED, status);
+        const std::string after = FileBytes();
+        if (point.cut_back_fails) {
+          EXPECT_TRUE(faults.Plan().also_fired) << "the cut-back was never tried";
+          EXPECT_EQ(before, after.substr(0, before.size())) << "bytes lost";
+        } else if (point.operation == Operation::kClose) {
+          // The trailer is on disk; the close failed and is reported, and the
+          // file is no longer open.
+          EXPECT_TRUE(SameBytes(expected, after));
+          EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddTrailer());
+          return;
+        } else {
+          EXPECT_TRUE(testing::WholeRecords(layout_, after));
+          EXPECT_TRUE(SameBytes(before, after)) << "the failed call left the file as it was";
+        }
+        faults.Arm(point.operation, 0);
+        status = Make(step, true);
+      }
+      EXPECT_EQ(VEK_OK, status);
+      if (status != VEK_OK) return;
+    }
+    EXPECT_TRUE(reached) << "the fault point was never reached";
+    EXPECT_TRUE(SameBytes(expected, FileBytes())) << "the finished batch";
+  }
+
+  // Every fault point of the run; the number walked.
+  int Walk(RunKind run) {
+    FaultInjection faults;
+    const std::string expected = ExpectedFile(run, faults);
+    int points = 0;
+    for (const FaultPoint& point : FaultPoints(run, faults, expected)) {
+      SCOPED_TRACE(point.Text());
+      ++points;
+      RunWithFault(run, point, faults, expected);
+      if (HasFatalFailure()) break;
+    }
+    return points;
+  }
+
+  void Report(const char* run, int points) {
+    std::printf("[ fault walk ] %-7s %-12s %3d fault points\n", layout_.name, run, points);
+    RecordProperty("fault_points", points);
+  }
+
+  const LayoutCase layout_;
+  const testing::BatchSpec batch_;
+  std::string path_;
+};
+
+TEST_P(FaultWalkTest, WholeBatch) {
+  const int points = Walk(RunKind::kNewFile);
+  EXPECT_GT(points, 0);
+  Report("whole batch", points);
+}
+
+TEST_P(FaultWalkTest, ContinuedFile) {
+  const int points = Walk(RunKind::kContinued);
+  EXPECT_GT(points, 0);
+  Report("continued", points);
+}
+
+TEST_P(FaultWalkTest, ContinuedEmptyFile) {
+  const int points = Walk(RunKind::kEmptyFile);
+  EXPECT_GT(points, 0);
+  Report("empty file", points);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLayout, FaultWalkTest, ::testing::ValuesIn(testing::AllLayouts()),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+using ContinueTest = testing::BatchTest;
+
+TEST_F(ContinueTest, FileThatExistsButDoesNotOpenIsNotCreatedAfresh) {
+  // Only a missing file may be created in place of the one to continue; any
+  // other failure to open it would truncate the records it holds.
+  const testing::LayoutCase& layout = testing::AllLayouts().front();
+  const std::string golden = testing::ReadGolden(layout.golden);
+  FaultInjection faults;
+  Set(VEK_PROP_CREATE_NEW_FILE, "F");
+  Set(VEK_PROP_ORIGINATOR_ACCOUNT, layout.originator);
+  Set(VEK_PROP_FILE_NAME, layout.file_name);
+  testing::WriteFile(OutputPath(), golden);
+  faults.Arm(Operation::kOpen, 1);
+  EXPECT_EQ(VEK_CANNOT_CREATE_FILE, VekAddHeader());
+  EXPECT_EQ(golden, testing::ReadFile(OutputPath()));
+  EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddTrailer());
+}
+
+}  // namespace
+}  // namespace vekturo
