@@ -29,32 +29,6 @@ std::string HeaderRecord(BatchHeader& header) {
   return r + "\r\n";
 }
 
-// The totals a trailer line (without CR LF) holds; false unless it is exactly
-// "3,<cents>,<count>,<11-digit hash>", the numbers without leading zeros.
-bool ParseTrailer(const std::string& line, BatchTotals& totals) {
-  if (line.compare(0, 2, "3,") != 0) return false;
-  const std::string::size_type c2 = line.find(',', 2);
-  if (c2 == std::string::npos) return false;
-  const std::string::size_type c3 = line.find(',', c2 + 1);
-  if (c3 == std::string::npos) return false;
-  const std::string cents = line.substr(2, c2 - 2);
-  const std::string count = line.substr(c2 + 1, c3 - c2 - 1);
-  const std::string hash = line.substr(c3 + 1);
-  if (cents.empty() || !AllDigits(cents) || cents.size() > kCommaTotalCentsDigits) return false;
-  if (count.empty() || !AllDigits(count) || count.size() > 5 ||
-      LenientInteger(count) > kCommaMostPayments) {
-    return false;
-  }
-  if (!AllDigits(hash) || hash.size() != 11) return false;
-  totals.SetAmountTotal(TextToDouble(cents) / 100.0);
-  totals.SetCount(static_cast<int16_t>(LenientInteger(count)));
-  totals.SetHashTotal(TextToDouble(hash));
-  // Only a trailer exactly as this layout writes it: one with padded numbers
-  // is longer than the trailer that replaces it, whose tail would be left
-  // behind as a broken last line.
-  return CommaTrailerLine(totals) == line + "\r\n";
-}
-
 }  // namespace
 
 int16_t Bank01Format::WriteHeader() {
@@ -91,7 +65,7 @@ int16_t Bank01Format::ResumeFile() {
   if (previous_lf == std::string::npos && tail_size < size) return VEK_WRITE_FAILED;  // too long
   const std::string::size_type line_start = previous_lf == std::string::npos ? 0 : previous_lf + 1;
   BatchTotals restored;
-  if (!ParseTrailer(tail.substr(line_start, line_end - line_start), restored))
+  if (!ParseCommaTrailerLine(tail.substr(line_start, line_end - line_start), restored))
     return VEK_WRITE_FAILED;
   Totals() = restored;
   return Stream().Seek(0, static_cast<int32_t>(size - tail_size + line_start));

@@ -68,26 +68,6 @@ std::string CommaHeaderRecord(BatchHeader& header) {
   return r + "\r\n";
 }
 
-// The totals a trailer line (with its CR LF) holds. It is believed only when
-// it is exactly the line this layout writes for those totals:
-// "3,<cents>,<count>,<11-digit hash>" without leading zeros, signs or blanks.
-bool ParseCommaTrailer(const std::string& line, BatchTotals& totals) {
-  if (line.compare(0, 2, "3,") != 0) return false;
-  const std::string::size_type c2 = line.find(',', 2);
-  if (c2 == std::string::npos) return false;
-  const std::string::size_type c3 = line.find(',', c2 + 1);
-  if (c3 == std::string::npos) return false;
-  const int32_t count = LenientInteger(line.substr(c2 + 1, c3 - c2 - 1));
-  if (count < 0 || count > kCommaMostPayments) return false;
-  BatchTotals read;
-  read.SetAmountTotal(TextToDouble(line.substr(2, c2 - 2)) / 100.0);
-  read.SetCount(static_cast<int16_t>(count));
-  read.SetHashTotal(TextToDouble(line.substr(c3 + 1)));
-  if (CommaTrailerLine(read) != line) return false;
-  totals = read;
-  return true;
-}
-
 // ---- fixed-width ----
 
 std::string CustomerNumber(const BatchHeader& header) {
@@ -217,7 +197,8 @@ int16_t Bank02Format::ResumeCommaSeparated() {
   if (tail.compare(tail.size() - 2, 2, "\r\n") != 0) return VEK_WRITE_FAILED;
   const std::string::size_type previous_lf = tail.rfind('\n', tail.size() - 3);
   if (previous_lf == std::string::npos) return VEK_WRITE_FAILED;  // too long, or alone
-  if (!ParseCommaTrailer(tail.substr(previous_lf + 1), Totals())) return VEK_WRITE_FAILED;
+  const std::string line = tail.substr(previous_lf + 1, tail.size() - 2 - (previous_lf + 1));
+  if (!ParseCommaTrailerLine(line, Totals())) return VEK_WRITE_FAILED;
   return Stream().Seek(0, static_cast<int32_t>(size - tail_size + previous_lf + 1));
 }
 

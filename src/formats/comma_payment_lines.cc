@@ -53,4 +53,30 @@ std::string CommaTrailerLine(const BatchTotals& totals) {
   return r + "\r\n";
 }
 
+bool ParseCommaTrailerLine(const std::string& line, BatchTotals& totals) {
+  if (line.compare(0, 2, "3,") != 0) return false;
+  const std::string::size_type c2 = line.find(',', 2);
+  if (c2 == std::string::npos) return false;
+  const std::string::size_type c3 = line.find(',', c2 + 1);
+  if (c3 == std::string::npos) return false;
+  const std::string cents = line.substr(2, c2 - 2);
+  const std::string count = line.substr(c2 + 1, c3 - c2 - 1);
+  const std::string hash = line.substr(c3 + 1);
+  if (cents.empty() || !AllDigits(cents) || cents.size() > kCommaTotalCentsDigits) return false;
+  if (count.empty() || !AllDigits(count) || count.size() > 5 ||
+      LenientInteger(count) > kCommaMostPayments) {
+    return false;
+  }
+  if (!AllDigits(hash) || hash.size() != 11) return false;
+  BatchTotals read;
+  read.SetAmountTotal(TextToDouble(cents) / 100.0);
+  read.SetCount(static_cast<int16_t>(LenientInteger(count)));
+  read.SetHashTotal(TextToDouble(hash));
+  // A trailer with padded numbers is longer than the one that replaces it,
+  // whose tail would be left behind as a broken last line.
+  if (CommaTrailerLine(read) != line + "\r\n") return false;
+  totals = read;
+  return true;
+}
+
 }  // namespace vekturo

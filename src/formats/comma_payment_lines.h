@@ -33,4 +33,10 @@ std::string CommaDetailLine(const BatchHeader& header, const TransactionDetail& 
 // The total must fit kCommaTotalCentsDigits.
 std::string CommaTrailerLine(const BatchTotals& totals);
 
+// Reads the totals of a trailer line given without its CR LF into `totals`.
+// False, and `totals` untouched, unless the line is exactly the one
+// CommaTrailerLine writes for them: digits only, no leading zeros, a count
+// within kCommaMostPayments and an 11-digit hash.
+bool ParseCommaTrailerLine(const std::string& line, BatchTotals& totals);
+
 }  // namespace vekturo

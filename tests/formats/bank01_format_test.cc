@@ -115,6 +115,7 @@ TEST_F(Bank01FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
       body + "3,13x485,4,30654547122\r\n",        // not a number
       body + "3,0000133485,004,30654547122\r\n",  // padded numbers: a new trailer
       body + "3,133485,04,30654547122\r\n",       // would leave their tail behind
+      body + "3,1e+012,0,00000000000\r\n",        // a total in exponent form
       golden.substr(0, golden.size() - 2),        // no line end
       "x",                                        // far too short
       std::string(200, 'x') + "\r\n",             // a long last line

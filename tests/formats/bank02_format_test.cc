@@ -218,6 +218,7 @@ TEST_F(Bank02CommaSeparatedTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
                            {body + "3,13x485,4,30654547122\r\n", "not a number"},
                            {body + "3,0133485,4,30654547122\r\n", "a leading zero"},
                            {body + "3,133485,40000,30654547122\r\n", "count past 32767"},
+                           {body + "3,1e+012,0,00000000000\r\n", "a total in exponent form"},
                            {golden.substr(0, golden.size() - 2), "no line end"},
                            {trailer, "a trailer alone"},
                            {std::string(200, 'x') + "\r\n", "a long last line"},
