@@ -1,8 +1,11 @@
 // Writes one batch and reports the process's peak resident size, so that
 // batches of different sizes can be compared in fresh processes:
 //   vekturo_peak_memory <layout> <payments> <folder>
-// Prints "peak_kB <n>"; exits 1 when a call fails. The payment texts come from
-// small pools, so the driver itself holds no more for a bigger batch.
+// Prints "peak_kB <n> maxrss_kB <n>" and exits 0, or exits 1 when a call
+// fails. peak_kB is the high-water mark of this program's own memory (VmHWM);
+// maxrss_kB is getrusage's, which after exec also covers the process that
+// started this one (the same figure when started from a shell). The payment
+// texts come from small pools, so the driver holds no more for a bigger batch.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -30,6 +33,15 @@ int main(int argc, char** argv) {
   }
   struct rusage usage;
   ::getrusage(RUSAGE_SELF, &usage);
-  std::printf("peak_kB %ld\n", usage.ru_maxrss);
+  long peak_kb = -1;
+  if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+      if (std::sscanf(line, "VmHWM: %ld kB", &peak_kb) == 1) break;
+    }
+    std::fclose(status);
+  }
+  if (peak_kb < 0) peak_kb = usage.ru_maxrss;
+  std::printf("peak_kB %ld maxrss_kB %ld\n", peak_kb, usage.ru_maxrss);
   return 0;
 }

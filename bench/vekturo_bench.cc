@@ -157,35 +157,59 @@ bool ReplayRecords(const std::vector<FileRecords>& files, const std::string& fol
   return true;
 }
 
+// The floor's records of one batch, captured once however often its
+// benchmark runs (repetitions call it again); only the current one is kept.
+struct CapturedBatch {
+  std::string key;
+  std::vector<FileRecords> records;
+  uint64_t bytes = 0;
+  size_t writes = 0;
+  std::string error;
+};
+
+const CapturedBatch& Capture(const Layout& layout, long payments, const std::string& library_folder,
+                             const std::string& floor_folder) {
+  static CapturedBatch captured;
+  const std::string key = std::string(layout.name) + "/" + std::to_string(payments);
+  if (captured.key == key) return captured;
+  captured = CapturedBatch();
+  captured.key = key;
+  // The bytes the floor replays: the library's own output of this batch.
+  const BatchResult first = WriteBatch(layout, payments, library_folder);
+  if (first.status != VEK_OK) {
+    captured.error = first.failed_call + " returned " + std::to_string(first.status);
+    return captured;
+  }
+  captured.records = CaptureRecords(first.files);
+  if (!ReplayRecords(captured.records, floor_folder)) {
+    captured.error = "the floor could not write its files";
+    return captured;
+  }
+  for (const FileRecords& file : captured.records) {
+    captured.bytes += file.bytes.size();
+    captured.writes += file.records.size();
+    if (ReadWholeFile(floor_folder + "/" + file.name) != file.bytes) {
+      captured.error = "the floor wrote other bytes than the library";
+    }
+  }
+  EmptyFolder(library_folder);
+  EmptyFolder(floor_folder);
+  return captured;
+}
+
 void WriteBenchmark(benchmark::State& state, const Layout* layout, long payments) {
   const std::string library_folder = Folder("write");
   const std::string floor_folder = Folder("floor");
   EmptyFolder(library_folder);
   EmptyFolder(floor_folder);
-
-  // The bytes the floor replays: the library's own output of this batch.
-  BatchResult first = WriteBatch(*layout, payments, library_folder);
-  if (first.status != VEK_OK) {
-    state.SkipWithError((first.failed_call + " returned " + std::to_string(first.status)).c_str());
+  const CapturedBatch& captured = Capture(*layout, payments, library_folder, floor_folder);
+  if (!captured.error.empty()) {
+    state.SkipWithError(captured.error.c_str());
     return;
   }
-  const std::vector<FileRecords> records = CaptureRecords(first.files);
-  if (!ReplayRecords(records, floor_folder)) {
-    state.SkipWithError("the floor could not write its files");
-    return;
-  }
-  uint64_t bytes = 0;
-  size_t writes = 0;
-  for (const FileRecords& file : records) {
-    bytes += file.bytes.size();
-    writes += file.records.size();
-    if (ReadWholeFile(floor_folder + "/" + file.name) != file.bytes) {
-      state.SkipWithError("the floor wrote other bytes than the library");
-      return;
-    }
-  }
-  EmptyFolder(library_folder);
-  EmptyFolder(floor_folder);
+  const std::vector<FileRecords>& records = captured.records;
+  const uint64_t bytes = captured.bytes;
+  const size_t writes = captured.writes;
 
   double library_seconds = 0.0;
   double floor_seconds = 0.0;
@@ -460,22 +484,41 @@ std::string& DriverPath() {
   return path;
 }
 
+// The driver's report: "peak_kB <n> maxrss_kB <n>".
+bool ParseDriverReport(const std::string& report, long& peak_kb, long& maxrss_kb) {
+  return std::sscanf(report.c_str(), "peak_kB %ld maxrss_kB %ld", &peak_kb, &maxrss_kb) == 2;
+}
+
+// Runs the driver in a process of its own and reads its report. The peak is
+// the driver's own high-water mark (VmHWM): getrusage's ru_maxrss of a
+// process started from this one also counts this process's size at the start,
+// which the batch has nothing to do with.
 void PeakMemoryBenchmark(benchmark::State& state, const Layout* layout, long payments) {
   const std::string folder = Folder("memory");
-  long peak_kb = 0;
+  long peak_kb = 0, maxrss_kb = 0;
   for (auto _ : state) {
     EmptyFolder(folder);
     const std::string count = std::to_string(payments);
     const char* argv[] = {DriverPath().c_str(), layout->name, count.c_str(), folder.c_str(),
                           nullptr};
-    // The driver's one line of output would only break up the table.
+    int report_pipe[2];
+    if (::pipe2(report_pipe, O_CLOEXEC) != 0) {
+      state.SkipWithError("cannot make a pipe for the driver's report");
+      return;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, report_pipe[1], 1);
     pid_t pid = 0;
     const int spawned =
         ::posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
+    ::close(report_pipe[1]);
+    std::string report;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(report_pipe[0], buffer, sizeof buffer)) > 0;)
+      report.append(buffer, got);
+    ::close(report_pipe[0]);
     if (spawned != 0) {
       state.SkipWithError(("cannot start " + DriverPath()).c_str());
       return;
@@ -483,11 +526,10 @@ void PeakMemoryBenchmark(benchmark::State& state, const Layout* layout, long pay
     int wait_status = 0;
     struct rusage usage;
     if (::wait4(pid, &wait_status, 0, &usage) != pid || !WIFEXITED(wait_status) ||
-        WEXITSTATUS(wait_status) != 0) {
+        WEXITSTATUS(wait_status) != 0 || !ParseDriverReport(report, peak_kb, maxrss_kb)) {
       state.SkipWithError("the peak-memory driver failed");
       return;
     }
-    peak_kb = usage.ru_maxrss;
     state.SetIterationTime(static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6);
   }
