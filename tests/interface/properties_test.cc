@@ -145,6 +145,24 @@ TEST_F(PropertiesTest, AddDetailChecksFileNameAmountAndAccountInThatOrder) {
   EXPECT_EQ(VEK_NO_AMOUNT, VekAddDetail());
 }
 
+TEST_F(PropertiesTest, ResettingThePaymentEmptiesEveryOneOfItsProperties) {
+  // The next payment must not carry a text of the last one it did not set.
+  Set(VEK_PROP_OTHER_PARTY_NAME, "Smith, John");
+  Set(VEK_PROP_AMOUNT, "1234.56");
+  Set(VEK_PROP_OTHER_PARTY_CODE, "EMP001");
+  Set(VEK_PROP_OTHER_PARTY_PARTICULARS, "Wages");
+  Set(VEK_PROP_OTHER_PARTY_REFERENCE, "June week 26 pay");
+  Set(VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00");
+  for (int round = 0; round < 2; ++round) {
+    VekResetDetailProperties();
+    for (int16_t property = VEK_PROP_OTHER_PARTY_NAME; property <= VEK_PROP_OTHER_PARTY_ACCOUNT;
+         ++property) {
+      EXPECT_EQ("", Get(property)) << "property " << property << " after reset " << round + 1;
+    }
+    EXPECT_NE(nullptr, VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT)) << "a fresh account record";
+  }
+}
+
 TEST_F(PropertiesTest, HeaderAndTrailerNeedTheirOrder) {
   EXPECT_EQ(VEK_NO_FILE_NAME, VekAddHeader());
   EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddTrailer());

@@ -88,6 +88,39 @@ TEST_F(FileStreamTest, EveryOperationOnAClosedStreamFails) {
   EXPECT_EQ("0123456789", ReadFile(path_));
 }
 
+TEST_F(FileStreamTest, SizeAndPositionFollowEveryChange) {
+  // A layer may keep both itself instead of asking the system each time; they
+  // must still match the file after every operation that moves them.
+  std::unique_ptr<FileStream> stream = CreateWith("0123456789");
+  auto expect_at = [&](uint32_t size, uint32_t position, const char* after) {
+    EXPECT_EQ(size, stream->Size()) << after;
+    EXPECT_EQ(size, ReadFile(path_).size()) << after << ": the file itself";
+    EXPECT_EQ(position, Position(*stream)) << after;
+  };
+  expect_at(10, 10, "a write");
+  ASSERT_EQ(0, stream->Seek(0, 4));
+  ASSERT_EQ(0, stream->Write("ab"));
+  expect_at(10, 6, "a write inside the file");
+  char buffer[3] = {};
+  uint32_t got = 0;
+  ASSERT_EQ(0, stream->Read(3, buffer, got));
+  EXPECT_EQ("678", std::string(buffer, got));
+  expect_at(10, 9, "a read");
+  ASSERT_EQ(0, stream->Seek(2, 6));
+  ASSERT_EQ(0, stream->Write("Z"));
+  expect_at(16, 16, "a write past the end");
+  ASSERT_EQ(0, stream->Seek(1, -3));
+  expect_at(16, 13, "a seek from the end");
+  ASSERT_EQ(0, stream->Truncate(12));
+  expect_at(12, 12, "a cut");
+  EXPECT_EQ(13, stream->Read(1, buffer, got)) << "nothing to read after the cut";
+  ASSERT_EQ(0, stream->Seek(1, 0));
+  ASSERT_EQ(0, stream->Write("\r\n"));
+  expect_at(14, 14, "an append after the cut");
+  EXPECT_EQ("0123ab6789", ReadFile(path_).substr(0, 10));
+  EXPECT_EQ("\r\n", ReadFile(path_).substr(12));
+}
+
 TEST_F(FileStreamTest, OthersMayReadTheFileWhileItIsOpen) {
   std::unique_ptr<FileStream> stream = CreateWith("header\r\n");
   EXPECT_EQ("header\r\n", ReadFile(path_));

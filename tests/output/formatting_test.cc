@@ -56,7 +56,8 @@ TEST(FormattingTest, TextToDoubleGivesTheNearestDoubleForEveryAmount) {
                                 "1234567890123456.78", "-0.00", " 0.1", "3.14159265358979323"}) {
     EXPECT_EQ(std::strtod(long_text, nullptr), TextToDouble(long_text)) << long_text;
   }
-  EXPECT_TRUE(std::signbit(TextToDouble("-0.00"))) << "the sign of -0.00 stays for the caller to drop";
+  EXPECT_TRUE(std::signbit(TextToDouble("-0.00")))
+      << "the sign of -0.00 stays for the caller to drop";
 }
 
 TEST(FormattingTest, NumbersIgnoreTheCallersLocale) {
