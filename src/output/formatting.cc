@@ -1,6 +1,7 @@
 #include "output/formatting.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -10,6 +11,8 @@
 namespace vekturo {
 
 namespace {
+
+constexpr bool kDoublesAreExact = FLT_EVAL_METHOD == 0;
 
 std::string::size_type ClampedCount(int n) {
   return n > 0 ? static_cast<std::string::size_type>(n) : 0;
@@ -224,9 +227,11 @@ double TextToDouble(std::string_view text) {
     }
   }
   double value = 0.0;
-  if (!exponent && digits <= 15) {
-    // Fewer than 2^53 and divided by an exact power of ten: the one division
-    // rounds once, to the same double that a full decimal conversion gives.
+  // Fewer than 2^53 and divided by an exact power of ten: the one division
+  // rounds once, to the same double that a full decimal conversion gives. Only
+  // where doubles are computed as doubles: the x87 unit of a 32-bit build
+  // divides with more bits and would round twice.
+  if (kDoublesAreExact && !exponent && digits <= 15) {
     static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     value = static_cast<double>(whole) / kPowersOfTen[fraction_digits];
