@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "account_check.h"
-#include "batch_writer.h"
+#include "write_command.h"
 #include "vekturo.h"
 
 namespace {

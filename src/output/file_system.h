@@ -73,7 +73,9 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   // Creates the file, or truncates an existing one, for reading and writing;
-  // others may read it while it is open. Null on failure (error recorded).
+  // others may read it while it is open. Null on failure (error recorded). A
+  // path the system cannot take whole fails here, as in Open and Remove; it is
+  // never cut to a shorter one.
   virtual std::unique_ptr<FileStream> Create(const std::string& path) {
     (void)path;
     return nullptr;

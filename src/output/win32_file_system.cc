@@ -26,6 +26,18 @@ void RecordSystemError(const std::weak_ptr<LastError>& owner) {
 // Windows takes the caller's paths as they are, "\" and "/" alike.
 const char* NativePath(const std::string& path) { return path.c_str(); }
 
+// No Windows path is longer than 32767 characters. A longer one is refused
+// before the system sees it: Wine's ANSI calls keep only its length modulo
+// 65536 and would create, truncate or delete the file that shorter path names.
+constexpr std::size_t kLongestPath = 32767;
+
+bool PathTooLong(const std::string& path, const std::weak_ptr<LastError>& owner) {
+  if (path.size() <= kLongestPath) return false;
+  ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
+  RecordSystemError(owner);
+  return true;
+}
+
 class Win32FileStream : public FileStream {
  public:
   Win32FileStream(HANDLE handle, std::weak_ptr<LastError> owner)
@@ -146,6 +158,7 @@ class Win32FileSystem : public FileSystem {
     return OpenWith(path, OPEN_EXISTING);
   }
   bool Remove(const std::string& path) override {
+    if (PathTooLong(path, ErrorRecord())) return false;
     if (::DeleteFileA(NativePath(path))) return true;
     RecordSystemError(ErrorRecord());
     return false;
@@ -154,6 +167,7 @@ class Win32FileSystem : public FileSystem {
  private:
   // Read and write access; others may read the file while it is open, not write it.
   std::unique_ptr<FileStream> OpenWith(const std::string& path, DWORD disposition) {
+    if (PathTooLong(path, ErrorRecord())) return nullptr;
     const HANDLE handle =
         ::CreateFileA(NativePath(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -159,6 +159,19 @@ TEST_F(FileStreamTest, MissingFoldersAndFilesRecordTheSystemError) {
   EXPECT_FALSE(testing::FileExists(path_));
 }
 
+TEST_F(FileStreamTest, PathTooLongForTheSystemIsRefusedNotCut) {
+  // Cut to its length modulo 65536, this path would name the short file
+  // "aaaaaaaa" beside it, which must keep its bytes.
+  const std::string existing = folder_.File("aaaaaaaa");
+  testing::WriteFile(existing, "keep");
+  const std::string too_long = folder_.File(std::string(65536 + 8, 'a'));
+  EXPECT_EQ(nullptr, file_system_->Create(too_long));
+  EXPECT_NE(0, file_system_->LastErrorCode());
+  EXPECT_EQ(nullptr, file_system_->Open(too_long));
+  EXPECT_FALSE(file_system_->Remove(too_long));
+  EXPECT_EQ("keep", ReadFile(existing));
+}
+
 TEST_F(FileStreamTest, BackslashesInPathsNameFolders) {
   std::string windows_style = folder_.Path();
   windows_style.back() = '\\';

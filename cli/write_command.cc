@@ -1,4 +1,4 @@
-#include "batch_writer.h"
+#include "write_command.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // vekbatch write: one batch file from a payments CSV, all or nothing.
-#ifndef VEKBATCH_BATCH_WRITER_H
-#define VEKBATCH_BATCH_WRITER_H
+#ifndef VEKBATCH_WRITE_COMMAND_H
+#define VEKBATCH_WRITE_COMMAND_H
 
 #include <optional>
 #include <ostream>
@@ -39,4 +39,4 @@ int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vekbatch
 
-#endif  // VEKBATCH_BATCH_WRITER_H
+#endif  // VEKBATCH_WRITE_COMMAND_H
