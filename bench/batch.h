@@ -24,7 +24,7 @@ struct Layout {
   bool payment_texts;
 };
 
-// Every layout writer the library has, in the order of the format factory.
+// One row for every layout writer the library has.
 const std::vector<Layout>& Layouts();
 const Layout* FindLayout(const std::string& name);
 
