@@ -1,5 +1,7 @@
 #include "formats/comma_payment_lines.h"
 
+#include <cmath>
+
 #include "interface/batch_context.h"
 #include "output/formatting.h"
 
@@ -11,8 +13,12 @@ namespace {
 constexpr std::size_t kDetailReserve = 156;
 
 // Whole cents without leading zeros; the caller has checked that they fit.
+// Below 10^12 FormatDigits writes a whole number as its plain digits, so the
+// same text comes without padding it to the width and trimming it again.
 std::string CentsText(double dollars, int digits) {
-  return Trim(FormatDigits(WholeCents(dollars), digits));
+  const double cents = WholeCents(dollars);
+  if (std::fabs(cents) < 1e12) return Left(WholeNumberText(cents), digits);
+  return Trim(FormatDigits(cents, digits));
 }
 
 }  // namespace

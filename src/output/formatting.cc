@@ -368,22 +368,34 @@ bool HasByte(uint64_t word, char byte) {
   return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
 }
 
+// Whether any of the `length` bytes at p is a carriage return, a line feed or
+// `other`. They are looked at 8 bytes at a time; a last part shorter than 8
+// is read zero-filled, and a zero byte is never one of the three.
+bool HasLineBreakOr(const char* p, std::size_t length, char other) {
+  const auto has_one = [other](uint64_t word) {
+    return HasByte(word, '\r') || HasByte(word, '\n') || HasByte(word, other);
+  };
+  uint64_t word;
+  for (; length >= 8; p += 8, length -= 8) {
+    std::memcpy(&word, p, 8);
+    if (has_one(word)) return true;
+  }
+  if (length == 0) return false;
+  word = 0;
+  std::memcpy(&word, p, length);
+  return has_one(word);
+}
+
 // Appends text[first, end) as ScrubField writes it. Most texts hold no line
-// break and no separator, so they are looked at 8 bytes at a time.
+// break and no separator: they are copied as they are.
 void AppendScrubbed(std::string& record, const std::string& text, std::string::size_type first,
                     std::string::size_type end, char separator) {
   // With no separator, a line feed stands in for it: one more test of the same.
   const char other = separator != '\0' ? separator : '\n';
   const std::string::size_type at = record.size();
   record.append(text.data() + first, end - first);
-  char* p = &record[at];
-  char* const stop = p + (end - first);
-  for (; stop - p >= 8; p += 8) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    if (HasByte(word, '\r') || HasByte(word, '\n') || HasByte(word, other)) break;
-  }
-  for (; p < stop; ++p) {
+  if (!HasLineBreakOr(text.data() + first, end - first, other)) return;
+  for (char* p = &record[at]; p < &record[at] + (end - first); ++p) {
     const char c = *p;
     if (c == '\r' || c == '\n' || c == other) *p = ' ';
   }

@@ -167,7 +167,7 @@ int16_t Validate(const char* cleaned, const Digits& n) {
 }  // namespace
 
 int16_t BankAccount::Assign(std::string_view text) {
-  // Reuses the pieces' storage: an account is assigned once per payment.
+  // Reuses the text's storage: an account is assigned once per payment.
   text_.clear();
   // Trimmed, then every "-" removed; only the first 17 characters are kept,
   // which is enough to tell a number that is too long.
@@ -181,18 +181,13 @@ int16_t BankAccount::Assign(std::string_view text) {
     if (*p != '-') cleaned[length++] = *p;
   }
   if (length == 0 || length < 15 || length > 16) {
-    bank_.clear();
-    branch_.clear();
-    base_number_.clear();
-    suffix_.clear();
+    pieces_length_ = 0;
     if (length == 0) return VEK_OK;
     return length < 15 ? VEK_ACCOUNT_TOO_SHORT : VEK_ACCOUNT_TOO_LONG;
   }
   // The pieces are kept even when the number is refused.
-  bank_.assign(cleaned, 2);
-  branch_.assign(cleaned + 2, 4);
-  base_number_.assign(cleaned + 6, 7);
-  suffix_.assign(cleaned + 13, length - 13);
+  std::memcpy(pieces_, cleaned, length);
+  pieces_length_ = length;
   // Only digits make an account number; anything else would reach the files.
   Digits n;
   n.length = length;
@@ -202,9 +197,13 @@ int16_t BankAccount::Assign(std::string_view text) {
   }
   const int16_t status = Validate(cleaned, n);
   if (status != VEK_OK) return status;
-  if (length == 15) suffix_.insert(0, 1, '0');
-  text_.reserve(16);
-  text_.append(cleaned, 13).append(suffix_);
+  if (length == 15) {
+    // The suffix is zero-filled to three digits.
+    std::memmove(pieces_ + 14, pieces_ + 13, 2);
+    pieces_[13] = '0';
+    pieces_length_ = 16;
+  }
+  text_.assign(pieces_, 16);
   return VEK_OK;
 }
 
@@ -216,7 +215,8 @@ std::string BankAccount::Text18() const {
 
 void BankAccount::AppendText18(std::string& record) const {
   if (text_.empty()) return;
-  record.append(text_, 0, 6).append(1, '0').append(base_number_).append(1, '0').append(suffix_);
+  // text_ is bank (2), branch (4), base number (7), suffix (3).
+  record.append(text_, 0, 6).append(1, '0').append(text_, 6, 7).append(1, '0').append(text_, 13, 3);
 }
 
 }  // namespace vekturo

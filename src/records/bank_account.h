@@ -20,21 +20,29 @@ class BankAccount {
   // The 16-digit form bank + branch + base number + suffix; empty when the
   // account was refused or never given.
   const std::string& Text() const { return text_; }
-  const std::string& Bank() const { return bank_; }
-  const std::string& Branch() const { return branch_; }
-  const std::string& BaseNumber() const { return base_number_; }
-  const std::string& Suffix() const { return suffix_; }
+  // The pieces of the last number given, kept even when it was refused (a
+  // 15-digit suffix is zero-filled only once the number is valid); all empty
+  // when the number was empty, too short or too long.
+  std::string Bank() const { return Piece(0, 2); }
+  std::string Branch() const { return Piece(2, 4); }
+  std::string BaseNumber() const { return Piece(6, 7); }
+  std::string Suffix() const { return Piece(13, pieces_length_ - 13); }
   // The 18-digit form bank + branch + "0" + base number + "0" + suffix.
   std::string Text18() const;
   // Appends Text18() to the record.
   void AppendText18(std::string& record) const;
 
  private:
+  std::string Piece(std::size_t first, std::size_t count) const {
+    return pieces_length_ == 0 ? std::string() : std::string(pieces_ + first, count);
+  }
+
   std::string text_;
-  std::string bank_;
-  std::string branch_;
-  std::string base_number_;
-  std::string suffix_;
+  // The cleaned number, bank to suffix: 15 or 16 digits, or none. Kept as
+  // characters, not as four strings, since an account is assigned once per
+  // payment and its pieces are seldom asked for.
+  char pieces_[16] = {};
+  std::size_t pieces_length_ = 0;
 };
 
 }  // namespace vekturo

@@ -152,6 +152,8 @@ TEST(FormattingTest, AppendingAFieldGivesTheBytesOfTheHelpers) {
                                "Line\r\nBreak Ltd",
                                "exactly8",
                                "01234567\rfedcba9876543210",  // a line break after 8 bytes
+                               "a\rb",                         // shorter than 8, a break inside
+                               "0123456789a,b@c\nd",           // breaks in the last part of 8
                                "0123456789abcdefghij,klmnop@qrstuvwxyz\n",
                                "tab\tinside\t",
                                "\xA0high bytes\xA0",
