@@ -369,21 +369,32 @@ bool HasByte(uint64_t word, char byte) {
 }
 
 // Whether any of the `length` bytes at p is a carriage return, a line feed or
-// `other`. They are looked at 8 bytes at a time; a last part shorter than 8
-// is read zero-filled, and a zero byte is never one of the three.
+// `other`. They are looked at 8 bytes at a time; a last part shorter than 8 is
+// read as the last 8 bytes (or, in a short text, as two overlapping halves).
 bool HasLineBreakOr(const char* p, std::size_t length, char other) {
   const auto has_one = [other](uint64_t word) {
     return HasByte(word, '\r') || HasByte(word, '\n') || HasByte(word, other);
   };
   uint64_t word;
-  for (; length >= 8; p += 8, length -= 8) {
-    std::memcpy(&word, p, 8);
-    if (has_one(word)) return true;
+  if (length >= 8) {
+    const char* const last = p + length - 8;
+    for (; p < last; p += 8) {
+      std::memcpy(&word, p, 8);
+      if (has_one(word)) return true;
+    }
+    std::memcpy(&word, last, 8);
+    return has_one(word);
   }
-  if (length == 0) return false;
-  word = 0;
-  std::memcpy(&word, p, length);
-  return has_one(word);
+  if (length >= 4) {
+    uint32_t low, high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + length - 4, 4);
+    return has_one(low | static_cast<uint64_t>(high) << 32);
+  }
+  for (; length > 0; ++p, --length) {
+    if (*p == '\r' || *p == '\n' || *p == other) return true;
+  }
+  return false;
 }
 
 // Appends text[first, end) as ScrubField writes it. Most texts hold no line
