@@ -52,18 +52,18 @@ void BatchContext::Discard() { GlobalContext().reset(); }
 
 BatchContext::~BatchContext() { CloseFile(); }
 
-BatchHeader& BatchContext::Header() {
-  if (!header_) header_ = std::make_unique<BatchHeader>(*this);
+BatchHeader& BatchContext::MakeHeader() {
+  header_ = std::make_unique<BatchHeader>(*this);
   return *header_;
 }
 
-TransactionDetail& BatchContext::Detail() {
-  if (!detail_) detail_ = std::make_unique<TransactionDetail>();
+TransactionDetail& BatchContext::MakeDetail() {
+  detail_ = std::make_unique<TransactionDetail>();
   return *detail_;
 }
 
-BatchTotals& BatchContext::Totals() {
-  if (!totals_) totals_ = std::make_unique<BatchTotals>();
+BatchTotals& BatchContext::MakeTotals() {
+  totals_ = std::make_unique<BatchTotals>();
   return *totals_;
 }
 

@@ -29,10 +29,11 @@ class BatchContext : public HeaderOwner {
   BatchContext(const BatchContext&) = delete;
   BatchContext& operator=(const BatchContext&) = delete;
 
-  // The records, made on first use.
-  BatchHeader& Header();
-  TransactionDetail& Detail();
-  BatchTotals& Totals();
+  // The records, made on first use. Asked for many times per payment, so
+  // only the making is out of line.
+  BatchHeader& Header() { return header_ ? *header_ : MakeHeader(); }
+  TransactionDetail& Detail() { return detail_ ? *detail_ : MakeDetail(); }
+  BatchTotals& Totals() { return totals_ ? *totals_ : MakeTotals(); }
 
   const std::string& FileName() const override { return file_name_; }
   const std::string& Folder() const { return folder_; }
@@ -66,6 +67,9 @@ class BatchContext : public HeaderOwner {
   int16_t RenameFile(const std::string& name) override;
 
  private:
+  BatchHeader& MakeHeader();
+  TransactionDetail& MakeDetail();
+  BatchTotals& MakeTotals();
   // Closes and drops the file and its writer, if any.
   void CloseFile();
   // Writes a new file's header on `stream`, which is empty.
