@@ -46,11 +46,11 @@ double FixedHashPart(const std::string& account_text) { return DigitValue(accoun
 
 // The hash total as 11 digits; the fixed-width trailer writes its last 4.
 std::string HashText(const BatchTotals& totals) {
-  return PadLeft(Trim(FormatDigits(totals.HashTotal(), 11)), 11, '0');
+  return PadLeft(TrimmedDigits(totals.HashTotal(), 11), 11, '0');
 }
 
 std::string CentsText(double dollars, int digits) {
-  return Trim(FormatDigits(WholeCents(dollars), digits));
+  return TrimmedDigits(WholeCents(dollars), digits);
 }
 
 // ---- comma-separated ----

@@ -36,7 +36,7 @@ void AppendField(std::string& record, const std::string& text, int n) {
 
 std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
   const bool credit = TextToDouble(header.TransactionCode()) > 49.0;
-  const std::string cents = Trim(FormatDigits(WholeCents(detail.AmountValue()), kCentsDigits));
+  const std::string cents = TrimmedDigits(WholeCents(detail.AmountValue()), kCentsDigits);
   const std::string originator = Trim(Left(ToUpper(ScrubField(header.OriginatorName())), 20));
   std::string r;
   r.reserve(kDetailLength);

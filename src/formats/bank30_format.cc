@@ -57,7 +57,7 @@ bool HashPart(const BankAccount& account, int& part) {
 
 // The last four digits of the hash total's integer text.
 std::string HashField(double hash_total) {
-  return PadLeft(Right(Trim(FormatDigits(hash_total, 15)), 4), 4, '0');
+  return PadLeft(Right(TrimmedDigits(hash_total, 15), 4), 4, '0');
 }
 
 std::string TimeStampText(const TimeStamp& t) {

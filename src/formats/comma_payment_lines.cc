@@ -1,7 +1,5 @@
 #include "formats/comma_payment_lines.h"
 
-#include <cmath>
-
 #include "interface/batch_context.h"
 #include "output/formatting.h"
 
@@ -13,12 +11,8 @@ namespace {
 constexpr std::size_t kDetailReserve = 156;
 
 // Whole cents without leading zeros; the caller has checked that they fit.
-// Below 10^12 FormatDigits writes a whole number as its plain digits, so the
-// same text comes without padding it to the width and trimming it again.
 std::string CentsText(double dollars, int digits) {
-  const double cents = WholeCents(dollars);
-  if (std::fabs(cents) < 1e12) return Left(WholeNumberText(cents), digits);
-  return Trim(FormatDigits(cents, digits));
+  return TrimmedDigits(WholeCents(dollars), digits);
 }
 
 }  // namespace
@@ -55,7 +49,7 @@ std::string CommaTrailerLine(const BatchTotals& totals) {
   std::string r = "3";                                                      // 1
   r += ',' + CentsText(totals.AmountTotal(), kCommaTotalCentsDigits);       // 2: no leading zeros
   r += ',' + FormatInteger(totals.Count(), 0);                              // 3
-  r += ',' + PadLeft(Trim(FormatDigits(totals.HashTotal(), 11)), 11, '0');  // 4: exactly 11 digits
+  r += ',' + PadLeft(TrimmedDigits(totals.HashTotal(), 11), 11, '0');  // 4: exactly 11 digits
   return r + "\r\n";
 }
 

@@ -298,6 +298,15 @@ std::string FormatDigits(double value, int width) {
   return FitToWidth(std::move(text), width);
 }
 
+std::string TrimmedDigits(double value, int width) {
+  // FormatDigits writes such a number as its digits, with no blank to trim.
+  if (std::fabs(value) < 1e12 && value == std::trunc(value)) {
+    std::string text = WholeNumberText(value);
+    return width != 0 ? Left(std::move(text), width) : text;
+  }
+  return Trim(FormatDigits(value, width));
+}
+
 std::string FormatAmount13(double value) { return PadLeft(Fixed(value, 2), 13, ' '); }
 
 std::string FormatPadded(double value, int width, bool two_decimals) {
@@ -397,19 +406,31 @@ bool HasLineBreakOr(const char* p, std::size_t length, char other) {
   return false;
 }
 
-// Appends text[first, end) as ScrubField writes it. Most texts hold no line
-// break and no separator: they are copied as they are.
-void AppendScrubbed(std::string& record, const std::string& text, std::string::size_type first,
-                    std::string::size_type end, char separator) {
+// Turns the line breaks and separators among the `length` bytes at `at` into
+// spaces, as ScrubField does. Most texts hold none: they are only looked at.
+void ScrubInPlace(char* at, std::string::size_type length, char separator) {
   // With no separator, a line feed stands in for it: one more test of the same.
   const char other = separator != '\0' ? separator : '\n';
-  const std::string::size_type at = record.size();
-  record.append(text.data() + first, end - first);
-  if (!HasLineBreakOr(text.data() + first, end - first, other)) return;
-  for (char* p = &record[at]; p < &record[at] + (end - first); ++p) {
-    const char c = *p;
-    if (c == '\r' || c == '\n' || c == other) *p = ' ';
+  if (!HasLineBreakOr(at, length, other)) return;
+  for (char* p = at; p < at + length; ++p) {
+    if (*p == '\r' || *p == '\n' || *p == other) *p = ' ';
   }
+}
+
+// Appends text[first, end) as ScrubField writes it, space-filled on the right
+// to `width` characters when it is shorter.
+void AppendScrubbed(std::string& record, const std::string& text, std::string::size_type first,
+                    std::string::size_type end, char separator,
+                    std::string::size_type width = 0) {
+  const std::string::size_type at = record.size();
+  const std::string::size_type length = end - first;
+  if (length < width) {
+    record.append(width, ' ');
+    if (length > 0) std::memcpy(&record[at], text.data() + first, length);
+  } else {
+    record.append(text.data() + first, length);
+  }
+  if (length > 0) ScrubInPlace(&record[at], length, separator);
 }
 
 }  // namespace
@@ -423,18 +444,18 @@ void AppendTrimmed(std::string& record, const std::string& text, int n, char sep
 }
 
 void AppendPadded(std::string& record, const std::string& text, int n, char separator) {
-  const std::string::size_type target = record.size() + ClampedCount(n);
-  AppendTrimmed(record, text, n, separator);
-  record.append(target - record.size(), ' ');
+  std::string::size_type first = 0, end = text.size();
+  while (first < end && IsBlankInField(text[first], separator)) ++first;
+  while (end > first && IsBlankInField(text[end - 1], separator)) --end;
+  if (end - first > ClampedCount(n)) end = first + ClampedCount(n);
+  AppendScrubbed(record, text, first, end, separator, ClampedCount(n));
 }
 
 void AppendCutThenTrimmed(std::string& record, const std::string& text, int n) {
   std::string::size_type first = 0, end = std::min(text.size(), ClampedCount(n));
   while (first < end && IsWhiteSpace(text[first])) ++first;
   while (end > first && IsWhiteSpace(text[end - 1])) --end;
-  const std::string::size_type target = record.size() + ClampedCount(n);
-  AppendScrubbed(record, text, first, end, '\0');
-  record.append(target - record.size(), ' ');
+  AppendScrubbed(record, text, first, end, '\0', ClampedCount(n));
 }
 
 void AppendCut(std::string& record, const std::string& text, int n, char separator) {

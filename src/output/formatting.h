@@ -77,6 +77,10 @@ std::string FormatInteger(int32_t value, int width);
 // FormatDigits(123.456, 0) == "123456"; FormatDigits(1e12, 0) == "1e+012";
 // FormatDigits(0.05, 0) == "5e-002"
 std::string FormatDigits(double value, int width);
+// Trim(FormatDigits(value, width)), made without the padding when the value is
+// a whole number below 10^12 (its plain digits, cut to the width).
+// TrimmedDigits(1234.0, 10) == "1234"
+std::string TrimmedDigits(double value, int width);
 // "%13.2f": FormatAmount13(1234.5) == "      1234.50"
 std::string FormatAmount13(double value);
 // Right-aligned in `width` characters, "0"-filled on the left; with two decimals

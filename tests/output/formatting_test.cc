@@ -115,6 +115,20 @@ TEST(FormattingTest, FormatDigitsWritesTwelveSignificantDigits) {
   }
 }
 
+// TrimmedDigits skips the padding for whole numbers; for every value and width
+// it must give what trimming FormatDigits gives.
+TEST(FormattingTest, TrimmedDigitsIsFormatDigitsTrimmed) {
+  const double values[] = {0.0,           -0.0,          1.0,   42.0,   -7.0,      123456.0,
+                           99999999999.0, 999999999999.0, 1e12, 1e15,   123.456,   0.05,
+                           28.999999999999996, 2500000000.0, -1e13, 1e300};
+  for (double value : values) {
+    for (int width : {-3, 0, 1, 4, 10, 11, 12, 15}) {
+      EXPECT_EQ(Trim(FormatDigits(value, width)), TrimmedDigits(value, width))
+          << value << " in " << width;
+    }
+  }
+}
+
 TEST(FormattingTest, FormatIntegerFillsAndCutsOnTheRight) {
   EXPECT_EQ("1234", FormatInteger(123456, 4));
   EXPECT_EQ("42", FormatInteger(42, 0));
