@@ -46,7 +46,7 @@ double FixedHashPart(const std::string& account_text) { return DigitValue(accoun
 
 // The hash total as 11 digits; the fixed-width trailer writes its last 4.
 std::string HashText(const BatchTotals& totals) {
-  return PadLeft(TrimmedDigits(totals.HashTotal(), 11), 11, '0');
+  return ZeroFilledDigits(totals.HashTotal(), 11, 11);
 }
 
 std::string CentsText(double dollars, int digits) {

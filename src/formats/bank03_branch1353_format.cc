@@ -33,7 +33,7 @@ std::string Field(const std::string& text, int n) {
 
 // Whole cents, zero-filled on the left to n digits.
 std::string Cents(double dollars, int n) {
-  return PadLeft(TrimmedDigits(WholeCents(dollars), n), n, '0');
+  return ZeroFilledDigits(WholeCents(dollars), n, n);
 }
 
 std::string HeaderRecord(BatchHeader& header) {

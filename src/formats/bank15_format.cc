@@ -27,7 +27,7 @@ constexpr int kMostDateCheck = 999;      // the header's date check has 3 digits
 
 // Whole cents, zero-filled on the left to n digits.
 std::string Cents(double dollars, int n) {
-  return PadLeft(TrimmedDigits(WholeCents(dollars), n), n, '0');
+  return ZeroFilledDigits(WholeCents(dollars), n, n);
 }
 
 // Day + month + (year - 2000) of the date.
@@ -84,7 +84,7 @@ std::string TrailerRecord(const BatchTotals& totals) {
   r += PadLeft(Trim(FormatInteger(totals.Count(), 4)), 4, '0');  // 4 digits
   r += Cents(totals.AmountTotal(), kTotalCentsDigits);           // 11 digits
   // A check sum in 4 digits: past 9999 it wraps round, keeping the last four.
-  r += PadLeft(TrimmedDigits(std::fmod(totals.HashTotal(), 10000.0), 4), 4, '0');
+  r += ZeroFilledDigits(std::fmod(totals.HashTotal(), 10000.0), 4, 4);
   r += Spaces(140);
   return r + "\r\n";
 }

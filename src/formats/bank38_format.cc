@@ -84,7 +84,7 @@ std::string TrailerRecord(const BatchTotals& totals) {
   std::string r = "3";
   r += ',' + WholeNumberText(WholeCents(totals.AmountTotal()));             // at most 20 digits
   r += ',' + FormatInteger(totals.Count(), 0);                              // no leading zeros
-  r += ',' + PadLeft(TrimmedDigits(totals.HashTotal(), 11), 11, '0');  // exactly 11 digits
+  r += ',' + ZeroFilledDigits(totals.HashTotal(), 11, 11);  // exactly 11 digits
   return r + "\r\n";                                                        // no comma at the end
 }
 

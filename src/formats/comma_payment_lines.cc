@@ -49,7 +49,7 @@ std::string CommaTrailerLine(const BatchTotals& totals) {
   std::string r = "3";                                                      // 1
   r += ',' + CentsText(totals.AmountTotal(), kCommaTotalCentsDigits);       // 2: no leading zeros
   r += ',' + FormatInteger(totals.Count(), 0);                              // 3
-  r += ',' + PadLeft(TrimmedDigits(totals.HashTotal(), 11), 11, '0');  // 4: exactly 11 digits
+  r += ',' + ZeroFilledDigits(totals.HashTotal(), 11, 11);  // 4: exactly 11 digits
   return r + "\r\n";
 }
 

@@ -34,7 +34,7 @@ std::string Justified(const std::string& text, int n) {
 // A whole number zero-filled on the left to `width` digits; the caller has
 // checked that it fits.
 std::string ZeroFilled(double whole_number, int width) {
-  return PadLeft(TrimmedDigits(whole_number, width), width, '0');
+  return ZeroFilledDigits(whole_number, width, width);
 }
 
 // "12" for a batch of transaction code "50" or "52", "20" for "00"; "" for any
@@ -82,7 +82,7 @@ std::string DetailRecord(const BatchHeader& header, const TransactionDetail& det
 
 std::string TrailerRecord(const BatchTotals& totals) {
   std::string r = kTrailerType;
-  r += PadLeft(TrimmedDigits(totals.HashTotal(), kHashDigits), kHashDigits, '0');  // 11
+  r += ZeroFilledDigits(totals.HashTotal(), kHashDigits, kHashDigits);  // 11
   r += Spaces(6);
   r += ZeroFilled(WholeCents(totals.AmountTotal()), kCentsDigits);  // 10
   r += Spaces(129);

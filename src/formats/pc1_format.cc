@@ -24,7 +24,7 @@ constexpr uint32_t kRecordLength = 162;  // 160 characters and CR LF
 
 // Whole cents, zero-filled to `width`; WriteDetail has checked that they fit.
 std::string CentsField(double dollars, int width) {
-  return PadLeft(TrimmedDigits(WholeCents(dollars), 12), width, '0');
+  return ZeroFilledDigits(WholeCents(dollars), 12, width);
 }
 
 std::string Ddmmyy(CalendarDate& date) {
@@ -71,7 +71,7 @@ std::string DetailRecord(const BatchHeader& header, const TransactionDetail& det
 
 std::string TrailerRecord(const BatchTotals& totals) {
   std::string r = "1399";                                             //  1, 4
-  r += PadLeft(TrimmedDigits(totals.HashTotal(), 11), 11, '0');  //  5, 11
+  r += ZeroFilledDigits(totals.HashTotal(), 11, 11);  //  5, 11
   r += Spaces(6);                                                     // 16, 6
   r += CentsField(totals.AmountTotal(), kTotalCentsDigits);           // 22, 10
   r += Spaces(129);                                                   // 32, 129

@@ -307,6 +307,19 @@ std::string TrimmedDigits(double value, int width) {
   return Trim(FormatDigits(value, width));
 }
 
+std::string ZeroFilledDigits(double value, int digits, int width) {
+  if (value >= 0.0 && value < 1e12 && value == std::trunc(value) && digits > 0) {
+    char text[16];
+    const char* const end =
+        std::to_chars(text, text + sizeof text, static_cast<int64_t>(value)).ptr;
+    const std::size_t length = std::min<std::size_t>(end - text, ClampedCount(digits));
+    std::string result;
+    if (ClampedCount(width) > length) result.assign(ClampedCount(width) - length, '0');
+    return result.append(text, length);
+  }
+  return PadLeft(TrimmedDigits(value, digits), width, '0');
+}
+
 std::string FormatAmount13(double value) { return PadLeft(Fixed(value, 2), 13, ' '); }
 
 std::string FormatPadded(double value, int width, bool two_decimals) {

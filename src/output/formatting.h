@@ -81,6 +81,9 @@ std::string FormatDigits(double value, int width);
 // a whole number below 10^12 (its plain digits, cut to the width).
 // TrimmedDigits(1234.0, 10) == "1234"
 std::string TrimmedDigits(double value, int width);
+// PadLeft(TrimmedDigits(value, digits), width, '0'), made in one step for a
+// whole number from 0 to below 10^12. ZeroFilledDigits(42.0, 11, 5) == "00042"
+std::string ZeroFilledDigits(double value, int digits, int width);
 // "%13.2f": FormatAmount13(1234.5) == "      1234.50"
 std::string FormatAmount13(double value);
 // Right-aligned in `width` characters, "0"-filled on the left; with two decimals

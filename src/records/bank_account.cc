@@ -215,8 +215,15 @@ std::string BankAccount::Text18() const {
 
 void BankAccount::AppendText18(std::string& record) const {
   if (text_.empty()) return;
-  // text_ is bank (2), branch (4), base number (7), suffix (3).
-  record.append(text_, 0, 6).append(1, '0').append(text_, 6, 7).append(1, '0').append(text_, 13, 3);
+  // text_ is bank (2), branch (4), base number (7), suffix (3): a "0" goes
+  // before the base number and before the suffix.
+  char text18[18];
+  std::memcpy(text18, text_.data(), 6);
+  text18[6] = '0';
+  std::memcpy(text18 + 7, text_.data() + 6, 7);
+  text18[14] = '0';
+  std::memcpy(text18 + 15, text_.data() + 13, 3);
+  record.append(text18, sizeof text18);
 }
 
 }  // namespace vekturo

@@ -125,6 +125,11 @@ TEST(FormattingTest, TrimmedDigitsIsFormatDigitsTrimmed) {
     for (int width : {-3, 0, 1, 4, 10, 11, 12, 15}) {
       EXPECT_EQ(Trim(FormatDigits(value, width)), TrimmedDigits(value, width))
           << value << " in " << width;
+      for (int fill : {-1, 0, 3, 11, 14}) {
+        EXPECT_EQ(PadLeft(Trim(FormatDigits(value, width)), fill, '0'),
+                  ZeroFilledDigits(value, width, fill))
+            << value << " in " << width << " filled to " << fill;
+      }
     }
   }
 }
