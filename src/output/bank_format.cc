@@ -124,7 +124,7 @@ void BankFormat::CountPayment(double amount, double hash_part) {
 }
 
 double BankFormat::BranchAndBaseHash(const std::string& account_text) {
-  return TextToDouble(account_text.substr(2, 11));
+  return TextToDouble(std::string_view(account_text).substr(2, 11));
 }
 
 BatchHeader& BankFormat::Header() const { return context_.Header(); }
