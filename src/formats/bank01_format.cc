@@ -43,7 +43,7 @@ int16_t Bank01Format::WriteDetail() {
       Totals().Count() >= kCommaMostPayments) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
-  const int16_t status = WriteRecord(CommaDetailLine(Header(), Detail()));
+  const int16_t status = WriteRecord(CommaDetailLine(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;

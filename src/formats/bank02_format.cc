@@ -169,8 +169,9 @@ int16_t Bank02Format::WriteDetail() {
       return VEK_VALUE_DOES_NOT_FIT;
     }
   }
-  const int16_t status = WriteRecord(comma_separated ? CommaDetailLine(Header(), Detail())
-                                                     : FixedDetailRecord(Header(), Detail()));
+  const int16_t status = comma_separated
+                             ? WriteRecord(CommaDetailLine(Header(), Detail(), RecordBuffer()))
+                             : WriteRecord(FixedDetailRecord(Header(), Detail()));
   if (status != VEK_OK) return status;
   CountPayment(amount,
                comma_separated ? BranchAndBaseHash(account_text) : FixedHashPart(account_text));

@@ -17,8 +17,9 @@ std::string CentsText(double dollars, int digits) {
 
 }  // namespace
 
-std::string CommaDetailLine(const BatchHeader& header, const TransactionDetail& detail) {
-  std::string r;
+const std::string& CommaDetailLine(const BatchHeader& header, const TransactionDetail& detail,
+                                   std::string& r) {
+  r.clear();
   r.reserve(kDetailReserve);
   r += "2,";                                //  1
   r += detail.OtherPartyAccount()->Text();  //  2: 16 digits

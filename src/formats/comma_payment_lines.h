@@ -26,8 +26,10 @@ constexpr int16_t kCommaMostPayments = 32767;
 //   <originator reference 12>,<originator particulars 12>
 // Texts are trimmed, then cut (the originator code is only cut); commas and
 // line breaks inside them are written as spaces. The cents must fit
-// kCommaDetailCentsDigits.
-std::string CommaDetailLine(const BatchHeader& header, const TransactionDetail& detail);
+// kCommaDetailCentsDigits. Built in `line`, whose old text is dropped and
+// whose storage is reused; returns it.
+const std::string& CommaDetailLine(const BatchHeader& header, const TransactionDetail& detail,
+                                   std::string& line);
 
 // The trailer line, CR LF included: 3,<total cents>,<count>,<hash, 11 digits>.
 // The total must fit kCommaTotalCentsDigits.

@@ -42,6 +42,9 @@ class BankFormat {
   // back as it was before the record (bytes, length and position) and
   // returns 13; a layout then leaves its totals alone.
   int16_t WriteRecord(const std::string& record);
+  // A string to build a payment's record in and hand to WriteRecord; its
+  // storage is kept from one payment to the next.
+  std::string& RecordBuffer() { return record_buffer_; }
   // Reads exactly `count` bytes at `offset`; 13 when they are not all there.
   int16_t ReadAt(uint32_t offset, uint32_t count, std::string& bytes);
   // The line that ends just before byte `end`: from the byte after the last
@@ -93,6 +96,7 @@ class BankFormat {
  private:
   BatchContext& context_;
   FileStream* stream_;
+  std::string record_buffer_;
 };
 
 }  // namespace vekturo
