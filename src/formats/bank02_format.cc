@@ -86,10 +86,11 @@ std::string FixedHeaderRecord(BatchHeader& header) {
   return r + "\r\n";
 }
 
-std::string FixedDetailRecord(BatchHeader& header, const TransactionDetail& detail) {
+const std::string& FixedDetailRecord(BatchHeader& header, const TransactionDetail& detail,
+                                     std::string& r) {
   const BankAccount& account = *detail.OtherPartyAccount();
   const char* process = header.ProcessDate().Print();  // YYYYMMDD
-  std::string r;
+  r.clear();
   r.reserve(kFixedDetailLength);
   r += "B0";                                                                  //   1, 2: digit 0
   account.AppendText18(r);                                                    //   3, 18
@@ -171,7 +172,7 @@ int16_t Bank02Format::WriteDetail() {
   }
   const int16_t status = comma_separated
                              ? WriteRecord(CommaDetailLine(Header(), Detail(), RecordBuffer()))
-                             : WriteRecord(FixedDetailRecord(Header(), Detail()));
+                             : WriteRecord(FixedDetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   CountPayment(amount,
                comma_separated ? BranchAndBaseHash(account_text) : FixedHashPart(account_text));

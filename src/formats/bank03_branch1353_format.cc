@@ -51,10 +51,11 @@ std::string HeaderRecord(BatchHeader& header) {
   return r + "\r\n";
 }
 
-std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
+const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
+                                std::string& r) {
   const std::string& account = detail.OtherPartyAccount()->Text();  // 16 digits
   const bool code_52 = TextToDouble(header.TransactionCode()) == 52.0;
-  std::string r;
+  r.clear();
   r.reserve(kDetailLength);
   r += '1';
   r.append(account, 0, 3).append(1, '-').append(account, 3, 3);  // bank and branch, "030-123"
@@ -115,7 +116,7 @@ int16_t Bank03Branch1353Format::WriteDetail() {
       Totals().Count() >= kMostPayments) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
-  const int16_t status = WriteRecord(DetailRecord(Header(), Detail()));
+  const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
   Totals().SetAmountTotal(Totals().AmountTotal() + amount);

@@ -34,11 +34,12 @@ void AppendField(std::string& record, const std::string& text, int n) {
   record.append(at + n - record.size(), ' ');
 }
 
-std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
+const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
+                                std::string& r) {
   const bool credit = TextToDouble(header.TransactionCode()) > 49.0;
   const std::string cents = TrimmedDigits(WholeCents(detail.AmountValue()), kCentsDigits);
   const std::string originator = Trim(Left(ToUpper(ScrubField(header.OriginatorName())), 20));
-  std::string r;
+  r.clear();
   r.reserve(kDetailLength);
   r += "D000000";
   detail.OtherPartyAccount()->AppendText18(r);  // 18 digits
@@ -83,7 +84,7 @@ int16_t Bank03Format::WriteDetail() {
   if (account_status != VEK_OK) return account_status;
   if (Detail().OtherPartyAccount()->Text().empty()) return VEK_NO_OTHER_PARTY_ACCOUNT;
   if (!FitsDigits(WholeCents(Detail().AmountValue()), kCentsDigits)) return VEK_VALUE_DOES_NOT_FIT;
-  return WriteRecord(DetailRecord(Header(), Detail()));
+  return WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
 }
 
 // Nothing is written: the layout has no trailer line.

@@ -26,9 +26,10 @@ constexpr std::size_t kDetailReserve = 148;
 
 constexpr int kFieldCount = 9;
 
-std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
+const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
+                                std::string& r) {
   const std::string& account = detail.OtherPartyAccount()->Text();
-  std::string r;
+  r.clear();
   r.reserve(kDetailReserve);
   r += AmountField(detail.Amount());  // not cut
   r += ',';
@@ -67,7 +68,7 @@ int16_t Bank06Format::WriteHeader() {
 }
 
 int16_t Bank06Format::WriteDetail() {
-  const int16_t status = WriteRecord(DetailRecord(Header(), Detail()));
+  const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   // The count is never written; past 32767 it stays there.
   CountPayment(Detail().AmountValue(), BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));

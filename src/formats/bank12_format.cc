@@ -31,9 +31,10 @@ constexpr std::size_t kDetailReserve = 224;
 constexpr int kFieldCount = 12;
 
 // `lead` is the CR LF that separates a record from the one before it, or "".
-std::string DetailRecord(BatchHeader& header, const TransactionDetail& detail, const char* lead) {
+const std::string& DetailRecord(BatchHeader& header, const TransactionDetail& detail,
+                                const char* lead, std::string& r) {
   const char* due = header.DueDate().Print();  // YYYYMMDD
-  std::string r;
+  r.clear();
   r.reserve(kDetailReserve);
   r += lead;
   AppendTrimmed(r, header.BatchDescription(), 20, ',');
@@ -92,7 +93,8 @@ int16_t Bank12Format::WriteDetail() {
   // without it would not be one of this layout's.
   const int16_t account_status = RequireOriginatorAccount();
   if (account_status != VEK_OK) return account_status;
-  const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), first_record_ ? "" : "\r\n"));
+  const int16_t status =
+      WriteRecord(DetailRecord(Header(), Detail(), first_record_ ? "" : "\r\n", RecordBuffer()));
   if (status != VEK_OK) return status;
   first_record_ = false;
   // The count is never written; past 32767 it stays there.

@@ -59,8 +59,9 @@ std::string HeaderRecord(BatchHeader& header) {
   return r + "\r\n";
 }
 
-std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
-  std::string r;
+const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
+                                std::string& r) {
+  r.clear();
   r.reserve(kRecordLength);
   r += "D0";
   detail.OtherPartyAccount()->AppendText18(r);  // 18 digits
@@ -131,7 +132,7 @@ int16_t Bank15Format::WriteDetail() {
       Totals().Count() >= kMostPayments) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
-  const int16_t status = WriteRecord(DetailRecord(Header(), Detail()));
+  const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   CountPayment(amount, DigitValue(base.back()));
   return VEK_OK;

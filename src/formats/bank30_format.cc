@@ -81,8 +81,9 @@ std::string HeaderRecord(BatchHeader& header, const std::string& time_stamp) {
   return r + "\r\n";
 }
 
-std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail, double cents) {
-  std::string r;
+const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
+                                double cents, std::string& r) {
+  r.clear();
   r.reserve(kLineLength);
   r += "D ";
   AppendPadded(r, detail.OtherPartyName(), 35);         // 35
@@ -139,7 +140,7 @@ int16_t Bank30Format::WriteDetail() {
   if (!CentsFit(amount, kCentsDigits, kCentsDigits) || Totals().Count() >= kMostPayments) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
-  const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), cents));
+  const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), cents, RecordBuffer()));
   if (status != VEK_OK) return status;
   CountPayment(amount, hash_part);
   return VEK_OK;

@@ -45,9 +45,10 @@ void AppendJustified(std::string& record, const std::string& text, int width) {
   record.insert(at, at + width - record.size(), ' ');
 }
 
-std::string DetailRecord(BatchHeader& header, const TransactionDetail& detail) {
+const std::string& DetailRecord(BatchHeader& header, const TransactionDetail& detail,
+                                std::string& r) {
   const std::string& account = detail.OtherPartyAccount()->Text();
-  std::string r;
+  r.clear();
   r.reserve(kDetailReserve);
   r += TextToDouble(header.TransactionCode()) == 52.0 ? "NPR" : "PDC";  // field 1
   r += "@NZ@";                                                          // 2
@@ -101,7 +102,7 @@ int16_t Bank31Format::WriteHeader() { return DoNothing(); }
 int16_t Bank31Format::WriteDetail() {
   if (!FitsDigits(WholeCents(Detail().AmountValue()), kCentsDigits)) return VEK_VALUE_DOES_NOT_FIT;
   Header().RollDatesForward();
-  return WriteRecord(DetailRecord(Header(), Detail()));
+  return WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
 }
 
 int16_t Bank31Format::WriteTrailer() { return DoNothing(); }

@@ -58,9 +58,9 @@ std::string HeaderRecord(const BatchHeader& header, const std::string& yymmdd) {
   return r + "\r\n";
 }
 
-std::string DetailRecord(const TransactionDetail& detail, double cents) {
+const std::string& DetailRecord(const TransactionDetail& detail, double cents, std::string& r) {
   constexpr int kWhole = std::numeric_limits<int>::max();  // not cut
-  std::string r;
+  r.clear();
   r.reserve(kDetailReserve);
   r += "2,";
   r += detail.OtherPartyAccount()->Text();  // 16 digits
@@ -103,7 +103,7 @@ int16_t Bank38Format::WriteDetail() {
       Totals().Count() >= kMostPayments) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
-  const int16_t status = WriteRecord(DetailRecord(Detail(), cents));
+  const int16_t status = WriteRecord(DetailRecord(Detail(), cents, RecordBuffer()));
   if (status != VEK_OK) return status;
   CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;

@@ -59,9 +59,9 @@ std::string SummaryRecord(BatchHeader& header, const BatchTotals& totals) {
   return r + "\r\n";
 }
 
-std::string DetailRecord(const TransactionDetail& detail, int16_t sequence) {
+const std::string& DetailRecord(const TransactionDetail& detail, int16_t sequence, std::string& r) {
   const std::string& account = detail.OtherPartyAccount()->Text();
-  std::string r;
+  r.clear();
   r.reserve(kRecordBytes);
   r += '2';
   r += PadLeft(FormatInteger(sequence, 0), 12, ' ');  // 12, space-filled
@@ -124,7 +124,7 @@ int16_t ImpFormat::WriteDetail() {
     return VEK_VALUE_DOES_NOT_FIT;
   }
   const int16_t sequence = static_cast<int16_t>(Totals().Count() + 1);
-  const int16_t status = WriteRecord(DetailRecord(Detail(), sequence));
+  const int16_t status = WriteRecord(DetailRecord(Detail(), sequence, RecordBuffer()));
   if (status != VEK_OK) return status;
   Totals().SetCount(sequence);
   Totals().SetAmountTotal(Totals().AmountTotal() + amount);

@@ -58,8 +58,9 @@ std::string HeaderRecord(BatchHeader& header) {
   return r + "\r\n";
 }
 
-std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
-  std::string r;
+const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
+                                std::string& r) {
+  r.clear();
   r.reserve(kRecordBytes);
   r += "13";
   r += detail.OtherPartyAccount()->Text();  // 16 digits
@@ -125,7 +126,7 @@ int16_t Mt9Format::WriteHeader() {
 int16_t Mt9Format::WriteDetail() {
   const double amount = Detail().AmountValue();
   if (!CentsFit(amount, kCentsDigits, kCentsDigits)) return VEK_VALUE_DOES_NOT_FIT;
-  const int16_t status = WriteRecord(DetailRecord(Header(), Detail()));
+  const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   // The layout never writes the count; it stops at the 16-bit limit.
   CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));

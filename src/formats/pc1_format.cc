@@ -45,9 +45,10 @@ std::string HeaderRecord(BatchHeader& header) {
   return r + "\r\n";
 }
 
-std::string DetailRecord(const BatchHeader& header, const TransactionDetail& detail) {
+const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
+                                std::string& r) {
   const std::string& account = detail.OtherPartyAccount()->Text();
-  std::string r;
+  r.clear();
   r.reserve(kRecordLength);
   r += "13";                                                    //   1, 2
   r.append(account, 0, 13);                                     //   3, 13
@@ -104,7 +105,7 @@ int16_t Pc1Format::WriteHeader() {
 int16_t Pc1Format::WriteDetail() {
   const double amount = Detail().AmountValue();
   if (!CentsFit(amount, kDetailCentsDigits, kTotalCentsDigits)) return VEK_VALUE_DOES_NOT_FIT;
-  const int16_t status = WriteRecord(DetailRecord(Header(), Detail()));
+  const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   Totals().SetAmountTotal(Totals().AmountTotal() + amount);
   Totals().SetHashTotal(Totals().HashTotal() +
