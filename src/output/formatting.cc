@@ -323,6 +323,16 @@ std::string ZeroFilledDigits(double value, int digits, int width) {
 std::string FormatAmount13(double value) { return PadLeft(Fixed(value, 2), 13, ' '); }
 
 std::string FormatPadded(double value, int width, bool two_decimals) {
+  // A whole number of at most `width` digits (and no sign) is written in
+  // general notation as its plain digits: only the zero fill is left to do.
+  if (!two_decimals && width > 0 && width <= 15 && !std::signbit(value) &&
+      value == std::trunc(value) && FitsDigits(value, width)) {
+    char digits[16];
+    const char* const end =
+        std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(value)).ptr;
+    std::string result(static_cast<std::size_t>(width) - (end - digits), '0');
+    return result.append(digits, static_cast<std::size_t>(end - digits));
+  }
   std::string text;
   if (two_decimals) {
     text = Fixed(value, 2);

@@ -134,6 +134,22 @@ TEST(FormattingTest, TrimmedDigitsIsFormatDigitsTrimmed) {
   }
 }
 
+// Whole numbers that fit their width take a shorter way through FormatPadded;
+// they must still read as printf's "%0*.*g" writes them.
+TEST(FormattingTest, FormatPaddedWritesWholeNumbersAsPrintfDoes) {
+  for (int width : {1, 4, 11, 15}) {
+    const double largest = std::pow(10.0, width) - 1.0;
+    for (double value : {0.0, 1.0, 9.0, 10.0, 4096.0, 12345678901.0, largest}) {
+      if (value > largest) continue;
+      char expected[32];
+      std::snprintf(expected, sizeof expected, "%0*.*g", width, width, value);
+      EXPECT_EQ(expected, FormatPadded(value, width, false)) << value << " in " << width;
+    }
+  }
+  EXPECT_EQ("-0000000000042", FormatPadded(-42.0, 14, false)) << "the sign goes first";
+  EXPECT_EQ("0000000000042.5", FormatPadded(42.5, 15, false));
+}
+
 TEST(FormattingTest, FormatIntegerFillsAndCutsOnTheRight) {
   EXPECT_EQ("1234", FormatInteger(123456, 4));
   EXPECT_EQ("42", FormatInteger(42, 0));
