@@ -32,9 +32,7 @@ std::string Field(const std::string& text, int n) {
 }
 
 // Whole cents, zero-filled on the left to n digits.
-std::string Cents(double dollars, int n) {
-  return ZeroFilledDigits(WholeCents(dollars), n, n);
-}
+std::string Cents(double dollars, int n) { return ZeroFilledDigits(WholeCents(dollars), n, n); }
 
 std::string HeaderRecord(BatchHeader& header) {
   const std::string yyyymmdd = header.DueDate().Print();

@@ -26,9 +26,7 @@ constexpr int16_t kMostPayments = 9999;  // the trailer's count has 4 digits
 constexpr int kMostDateCheck = 999;      // the header's date check has 3 digits
 
 // Whole cents, zero-filled on the left to n digits.
-std::string Cents(double dollars, int n) {
-  return ZeroFilledDigits(WholeCents(dollars), n, n);
-}
+std::string Cents(double dollars, int n) { return ZeroFilledDigits(WholeCents(dollars), n, n); }
 
 // Day + month + (year - 2000) of the date.
 int DateCheckNumber(const CalendarDate& date) {

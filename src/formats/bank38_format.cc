@@ -82,10 +82,10 @@ const std::string& DetailRecord(const TransactionDetail& detail, double cents, s
 
 std::string TrailerRecord(const BatchTotals& totals) {
   std::string r = "3";
-  r += ',' + WholeNumberText(WholeCents(totals.AmountTotal()));             // at most 20 digits
-  r += ',' + FormatInteger(totals.Count(), 0);                              // no leading zeros
-  r += ',' + ZeroFilledDigits(totals.HashTotal(), 11, 11);  // exactly 11 digits
-  return r + "\r\n";                                                        // no comma at the end
+  r += ',' + WholeNumberText(WholeCents(totals.AmountTotal()));  // at most 20 digits
+  r += ',' + FormatInteger(totals.Count(), 0);                   // no leading zeros
+  r += ',' + ZeroFilledDigits(totals.HashTotal(), 11, 11);       // exactly 11 digits
+  return r + "\r\n";                                             // no comma at the end
 }
 
 }  // namespace

@@ -47,10 +47,10 @@ const std::string& CommaDetailLine(const BatchHeader& header, const TransactionD
 }
 
 std::string CommaTrailerLine(const BatchTotals& totals) {
-  std::string r = "3";                                                      // 1
-  r += ',' + CentsText(totals.AmountTotal(), kCommaTotalCentsDigits);       // 2: no leading zeros
-  r += ',' + FormatInteger(totals.Count(), 0);                              // 3
-  r += ',' + ZeroFilledDigits(totals.HashTotal(), 11, 11);  // 4: exactly 11 digits
+  std::string r = "3";                                                 // 1
+  r += ',' + CentsText(totals.AmountTotal(), kCommaTotalCentsDigits);  // 2: no leading zeros
+  r += ',' + FormatInteger(totals.Count(), 0);                         // 3
+  r += ',' + ZeroFilledDigits(totals.HashTotal(), 11, 11);             // 4: exactly 11 digits
   return r + "\r\n";
 }
 

@@ -71,11 +71,11 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
 }
 
 std::string TrailerRecord(const BatchTotals& totals) {
-  std::string r = "1399";                                             //  1, 4
-  r += ZeroFilledDigits(totals.HashTotal(), 11, 11);  //  5, 11
-  r += Spaces(6);                                                     // 16, 6
-  r += CentsField(totals.AmountTotal(), kTotalCentsDigits);           // 22, 10
-  r += Spaces(129);                                                   // 32, 129
+  std::string r = "1399";                                    //  1, 4
+  r += ZeroFilledDigits(totals.HashTotal(), 11, 11);         //  5, 11
+  r += Spaces(6);                                            // 16, 6
+  r += CentsField(totals.AmountTotal(), kTotalCentsDigits);  // 22, 10
+  r += Spaces(129);                                          // 32, 129
   return r + "\r\n";
 }
 

@@ -443,8 +443,7 @@ void ScrubInPlace(char* at, std::string::size_type length, char separator) {
 // Appends text[first, end) as ScrubField writes it, space-filled on the right
 // to `width` characters when it is shorter.
 void AppendScrubbed(std::string& record, const std::string& text, std::string::size_type first,
-                    std::string::size_type end, char separator,
-                    std::string::size_type width = 0) {
+                    std::string::size_type end, char separator, std::string::size_type width = 0) {
   const std::string::size_type at = record.size();
   const std::string::size_type length = end - first;
   if (length < width) {

@@ -118,9 +118,9 @@ TEST(FormattingTest, FormatDigitsWritesTwelveSignificantDigits) {
 // TrimmedDigits skips the padding for whole numbers; for every value and width
 // it must give what trimming FormatDigits gives.
 TEST(FormattingTest, TrimmedDigitsIsFormatDigitsTrimmed) {
-  const double values[] = {0.0,           -0.0,          1.0,   42.0,   -7.0,      123456.0,
-                           99999999999.0, 999999999999.0, 1e12, 1e15,   123.456,   0.05,
-                           28.999999999999996, 2500000000.0, -1e13, 1e300};
+  const double values[] = {0.0,   -0.0, 1.0,     42.0, -7.0,  123456.0,           99999999999.0,
+                           1e12,  1e15, 123.456, 0.05, -1e13, 28.999999999999996, 999999999999.0,
+                           2.5e9, 1e300};
   for (double value : values) {
     for (int width : {-3, 0, 1, 4, 10, 11, 12, 15}) {
       EXPECT_EQ(Trim(FormatDigits(value, width)), TrimmedDigits(value, width))
@@ -187,8 +187,8 @@ TEST(FormattingTest, AppendingAFieldGivesTheBytesOfTheHelpers) {
                                "Line\r\nBreak Ltd",
                                "exactly8",
                                "01234567\rfedcba9876543210",  // a line break after 8 bytes
-                               "a\rb",                         // shorter than 8, a break inside
-                               "0123456789a,b@c\nd",           // breaks in the last part of 8
+                               "a\rb",                        // shorter than 8, a break inside
+                               "0123456789a,b@c\nd",          // breaks in the last part of 8
                                "0123456789abcdefghij,klmnop@qrstuvwxyz\n",
                                "tab\tinside\t",
                                "\xA0high bytes\xA0",
