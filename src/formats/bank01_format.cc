@@ -19,9 +19,6 @@ namespace vekturo {
 
 namespace {
 
-// Longest trailer: "3," + 12 digits + "," + 5 digits + "," + 11 digits + CR LF.
-constexpr uint32_t kTrailerTail = 64;
-
 std::string HeaderRecord(BatchHeader& header) {
   std::string r = "1,,,,,,";
   r += std::string(header.DueDate().Print()) + ",";
@@ -54,21 +51,13 @@ int16_t Bank01Format::WriteTrailer() { return WriteRecord(CommaTrailerLine(Total
 // Reads only the file's tail: the trailer is its last line. The next record
 // overwrites the old trailer from its first byte.
 int16_t Bank01Format::ResumeFile() {
-  const uint32_t size = Stream().Size();
-  if (size == 0xFFFFFFFFu || size < 4) return VEK_WRITE_FAILED;
-  const uint32_t tail_size = size < kTrailerTail ? size : kTrailerTail;
   std::string tail;
-  if (ReadAt(size - tail_size, tail_size, tail) != VEK_OK) return VEK_WRITE_FAILED;
-  if (tail.compare(tail.size() - 2, 2, "\r\n") != 0) return VEK_WRITE_FAILED;
-  const std::string::size_type line_end = tail.size() - 2;
-  const std::string::size_type previous_lf = tail.rfind('\n', line_end - 1);
-  if (previous_lf == std::string::npos && tail_size < size) return VEK_WRITE_FAILED;  // too long
-  const std::string::size_type line_start = previous_lf == std::string::npos ? 0 : previous_lf + 1;
-  BatchTotals restored;
-  if (!ParseCommaTrailerLine(tail.substr(line_start, line_end - line_start), restored))
-    return VEK_WRITE_FAILED;
-  Totals() = restored;
-  return Stream().Seek(0, static_cast<int32_t>(size - tail_size + line_start));
+  uint32_t offset = 0;
+  if (ReadTail(kCommaTrailerTail, tail, offset) != VEK_OK) return VEK_WRITE_FAILED;
+  const std::string::size_type trailer =
+      FindCommaTrailer(tail, offset == 0, /*trailer_may_stand_alone=*/true, Totals());
+  if (trailer == std::string::npos) return VEK_WRITE_FAILED;
+  return Stream().Seek(0, static_cast<int32_t>(offset + trailer));
 }
 
 }  // namespace vekturo

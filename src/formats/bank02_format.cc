@@ -31,9 +31,6 @@ namespace vekturo {
 
 namespace {
 
-// Longest trailer: "3," + 12 digits + "," + 5 digits + "," + 11 digits + CR LF.
-constexpr uint32_t kCommaTrailerTail = 64;
-
 constexpr int kFixedCentsDigits = 11;
 constexpr int16_t kFixedMostPayments = 9999;
 constexpr int kCustomerNumberWidth = 4;
@@ -191,17 +188,13 @@ int16_t Bank02Format::ResumeFile() {
 // one other line. The next record overwrites the old trailer from its first
 // byte.
 int16_t Bank02Format::ResumeCommaSeparated() {
-  const uint32_t size = Stream().Size();
-  if (size == 0xFFFFFFFFu || size < 4) return VEK_WRITE_FAILED;
-  const uint32_t tail_size = size < kCommaTrailerTail ? size : kCommaTrailerTail;
   std::string tail;
-  if (ReadAt(size - tail_size, tail_size, tail) != VEK_OK) return VEK_WRITE_FAILED;
-  if (tail.compare(tail.size() - 2, 2, "\r\n") != 0) return VEK_WRITE_FAILED;
-  const std::string::size_type previous_lf = tail.rfind('\n', tail.size() - 3);
-  if (previous_lf == std::string::npos) return VEK_WRITE_FAILED;  // too long, or alone
-  const std::string line = tail.substr(previous_lf + 1, tail.size() - 2 - (previous_lf + 1));
-  if (!ParseCommaTrailerLine(line, Totals())) return VEK_WRITE_FAILED;
-  return Stream().Seek(0, static_cast<int32_t>(size - tail_size + previous_lf + 1));
+  uint32_t offset = 0;
+  if (ReadTail(kCommaTrailerTail, tail, offset) != VEK_OK) return VEK_WRITE_FAILED;
+  const std::string::size_type trailer =
+      FindCommaTrailer(tail, offset == 0, /*trailer_may_stand_alone=*/false, Totals());
+  if (trailer == std::string::npos) return VEK_WRITE_FAILED;
+  return Stream().Seek(0, static_cast<int32_t>(offset + trailer));
 }
 
 // A file of this layout is a 25-byte header, 162-byte details and a 22-byte

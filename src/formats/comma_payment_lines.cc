@@ -80,4 +80,21 @@ bool ParseCommaTrailerLine(const std::string& line, BatchTotals& totals) {
   return true;
 }
 
+std::string::size_type FindCommaTrailer(const std::string& tail, bool tail_is_whole_file,
+                                        bool trailer_may_stand_alone, BatchTotals& totals) {
+  if (tail.size() < 4 || tail.compare(tail.size() - 2, 2, "\r\n") != 0) return std::string::npos;
+  const std::string::size_type line_end = tail.size() - 2;
+  const std::string::size_type previous_lf = tail.rfind('\n', line_end - 1);
+  std::string::size_type line_start = previous_lf + 1;
+  if (previous_lf == std::string::npos) {
+    // A line longer than the tail is no trailer; one alone in its file may be.
+    if (!tail_is_whole_file || !trailer_may_stand_alone) return std::string::npos;
+    line_start = 0;
+  }
+  if (!ParseCommaTrailerLine(tail.substr(line_start, line_end - line_start), totals)) {
+    return std::string::npos;
+  }
+  return line_start;
+}
+
 }  // namespace vekturo

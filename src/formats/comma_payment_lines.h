@@ -41,4 +41,16 @@ std::string CommaTrailerLine(const BatchTotals& totals);
 // within kCommaMostPayments and an 11-digit hash.
 bool ParseCommaTrailerLine(const std::string& line, BatchTotals& totals);
 
+// How many of a file's last bytes hold its trailer, whatever the totals: the
+// longest is "3," + 12 digits + "," + 5 digits + "," + 11 digits + CR LF.
+constexpr uint32_t kCommaTrailerTail = 64;
+
+// Finds the trailer that ends `tail`, the last bytes of a file: its last line,
+// ended by CR LF, read by ParseCommaTrailerLine into `totals`. Returns where in
+// `tail` the trailer starts, or npos (totals untouched) when there is none. The
+// trailer may be the file's first line only when `tail_is_whole_file` and
+// `trailer_may_stand_alone`.
+std::string::size_type FindCommaTrailer(const std::string& tail, bool tail_is_whole_file,
+                                        bool trailer_may_stand_alone, BatchTotals& totals);
+
 }  // namespace vekturo

@@ -62,6 +62,13 @@ int16_t BankFormat::ReadAt(uint32_t offset, uint32_t count, std::string& bytes) 
   return VEK_OK;
 }
 
+int16_t BankFormat::ReadTail(uint32_t most, std::string& tail, uint32_t& offset) {
+  const uint32_t size = Stream().Size();
+  if (size == 0xFFFFFFFFu) return VEK_WRITE_FAILED;
+  offset = size > most ? size - most : 0;
+  return ReadAt(offset, size - offset, tail);
+}
+
 int16_t BankFormat::ReadLineEndingAt(uint32_t end, std::string& line, uint32_t& start) {
   constexpr uint32_t kPiece = 256;
   start = end;

@@ -47,6 +47,10 @@ class BankFormat {
   std::string& RecordBuffer() { return record_buffer_; }
   // Reads exactly `count` bytes at `offset`; 13 when they are not all there.
   int16_t ReadAt(uint32_t offset, uint32_t count, std::string& bytes);
+  // Reads the file's last `most` bytes (all of a smaller file) into `tail`;
+  // `offset` gets where they start, 0 when `tail` is the whole file. 13 when
+  // the size or the bytes cannot be read.
+  int16_t ReadTail(uint32_t most, std::string& tail, uint32_t& offset);
   // The line that ends just before byte `end`: from the byte after the last
   // line feed before `end` (or from the start of the file) up to `end`, and
   // where it starts. Searches backwards in small pieces, so that only that

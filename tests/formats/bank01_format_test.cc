@@ -127,6 +127,18 @@ TEST_F(Bank01FormatTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
   }
 }
 
+TEST_F(Bank01FormatTest, TrailerAloneInItsFileIsContinuedFromTheStart) {
+  // The trailer restores the totals and is overwritten from its first byte.
+  testing::WriteFile(folder_.File("one.txt"), "3,1300,2,62800246904\r\n");
+  Set(VEK_PROP_CREATE_NEW_FILE, "F");
+  WriteOnePayment("0.70", "12-3140-0123452-00", "");
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  EXPECT_EQ(
+      "2,1231400123452000,50,70,,,,,,,,,\r\n"
+      "3,1370,3,94200370356\r\n",
+      ReadFile(OutputPath()));
+}
+
 TEST_F(Bank01FormatTest, EmptyExistingFileGetsAHeader) {
   testing::ExpectEmptyFileWrittenAsNew(Batch(), folder_.Path(), kSmallBatch);
 }
