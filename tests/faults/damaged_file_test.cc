@@ -63,13 +63,7 @@ class DamagedFileTest : public testing::BatchTest,
   DamagedFileTest() : layout_(GetParam()), batch_(layout_.Batch()) {}
 
   void Configure(bool continue_file) {
-    VekResetAllProperties();
-    testing::SetAll({{VEK_PROP_OUTPUT_FOLDER, folder_.Path()},
-                     {VEK_PROP_BANK_OWN_LAYOUT, batch_.own_layout},
-                     {VEK_PROP_CREATE_NEW_FILE, continue_file ? "F" : "T"},
-                     {VEK_PROP_ORIGINATOR_ACCOUNT, batch_.originator_account}});
-    testing::SetAll(batch_.header);
-    testing::SetAll({{VEK_PROP_FILE_NAME, batch_.file_name}});
+    testing::StartRun(batch_, folder_.Path(), continue_file);
     path_ = OutputPath();
   }
 

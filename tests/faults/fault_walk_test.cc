@@ -100,13 +100,7 @@ class FaultWalkTest : public testing::BatchTest, public ::testing::WithParamInte
   // A fresh context with the batch's properties; property 4 "F" continues the
   // file.
   void Configure(bool continue_file) {
-    VekResetAllProperties();
-    testing::SetAll({{VEK_PROP_OUTPUT_FOLDER, folder_.Path()},
-                     {VEK_PROP_BANK_OWN_LAYOUT, batch_.own_layout},
-                     {VEK_PROP_CREATE_NEW_FILE, continue_file ? "F" : "T"},
-                     {VEK_PROP_ORIGINATOR_ACCOUNT, batch_.originator_account}});
-    testing::SetAll(batch_.header);
-    testing::SetAll({{VEK_PROP_FILE_NAME, batch_.file_name}});
+    testing::StartRun(batch_, folder_.Path(), continue_file);
     path_ = OutputPath();
   }
 
