@@ -1,6 +1,7 @@
 // The layout writer interface: one class per bank layout, in src/formats/.
-// A writer keeps nothing between calls; what a file needs from call to call
-// lives in the batch context (header, detail, totals, switches).
+// What a file needs from call to call lives in the batch context (header,
+// detail, totals, switches); a writer keeps only storage to build records in
+// (and bank 12 whether its first record is written).
 #pragma once
 
 #include <cstdint>
