@@ -59,3 +59,10 @@ option --from-account: \"11-5000-0123468-00\": the library has no batch layout f
 none/pay.txt: no file written.
 ")
 expect_folder(none)
+
+# Every folder made for a batch that is not written goes again, not only the
+# innermost one.
+run_vekbatch(write --from-account 11-5000-0123468-00 --file pay.txt --folder made/of/three
+  first_half.csv)
+expect_exit(1)
+expect_folder(made)
