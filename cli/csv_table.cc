@@ -62,7 +62,15 @@ bool ParseCsv(std::string_view text, CsvTable* table, CsvError* error) {
   int line = 1;
   // One byte at a time, so that every record knows the line it starts on,
   // also when a quoted field before it held line breaks.
-  for (char c : text) {
+  for (size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    // A NUL would silently end the text when it reaches the library, so a
+    // field after it would be written cut short.
+    if (c == '\0') {
+      error->line = line;
+      error->message = "holds a NUL byte, which no text may hold: it is not a CSV text file";
+      return false;
+    }
     if (!collector.record_open && !SkippedBeforeRecord(c)) {
       collector.record_open = true;
       collector.start_line = line;
@@ -75,7 +83,8 @@ bool ParseCsv(std::string_view text, CsvTable* table, CsvError* error) {
                            : "the file cannot be read as CSV";
       return false;
     }
-    if (c == '\n') ++line;
+    // A lone CR ends a line as LF and CR LF do.
+    if (c == '\n' || (c == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'))) ++line;
   }
   if (csv_fini(parser.get(), OnField, OnRecordEnd, &collector) != 0) {
     error->line = collector.start_line;
