@@ -227,6 +227,12 @@ void SetHeader(const WriteOptions& options, Report* report) {
       report->Option(setting.option, *setting.value,
                      StatusText(status, PropertySet(setting.property)));
   }
+  // Bank 02's fixed-width layout names the file from the customer number.
+  const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
+  if (options.customer_number && file_name.find_first_of("/\\") != std::string::npos)
+    report->Option("--customer-number", *options.customer_number,
+                   "this layout names the file " + Quoted(file_name) +
+                       " from the customer number, and a file name cannot hold / or \\");
 }
 
 // Sets one payment's detail properties; returns false after reporting every
