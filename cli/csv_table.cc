@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <ios>
 #include <iterator>
 
 namespace vekbatch {
@@ -103,10 +104,17 @@ bool ReadCsvFile(const std::string& path, CsvTable* table, CsvError* error) {
     error->message = std::string("cannot be read: ") + std::strerror(errno);
     return false;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    // A read that fails (a folder given as the file, say) throws from the
+    // stream buffer.
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    in.setstate(std::ios::badbit);
+  }
   if (in.bad()) {
     error->line = 0;
-    error->message = "cannot be read";
+    error->message = std::string("cannot be read: ") + std::strerror(errno);
     return false;
   }
   return ParseCsv(text, table, error);

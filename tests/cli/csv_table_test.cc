@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -100,12 +101,16 @@ TEST(CsvTableTest, MisplacedQuotesAreRefusedWithTheirLine) {
   }
 }
 
-TEST(CsvTableTest, AMissingFileIsReportedWithoutALine) {
-  CsvTable table;
-  CsvError error;
-  EXPECT_FALSE(ReadCsvFile("no/such/folder/payments.csv", &table, &error));
-  EXPECT_EQ(0, error.line);
-  EXPECT_NE(std::string::npos, error.message.find("cannot be read"));
+TEST(CsvTableTest, AFileThatCannotBeReadIsReportedWithoutALine) {
+  for (const std::string& path : {std::string("no/such/folder/payments.csv"),
+                                  std::filesystem::temp_directory_path().string()}) {
+    SCOPED_TRACE(path);
+    CsvTable table;
+    CsvError error;
+    EXPECT_FALSE(ReadCsvFile(path, &table, &error));
+    EXPECT_EQ(0, error.line);
+    EXPECT_NE(std::string::npos, error.message.find("cannot be read"));
+  }
 }
 
 }  // namespace
