@@ -19,7 +19,14 @@ std::string Quoted(const std::string& value) {
         quoted += "\\\"";
         break;
       default:
-        quoted += c;
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+          constexpr char kHex[] = "0123456789abcdef";
+          quoted += "\\x";
+          quoted += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+          quoted += kHex[c & 0xF];
+        } else {
+          quoted += c;
+        }
     }
   }
   return quoted + "\"";

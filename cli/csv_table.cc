@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <ios>
 #include <iterator>
 
 namespace vekbatch {
@@ -62,7 +63,15 @@ bool ParseCsv(std::string_view text, CsvTable* table, CsvError* error) {
   int line = 1;
   // One byte at a time, so that every record knows the line it starts on,
   // also when a quoted field before it held line breaks.
-  for (char c : text) {
+  for (size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    // A NUL would silently end the text when it reaches the library, so a
+    // field after it would be written cut short.
+    if (c == '\0') {
+      error->line = line;
+      error->message = "holds a NUL byte, which no text may hold: it is not a CSV text file";
+      return false;
+    }
     if (!collector.record_open && !SkippedBeforeRecord(c)) {
       collector.record_open = true;
       collector.start_line = line;
@@ -75,7 +84,8 @@ bool ParseCsv(std::string_view text, CsvTable* table, CsvError* error) {
                            : "the file cannot be read as CSV";
       return false;
     }
-    if (c == '\n') ++line;
+    // A lone CR ends a line as LF and CR LF do.
+    if (c == '\n' || (c == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'))) ++line;
   }
   if (csv_fini(parser.get(), OnField, OnRecordEnd, &collector) != 0) {
     error->line = collector.start_line;
@@ -94,10 +104,17 @@ bool ReadCsvFile(const std::string& path, CsvTable* table, CsvError* error) {
     error->message = std::string("cannot be read: ") + std::strerror(errno);
     return false;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    // A read that fails (a folder given as the file, say) throws from the
+    // stream buffer.
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    in.setstate(std::ios::badbit);
+  }
   if (in.bad()) {
     error->line = 0;
-    error->message = "cannot be read";
+    error->message = std::string("cannot be read: ") + std::strerror(errno);
     return false;
   }
   return ParseCsv(text, table, error);

@@ -26,8 +26,9 @@ struct CsvError {
 // commas, line breaks and doubled quotes (""); records end with CR LF or LF,
 // and the last one may have no line end. A UTF-8 byte-order mark at the start
 // is skipped, blank lines are skipped, and spaces and tabs around an unquoted
-// field are dropped (inside quotes they stay). A quote anywhere else is an
-// error, reported with the line it stands on.
+// field are dropped (inside quotes they stay). A quote anywhere else, and a
+// NUL byte anywhere, is an error, reported with the line it stands on. Lines
+// are counted at each LF, CR LF or lone CR.
 bool ParseCsv(std::string_view text, CsvTable* table, CsvError* error);
 
 // Reads the whole file and parses it as ParseCsv does.

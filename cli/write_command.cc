@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -224,6 +227,12 @@ void SetHeader(const WriteOptions& options, Report* report) {
       report->Option(setting.option, *setting.value,
                      StatusText(status, PropertySet(setting.property)));
   }
+  // Bank 02's fixed-width layout names the file from the customer number.
+  const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
+  if (options.customer_number && file_name.find_first_of("/\\") != std::string::npos)
+    report->Option("--customer-number", *options.customer_number,
+                   "this layout names the file " + Quoted(file_name) +
+                       " from the customer number, and a file name cannot hold / or \\");
 }
 
 // Sets one payment's detail properties; returns false after reporting every
@@ -289,23 +298,37 @@ class StagingFolder {
   fs::path path_;
 };
 
-// Removes the folder this run created for the batch, unless the batch was
-// written into it.
+// Makes the batch's folder and every missing folder above it; removes them
+// all again, deepest first, unless the batch was written into the folder.
 class CreatedFolder {
  public:
   CreatedFolder() = default;
   CreatedFolder(const CreatedFolder&) = delete;
   CreatedFolder& operator=(const CreatedFolder&) = delete;
   ~CreatedFolder() {
-    if (keep_ || path_.empty()) return;
+    if (keep_) return;
     std::error_code ignored;
-    fs::remove(path_, ignored);  // removes only an empty folder
+    for (const fs::path& path : created_) fs::remove(path, ignored);  // only empty folders go
   }
-  void Set(fs::path path) { path_ = std::move(path); }
+  bool Create(const fs::path& folder, std::error_code* error) {
+    std::vector<fs::path> missing;
+    for (fs::path path = folder; !path.empty() && !fs::exists(path, *error);
+         path = path.parent_path()) {
+      missing.push_back(path);
+      if (path == path.parent_path()) break;
+    }
+    for (auto path = missing.rbegin(); path != missing.rend(); ++path) {
+      if (fs::create_directory(*path, *error))
+        created_.insert(created_.begin(), *path);
+      else if (*error)
+        return false;
+    }
+    return true;
+  }
   void Keep() { keep_ = true; }
 
  private:
-  fs::path path_;
+  std::vector<fs::path> created_;  // deepest first
   bool keep_ = false;
 };
 
@@ -340,13 +363,24 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
   std::string folder_text = options.folder;
   if (fs::path::preferred_separator == '/')
     std::replace(folder_text.begin(), folder_text.end(), '\\', '/');
-  const fs::path folder = folder_text.empty() ? fs::path(".") : fs::path(folder_text);
+  fs::path folder = folder_text.empty() ? fs::path(".") : fs::path(folder_text);
   const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
-  const fs::path target = folder / file_name;
+  fs::path target = folder / file_name;
   const std::string shown =
       folder_text.empty() ? file_name : (fs::path(folder_text) / file_name).string();
 
   std::error_code error;
+  // A batch file reached through a symbolic link is written where the link
+  // leads, as the library would write it, and the link stays.
+  if (fs::is_symlink(target, error)) {
+    target = fs::canonical(target, error);
+    if (error) {
+      err << shown << ": is a symbolic link to a file that cannot be reached: " << error.message()
+          << '\n';
+      return 1;
+    }
+    folder = target.parent_path();
+  }
   const char* const nothing_changed =
       fs::exists(target, error) ? " was left as it was.\n" : ": no file written.\n";
   if (SamePath(target, options.payments_path)) {
@@ -358,14 +392,25 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
     err << shown << ": is a folder, not a batch file\n";
     return 1;
   }
-  CreatedFolder created_folder;
-  if (!fs::exists(folder, error)) {
-    if (!fs::create_directories(folder, error)) {
-      err << "option --folder: " << Quoted(options.folder)
-          << ": the folder cannot be created: " << error.message() << '\n';
+  // The finished batch replaces an existing file by a rename, which needs no
+  // right to write to that file; the library itself would have to open it.
+  // So a file that may not be written is refused here, and one that may
+  // keeps its permissions.
+  const bool target_exists = fs::is_regular_file(target, error);
+  if (target_exists) {
+    std::FILE* file = std::fopen(target.string().c_str(), "r+b");
+    if (file == nullptr) {
+      err << shown << ": cannot be written: " << std::strerror(errno) << '\n'
+          << shown << nothing_changed;
       return 1;
     }
-    created_folder.Set(folder);
+    std::fclose(file);
+  }
+  CreatedFolder created_folder;
+  if (!created_folder.Create(folder, &error)) {
+    err << "option --folder: " << Quoted(options.folder)
+        << ": the folder cannot be created: " << error.message() << '\n';
+    return 1;
   }
   StagingFolder staging;
   if (!staging.Create(folder, &error)) {
@@ -436,7 +481,8 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
     return 1;
   }
 
-  fs::rename(staged, target, error);
+  if (target_exists) fs::permissions(staged, fs::status(target, error).permissions(), error);
+  if (!error) fs::rename(staged, target, error);
   if (error) {
     err << shown << ": the finished batch cannot be moved into place: " << error.message() << '\n'
         << shown << nothing_changed;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ TEST(CsvTableTest, ParsesQuotingAndLineEndsAsRfc4180) {
        "account,amount\n",
        {{1, {"account", "amount"}}}},
       {"blank lines are skipped but counted", "a\n\n  \n\r\nb\n", {{1, {"a"}}, {5, {"b"}}}},
+      {"a lone CR ends a line too",
+       "a\rb\r\rc\r\n\"x\ry\"\rd",
+       {{1, {"a"}}, {2, {"b"}}, {4, {"c"}}, {5, {"x\ry"}}, {7, {"d"}}}},
       {"blanks around an unquoted field go, inside quotes they stay",
        " a , \"  b  \" \n",
        {{1, {"a", "  b  "}}}},
@@ -84,6 +88,8 @@ TEST(CsvTableTest, MisplacedQuotesAreRefusedWithTheirLine) {
       {"text after a closing quote", "a,b\n\"q\"x,2\n", 2, "out of place"},
       {"a quote never closed is reported where its record starts", "a,b\n\"open,2\n3,4\n", 2,
        "not closed"},
+      {"a NUL byte, which would cut the field short", std::string("a,b\n1,2\n10.00\0zz,3\n", 19), 3,
+       "NUL"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.why);
@@ -95,12 +101,16 @@ TEST(CsvTableTest, MisplacedQuotesAreRefusedWithTheirLine) {
   }
 }
 
-TEST(CsvTableTest, AMissingFileIsReportedWithoutALine) {
-  CsvTable table;
-  CsvError error;
-  EXPECT_FALSE(ReadCsvFile("no/such/folder/payments.csv", &table, &error));
-  EXPECT_EQ(0, error.line);
-  EXPECT_NE(std::string::npos, error.message.find("cannot be read"));
+TEST(CsvTableTest, AFileThatCannotBeReadIsReportedWithoutALine) {
+  for (const std::string& path : {std::string("no/such/folder/payments.csv"),
+                                  std::filesystem::temp_directory_path().string()}) {
+    SCOPED_TRACE(path);
+    CsvTable table;
+    CsvError error;
+    EXPECT_FALSE(ReadCsvFile(path, &table, &error));
+    EXPECT_EQ(0, error.line);
+    EXPECT_NE(std::string::npos, error.message.find("cannot be read"));
+  }
 }
 
 }  // namespace

@@ -30,3 +30,64 @@ out/damaged.txt was left as it was.
 ")
 expect_unchanged(out/damaged.txt)
 expect_folder(out batch.txt damaged.txt)
+
+# The finished batch is renamed into place; what it replaces keeps what the
+# library, writing the file itself, would keep. The rest of this case needs
+# POSIX links and permissions.
+if(WINDOWS)
+  return()
+endif()
+
+# A batch file reached through a link is continued where the link leads; the
+# link stays a link.
+run_vekbatch(write --from-account 01-1840-0219931-00 --process-date 20490314 --due-date 20490315
+  --folder linked --file real first_half.csv)
+expect_exit(0)
+file(CREATE_LINK ../linked/real.txt ${WORK}/out/link.txt SYMBOLIC)
+run_vekbatch(write ${batch} --file link --append second_half.csv)
+expect_exit(0)
+expect_stdout("Added 2 payments, total 1075.25, to out/link.txt (layout bank 01)\n")
+if(NOT IS_SYMLINK ${WORK}/out/link.txt)
+  case_fail("out/link.txt is no longer a link")
+endif()
+expect_file(linked/real.txt ${GOLDEN}/appended_bank01.txt)
+expect_folder(linked real.txt)
+
+# A file readable only by its owner stays so when a new batch replaces it.
+file(WRITE ${WORK}/out/private.txt "an older batch\r\n")
+file(CHMOD ${WORK}/out/private.txt PERMISSIONS OWNER_READ OWNER_WRITE)
+run_vekbatch(write ${batch} --file private first_half.csv)
+expect_exit(0)
+execute_process(COMMAND stat -c %a ${WORK}/out/private.txt OUTPUT_VARIABLE mode
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT mode STREQUAL "600")
+  case_fail("out/private.txt has mode ${mode} after it was replaced, expected 600")
+endif()
+
+# A file the user may not write is not replaced, though its folder may be
+# written. Root may write any file, so a root run checks as nobody.
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(as_user "")
+if(uid STREQUAL "0")
+  find_program(SETPRIV setpriv)
+  if(NOT SETPRIV)
+    return()
+  endif()
+  set(as_user ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups)
+endif()
+file(MAKE_DIRECTORY ${WORK}/shared)
+file(CHMOD ${WORK}/shared PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+  GROUP_WRITE GROUP_EXECUTE WORLD_READ WORLD_WRITE WORLD_EXECUTE)
+file(WRITE ${WORK}/shared/sent.txt "a batch already sent\r\n")
+file(CHMOD ${WORK}/shared/sent.txt PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
+remember(shared/sent.txt)
+set(EMULATOR ${as_user} ${EMULATOR})
+run_vekbatch(write --from-account 01-1840-0219931-00 --process-date 20490314 --file sent
+  --folder shared first_half.csv)
+expect_exit(1)
+expect_stderr("\
+shared/sent.txt: cannot be written: Permission denied
+shared/sent.txt was left as it was.
+")
+expect_unchanged(shared/sent.txt)
+expect_folder(shared sent.txt)

@@ -59,3 +59,21 @@ option --from-account: \"11-5000-0123468-00\": the library has no batch layout f
 none/pay.txt: no file written.
 ")
 expect_folder(none)
+
+# Every folder made for a batch that is not written goes again, not only the
+# innermost one.
+run_vekbatch(write --from-account 11-5000-0123468-00 --file pay.txt --folder made/of/three
+  first_half.csv)
+expect_exit(1)
+expect_folder(made)
+
+# Bank 02's fixed-width layout names the file from the customer number's last
+# four characters; a separator among them is the customer number's fault.
+run_vekbatch(write --from-account 02-0123-0456788-012 --alternative-layout --customer-number 1/..
+  --file pay --folder sub first_half.csv)
+expect_exit(1)
+expect_stderr("\
+option --customer-number: \"1/..\": this layout names the file \"ptmd1/..dat\" from the customer number, and a file name cannot hold / or \\
+No file written: 1 option refused.
+")
+expect_folder(sub)
