@@ -476,6 +476,7 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
   }
   status = VekAddTrailer();
   if (status != VEK_OK) {
+    VekResetAllProperties();  // a failed trailer leaves the file open; it goes with the folder
     err << shown << ": " << StatusText(status, {StatusSource::kAddTrailer, 0, false}) << '\n'
         << shown << nothing_changed;
     return 1;
