@@ -50,7 +50,7 @@ class FileStream {
   // current position (any other origin counts as 0). A position before the
   // start fails (13) and leaves the position where it was.
   virtual int16_t Seek(int origin, int32_t distance) = 0;
-  // Stores the current position.
+  // Stores the current position; fails (13) when it does not fit 32 bits.
   virtual int16_t Tell(uint32_t& position) = 0;
   // Cuts the file to `size` bytes and puts the position there. Used to take
   // back a record that did not reach the file whole.
@@ -63,7 +63,7 @@ class FileStream {
   virtual int16_t GetTime(int16_t* year, int16_t* month, int16_t* day, int16_t* hour,
                           int16_t* minute, int16_t* second) = 0;
   // Size of the file in bytes; the system's failure value (0xFFFFFFFF) for a
-  // closed stream. Records nothing.
+  // closed stream and for a file too large for 32 bits. Records nothing.
   virtual uint32_t Size() = 0;
 };
 

@@ -19,6 +19,9 @@ namespace {
 
 constexpr int16_t kOk = 0;
 constexpr int16_t kFailed = 13;
+// Sizes and positions are 32-bit; beyond that there is no size to tell.
+constexpr uint64_t kLargest32 = std::numeric_limits<uint32_t>::max();
+constexpr uint32_t kNoSize = 0xFFFFFFFFu;
 
 void RecordSystemError(const std::weak_ptr<LastError>& owner) {
   const int code = errno;
@@ -83,7 +86,7 @@ class PosixFileStream : public FileStream {
     const uint64_t base = origin == 1 ? size_ : origin == 2 ? position_ : 0;
     // Positions are 32-bit, as in the files the layouts resume.
     const int64_t target = static_cast<int64_t>(base) + distance;
-    if (target < 0 || target > static_cast<int64_t>(std::numeric_limits<uint32_t>::max())) {
+    if (target < 0 || target > static_cast<int64_t>(kLargest32)) {
       errno = EINVAL;
       return Fail();
     }
@@ -93,6 +96,10 @@ class PosixFileStream : public FileStream {
 
   int16_t Tell(uint32_t& position) override {
     if (descriptor_ < 0) return FailClosed();
+    if (position_ > kLargest32) {
+      errno = EOVERFLOW;
+      return Fail();
+    }
     position = static_cast<uint32_t>(position_);
     return kOk;
   }
@@ -129,7 +136,8 @@ class PosixFileStream : public FileStream {
   }
 
   uint32_t Size() override {
-    if (descriptor_ < 0) return 0xFFFFFFFFu;
+    // Cut to 32 bits, a file of 4 GiB would pass for an empty one.
+    if (descriptor_ < 0 || size_ > kLargest32) return kNoSize;
     return static_cast<uint32_t>(size_);
   }
 

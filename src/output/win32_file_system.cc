@@ -84,8 +84,16 @@ class Win32FileStream : public FileStream {
 
   int16_t Tell(uint32_t& position) override {
     if (handle_ == INVALID_HANDLE_VALUE) return FailClosed();
-    const DWORD at = ::SetFilePointer(handle_, 0, nullptr, FILE_CURRENT);
-    if (at == INVALID_SET_FILE_POINTER) return Fail();
+    // Asked with its high part, a position past 4 GiB is seen, not cut to its
+    // low part.
+    LONG high = 0;
+    ::SetLastError(NO_ERROR);
+    const DWORD at = ::SetFilePointer(handle_, 0, &high, FILE_CURRENT);
+    if (at == INVALID_SET_FILE_POINTER && ::GetLastError() != NO_ERROR) return Fail();
+    if (high != 0) {
+      ::SetLastError(ERROR_ARITHMETIC_OVERFLOW);
+      return Fail();
+    }
     position = at;
     return kOk;
   }
@@ -132,7 +140,10 @@ class Win32FileStream : public FileStream {
 
   uint32_t Size() override {
     if (handle_ == INVALID_HANDLE_VALUE) return INVALID_FILE_SIZE;
-    return ::GetFileSize(handle_, nullptr);
+    // The low part alone of a file of 4 GiB would read 0: an empty file.
+    DWORD high = 0;
+    const DWORD low = ::GetFileSize(handle_, &high);
+    return high != 0 ? INVALID_FILE_SIZE : low;
   }
 
  private:

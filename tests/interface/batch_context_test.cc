@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <fstream>
+
 #include "support/batch_writer.h"
 #include "support/faulty_file_system.h"
 #include "support/layout_checks.h"
@@ -60,6 +63,31 @@ TEST_F(BatchContextTest, ContinuingAMissingFileCreatesIt) {
   ASSERT_EQ(VEK_OK, VekAddHeader());
   ASSERT_EQ(VEK_OK, VekAddTrailer());
   EXPECT_EQ("1,,,,,,20900615,20900615,\r\n3,0,0,00000000000\r\n", File());
+}
+
+TEST_F(BatchContextTest, FileTooLargeToMeasureIsNotContinued) {
+  // A file of 4 GiB must not pass for an empty one and get a new header over
+  // its first record.
+  const std::string first_record = "2,1231400123452000,50,100,,,,,,,,,\r\n";
+  {
+    std::unique_ptr<FileStream> file = MakePlatformFileSystem()->Create(folder_.File("pay.txt"));
+    ASSERT_NE(nullptr, file);
+    ASSERT_EQ(0, file->Write(first_record));
+    ASSERT_EQ(0, file->Seek(0, INT32_MAX));
+    ASSERT_EQ(0, file->Seek(2, INT32_MAX));
+    ASSERT_EQ(0, file->Write("\r\n"));
+    ASSERT_EQ(0, file->Close());
+  }
+  StartBatch("F");
+  EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
+  SetPayment("1.00");
+  EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail());
+  std::ifstream file(folder_.File("pay.txt"), std::ios::binary);
+  std::string start(first_record.size(), '\0');
+  file.read(&start[0], static_cast<std::streamsize>(start.size()));
+  EXPECT_EQ(first_record, start);
+  file.seekg(0, std::ios::end);
+  EXPECT_EQ(std::streamoff{1} << 32, static_cast<std::streamoff>(file.tellg()));
 }
 
 TEST_F(BatchContextTest, FileThatCannotBeCreatedGives12) {

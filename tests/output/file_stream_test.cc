@@ -1,6 +1,7 @@
 // The contract every file layer keeps, judged on the layer this build uses.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <ctime>
 
@@ -119,6 +120,24 @@ TEST_F(FileStreamTest, SizeAndPositionFollowEveryChange) {
   expect_at(14, 14, "an append after the cut");
   EXPECT_EQ("0123ab6789", ReadFile(path_).substr(0, 10));
   EXPECT_EQ("\r\n", ReadFile(path_).substr(12));
+}
+
+TEST_F(FileStreamTest, FileBeyond32BitsHasNoSizeOrPosition) {
+  // Cut to 32 bits, the size of a 4 GiB file would read 0 and its end would
+  // read as its start: the file would pass for an empty one, and a record
+  // taken back there would cut the file short.
+  std::unique_ptr<FileStream> stream = CreateWith("");
+  ASSERT_EQ(0, stream->Seek(0, INT32_MAX));
+  ASSERT_EQ(0, stream->Seek(2, INT32_MAX));
+  ASSERT_EQ(0xFFFFFFFEu, Position(*stream));
+  ASSERT_EQ(0, stream->Write("\r\n"));  // the file's last bytes end at 4 GiB
+  EXPECT_EQ(0xFFFFFFFFu, stream->Size());
+  uint32_t position = 0;
+  EXPECT_EQ(13, stream->Tell(position));
+  ASSERT_EQ(0, stream->Close());
+  std::unique_ptr<FileStream> opened = file_system_->Open(path_);
+  ASSERT_NE(nullptr, opened);
+  EXPECT_EQ(0xFFFFFFFFu, opened->Size()) << "an existing file of 4 GiB";
 }
 
 TEST_F(FileStreamTest, OthersMayReadTheFileWhileItIsOpen) {
