@@ -38,6 +38,18 @@ const Choice* ChooseByBank(const std::string& bank, const std::string& branch, b
   return nullptr;
 }
 
+// Where the extension starts: the last "." of the name's last part. The name
+// may be a whole path, and a point in a folder's name ("batches.2024\pay") is
+// no extension: cutting there would write another file than the one named.
+std::string::size_type ExtensionPoint(const std::string& name) {
+  const std::string::size_type dot = name.rfind('.');
+  const std::string::size_type separator = name.find_last_of("\\/");
+  if (dot == std::string::npos || (separator != std::string::npos && separator > dot)) {
+    return std::string::npos;
+  }
+  return dot;
+}
+
 }  // namespace
 
 int16_t AssignFileName(BatchContext& context, const std::string& name) {
@@ -48,7 +60,7 @@ int16_t AssignFileName(BatchContext& context, const std::string& name) {
   const bool own_layout = context.OwnLayoutSwitch() == "T";
 
   std::string extension;
-  const std::string::size_type dot = name.rfind('.');
+  const std::string::size_type dot = ExtensionPoint(name);
   bool chosen = false;
   if (dot != std::string::npos) {
     extension = LowerAsciiLetters(name.substr(dot + 1));

@@ -50,6 +50,10 @@ constexpr NamingCase kNamingCases[] = {
     {kBank31, "T", "x.imp", VEK_OK, "x.txt", "31"},
     {kBank38, "T", "pay", VEK_OK, "pay.kbb", "38"},
     {kBank11, "T", "x.MT9", VEK_OK, "x.mt9", "mt9"},
+    // A point in a folder of the path is not the extension's.
+    {kBank01, "T", "C:\\batches.2024\\pay", VEK_OK, "C:\\batches.2024\\pay.txt", "01"},
+    {kBank01, "T", "out.d/pay.TXT", VEK_OK, "out.d/pay.txt", "01"},
+    {kBank11, "T", "out.mt9/batch", VEK_NO_EXTENSION, "out.mt9/batch", ""},
     {kBank11, "T", "batch", VEK_NO_EXTENSION, "batch", ""},
     {kBank11, "T", "batch.CSV", VEK_OK, "batch.csv", ""},
     {"", "T", "batch", VEK_NO_EXTENSION, "batch", ""},
