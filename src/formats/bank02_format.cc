@@ -1,4 +1,5 @@
-// Bank 02, two layouts; property 3 chooses between them on every call.
+// Bank 02, two layouts; property 3 chooses between them when a file is
+// started (a new header or a continued file), and the file keeps that one.
 //
 // Comma-separated (property 3 "T", extension "afi"); every line ends CR LF:
 //   header   1,,,,<originator account 13 + suffix 2>,<"7"/"6">,<due YYMMDD>,<process YYMMDD>,
@@ -145,13 +146,14 @@ int16_t Bank02Format::CheckHeader() {
 int16_t Bank02Format::WriteHeader() {
   if (Header().BatchDescription().empty()) Header().SetBatchDescription("Direct Credits");
   Header().RollDatesForward();
-  return WriteRecord(OwnLayout() ? CommaHeaderRecord(Header()) : FixedHeaderRecord(Header()));
+  comma_separated_ = OwnLayout();
+  return WriteRecord(comma_separated_ ? CommaHeaderRecord(Header()) : FixedHeaderRecord(Header()));
 }
 
 int16_t Bank02Format::WriteDetail() {
   const double amount = Detail().AmountValue();
   const std::string& account_text = Detail().OtherPartyAccount()->Text();
-  const bool comma_separated = OwnLayout();
+  const bool comma_separated = comma_separated_;
   if (comma_separated) {
     if (!CentsFit(amount, kCommaDetailCentsDigits, kCommaTotalCentsDigits) ||
         Totals().Count() >= kCommaMostPayments) {
@@ -177,11 +179,12 @@ int16_t Bank02Format::WriteDetail() {
 }
 
 int16_t Bank02Format::WriteTrailer() {
-  return WriteRecord(OwnLayout() ? CommaTrailerLine(Totals()) : FixedTrailerRecord(Totals()));
+  return WriteRecord(comma_separated_ ? CommaTrailerLine(Totals()) : FixedTrailerRecord(Totals()));
 }
 
 int16_t Bank02Format::ResumeFile() {
-  return OwnLayout() ? ResumeCommaSeparated() : ResumeFixedWidth();
+  comma_separated_ = OwnLayout();
+  return comma_separated_ ? ResumeCommaSeparated() : ResumeFixedWidth();
 }
 
 // Reads only the file's tail: the trailer is its last line, after at least

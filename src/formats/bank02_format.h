@@ -21,6 +21,10 @@ class Bank02Format : public BankFormat {
  private:
   int16_t ResumeCommaSeparated();
   int16_t ResumeFixedWidth();
+
+  // The form chosen when the file was started; a change of property 3 while
+  // the file is open would otherwise mix records of both forms in one file.
+  bool comma_separated_ = true;
 };
 
 }  // namespace vekturo

@@ -124,6 +124,22 @@ TEST_P(Bank02BothLayoutsTest, AFailedWriteLeavesTheFileAndTheTotalsAsTheyWere) {
       << "the totals counted no failed payment";
 }
 
+TEST_P(Bank02BothLayoutsTest, AnOpenFileKeepsTheLayoutItStartedIn) {
+  const Layout& other = GetParam().own_layout == std::string("T") ? kFixedWidth : kCommaSeparated;
+  const auto write_two_payments = [&](const char* own_layout_after_the_first) {
+    StartFile(GetParam());
+    const std::string path = OutputPath();
+    AddPayment("12.34", "12-3140-0123452-00");
+    Set(VEK_PROP_BANK_OWN_LAYOUT, own_layout_after_the_first);
+    AddPayment("0.05", "12-3140-0123452-00");
+    EXPECT_EQ(VEK_OK, VekAddTrailer());
+    return ReadFile(path);
+  };
+  const std::string switched = write_two_payments(other.own_layout);
+  EXPECT_EQ(write_two_payments(GetParam().own_layout), switched)
+      << "property 3 changed after the header mixed in records of the other layout";
+}
+
 // ---- comma-separated ----
 
 class Bank02CommaSeparatedTest : public Bank02FormatTest {};
