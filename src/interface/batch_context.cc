@@ -150,7 +150,11 @@ int16_t BatchContext::BeginNewFile(std::unique_ptr<FileStream> stream) {
   writer_ = CreateFormat(*this, stream_.get());
   if (!writer_) return VEK_NO_LAYOUT;
   Totals().Clear();
-  return writer_->WriteHeader();
+  const int16_t status = writer_->WriteHeader();
+  // Payments after a header that did not reach the file would make a file
+  // without one, which no bank reads: the file is closed as it was left.
+  if (status != VEK_OK) CloseFile();
+  return status;
 }
 
 int16_t BatchContext::AddDetailRecord() {

@@ -166,6 +166,10 @@ TEST_F(BatchContextTest, FailedHeaderCanBeWrittenAgain) {
   EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
   EXPECT_EQ("", File());
   faults.Arm(Operation::kWrite, 0);
+  SetPayment("5.00");
+  EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no payment goes into a file without its header";
+  EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddTrailer());
+  EXPECT_EQ("", File());
   ASSERT_EQ(VEK_OK, VekAddHeader());
   ASSERT_EQ(VEK_OK, VekAddTrailer());
   EXPECT_EQ(2u, Records(File()).size());
