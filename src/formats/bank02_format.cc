@@ -53,13 +53,25 @@ std::string CentsText(double dollars, int digits) {
 
 // ---- comma-separated ----
 
+// The header's field 6: "7" for a batch of credits (codes 50 and 52), "6"
+// otherwise.
+bool IsCreditCode(const std::string& transaction_code) {
+  return TextToDouble(transaction_code) > 49.0;
+}
+
+// The header line's length: its account field always has 15 digits and its
+// dates 6 each.
+constexpr uint32_t kCommaHeaderLength = 39;
+// Where the header line holds field 6.
+constexpr std::size_t kCommaBatchKindAt = 21;
+
 std::string Yymmdd(CalendarDate& date) { return std::string(date.Print()).substr(2, 6); }
 
 std::string CommaHeaderRecord(BatchHeader& header) {
   const std::string& account = header.OriginatorAccount()->Text();
   std::string r = "1,,,,";
   r += Left(account, 13) + Right(PadLeft(Trim(account.substr(13)), 3, '0'), 2);  // 15 digits
-  r += ',' + std::string(TextToDouble(header.TransactionCode()) > 49.0 ? "7" : "6");
+  r += ',' + std::string(IsCreditCode(header.TransactionCode()) ? "7" : "6");
   r += ',' + Yymmdd(header.DueDate());
   r += ',' + Yymmdd(header.ProcessDate());
   r += ',';  // empty field
@@ -72,15 +84,20 @@ std::string CustomerNumber(const BatchHeader& header) {
   return Trim(ScrubField(header.CustomerNumber()));
 }
 
+// The customer number as the header and every payment record write it.
+std::string CustomerField(const BatchHeader& header) {
+  return PadLeft(CustomerNumber(header), kCustomerNumberWidth, '0');
+}
+
 std::string FixedHeaderRecord(BatchHeader& header) {
   const std::string due = header.DueDate().Print();  // YYYYMMDD
   const std::string dd = due.substr(6, 2), mm = due.substr(4, 2), yy = due.substr(2, 2);
   const int date_sum = LenientInteger(dd) + LenientInteger(mm) + LenientInteger(yy);
-  std::string r = "BO";                                             //  1, 2: letter O
-  r += dd + mm + yy;                                                //  3, 6
-  r += PadLeft(CustomerNumber(header), kCustomerNumberWidth, '0');  //  9, 4
-  r += PadLeft(FormatInteger(date_sum, 0), 3, '0');                 // 13, 3: at most 142
-  r += Spaces(8);                                                   // 16, 8
+  std::string r = "BO";                              //  1, 2: letter O
+  r += dd + mm + yy;                                 //  3, 6
+  r += CustomerField(header);                        //  9, 4
+  r += PadLeft(FormatInteger(date_sum, 0), 3, '0');  // 13, 3: at most 142
+  r += Spaces(8);                                    // 16, 8
   return r + "\r\n";
 }
 
@@ -96,7 +113,7 @@ const std::string& FixedDetailRecord(BatchHeader& header, const TransactionDetai
   r += PadLeft(CentsText(detail.AmountValue(), 12), kFixedCentsDigits, '0');  //  27, 11
   r.append(4, ' ');                                                           //  38, 4
   r.append(account.Text(), 0, 6);                                      //  42, 6: bank, branch
-  r += PadLeft(CustomerNumber(header), kCustomerNumberWidth, '0');     //  48, 4
+  r += CustomerField(header);                                          //  48, 4
   AppendCutThenTrimmed(r, detail.OtherPartyName(), 20);                //  52, 20
   AppendCutThenTrimmed(r, detail.OtherPartyCode(), 12);                //  72, 12
   AppendCutThenTrimmed(r, detail.OtherPartyReference(), 12);           //  84, 12
@@ -147,6 +164,8 @@ int16_t Bank02Format::WriteHeader() {
   if (Header().BatchDescription().empty()) Header().SetBatchDescription("Direct Credits");
   Header().RollDatesForward();
   comma_separated_ = OwnLayout();
+  credit_batch_ = IsCreditCode(Header().TransactionCode());
+  customer_field_ = CustomerField(Header());
   return WriteRecord(comma_separated_ ? CommaHeaderRecord(Header()) : FixedHeaderRecord(Header()));
 }
 
@@ -155,17 +174,22 @@ int16_t Bank02Format::WriteDetail() {
   const std::string& account_text = Detail().OtherPartyAccount()->Text();
   const bool comma_separated = comma_separated_;
   if (comma_separated) {
+    // A transaction code changed since the header to one of the other kind
+    // would contradict the header's field 6.
     if (!CentsFit(amount, kCommaDetailCentsDigits, kCommaTotalCentsDigits) ||
-        Totals().Count() >= kCommaMostPayments) {
+        Totals().Count() >= kCommaMostPayments ||
+        IsCreditCode(Header().TransactionCode()) != credit_batch_) {
       return VEK_VALUE_DOES_NOT_FIT;
     }
   } else {
     // The record repeats the customer number and the originating account,
-    // which may have changed since the header.
+    // which may have changed since the header. The customer number must
+    // still be the one in the file's header.
     if (Header().OriginatorAccount()->Text().empty()) return VEK_NO_ORIGINATOR_ACCOUNT;
     if (!CentsFit(amount, kFixedCentsDigits, kFixedCentsDigits) ||
         Totals().Count() >= kFixedMostPayments ||
-        CustomerNumber(Header()).size() > kCustomerNumberWidth) {
+        CustomerNumber(Header()).size() > kCustomerNumberWidth ||
+        CustomerField(Header()) != customer_field_) {
       return VEK_VALUE_DOES_NOT_FIT;
     }
   }
@@ -187,10 +211,17 @@ int16_t Bank02Format::ResumeFile() {
   return comma_separated_ ? ResumeCommaSeparated() : ResumeFixedWidth();
 }
 
-// Reads only the file's tail: the trailer is its last line, after at least
-// one other line. The next record overwrites the old trailer from its first
-// byte.
+// Reads the file's header line, for the kind of batch the payments must keep
+// to, and its tail: the trailer is its last line, after at least one other
+// line. The next record overwrites the old trailer from its first byte.
 int16_t Bank02Format::ResumeCommaSeparated() {
+  std::string header;
+  if (ReadAt(0, kCommaHeaderLength, header) != VEK_OK || header.compare(0, 5, "1,,,,") != 0 ||
+      header[kCommaBatchKindAt - 1] != ',' ||
+      (header[kCommaBatchKindAt] != '7' && header[kCommaBatchKindAt] != '6')) {
+    return VEK_WRITE_FAILED;
+  }
+  credit_batch_ = header[kCommaBatchKindAt] == '7';
   std::string tail;
   uint32_t offset = 0;
   if (ReadTail(kCommaTrailerTail, tail, offset) != VEK_OK) return VEK_WRITE_FAILED;
@@ -202,7 +233,13 @@ int16_t Bank02Format::ResumeCommaSeparated() {
 
 // A file of this layout is a 25-byte header, 162-byte details and a 22-byte
 // trailer; the trailer is the last 22 bytes. The next record overwrites it.
+// The header's customer number is the one the new payments must carry.
 int16_t Bank02Format::ResumeFixedWidth() {
+  std::string header;
+  if (ReadAt(0, kFixedHeaderLength, header) != VEK_OK || header.compare(0, 2, "BO") != 0) {
+    return VEK_WRITE_FAILED;
+  }
+  customer_field_ = header.substr(8, kCustomerNumberWidth);
   return ResumeAtTrailer(kFixedHeaderLength, kFixedDetailLength, kFixedTrailerLength,
                          ParseFixedTrailer);
 }

@@ -4,7 +4,7 @@
 
 namespace vekturo {
 
-// Bank 02's two layouts, chosen afresh on every call from property 3:
+// Bank 02's two layouts, chosen from property 3 when a file is started:
 // comma-separated lines with "T", fixed-width records otherwise; see
 // bank02_format.cc.
 class Bank02Format : public BankFormat {
@@ -25,6 +25,11 @@ class Bank02Format : public BankFormat {
   // The form chosen when the file was started; a change of property 3 while
   // the file is open would otherwise mix records of both forms in one file.
   bool comma_separated_ = true;
+  // What the file's header says that every payment must agree with: in the
+  // comma-separated form whether the batch is of credits ("7"), in the
+  // fixed-width form the customer number's 4 characters.
+  bool credit_batch_ = true;
+  std::string customer_field_;
 };
 
 }  // namespace vekturo

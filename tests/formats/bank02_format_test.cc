@@ -207,6 +207,54 @@ TEST_F(Bank02CommaSeparatedTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
   EXPECT_EQ(ten_payments, ReadFile(OutputPath()));
 }
 
+// Field 6 of the header says whether the batch is of credits (50, 52) or not
+// (00); a payment whose code has changed to the other kind since the header,
+// or in a continued file since that file was begun, would contradict it.
+TEST_F(Bank02CommaSeparatedTest, PaymentsKeepToTheKindOfBatchTheHeaderNames) {
+  const struct {
+    const char* at_header;
+    const char* later;
+    int16_t status;
+  } cases[] = {
+      {"50", "52", VEK_OK},
+      {"50", "00", VEK_VALUE_DOES_NOT_FIT},
+      {"52", "0", VEK_VALUE_DOES_NOT_FIT},
+      {"00", "50", VEK_VALUE_DOES_NOT_FIT},
+      {"00", "000", VEK_OK},
+  };
+  for (const auto& c : cases) {
+    for (const bool continued : {false, true}) {
+      SCOPED_TRACE(std::string(c.at_header) + " then " + c.later +
+                   (continued ? " in a continued file" : ""));
+      VekResetAllProperties();
+      Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
+      Set(VEK_PROP_TRANSACTION_CODE, c.at_header);
+      StartFile(kCommaSeparated);
+      AddPayment("12.34", "12-3140-0123452-00");
+      if (continued) {
+        ASSERT_EQ(VEK_OK, VekAddTrailer());
+        VekResetAllProperties();
+        Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
+        Set(VEK_PROP_CREATE_NEW_FILE, "F");
+        Set(VEK_PROP_TRANSACTION_CODE, c.later);
+        StartFile(kCommaSeparated);
+      } else {
+        Set(VEK_PROP_TRANSACTION_CODE, c.later);
+      }
+      const std::string before = ReadFile(OutputPath());
+      Set(VEK_PROP_AMOUNT, "0.05");
+      Set(VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00");
+      EXPECT_EQ(c.status, VekAddDetail());
+      if (c.status != VEK_OK) {
+        EXPECT_EQ(before, ReadFile(OutputPath()));
+      }
+      const std::vector<std::string> records = FinishedRecords();
+      EXPECT_EQ(std::string("3,") + (c.status == VEK_OK ? "1239,2," : "1234,1,"),
+                records.back().substr(0, 9));
+    }
+  }
+}
+
 TEST_F(Bank02CommaSeparatedTest, ResumeRestoresTheTrailersTotals) {
   const testing::BatchSpec batch =
       testing::EmptyBatch(kOriginator, "wages", kCommaSeparated.own_layout);
@@ -237,6 +285,8 @@ TEST_F(Bank02CommaSeparatedTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
                            {body + "3,1e+012,0,00000000000\r\n", "a total in exponent form"},
                            {golden.substr(0, golden.size() - 2), "no line end"},
                            {trailer, "a trailer alone"},
+                           {"9" + golden.substr(1), "no header line"},
+                           {golden.substr(0, 21) + "X" + golden.substr(22), "header of no kind"},
                            {std::string(200, 'x') + "\r\n", "a long last line"},
                            {"x", "far too short"},
                        });
@@ -316,6 +366,56 @@ TEST_F(Bank02FixedWidthTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
   EXPECT_EQ(before, ReadFile(folder_.File("one.dat")));
 }
 
+// The header's customer number is repeated in every payment record; one
+// changed since the header, or in a continued file since that file was begun,
+// would give payments another customer than the header's.
+TEST_F(Bank02FixedWidthTest, PaymentsKeepTheHeadersCustomerNumber) {
+  const struct {
+    const char* later;
+    int16_t status;
+  } cases[] = {
+      {"0042", VEK_OK},  // the same four characters
+      {" 42", VEK_OK},
+      {"43", VEK_VALUE_DOES_NOT_FIT},
+      {"", VEK_VALUE_DOES_NOT_FIT},
+  };
+  for (const auto& c : cases) {
+    for (const bool continued : {false, true}) {
+      SCOPED_TRACE(std::string("\"") + c.later + "\"" + (continued ? " in a continued file" : ""));
+      VekResetAllProperties();
+      Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
+      Set(VEK_PROP_CUSTOMER_NUMBER, "42");
+      StartFile(kFixedWidth);
+      const std::string path = OutputPath();
+      AddPayment("12.34", "02-0123-0456788-017");
+      if (continued) {
+        ASSERT_EQ(VEK_OK, VekAddTrailer());
+        VekResetAllProperties();
+        Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
+        Set(VEK_PROP_CREATE_NEW_FILE, "F");
+        Set(VEK_PROP_CUSTOMER_NUMBER, c.later);
+        StartFile(kFixedWidth);  // names the file "one" whatever the number
+      } else {
+        Set(VEK_PROP_CUSTOMER_NUMBER, c.later);  // renames, the open file stays
+      }
+      const std::string before = ReadFile(path);
+      Set(VEK_PROP_AMOUNT, "0.05");
+      Set(VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-005");
+      EXPECT_EQ(c.status, VekAddDetail());
+      if (c.status != VEK_OK) {
+        EXPECT_EQ(before, ReadFile(path));
+      }
+      ASSERT_EQ(VEK_OK, VekAddTrailer());
+      const std::vector<std::string> records = Records(ReadFile(path));
+      EXPECT_EQ("0042", records[0].substr(8, 4));
+      for (std::size_t i = 1; i + 1 < records.size(); ++i) {
+        EXPECT_EQ("0042", records[i].substr(47, 4)) << "payment " << i;
+      }
+      EXPECT_EQ(c.status == VEK_OK ? "B0002" : "B0001", records.back().substr(0, 5));
+    }
+  }
+}
+
 TEST_F(Bank02FixedWidthTest, LongCustomerNumberTouchesNoFile) {
   Set(VEK_PROP_CUSTOMER_NUMBER, "  1234  ");
   StartFile(kFixedWidth);  // four characters once trimmed
@@ -343,6 +443,7 @@ TEST_F(Bank02FixedWidthTest, DamagedFilesAreRefusedAndKeptAsTheyWere) {
                            {with_trailer("B000400000133485000-"), "hash not digits"},
                            {body + "B0004000001334850002\n\r", "no CR LF"},
                            {golden.substr(25), "no header"},
+                           {"XX" + golden.substr(2), "header of another layout"},
                            {"x", "far too short"},
                        });
 }

@@ -91,6 +91,70 @@ TEST_F(Bank03Branch1353FormatTest, TransactionCodeChoosesTheHeaderWordAndTheDeta
   }
 }
 
+// The header calls the batch PAYMENTS (code 50) or WAGES (00, 52); a payment
+// whose code has changed to the other kind since the header, or in a
+// continued file since that file was begun, would contradict it.
+TEST_F(Bank03Branch1353FormatTest, PaymentsKeepToTheKindOfBatchTheHeaderNames) {
+  const struct {
+    const char* at_header;
+    const char* later;
+    int16_t status;
+  } cases[] = {
+      {"50", "050", VEK_OK},
+      {"50", "52", VEK_VALUE_DOES_NOT_FIT},
+      {"52", "50", VEK_VALUE_DOES_NOT_FIT},
+      {"52", "00", VEK_OK},
+      {"00", "50", VEK_VALUE_DOES_NOT_FIT},
+  };
+  for (const auto& c : cases) {
+    for (const bool continued : {false, true}) {
+      SCOPED_TRACE(std::string(c.at_header) + " then " + c.later +
+                   (continued ? " in a continued file" : ""));
+      VekResetAllProperties();
+      Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
+      Set(VEK_PROP_TRANSACTION_CODE, c.at_header);
+      PrepareFile();
+      ASSERT_EQ(VEK_OK, VekAddHeader());
+      Pay("12.34");
+      if (continued) {
+        ASSERT_EQ(VEK_OK, VekAddTrailer());
+        VekResetAllProperties();
+        Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
+        Set(VEK_PROP_TRANSACTION_CODE, c.later);
+        PrepareFile(true);
+        ASSERT_EQ(VEK_OK, VekAddHeader());
+      } else {
+        Set(VEK_PROP_TRANSACTION_CODE, c.later);
+      }
+      const std::string before = ReadFile(OutputPath());
+      Set(VEK_PROP_AMOUNT, "0.66");
+      Set(VEK_PROP_OTHER_PARTY_ACCOUNT, kPayee);
+      EXPECT_EQ(c.status, VekAddDetail());
+      if (c.status != VEK_OK) {
+        EXPECT_EQ(before, ReadFile(OutputPath()));
+      }
+      ASSERT_EQ(VEK_OK, VekAddTrailer());
+      const std::vector<std::string> records = Records(ReadFile(OutputPath()));
+      EXPECT_EQ(c.status == VEK_OK ? 4u : 3u, records.size());
+      EXPECT_EQ(c.status == VEK_OK ? "000002" : "000001", records.back().substr(74, 6));
+    }
+  }
+}
+
+// A continued file's header tells which kind of batch it is; a file whose
+// header is not one of this layout's is not continued.
+TEST_F(Bank03Branch1353FormatTest, ContinuedFileNeedsAHeaderOfThisLayout) {
+  const std::string golden = ReadGolden(kSmallBatch);
+  std::string unknown_word = golden;
+  unknown_word.replace(62, 12, "SALARIES    ");
+  std::string no_header = golden;
+  no_header.replace(0, 1, "X");
+  for (const std::string& file : {unknown_word, no_header}) {
+    testing::ExpectContinuationRefused(testing::EmptyBatch(kOriginator, "one", "T"), folder_.Path(),
+                                       file);
+  }
+}
+
 TEST_F(Bank03Branch1353FormatTest, FieldsOfTheWorkedExamples) {
   testing::FixedClock clock(2030, 1, 1);
   Set(VEK_PROP_DUE_DATE, "20310705");
