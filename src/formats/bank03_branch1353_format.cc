@@ -34,26 +34,16 @@ std::string Field(const std::string& text, int n) {
 // Whole cents, zero-filled on the left to n digits.
 std::string Cents(double dollars, int n) { return ZeroFilledDigits(WholeCents(dollars), n, n); }
 
-// The header's word for a batch of this transaction code.
-bool IsPaymentsCode(const std::string& transaction_code) {
-  return TextToDouble(transaction_code) == 50.0;
-}
-
-// Where the header record holds that word, and the word for each kind.
-constexpr std::size_t kBatchWordAt = 62;
-constexpr const char* kPaymentsWord = "PAYMENTS    ";
-constexpr const char* kWagesWord = "WAGES       ";
-
 std::string HeaderRecord(BatchHeader& header) {
   const std::string yyyymmdd = header.DueDate().Print();
-  const bool payments = IsPaymentsCode(header.TransactionCode());
+  const bool payments = TextToDouble(header.TransactionCode()) == 50.0;
   std::string r = "0";
   r += Spaces(17);
   r += "01PIB";
   r += Spaces(7);
   r += Field(header.OriginatorName(), 26);
   r += "000000";
-  r += payments ? kPaymentsWord : kWagesWord;                                  // 12
+  r += PadRight(payments ? "PAYMENTS" : "WAGES", 12, ' ');
   r += yyyymmdd.substr(6, 2) + yyyymmdd.substr(4, 2) + yyyymmdd.substr(2, 2);  // DDMMYY
   r += Spaces(40);
   return r + "\r\n";
@@ -113,7 +103,6 @@ bool ParseTrailer(const std::string& record, BatchTotals& totals) {
 
 int16_t Bank03Branch1353Format::WriteHeader() {
   Header().RollDatesForward();
-  payments_batch_ = IsPaymentsCode(Header().TransactionCode());
   return WriteRecord(HeaderRecord(Header()));
 }
 
@@ -121,11 +110,8 @@ int16_t Bank03Branch1353Format::WriteDetail() {
   // Only a validated account has the digits this record needs.
   if (Detail().OtherPartyAccount()->Text().empty()) return VEK_NO_OTHER_PARTY_ACCOUNT;
   const double amount = Detail().AmountValue();
-  // A transaction code changed since the header to one of the other kind
-  // would contradict the header's PAYMENTS or WAGES.
   if (!CentsFit(amount, kDetailCentsDigits, kTotalCentsDigits) ||
-      Totals().Count() >= kMostPayments ||
-      IsPaymentsCode(Header().TransactionCode()) != payments_batch_) {
+      Totals().Count() >= kMostPayments) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
@@ -137,18 +123,9 @@ int16_t Bank03Branch1353Format::WriteDetail() {
 
 int16_t Bank03Branch1353Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
 
-// Reads the header, for the kind of batch the payments must keep to, and the
-// last record, which must be a trailer, in a file of a header, any number of
-// payments and a trailer; the next record overwrites the trailer.
+// Reads only the last record, which must be a trailer, in a file of a header,
+// any number of payments and a trailer; the next record overwrites the trailer.
 int16_t Bank03Branch1353Format::ResumeFile() {
-  std::string header;
-  if (ReadAt(0, kHeaderLength, header) != VEK_OK ||
-      header.compare(0, 23, "0" + Spaces(17) + "01PIB") != 0) {
-    return VEK_WRITE_FAILED;
-  }
-  const std::string word = header.substr(kBatchWordAt, 12);
-  if (word != kPaymentsWord && word != kWagesWord) return VEK_WRITE_FAILED;
-  payments_batch_ = word == kPaymentsWord;
   return ResumeAtTrailer(kHeaderLength, kDetailLength, kTrailerLength, ParseTrailer);
 }
 

@@ -13,11 +13,6 @@ class Bank03Branch1353Format : public BankFormat {
   int16_t WriteDetail() override;
   int16_t WriteTrailer() override;
   int16_t ResumeFile() override;
-
- private:
-  // Whether the file's header calls the batch PAYMENTS (code 50) rather than
-  // WAGES; every payment's code must agree with it.
-  bool payments_batch_ = true;
 };
 
 }  // namespace vekturo
