@@ -140,9 +140,13 @@ int16_t Bank30Format::WriteDetail() {
   if (!CentsFit(amount, kCentsDigits, kCentsDigits) || Totals().Count() >= kMostPayments) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
+  // Added as whole cents: binary dollars added up drift from the cents written
+  // once the total has many digits.
+  const double total = (WholeCents(Totals().AmountTotal()) + cents) / 100.0;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), cents, RecordBuffer()));
   if (status != VEK_OK) return status;
   CountPayment(amount, hash_part);
+  Totals().SetAmountTotal(total);
   return VEK_OK;
 }
 

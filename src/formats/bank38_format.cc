@@ -24,7 +24,9 @@ namespace vekturo {
 namespace {
 
 constexpr int kDetailCentsDigits = 12;
-constexpr int kTotalCentsDigits = 20;
+// The trailer's field takes 20 digits, but a total in binary dollars holds
+// its cents exactly only below 10^15 of them.
+constexpr int kTotalCentsDigits = 15;
 constexpr int16_t kMostPayments = 32767;
 // A line with texts of usual lengths; longer ones make the string grow.
 constexpr std::size_t kDetailReserve = 160;
@@ -103,9 +105,12 @@ int16_t Bank38Format::WriteDetail() {
       Totals().Count() >= kMostPayments) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
+  // Added as whole cents, so that the rounding of each sum cannot add up.
+  const double total = (WholeCents(Totals().AmountTotal()) + cents) / 100.0;
   const int16_t status = WriteRecord(DetailRecord(Detail(), cents, RecordBuffer()));
   if (status != VEK_OK) return status;
   CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
+  Totals().SetAmountTotal(total);
   return VEK_OK;
 }
 
