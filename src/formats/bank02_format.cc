@@ -176,9 +176,9 @@ int16_t Bank02Format::WriteDetail() {
   if (comma_separated) {
     // A transaction code changed since the header to one of the other kind
     // would contradict the header's field 6.
+    if (IsCreditCode(Header().TransactionCode()) != credit_batch_) return VEK_BAD_TRANSACTION_CODE;
     if (!CentsFit(amount, kCommaDetailCentsDigits, kCommaTotalCentsDigits) ||
-        Totals().Count() >= kCommaMostPayments ||
-        IsCreditCode(Header().TransactionCode()) != credit_batch_) {
+        Totals().Count() >= kCommaMostPayments) {
       return VEK_VALUE_DOES_NOT_FIT;
     }
   } else {

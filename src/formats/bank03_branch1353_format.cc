@@ -117,7 +117,7 @@ int16_t Bank03Branch1353Format::WriteDetail() {
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
-  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
+  Totals().SetAmountTotal(AddedAsCents(Totals().AmountTotal(), amount));
   return VEK_OK;
 }
 

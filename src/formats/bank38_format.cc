@@ -24,7 +24,9 @@ namespace vekturo {
 namespace {
 
 constexpr int kDetailCentsDigits = 12;
-constexpr int kTotalCentsDigits = 20;
+// The trailer's field takes 20 digits, but a total in binary dollars holds
+// its cents exactly only below 10^15 of them.
+constexpr int kTotalCentsDigits = 15;
 constexpr int16_t kMostPayments = 32767;
 // A line with texts of usual lengths; longer ones make the string grow.
 constexpr std::size_t kDetailReserve = 160;

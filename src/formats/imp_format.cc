@@ -24,9 +24,11 @@ namespace vekturo {
 namespace {
 
 constexpr int kLineLength = 135;
-constexpr uint32_t kRecordBytes = 137;    // 135 characters and CR LF
-constexpr int kDetailCentsDigits = 15;    // 13 dollar digits before the point
-constexpr int kTotalCentsDigits = 16;     // 14 dollar digits before the point
+constexpr uint32_t kRecordBytes = 137;  // 135 characters and CR LF
+constexpr int kDetailCentsDigits = 15;  // 13 dollar digits before the point
+// The summary's field has room for 14 dollar digits before the point, but a
+// total in binary dollars holds its cents exactly only up to 13.
+constexpr int kTotalCentsDigits = 15;
 constexpr int16_t kMostPayments = 32767;  // the 16-bit count; its field has 6 digits
 constexpr uint32_t kLinesPerRead = 64;    // detail lines read at a time on resume
 
@@ -127,7 +129,7 @@ int16_t ImpFormat::WriteDetail() {
   const int16_t status = WriteRecord(DetailRecord(Detail(), sequence, RecordBuffer()));
   if (status != VEK_OK) return status;
   Totals().SetCount(sequence);
-  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
+  Totals().SetAmountTotal(AddedAsCents(Totals().AmountTotal(), amount));
   return VEK_OK;
 }
 
@@ -169,7 +171,7 @@ int16_t ImpFormat::ResumeFile() {
 
 int16_t ImpFormat::SumDetails(uint32_t detail_lines, BatchTotals& totals) {
   int16_t sequence = 0;
-  double total = 0.0;
+  double cents = 0.0;  // whole cents add up exactly
   for (uint32_t line = 0; line < detail_lines; line += kLinesPerRead) {
     const uint32_t lines = std::min(kLinesPerRead, detail_lines - line);
     std::string block;
@@ -179,12 +181,12 @@ int16_t ImpFormat::SumDetails(uint32_t detail_lines, BatchTotals& totals) {
       const std::string record = block.substr(i * kRecordBytes, kRecordBytes);
       ++sequence;
       if (!IsDetail(record, sequence)) return VEK_WRITE_FAILED;
-      total += TextToDouble(record.substr(17, 16));
+      cents += WholeCents(TextToDouble(record.substr(17, 16)));
     }
   }
-  if (!FitsDigits(WholeCents(total), kTotalCentsDigits)) return VEK_WRITE_FAILED;
+  if (!FitsDigits(cents, kTotalCentsDigits)) return VEK_WRITE_FAILED;
   totals.SetCount(sequence);
-  totals.SetAmountTotal(total);
+  totals.SetAmountTotal(cents / 100.0);
   return VEK_OK;
 }
 

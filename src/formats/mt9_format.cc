@@ -45,6 +45,12 @@ std::string BatchType(const std::string& transaction_code) {
   return std::string();
 }
 
+// The batch type a payment's transaction code belongs to: a detail writes the
+// code's two-digit form, so any text of the value 0 stands for "20".
+std::string PaymentType(const BatchHeader& header) {
+  return header.TransactionCode2() == "00" ? "20" : "12";
+}
+
 std::string HeaderRecord(BatchHeader& header) {
   const std::string& account = header.OriginatorAccount()->Text();
   std::string r = BatchType(header.TransactionCode());  // 2
@@ -120,10 +126,14 @@ int16_t Mt9Format::WriteHeader() {
   Header().RollDatesForward();
   const int16_t status = CheckHeader();
   if (status != VEK_OK) return status;
+  batch_type_ = BatchType(Header().TransactionCode());
   return WriteRecord(HeaderRecord(Header()));
 }
 
 int16_t Mt9Format::WriteDetail() {
+  // A code changed while the file is open must not contradict the batch type
+  // its header states.
+  if (PaymentType(Header()) != batch_type_) return VEK_BAD_TRANSACTION_CODE;
   const double amount = Detail().AmountValue();
   if (!CentsFit(amount, kCentsDigits, kCentsDigits)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
@@ -135,9 +145,13 @@ int16_t Mt9Format::WriteDetail() {
 
 int16_t Mt9Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
 
-// Reads only the last record, the old trailer; the next detail overwrites it.
-// The file must hold a header and a trailer at least, in whole lines.
+// Reads the batch type at the start of the header, which the new payments
+// must keep, and the last record, the old trailer; the next detail overwrites
+// it. The file must hold a header and a trailer at least, in whole lines.
 int16_t Mt9Format::ResumeFile() {
+  std::string type;
+  if (ReadAt(0, 2, type) != VEK_OK || (type != "12" && type != "20")) return VEK_WRITE_FAILED;
+  batch_type_ = type;
   return ResumeAtTrailer(kRecordBytes, kRecordBytes, kRecordBytes, ParseTrailer);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "output/bank_format.h"
 
 namespace vekturo {
@@ -16,6 +18,11 @@ class Mt9Format : public BankFormat {
   int16_t WriteDetail() override;
   int16_t WriteTrailer() override;
   int16_t ResumeFile() override;
+
+ private:
+  // The batch type the file's header states ("12" or "20"); a payment whose
+  // transaction code belongs to the other type is refused with 21.
+  std::string batch_type_;
 };
 
 }  // namespace vekturo

@@ -32,9 +32,14 @@ std::string Ddmmyy(CalendarDate& date) {
   return yyyymmdd.substr(6, 2) + yyyymmdd.substr(4, 2) + yyyymmdd.substr(2, 2);
 }
 
+// The record type the header gives a batch of this transaction code.
+std::string BatchType(const BatchHeader& header) {
+  return LenientInteger(header.TransactionCode()) > 49 ? "12" : "20";
+}
+
 std::string HeaderRecord(BatchHeader& header) {
   const std::string customer = Trim(ScrubField(header.CustomerNumber()));
-  std::string r = LenientInteger(header.TransactionCode()) > 49 ? "12" : "20";  //  1, 2
+  std::string r = BatchType(header);                                            //  1, 2
   r += Left(header.OriginatorAccount()->Text(), 13);                            //  3, 13
   r += PadLeft(Right(customer, 2), 2, '0');                                     // 16, 2
   r += ' ';                                                                     // 18, 1
@@ -99,15 +104,19 @@ int16_t Pc1Format::CheckHeader() { return RequireOriginatorAccount(); }
 int16_t Pc1Format::WriteHeader() {
   if (Header().BatchDescription().empty()) Header().SetBatchDescription("Direct Credits");
   Header().RollDatesForward();
+  batch_type_ = BatchType(Header());
   return WriteRecord(HeaderRecord(Header()));
 }
 
 int16_t Pc1Format::WriteDetail() {
+  // A code changed while the file is open must not contradict the type its
+  // header states.
+  if (BatchType(Header()) != batch_type_) return VEK_BAD_TRANSACTION_CODE;
   const double amount = Detail().AmountValue();
   if (!CentsFit(amount, kDetailCentsDigits, kTotalCentsDigits)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
-  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
+  Totals().SetAmountTotal(AddedAsCents(Totals().AmountTotal(), amount));
   Totals().SetHashTotal(Totals().HashTotal() +
                         BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
@@ -117,8 +126,12 @@ int16_t Pc1Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals()));
 
 // Every record is 162 bytes, so a file of this layout holds at least a header
 // and a trailer and ends on a whole record; the trailer is the last one. The
-// next record overwrites it from its first byte.
+// next record overwrites it from its first byte. The header's type, read from
+// its first two bytes, is the one the new payments must keep.
 int16_t Pc1Format::ResumeFile() {
+  std::string type;
+  if (ReadAt(0, 2, type) != VEK_OK || (type != "12" && type != "20")) return VEK_WRITE_FAILED;
+  batch_type_ = type;
   return ResumeAtTrailer(kRecordLength, kRecordLength, kRecordLength, ParseTrailer);
 }
 

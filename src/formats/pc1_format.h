@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "output/bank_format.h"
 
 namespace vekturo {
@@ -15,6 +17,11 @@ class Pc1Format : public BankFormat {
   int16_t WriteDetail() override;
   int16_t WriteTrailer() override;
   int16_t ResumeFile() override;
+
+ private:
+  // The type the file's header states ("12" or "20"); a payment whose
+  // transaction code gives the other type is refused with 21.
+  std::string batch_type_;
 };
 
 }  // namespace vekturo

@@ -126,7 +126,7 @@ bool BankFormat::CentsFit(double amount, int detail_cents_digits, int total_cent
 
 void BankFormat::CountPayment(double amount, double hash_part) {
   if (Totals().Count() < kMostCount) Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
-  Totals().SetAmountTotal(Totals().AmountTotal() + amount);
+  Totals().SetAmountTotal(AddedAsCents(Totals().AmountTotal(), amount));
   Totals().SetHashTotal(Totals().HashTotal() + hash_part);
 }
 

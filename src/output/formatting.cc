@@ -359,6 +359,10 @@ std::string FormatPadded(double value, int width, bool two_decimals) {
 
 double WholeCents(double dollars) { return std::round(dollars * 100.0) + 0.0; }
 
+double AddedAsCents(double total, double amount) {
+  return (WholeCents(total) + WholeCents(amount)) / 100.0;
+}
+
 std::string WholeNumberText(double whole_number) {
   if (std::fabs(whole_number) < 1e15 && whole_number == std::trunc(whole_number)) {
     return std::to_string(static_cast<int64_t>(whole_number));

@@ -95,6 +95,11 @@ std::string FormatPadded(double value, int width, bool two_decimals);
 // Cents as a whole number: dollars x 100 rounded to the nearest whole number,
 // never negative zero. WholeCents(0.29) == 29.0; WholeCents(-0.0) == 0.0
 double WholeCents(double dollars);
+// A running total in dollars with one more amount added as whole cents, so
+// that the rounding of each sum cannot add up: the total's cents stay the sum
+// of the amounts' cents while they have at most 15 digits.
+// AddedAsCents(9000000000000.0, 0.01) == 9000000000000.01
+double AddedAsCents(double total, double amount);
 // A whole number written in decimal without exponent or point.
 // WholeNumberText(123456.0) == "123456"
 std::string WholeNumberText(double whole_number);

@@ -217,9 +217,9 @@ TEST_F(Bank02CommaSeparatedTest, PaymentsKeepToTheKindOfBatchTheHeaderNames) {
     int16_t status;
   } cases[] = {
       {"50", "52", VEK_OK},
-      {"50", "00", VEK_VALUE_DOES_NOT_FIT},
-      {"52", "0", VEK_VALUE_DOES_NOT_FIT},
-      {"00", "50", VEK_VALUE_DOES_NOT_FIT},
+      {"50", "00", VEK_BAD_TRANSACTION_CODE},
+      {"52", "0", VEK_BAD_TRANSACTION_CODE},
+      {"00", "50", VEK_BAD_TRANSACTION_CODE},
       {"00", "000", VEK_OK},
   };
   for (const auto& c : cases) {

@@ -97,6 +97,21 @@ TEST_F(Bank30FormatTest, HeaderMovesPastDatesForwardAndStampsTheTime) {
   EXPECT_EQ("20900102", Get(VEK_PROP_DUE_DATE));
 }
 
+TEST_F(Bank30FormatTest, TrailerTotalIsTheSumOfTheCentsWrittenHoweverLarge) {
+  // Near the 15 digits of the total, a dollar sum in binary drifts by a
+  // fraction of a cent with each small payment added.
+  StartOneFile();
+  SetPayment("9000000000000.00");
+  ASSERT_EQ(VEK_OK, VekAddDetail());
+  for (int i = 0; i < 999; ++i) {
+    SetPayment("0.01");
+    ASSERT_EQ(VEK_OK, VekAddDetail());
+  }
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  // 3452 from each of the 1000 accounts: 3452000.
+  EXPECT_EQ(TrailerLine("2000", "900000000000999", "1000"), Records(ReadFile(OutputPath())).back());
+}
+
 TEST_F(Bank30FormatTest, DetailFieldsFollowTheTable) {
   const std::string smith = "Smith Ltd" + Blank(26);
   const struct {

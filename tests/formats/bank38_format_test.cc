@@ -145,6 +145,30 @@ TEST_F(Bank38FormatTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
   EXPECT_EQ(0.0, BatchContext::Global().Totals().HashTotal());
 }
 
+TEST_F(Bank38FormatTest, TrailerTotalIsTheSumOfTheCentsWrittenHoweverLarge) {
+  // Near 15 digits of cents, a dollar sum in binary drifts by a fraction of a
+  // cent with each small payment added; past them it cannot hold every cent.
+  StartOneFile();
+  for (int i = 0; i < 900; ++i) {
+    SetPayment("9999999999.99");
+    ASSERT_EQ(VEK_OK, VekAddDetail());
+  }
+  for (int i = 0; i < 999; ++i) {
+    SetPayment("0.01");
+    ASSERT_EQ(VEK_OK, VekAddDetail());
+  }
+  BatchTotals& totals = BatchContext::Global().Totals();
+  const BatchTotals before = totals;
+  totals.SetAmountTotal(9999999999999.99);
+  const std::string file = ReadFile(OutputPath());
+  EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, VekAddDetail()) << "the total would need 16 digits";
+  EXPECT_EQ(file, ReadFile(OutputPath()));
+  totals = before;
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  const std::string trailer = Records(ReadFile(OutputPath())).back();
+  EXPECT_EQ("3,900000000000099,1899,", trailer.substr(0, 23));
+}
+
 TEST_F(Bank38FormatTest, RecordStructureSurvivesAnyText) {
   // No caller's text may add a field or start a line, in the header or a detail.
   Set(VEK_PROP_CUSTOMER_NUMBER, "12,34\r\n");

@@ -133,7 +133,7 @@ TEST_F(ImpFormatTest, AmountsAreDollarsWithTwoDecimals) {
       {"0.05", "0000000000000.05"},
       {"1234.56", "0000000001234.56"},
       {"-0.00", "0000000000000.00"},
-      {"9999999999999.99", "9999999999999.99"},
+      {"9999999998765.38", "9999999998765.38"},  // the total: 9999999999999.99
   };
   StartBatch();
   ASSERT_EQ(VEK_OK, VekAddHeader());
@@ -146,14 +146,14 @@ TEST_F(ImpFormatTest, AmountsAreDollarsWithTwoDecimals) {
 
 TEST_F(ImpFormatTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
   // A finished file of no payments whose summary total is one dollar short of
-  // the 14 digits the field holds before its point.
+  // the 13 digits before the point that a total holds to the cent.
   std::string summary = Records(ContinueAndFinish(kPlaceholder))[0];
-  summary.replace(28, 17, "99999999999999.00");
+  summary.replace(28, 17, "09999999999999.00");
   testing::WriteFile(folder_.File("one.imp"), summary);
   StartBatch(true);
   ASSERT_EQ(VEK_OK, VekAddHeader());
   AddPayment("10000000000000.00", VEK_VALUE_DOES_NOT_FIT);  // 14 digits before the point
-  AddPayment("1.00", VEK_VALUE_DOES_NOT_FIT);               // the total would need 15
+  AddPayment("1.00", VEK_VALUE_DOES_NOT_FIT);               // so would the total
   EXPECT_EQ(summary, ReadFile(OutputPath()));
   AddPayment("0.50");
   BatchContext::Global().Totals().SetCount(32767);
@@ -162,7 +162,23 @@ TEST_F(ImpFormatTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
   EXPECT_EQ(before, ReadFile(OutputPath()));
   BatchContext::Global().Totals().SetCount(1);
   ASSERT_EQ(VEK_OK, VekAddTrailer());
-  EXPECT_EQ("99999999999999.50", Records(ReadFile(OutputPath()))[0].substr(28, 17));
+  EXPECT_EQ("09999999999999.50", Records(ReadFile(OutputPath()))[0].substr(28, 17));
+}
+
+TEST_F(ImpFormatTest, SummaryTotalIsTheSumOfTheAmountsWrittenHoweverLarge) {
+  // Near 13 digits before the point, a dollar sum in binary drifts by a
+  // fraction of a cent with each small payment added; so does reading the
+  // detail lines of an unfinished file back.
+  StartBatch();
+  ASSERT_EQ(VEK_OK, VekAddHeader());
+  for (int i = 0; i < 9; ++i) AddPayment("999999999999.99");
+  for (int i = 0; i < 999; ++i) AddPayment("0.01");
+  const std::string unfinished = ReadFile(OutputPath());
+  ASSERT_EQ(VEK_OK, VekAddTrailer());
+  const std::string summary = Records(ReadFile(OutputPath()))[0];
+  EXPECT_EQ("001008", summary.substr(22, 6));
+  EXPECT_EQ("09000000000009.90", summary.substr(28, 17));
+  EXPECT_EQ(summary, Records(ContinueAndFinish(unfinished))[0]);
 }
 
 TEST_F(ImpFormatTest, DamagedOrForeignFilesAreRefusedAndKeptAsTheyWere) {

@@ -77,6 +77,53 @@ TEST_F(Mt9FormatTest, TransactionCodeGivesTheBatchTypeAndTheDetailCode) {
   }
 }
 
+TEST_F(Mt9FormatTest, PaymentsKeepTheBatchTypeTheFileWasStartedWith) {
+  // Property 13 changed while the file is open, or between the runs that
+  // write one file: a payment whose code belongs to the other batch type than
+  // the header states is refused, and the file stays as it was.
+  const struct {
+    const char* started;
+    const char* changed;
+    int16_t status;
+  } cases[] = {
+      {"50", "00", VEK_BAD_TRANSACTION_CODE},
+      {"52", "0", VEK_BAD_TRANSACTION_CODE},
+      {"00", "50", VEK_BAD_TRANSACTION_CODE},
+      {"00", "052", VEK_BAD_TRANSACTION_CODE},
+      {"50", "52", VEK_OK},
+      {"00", "000", VEK_OK},
+  };
+  for (bool continued : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.started) + " then " + c.changed +
+                   (continued ? " in a later run" : " in the same run"));
+      StartBatch();
+      Set(VEK_PROP_TRANSACTION_CODE, c.started);
+      ASSERT_EQ(VEK_OK, VekAddHeader());
+      AddPayment("1.00");
+      if (continued) {
+        ASSERT_EQ(VEK_OK, VekAddTrailer());
+        StartBatch(true);
+        // The later run's own code must pass the header check to begin.
+        Set(VEK_PROP_TRANSACTION_CODE, std::string(c.changed).size() == 2 ? c.changed : "00");
+        ASSERT_EQ(VEK_OK, VekAddHeader());
+      }
+      Set(VEK_PROP_TRANSACTION_CODE, c.changed);
+      const std::string before = ReadFile(OutputPath());
+      AddPayment("2.00", c.status);
+      if (c.status != VEK_OK) {
+        EXPECT_EQ(before, ReadFile(OutputPath()));
+      }
+      ASSERT_EQ(VEK_OK, VekAddTrailer());
+      const std::vector<std::string> records = Records(ReadFile(OutputPath()));
+      const std::string type = records[0].substr(0, 2);
+      for (std::size_t i = 1; i + 1 < records.size(); ++i) {
+        EXPECT_EQ(type == "20", records[i].substr(18, 3) == "000") << records[i];
+      }
+    }
+  }
+}
+
 TEST_F(Mt9FormatTest, OtherTransactionCodesAreRefusedBeforeAnyFileIsTouched) {
   // Each is accepted by property 13 (its value is 0, 50 or 52) but is not
   // exactly one of the three texts the header's batch type stands for.

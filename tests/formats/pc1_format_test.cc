@@ -159,6 +159,51 @@ TEST_F(Pc1FormatTest, TransactionCodeIsWrittenWithTwoDigits) {
   }
 }
 
+TEST_F(Pc1FormatTest, PaymentsKeepTheTypeTheFileWasStartedWith) {
+  // Property 13 changed while the file is open, or between the runs that
+  // write one file: a payment whose code gives the other type than the header
+  // states is refused, and the file stays as it was.
+  const struct {
+    const char* started;
+    const char* changed;
+    int16_t status;
+  } cases[] = {
+      {"50", "00", VEK_BAD_TRANSACTION_CODE},
+      {"52", "0", VEK_BAD_TRANSACTION_CODE},
+      {"00", "52", VEK_BAD_TRANSACTION_CODE},
+      {"50", "052", VEK_OK},
+      {"00", "0", VEK_OK},
+  };
+  for (bool continued : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.started) + " then " + c.changed +
+                   (continued ? " in a later run" : " in the same run"));
+      VekResetAllProperties();
+      Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
+      Set(VEK_PROP_TRANSACTION_CODE, c.started);
+      StartFile();
+      AddPayment("1.00", "12-3140-0123452-00", "");
+      if (continued) {
+        ASSERT_EQ(VEK_OK, VekAddTrailer());
+        Set(VEK_PROP_CREATE_NEW_FILE, "F");
+        ASSERT_EQ(VEK_OK, VekAddHeader());
+      }
+      Set(VEK_PROP_TRANSACTION_CODE, c.changed);
+      const std::string before = ReadFile(OutputPath());
+      Set(VEK_PROP_AMOUNT, "2.00");
+      EXPECT_EQ(c.status, VekAddDetail());
+      if (c.status != VEK_OK) {
+        EXPECT_EQ(before, ReadFile(OutputPath()));
+      }
+      const std::vector<std::string> records = FinishedRecords();
+      const std::string type = records[0].substr(0, 2);
+      for (std::size_t i = 1; i + 1 < records.size(); ++i) {
+        EXPECT_EQ(type == "20", records[i].substr(19, 2) == "00") << records[i];
+      }
+    }
+  }
+}
+
 TEST_F(Pc1FormatTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
   StartFile();
   AddPayment("99999999.99", "12-3140-0123452-00", "");  // ten digits of cents

@@ -402,9 +402,13 @@ constexpr LimitCase kLimitCases[] = {
     {"bank30", 9998, 0.0, "0.01", VEK_OK, "the 9999th payment: four digits of count"},
     {"bank31", 0, 0.0, "10000000000000.00", VEK_VALUE_DOES_NOT_FIT, "16 digits of cents"},
     {"bank38", 0, 0.0, "9999999999.99", VEK_OK, "12 digits of cents"},
-    {"bank38", 0, 9e17, "0.01", VEK_OK, "a total of 20 digits of cents"},
+    {"bank38", 0, 9999999999999.98, "0.01", VEK_OK, "a total of 15 digits of cents"},
+    {"bank38", 0, 9999999999999.99, "0.01", VEK_VALUE_DOES_NOT_FIT,
+     "16 digits of cents: more than a total holds to the cent"},
     {"bank38", 32766, 0.0, "0.01", VEK_OK, "the 32767th payment: the last the count holds"},
     {"imp", 0, 0.0, "9999999999999.99", VEK_OK, "13 digits before the point"},
+    {"imp", 0, 9999999999999.99, "0.01", VEK_VALUE_DOES_NOT_FIT,
+     "a total of 14 digits before the point: more than it holds to the cent"},
     {"imp", 32766, 0.0, "0.01", VEK_OK, "the 32767th payment: the last the count holds"},
 };
 

@@ -177,6 +177,20 @@ TEST(FormattingTest, WholeCentsNeverCarrySummationNoise) {
   EXPECT_FALSE(FitsDigits(100000000000.0, 11));
 }
 
+TEST(FormattingTest, TotalsAddedAsCentsKeepEveryCent) {
+  // Large totals in dollars lose a little of each small amount added to them.
+  volatile double dollars = 9000000000000.00;  // stored as a double after each sum
+  double cents_added = 9000000000000.00;
+  for (int i = 0; i < 999; ++i) {
+    dollars += 0.01;
+    cents_added = AddedAsCents(cents_added, 0.01);
+  }
+  EXPECT_NE("900000000000999", WholeNumberText(WholeCents(dollars))) << "the plain sum drifts";
+  EXPECT_EQ("900000000000999", WholeNumberText(WholeCents(cents_added)));
+  EXPECT_EQ("900000000000001", WholeNumberText(WholeCents(AddedAsCents(9000000000000.0, 0.01))));
+  EXPECT_EQ("0", WholeNumberText(WholeCents(AddedAsCents(0.0, -0.0))));
+}
+
 // The layouts append their fields in one step; each must give exactly the
 // bytes of the helpers it stands for, whatever the text holds.
 TEST(FormattingTest, AppendingAFieldGivesTheBytesOfTheHelpers) {
