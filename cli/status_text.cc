@@ -86,6 +86,9 @@ std::string StatusText(int16_t status, const StatusOrigin& origin) {
       if (source == StatusSource::kAddHeader)
         return "this layout takes only the transaction codes 00, 50 and 52 "
                "written with two digits";
+      if (source == StatusSource::kAddDetail)
+        return "the file was begun for the other kind of batch (00 against 50 or 52): "
+               "continue it with a code of its own kind, or write a new file";
       return "the transaction code must be 00, 50 or 52";
     case VEK_VALUE_DOES_NOT_FIT:
       if (source == StatusSource::kAddHeader)

@@ -458,6 +458,9 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
       const StatusOrigin origin{StatusSource::kAddDetail, 0, false};
       if (status == VEK_WRITE_FAILED)
         report.Line(payment.line, StatusText(status, origin));
+      else if (status == VEK_BAD_TRANSACTION_CODE)  // the code option against the file's header
+        report.Option("--transaction-code", VekGetProperty(VEK_PROP_TRANSACTION_CODE),
+                      StatusText(status, origin));
       else if (status == VEK_BAD_CHECK_DIGIT || status == VEK_NO_OTHER_PARTY_ACCOUNT)
         report.Row(payment.line, kColumns[kAccount].name, payment.values[kAccount],
                    StatusText(status, origin));

@@ -31,6 +31,20 @@ out/damaged.txt was left as it was.
 expect_unchanged(out/damaged.txt)
 expect_folder(out batch.txt damaged.txt)
 
+# A batch of credits is not continued with debits: the file's header names
+# its kind.
+run_vekbatch(write ${batch} --file credits --alternative-layout first_half.csv)
+expect_exit(0)
+remember(out/credits.pc1)
+run_vekbatch(write ${batch} --file credits --alternative-layout --append --transaction-code 00
+  second_half.csv)
+expect_exit(1)
+expect_stderr("\
+option --transaction-code: \"00\": the file was begun for the other kind of batch (00 against 50 or 52): continue it with a code of its own kind, or write a new file
+out/credits.pc1 was left as it was.
+")
+expect_unchanged(out/credits.pc1)
+
 # The finished batch is renamed into place; what it replaces keeps what the
 # library, writing the file itself, would keep. The rest of this case needs
 # POSIX links and permissions.
