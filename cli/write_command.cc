@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <system_error>
 #include <vector>
@@ -449,6 +450,19 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
     return 1;
   }
 
+  // A continued fixed-width file of bank 02 holds its customer number in its
+  // header (columns 9-12); a payment with another one is refused with 22.
+  std::string begun_customer;
+  if (continuing && layout.name == "bank 02 fixed-width") {
+    std::ifstream begun(staged, std::ios::binary);
+    char field[12] = {};
+    if (begun.read(field, sizeof field)) begun_customer.assign(field + 8, 4);
+  }
+  std::string customer = options.customer_number.value_or("");
+  customer.erase(0, customer.find_first_not_of(" \t"));
+  customer.erase(customer.find_last_not_of(" \t") + 1);
+  if (customer.size() < 4) customer.insert(0, 4 - customer.size(), '0');
+
   BatchTally tally(layout.hash_part);
   Report report(options.payments_path);
   for (const Payment& payment : payments) {
@@ -461,6 +475,11 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
       else if (status == VEK_BAD_TRANSACTION_CODE)  // the code option against the file's header
         report.Option("--transaction-code", VekGetProperty(VEK_PROP_TRANSACTION_CODE),
                       StatusText(status, origin));
+      else if (status == VEK_VALUE_DOES_NOT_FIT && !begun_customer.empty() &&
+               begun_customer != customer)
+        report.Option("--customer-number", options.customer_number.value_or(""),
+                      "the file was begun for customer number " + Quoted(begun_customer) +
+                          ": continue it with that number, or write a new file");
       else if (status == VEK_BAD_CHECK_DIGIT || status == VEK_NO_OTHER_PARTY_ACCOUNT)
         report.Row(payment.line, kColumns[kAccount].name, payment.values[kAccount],
                    StatusText(status, origin));

@@ -45,6 +45,21 @@ out/credits.pc1 was left as it was.
 ")
 expect_unchanged(out/credits.pc1)
 
+# Bank 02's fixed-width file holds its customer number in its header: a
+# continuation without that number names the option, not the amounts.
+run_vekbatch(write --from-account 02-0123-0456788-012 --process-date 20490314 --due-date 20490315
+  --folder out --alternative-layout --customer-number 42 --file any first_half.csv)
+expect_exit(0)
+remember(out/ptmd0042.dat)
+run_vekbatch(write --from-account 02-0123-0456788-012 --process-date 20490314 --due-date 20490315
+  --folder out --alternative-layout --file ptmd0042 --append second_half.csv)
+expect_exit(1)
+expect_stderr("\
+option --customer-number: \"\": the file was begun for customer number \"0042\": continue it with that number, or write a new file
+out/ptmd0042.dat was left as it was.
+")
+expect_unchanged(out/ptmd0042.dat)
+
 # The finished batch is renamed into place; what it replaces keeps what the
 # library, writing the file itself, would keep. The rest of this case needs
 # POSIX links and permissions.
