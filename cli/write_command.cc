@@ -398,6 +398,13 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
   // So a file that may not be written is refused here, and one that may
   // keeps its permissions.
   const bool target_exists = fs::is_regular_file(target, error);
+  // A device, pipe or socket (also one a link leads to) would be replaced by
+  // the rename, where the library would have written into it.
+  if (!target_exists && fs::exists(target, error)) {
+    err << shown << ": is not a regular file, so no batch replaces it\n"
+        << shown << nothing_changed;
+    return 1;
+  }
   if (target_exists) {
     std::FILE* file = std::fopen(target.string().c_str(), "r+b");
     if (file == nullptr) {

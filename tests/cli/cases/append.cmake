@@ -93,6 +93,27 @@ if(NOT mode STREQUAL "600")
   case_fail("out/private.txt has mode ${mode} after it was replaced, expected 600")
 endif()
 
+# A link that leads to a pipe is refused: the rename would put a regular file
+# in the pipe's place.
+execute_process(COMMAND mkfifo ${WORK}/linked/pipe.txt RESULT_VARIABLE made)
+if(NOT made EQUAL 0)
+  case_fail("mkfifo could not make linked/pipe.txt")
+endif()
+file(CREATE_LINK ../linked/pipe.txt ${WORK}/out/pipe.txt SYMBOLIC)
+run_vekbatch(write ${batch} --file pipe first_half.csv)
+expect_exit(1)
+expect_stdout("")
+expect_stderr("\
+out/pipe.txt: is not a regular file, so no batch replaces it
+out/pipe.txt was left as it was.
+")
+execute_process(COMMAND stat -c %F ${WORK}/linked/pipe.txt OUTPUT_VARIABLE kind
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT kind STREQUAL "fifo")
+  case_fail("linked/pipe.txt is a ${kind} after the run, expected the pipe")
+endif()
+expect_folder(linked pipe.txt real.txt)
+
 # A file the user may not write is not replaced, though its folder may be
 # written. Root may write any file, so a root run checks as nobody.
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
