@@ -373,8 +373,24 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
   std::error_code error;
   // A batch file reached through a symbolic link is written where the link
   // leads, as the library would write it, and the link stays.
+  // A link that leads to no file yet leads to where the library would
+  // create it, in a folder that must exist.
   if (fs::is_symlink(target, error)) {
-    target = fs::canonical(target, error);
+    // A missing file is no error here: symlink_status says so without one.
+    const auto is_link = [](const fs::path& path) {
+      std::error_code missing;
+      return fs::is_symlink(fs::symlink_status(path, missing));
+    };
+    fs::path destination = target;
+    for (int hop = 0; hop < 40 && !error && is_link(destination); ++hop) {
+      const fs::path next = fs::read_symlink(destination, error);
+      destination = next.is_absolute() ? next : destination.parent_path() / next;
+    }
+    if (!error) target = fs::weakly_canonical(destination, error);
+    if (!error && is_link(target))
+      error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    if (!error && !fs::is_directory(target.parent_path(), error))
+      error = std::make_error_code(std::errc::no_such_file_or_directory);
     if (error) {
       err << shown << ": is a symbolic link to a file that cannot be reached: " << error.message()
           << '\n';

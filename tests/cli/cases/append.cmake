@@ -93,6 +93,21 @@ if(NOT mode STREQUAL "600")
   case_fail("out/private.txt has mode ${mode} after it was replaced, expected 600")
 endif()
 
+# A link that leads to no file yet is written where it leads.
+file(CREATE_LINK ../linked/later.txt ${WORK}/out/later.txt SYMBOLIC)
+run_vekbatch(write ${batch} --file later --append first_half.csv)
+expect_exit(0)
+expect_stdout("Wrote out/later.txt (layout bank 01): 2 payments, total 350.50, hash total 40420383638\n")
+if(NOT IS_SYMLINK ${WORK}/out/later.txt)
+  case_fail("out/later.txt is no longer a link")
+endif()
+expect_folder(linked later.txt real.txt)
+# One that leads into a missing folder is refused.
+file(CREATE_LINK ../nowhere/lost.txt ${WORK}/out/lost.txt SYMBOLIC)
+run_vekbatch(write ${batch} --file lost first_half.csv)
+expect_exit(1)
+expect_stderr("out/lost.txt: is a symbolic link to a file that cannot be reached: No such file or directory\n")
+
 # A link that leads to a pipe is refused: the rename would put a regular file
 # in the pipe's place.
 execute_process(COMMAND mkfifo ${WORK}/linked/pipe.txt RESULT_VARIABLE made)
@@ -112,7 +127,7 @@ execute_process(COMMAND stat -c %F ${WORK}/linked/pipe.txt OUTPUT_VARIABLE kind
 if(NOT kind STREQUAL "fifo")
   case_fail("linked/pipe.txt is a ${kind} after the run, expected the pipe")
 endif()
-expect_folder(linked pipe.txt real.txt)
+expect_folder(linked later.txt pipe.txt real.txt)
 
 # A file the user may not write is not replaced, though its folder may be
 # written. Root may write any file, so a root run checks as nobody.
