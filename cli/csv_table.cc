@@ -51,6 +51,11 @@ class Parser {
   csv_parser parser_;
 };
 
+// "cannot be read", with the system's reason when it gave one.
+std::string CannotBeRead() {
+  return errno != 0 ? std::string("cannot be read: ") + std::strerror(errno) : "cannot be read";
+}
+
 }  // namespace
 
 bool ParseCsv(std::string_view text, CsvTable* table, CsvError* error) {
@@ -98,10 +103,11 @@ bool ParseCsv(std::string_view text, CsvTable* table, CsvError* error) {
 }
 
 bool ReadCsvFile(const std::string& path, CsvTable* table, CsvError* error) {
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error->line = 0;
-    error->message = std::string("cannot be read: ") + std::strerror(errno);
+    error->message = CannotBeRead();
     return false;
   }
   std::string text;
@@ -114,7 +120,7 @@ bool ReadCsvFile(const std::string& path, CsvTable* table, CsvError* error) {
   }
   if (in.bad()) {
     error->line = 0;
-    error->message = std::string("cannot be read: ") + std::strerror(errno);
+    error->message = CannotBeRead();
     return false;
   }
   return ParseCsv(text, table, error);
