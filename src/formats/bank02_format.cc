@@ -53,12 +53,6 @@ std::string CentsText(double dollars, int digits) {
 
 // ---- comma-separated ----
 
-// The header's field 6: "7" for a batch of credits (codes 50 and 52), "6"
-// otherwise.
-bool IsCreditCode(const std::string& transaction_code) {
-  return TextToDouble(transaction_code) > 49.0;
-}
-
 // The header line's length: its account field always has 15 digits and its
 // dates 6 each.
 constexpr uint32_t kCommaHeaderLength = 39;
@@ -71,7 +65,7 @@ std::string CommaHeaderRecord(BatchHeader& header) {
   const std::string& account = header.OriginatorAccount()->Text();
   std::string r = "1,,,,";
   r += Left(account, 13) + Right(PadLeft(Trim(account.substr(13)), 3, '0'), 2);  // 15 digits
-  r += ',' + std::string(IsCreditCode(header.TransactionCode()) ? "7" : "6");
+  r += ',' + std::string(header.IsCreditBatch() ? "7" : "6");
   r += ',' + Yymmdd(header.DueDate());
   r += ',' + Yymmdd(header.ProcessDate());
   r += ',';  // empty field
@@ -164,7 +158,7 @@ int16_t Bank02Format::WriteHeader() {
   if (Header().BatchDescription().empty()) Header().SetBatchDescription("Direct Credits");
   Header().RollDatesForward();
   comma_separated_ = OwnLayout();
-  credit_batch_ = IsCreditCode(Header().TransactionCode());
+  credit_batch_ = Header().IsCreditBatch();
   customer_field_ = CustomerField(Header());
   return WriteRecord(comma_separated_ ? CommaHeaderRecord(Header()) : FixedHeaderRecord(Header()));
 }
@@ -176,7 +170,7 @@ int16_t Bank02Format::WriteDetail() {
   if (comma_separated) {
     // A transaction code changed since the header to one of the other kind
     // would contradict the header's field 6.
-    if (IsCreditCode(Header().TransactionCode()) != credit_batch_) return VEK_BAD_TRANSACTION_CODE;
+    if (Header().IsCreditBatch() != credit_batch_) return VEK_BAD_TRANSACTION_CODE;
     if (!CentsFit(amount, kCommaDetailCentsDigits, kCommaTotalCentsDigits) ||
         Totals().Count() >= kCommaMostPayments) {
       return VEK_VALUE_DOES_NOT_FIT;

@@ -36,7 +36,7 @@ void AppendField(std::string& record, const std::string& text, int n) {
 
 const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
                                 std::string& r) {
-  const bool credit = TextToDouble(header.TransactionCode()) > 49.0;
+  const bool credit = header.IsCreditBatch();
   const std::string cents = TrimmedDigits(WholeCents(detail.AmountValue()), kCentsDigits);
   const std::string originator = Trim(Left(ToUpper(ScrubField(header.OriginatorName())), 20));
   r.clear();

@@ -45,12 +45,6 @@ std::string BatchType(const std::string& transaction_code) {
   return std::string();
 }
 
-// The batch type a payment's transaction code belongs to: a detail writes the
-// code's two-digit form, so any text of the value 0 stands for "20".
-std::string PaymentType(const BatchHeader& header) {
-  return header.TransactionCode2() == "00" ? "20" : "12";
-}
-
 std::string HeaderRecord(BatchHeader& header) {
   const std::string& account = header.OriginatorAccount()->Text();
   std::string r = BatchType(header.TransactionCode());  // 2
@@ -126,14 +120,14 @@ int16_t Mt9Format::WriteHeader() {
   Header().RollDatesForward();
   const int16_t status = CheckHeader();
   if (status != VEK_OK) return status;
-  batch_type_ = BatchType(Header().TransactionCode());
+  credit_batch_ = Header().IsCreditBatch();
   return WriteRecord(HeaderRecord(Header()));
 }
 
 int16_t Mt9Format::WriteDetail() {
   // A code changed while the file is open must not contradict the batch type
   // its header states.
-  if (PaymentType(Header()) != batch_type_) return VEK_BAD_TRANSACTION_CODE;
+  if (Header().IsCreditBatch() != credit_batch_) return VEK_BAD_TRANSACTION_CODE;
   const double amount = Detail().AmountValue();
   if (!CentsFit(amount, kCentsDigits, kCentsDigits)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
@@ -151,7 +145,7 @@ int16_t Mt9Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals()));
 int16_t Mt9Format::ResumeFile() {
   std::string type;
   if (ReadAt(0, 2, type) != VEK_OK || (type != "12" && type != "20")) return VEK_WRITE_FAILED;
-  batch_type_ = type;
+  credit_batch_ = type == "12";
   return ResumeAtTrailer(kRecordBytes, kRecordBytes, kRecordBytes, ParseTrailer);
 }
 

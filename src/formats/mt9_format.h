@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "output/bank_format.h"
 
 namespace vekturo {
@@ -20,9 +18,9 @@ class Mt9Format : public BankFormat {
   int16_t ResumeFile() override;
 
  private:
-  // The batch type the file's header states ("12" or "20"); a payment whose
-  // transaction code belongs to the other type is refused with 21.
-  std::string batch_type_;
+  // Whether the file's header states a batch of credits ("12", not "20"); a
+  // payment whose transaction code belongs to the other type is refused with 21.
+  bool credit_batch_ = true;
 };
 
 }  // namespace vekturo

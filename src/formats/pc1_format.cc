@@ -32,10 +32,8 @@ std::string Ddmmyy(CalendarDate& date) {
   return yyyymmdd.substr(6, 2) + yyyymmdd.substr(4, 2) + yyyymmdd.substr(2, 2);
 }
 
-// The record type the header gives a batch of this transaction code.
-std::string BatchType(const BatchHeader& header) {
-  return LenientInteger(header.TransactionCode()) > 49 ? "12" : "20";
-}
+// The record type the header gives a batch of credits, and any other.
+std::string BatchType(const BatchHeader& header) { return header.IsCreditBatch() ? "12" : "20"; }
 
 std::string HeaderRecord(BatchHeader& header) {
   const std::string customer = Trim(ScrubField(header.CustomerNumber()));
@@ -104,14 +102,14 @@ int16_t Pc1Format::CheckHeader() { return RequireOriginatorAccount(); }
 int16_t Pc1Format::WriteHeader() {
   if (Header().BatchDescription().empty()) Header().SetBatchDescription("Direct Credits");
   Header().RollDatesForward();
-  batch_type_ = BatchType(Header());
+  credit_batch_ = Header().IsCreditBatch();
   return WriteRecord(HeaderRecord(Header()));
 }
 
 int16_t Pc1Format::WriteDetail() {
   // A code changed while the file is open must not contradict the type its
   // header states.
-  if (BatchType(Header()) != batch_type_) return VEK_BAD_TRANSACTION_CODE;
+  if (Header().IsCreditBatch() != credit_batch_) return VEK_BAD_TRANSACTION_CODE;
   const double amount = Detail().AmountValue();
   if (!CentsFit(amount, kDetailCentsDigits, kTotalCentsDigits)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
@@ -131,7 +129,7 @@ int16_t Pc1Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals()));
 int16_t Pc1Format::ResumeFile() {
   std::string type;
   if (ReadAt(0, 2, type) != VEK_OK || (type != "12" && type != "20")) return VEK_WRITE_FAILED;
-  batch_type_ = type;
+  credit_batch_ = type == "12";
   return ResumeAtTrailer(kRecordLength, kRecordLength, kRecordLength, ParseTrailer);
 }
 

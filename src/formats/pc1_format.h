@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "output/bank_format.h"
 
 namespace vekturo {
@@ -19,9 +17,9 @@ class Pc1Format : public BankFormat {
   int16_t ResumeFile() override;
 
  private:
-  // The type the file's header states ("12" or "20"); a payment whose
-  // transaction code gives the other type is refused with 21.
-  std::string batch_type_;
+  // Whether the file's header states a batch of credits ("12", not "20"); a
+  // payment whose transaction code gives the other type is refused with 21.
+  bool credit_batch_ = true;
 };
 
 }  // namespace vekturo

@@ -58,6 +58,8 @@ std::string BatchHeader::TransactionCode2() const {
   return PadLeft(std::to_string(LenientInteger(transaction_code_)), 2, '0');
 }
 
+bool BatchHeader::IsCreditBatch() const { return LenientInteger(transaction_code_) > 49; }
+
 int16_t BatchHeader::SetOriginatorAccount(const std::string& text) {
   originator_account_ = std::make_unique<BankAccount>();
   const int16_t status = originator_account_->Assign(text);

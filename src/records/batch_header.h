@@ -75,6 +75,9 @@ class BatchHeader {
   const std::string& TransactionCode() const { return transaction_code_; }
   // The code as a record writes it: always two digits, "00", "50" or "52".
   std::string TransactionCode2() const;
+  // Whether the batch is of credits, code 50 or 52; the setter keeps no other
+  // value but 0.
+  bool IsCreditBatch() const;
   // Never null: the header makes its account record with itself.
   const BankAccount* OriginatorAccount() const { return originator_account_.get(); }
   const std::string& FurtherText(int index) const { return further_texts_[index]; }
