@@ -15,6 +15,11 @@
  * then for each payment VekResetDetailProperties (optional), properties 15-29
  * and VekAddDetail; finally VekAddTrailer, and VekResetAllProperties before the
  * next batch.
+ *
+ * Reading a batch file back: VekReadFile, then VekGetReadCount and
+ * VekGetReadProperty for the batch (payment 0) and each payment (1 to the
+ * count). Texts the reading functions return stay valid until the next call
+ * of any of the three; they are never null.
  */
 #ifndef VEKTURO_H
 #define VEKTURO_H
@@ -67,11 +72,14 @@ enum {
   VEK_NO_OPEN_FILE = 17,          /* no file open: VekAddHeader has not succeeded */
   VEK_BAD_AMOUNT = 18,            /* amount is not digits, a point and exactly two digits */
   VEK_NEGATIVE_AMOUNT = 19,       /* amount below zero (property 16) */
-  VEK_NO_OTHER_PARTY_ACCOUNT = 19, /* VekAddDetail: no valid other-party account (property 20) */
-  VEK_NO_AMOUNT = 20,              /* VekAddDetail: no amount (property 16) */
-  VEK_BAD_TRANSACTION_CODE = 21,   /* transaction code not accepted (property 13, mt9 header) */
-  VEK_VALUE_DOES_NOT_FIT = 22,     /* an amount, total, count or text does not fit the layout */
-  VEK_HIGHEST_STATUS = 22
+  VEK_NO_OTHER_PARTY_ACCOUNT = 19,  /* VekAddDetail: no valid other-party account (property 20) */
+  VEK_NO_AMOUNT = 20,               /* VekAddDetail: no amount (property 16) */
+  VEK_BAD_TRANSACTION_CODE = 21,    /* transaction code not accepted (property 13, mt9 header) */
+  VEK_VALUE_DOES_NOT_FIT = 22,      /* an amount, total, count or text does not fit the layout */
+  VEK_FILE_OF_ANOTHER_ACCOUNT = 23, /* continuing a file begun for another originating account */
+  VEK_TOTALS_DISAGREE = 24,         /* VekReadFile: every record reads but the trailer disagrees
+                                       with the payments */
+  VEK_HIGHEST_STATUS = 24
 };
 
 /* Property numbers. */
@@ -108,6 +116,21 @@ enum {
   VEK_HIGHEST_PROPERTY = 29
 };
 
+/* Read-only properties of a batch: VekGetReadProperty(0, ...) of a file read. */
+enum {
+  VEK_PROP_LAYOUT = 30,         /* "01", "02csv", "02fixed", "03", "03-1353", "06", "12", "15",
+                                   "30", "31", "38", "imp", "mt9" or "pc1" */
+  VEK_PROP_TRAILER_COUNT = 31,  /* the count as the file's trailer writes it */
+  VEK_PROP_TRAILER_TOTAL = 32,  /* the trailer's amount total, dollars with two decimals */
+  VEK_PROP_TRAILER_HASH = 33,   /* the hash total as the trailer writes it */
+  VEK_PROP_PAYMENTS_COUNT = 34, /* the count of the payments read, as the trailer would write it */
+  VEK_PROP_PAYMENTS_TOTAL = 35, /* the amount total of the payments read */
+  VEK_PROP_PAYMENTS_HASH = 36,  /* the hash total of the payments read, as the trailer would
+                                   write it */
+  VEK_PROP_PROBLEM = 37         /* the problem that decided the status, with its line number;
+                                   "" for status 0 */
+};
+
 /* Sets a property; the status says whether the value was accepted. */
 VEK_API int16_t VEK_CALL VekSetProperty(int16_t property, const char* text);
 /* Reads a property back; "" for 21-29 and unknown numbers. */
@@ -122,6 +145,19 @@ VEK_API int16_t VEK_CALL VekAddTrailer(void);
 VEK_API void VEK_CALL VekResetDetailProperties(void);
 /* Returns every property to its initial value and the totals to zero. */
 VEK_API void VEK_CALL VekResetAllProperties(void);
+/* Reads the batch file at `path` (relative to the current folder), deciding its
+   layout from its content, and checks it whole: 0 for a complete batch whose
+   trailer (where it has one) agrees with its payments, 12 when it cannot be
+   opened, 13 when it is no batch file of any layout or is damaged or
+   unfinished, 24 when every record reads but the trailer disagrees. What could
+   be read stays available. */
+VEK_API int16_t VEK_CALL VekReadFile(const char* path);
+/* The number of payments the last VekReadFile read. */
+VEK_API int32_t VEK_CALL VekGetReadCount(void);
+/* Payment 0: the batch's properties 5-14 and 30-37; payments 1 to the count:
+   properties 15-29. "" for what the file does not hold and for numbers out of
+   range. Amounts are dollars with two decimals, accounts 16 digits. */
+VEK_API const char* VEK_CALL VekGetReadProperty(int32_t payment, int16_t property);
 /* The library's version, "1.2.0.10". */
 VEK_API const char* VEK_CALL VekGetVersion(void);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/record_reading.h"
 #include "output/bank_format.h"
 
 namespace vekturo {
@@ -13,5 +14,9 @@ class Bank01Format : public BankFormat {
   int16_t WriteTrailer() override;
   int16_t ResumeFile() override;
 };
+
+// Reads bank 01's header line (without its CR LF): its two dates. Its
+// payment and trailer lines are read by comma_payment_lines.h.
+RecordRead ReadBank01Header(const std::string& line, ReadBatch& batch);
 
 }  // namespace vekturo

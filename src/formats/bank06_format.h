@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/record_reading.h"
 #include "output/bank_format.h"
 
 namespace vekturo {
@@ -14,5 +15,9 @@ class Bank06Format : public BankFormat {
   int16_t WriteTrailer() override;
   int16_t ResumeFile() override;
 };
+
+// Reads a payment line (without its CR LF): the payment (its account's suffix
+// holds a 0 as its first digit) and the originator's texts it repeats.
+RecordRead ReadBank06Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
 
 }  // namespace vekturo

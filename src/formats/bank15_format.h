@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/record_reading.h"
 #include "output/bank_format.h"
 
 namespace vekturo {
@@ -14,5 +15,11 @@ class Bank15Format : public BankFormat {
   int16_t WriteTrailer() override;
   int16_t ResumeFile() override;
 };
+
+// Reading back, records without their CR LF: the header's due date and
+// originating account, a payment, the trailer's count, total and hash.
+RecordRead ReadBank15Header(const std::string& record, ReadBatch& batch);
+RecordRead ReadBank15Detail(const std::string& record, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadBank15Trailer(const std::string& record, ReadTotals& totals);
 
 }  // namespace vekturo

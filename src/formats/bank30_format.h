@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/record_reading.h"
 #include "output/bank_format.h"
 
 namespace vekturo {
@@ -14,5 +15,12 @@ class Bank30Format : public BankFormat {
   int16_t WriteTrailer() override;
   int16_t ResumeFile() override;
 };
+
+// Reading back, lines without their CR LF: the header's due date and
+// particulars, a payment with the batch's transaction code, the trailer's
+// hash, total and count.
+RecordRead ReadBank30Header(const std::string& line, ReadBatch& batch);
+RecordRead ReadBank30Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadBank30Trailer(const std::string& line, ReadTotals& totals);
 
 }  // namespace vekturo

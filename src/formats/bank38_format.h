@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/record_reading.h"
 #include "output/bank_format.h"
 
 namespace vekturo {
@@ -14,5 +15,12 @@ class Bank38Format : public BankFormat {
   int16_t WriteTrailer() override;
   int16_t ResumeFile() override;
 };
+
+// Reading back, lines without their CR LF: the header's customer number and
+// originating account; a payment with its own texts (properties 21, 22, 23,
+// 25 and 29); a trailer's count, total and hash.
+RecordRead ReadBank38Header(const std::string& line, ReadBatch& batch);
+RecordRead ReadBank38Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadBank38Trailer(const std::string& line, ReadTotals& totals);
 
 }  // namespace vekturo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/record_reading.h"
 #include "output/bank_format.h"
 
 namespace vekturo {
@@ -22,5 +23,13 @@ class Mt9Format : public BankFormat {
   // payment whose transaction code belongs to the other type is refused with 21.
   bool credit_batch_ = true;
 };
+
+// Reading back, lines without their CR LF: the header's originating account
+// (its suffix without the first digit, read as 0), due date and name; a
+// payment with the originator's texts and transaction code it repeats; the
+// trailer's hash and total.
+RecordRead ReadMt9Header(const std::string& line, ReadBatch& batch);
+RecordRead ReadMt9Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadMt9Trailer(const std::string& line, ReadTotals& totals);
 
 }  // namespace vekturo

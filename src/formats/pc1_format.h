@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/record_reading.h"
 #include "output/bank_format.h"
 
 namespace vekturo {
@@ -21,5 +22,13 @@ class Pc1Format : public BankFormat {
   // payment whose transaction code gives the other type is refused with 21.
   bool credit_batch_ = true;
 };
+
+// Reading back, lines without their CR LF: the header's customer number, due
+// date and name (its account has no suffix, so property 14 stays ""); a
+// payment with the originator's texts and transaction code it repeats (its
+// suffix's first digit is written 0); the trailer's hash and total.
+RecordRead ReadPc1Header(const std::string& line, ReadBatch& batch);
+RecordRead ReadPc1Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadPc1Trailer(const std::string& line, ReadTotals& totals);
 
 }  // namespace vekturo

@@ -1,4 +1,4 @@
-# Fails unless the DLL's export table holds exactly the eight functions under
+# Fails unless the DLL's export table holds exactly the functions vekturo.h declares, under
 # their plain names (no "_" prefix, no "@N" suffix of __stdcall) and its import
 # table names only DLLs that every Windows has: no run-time library of the
 # compiler (libgcc_s_*.dll, libstdc++-6.dll, libwinpthread-1.dll) may be needed.
@@ -27,8 +27,19 @@ foreach(line IN LISTS lines)
 endforeach()
 
 list(SORT exports)
-set(expected VekAddDetail VekAddHeader VekAddTrailer VekGetProperty VekGetVersion
-    VekResetAllProperties VekResetDetailProperties VekSetProperty)
+# The expected names are the functions include/vekturo.h declares.
+file(READ ${HEADER} header)
+string(REGEX MATCHALL "VEK_API[^;(]* VEK_CALL (Vek[A-Za-z]+)[(]" declarations "${header}")
+set(expected "")
+foreach(declaration IN LISTS declarations)
+  string(REGEX REPLACE ".* VEK_CALL (Vek[A-Za-z]+)[(]$" "\\1" name "${declaration}")
+  list(APPEND expected ${name})
+endforeach()
+list(SORT expected)
+list(LENGTH expected declared)
+if(declared LESS 11)
+  message(FATAL_ERROR "only ${declared} functions found declared in ${HEADER}")
+endif()
 if(NOT exports STREQUAL expected)
   message(FATAL_ERROR "exported names are '${exports}', expected '${expected}'")
 endif()

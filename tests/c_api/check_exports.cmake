@@ -1,5 +1,5 @@
-# Fails unless the library's dynamic symbol table defines exactly the eight
-# exported functions.
+# Fails unless the library's dynamic symbol table defines exactly the functions
+# include/vekturo.h declares.
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
@@ -11,8 +11,19 @@ foreach(line IN LISTS lines)
   list(APPEND names ${name})
 endforeach()
 list(SORT names)
-set(expected VekAddDetail VekAddHeader VekAddTrailer VekGetProperty VekGetVersion
-    VekResetAllProperties VekResetDetailProperties VekSetProperty)
+# The expected names are the functions include/vekturo.h declares.
+file(READ ${HEADER} header)
+string(REGEX MATCHALL "VEK_API[^;(]* VEK_CALL (Vek[A-Za-z]+)[(]" declarations "${header}")
+set(expected "")
+foreach(declaration IN LISTS declarations)
+  string(REGEX REPLACE ".* VEK_CALL (Vek[A-Za-z]+)[(]$" "\\1" name "${declaration}")
+  list(APPEND expected ${name})
+endforeach()
+list(SORT expected)
+list(LENGTH expected declared)
+if(declared LESS 11)
+  message(FATAL_ERROR "only ${declared} functions found declared in ${HEADER}")
+endif()
 if(NOT names STREQUAL expected)
   message(FATAL_ERROR "exported symbols are '${names}', expected '${expected}'")
 endif()
