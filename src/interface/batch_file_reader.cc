@@ -11,7 +11,7 @@ namespace vekturo {
 namespace {
 
 constexpr std::size_t kPaymentsPerBlock = 256;
-constexpr std::size_t kChunk = 1 << 20;  // bytes read from the file at a time
+constexpr std::size_t kChunk = 64 << 10;  // bytes read from the file at a time
 // No layout's record comes near this; a longer line is not a record, and
 // holding it would make the reader's memory grow with the file.
 constexpr std::size_t kLongestLine = 16 << 20;
