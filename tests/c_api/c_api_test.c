@@ -32,22 +32,27 @@ int main(void) {
 
   ExpectStatus(VEK_OK, VekSetProperty(VEK_PROP_OUTPUT_FOLDER, "out"), "folder");
   ExpectText("out\\", VekGetProperty(VEK_PROP_OUTPUT_FOLDER), "folder read back");
-  ExpectStatus(VEK_OK, VekSetProperty(VEK_PROP_ORIGINATOR_ACCOUNT, "12-3140-0123452-00"), "account");
+  ExpectStatus(VEK_OK, VekSetProperty(VEK_PROP_ORIGINATOR_ACCOUNT, "12-3140-0123452-00"),
+               "account");
   ExpectText("1231400123452000", VekGetProperty(VEK_PROP_ORIGINATOR_ACCOUNT), "account read back");
   ExpectStatus(VEK_OK, VekSetProperty(VEK_PROP_FILE_NAME, "wages"), "file name");
   ExpectText("wages.csv", VekGetProperty(VEK_PROP_FILE_NAME), "file name read back");
-  ExpectStatus(VEK_BAD_OWN_LAYOUT_SWITCH, VekSetProperty(VEK_PROP_BANK_OWN_LAYOUT, "t"), "switch t");
-  ExpectStatus(VEK_BAD_NEW_FILE_SWITCH, VekSetProperty(VEK_PROP_CREATE_NEW_FILE, ""), "switch empty");
+  ExpectStatus(VEK_BAD_OWN_LAYOUT_SWITCH, VekSetProperty(VEK_PROP_BANK_OWN_LAYOUT, "t"),
+               "switch t");
+  ExpectStatus(VEK_BAD_NEW_FILE_SWITCH, VekSetProperty(VEK_PROP_CREATE_NEW_FILE, ""),
+               "switch empty");
   ExpectStatus(VEK_OK, VekSetProperty(VEK_PROP_PROCESS_DATE, "99991230"), "process date");
   ExpectStatus(VEK_BAD_DATE, VekSetProperty(VEK_PROP_DUE_DATE, "99991229"), "due before process");
   ExpectText("99991229", VekGetProperty(VEK_PROP_DUE_DATE), "refused due date is kept");
-  ExpectStatus(VEK_BAD_TRANSACTION_CODE, VekSetProperty(VEK_PROP_TRANSACTION_CODE, "5A"), "code 5A");
+  ExpectStatus(VEK_BAD_TRANSACTION_CODE, VekSetProperty(VEK_PROP_TRANSACTION_CODE, "5A"),
+               "code 5A");
   ExpectText("50", VekGetProperty(VEK_PROP_TRANSACTION_CODE), "code after 5A");
 
   ExpectStatus(VEK_OK, VekSetProperty(VEK_PROP_AMOUNT, "12.34"), "amount");
   ExpectStatus(VEK_BAD_AMOUNT, VekSetProperty(VEK_PROP_AMOUNT, "1,234.56"), "amount with comma");
   ExpectText("", VekGetProperty(VEK_PROP_AMOUNT), "refused amount leaves none");
-  ExpectStatus(VEK_BAD_CHECK_DIGIT, VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123456-00"),
+  ExpectStatus(VEK_BAD_CHECK_DIGIT,
+               VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123456-00"),
                "bad check digit");
   ExpectStatus(VEK_OK, VekSetProperty(VEK_PROP_DETAIL_TEXT24, "kept"), "property 24");
   ExpectText("", VekGetProperty(VEK_PROP_DETAIL_TEXT24), "property 24 is not read back");
@@ -56,6 +61,15 @@ int main(void) {
   VekResetAllProperties();
   ExpectText("T", VekGetProperty(VEK_PROP_BANK_OWN_LAYOUT), "switch after reset");
   ExpectText("", VekGetProperty(VEK_PROP_FILE_NAME), "file name after reset");
+
+  ExpectStatus(VEK_CANNOT_CREATE_FILE, VekReadFile("no such folder/no such file.txt"),
+               "read missing");
+  if (VekGetReadCount() != 0) {
+    fprintf(stderr, "a file that cannot be opened holds no payments\n");
+    ++failures;
+  }
+  ExpectText("", VekGetReadProperty(0, VEK_PROP_LAYOUT), "layout of no file");
+  ExpectText("the file cannot be opened", VekGetReadProperty(0, VEK_PROP_PROBLEM), "problem");
 
   if (failures == 0) printf("C interface: all checks passed\n");
   return failures == 0 ? 0 : 1;

@@ -19,8 +19,11 @@ typedef const char*(__stdcall* GetPropertyFunction)(int16_t property);
 typedef int16_t(__stdcall* StatusFunction)(void);
 typedef void(__stdcall* ResetFunction)(void);
 typedef const char*(__stdcall* TextFunction)(void);
+typedef int16_t(__stdcall* ReadFileFunction)(const char* path);
+typedef int32_t(__stdcall* CountFunction)(void);
+typedef const char*(__stdcall* ReadPropertyFunction)(int32_t payment, int16_t property);
 
-/* The eight functions, as GetProcAddress finds them. */
+/* The exported functions, as GetProcAddress finds them. */
 static struct {
   SetPropertyFunction SetProperty;
   GetPropertyFunction GetProperty;
@@ -30,6 +33,9 @@ static struct {
   ResetFunction ResetDetailProperties;
   ResetFunction ResetAllProperties;
   TextFunction GetVersion;
+  ReadFileFunction ReadFile;
+  CountFunction GetReadCount;
+  ReadPropertyFunction GetReadProperty;
 } vek;
 
 /* The function type any function pointer may be cast through. */
@@ -172,6 +178,9 @@ int main(int argc, char** argv) {
   vek.ResetDetailProperties = (ResetFunction)Find(library, "VekResetDetailProperties");
   vek.ResetAllProperties = (ResetFunction)Find(library, "VekResetAllProperties");
   vek.GetVersion = (TextFunction)Find(library, "VekGetVersion");
+  vek.ReadFile = (ReadFileFunction)Find(library, "VekReadFile");
+  vek.GetReadCount = (CountFunction)Find(library, "VekGetReadCount");
+  vek.GetReadProperty = (ReadPropertyFunction)Find(library, "VekGetReadProperty");
 
   if (strcmp(vek.GetVersion(), "1.2.0.10") != 0) Fail("VekGetVersion is not 1.2.0.10");
   ResourceVersion(library, version, sizeof version);
@@ -221,6 +230,16 @@ int main(int argc, char** argv) {
   }
   free(written);
   free(golden);
+
+  /* The file written reads back with its payments and totals. */
+  Expect("VekReadFile", vek.ReadFile(path));
+  if (vek.GetReadCount() != 4) Fail("the file read back does not hold 4 payments");
+  if (strcmp(vek.GetReadProperty(1, VEK_PROP_AMOUNT), "1234.56") != 0 ||
+      strcmp(vek.GetReadProperty(4, VEK_PROP_OTHER_PARTY_ACCOUNT), "2525001234590001") != 0 ||
+      strcmp(vek.GetReadProperty(0, VEK_PROP_TRAILER_TOTAL), "1334.85") != 0 ||
+      strcmp(vek.GetReadProperty(0, VEK_PROP_LAYOUT), "01") != 0) {
+    Fail("the file read back does not give the payments and totals written");
+  }
   DeleteFileA(path);
 
   if (!FreeLibrary(library)) Fail("FreeLibrary failed");

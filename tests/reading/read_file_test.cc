@@ -164,17 +164,19 @@ TEST_P(ReadFileTest, AnyChangedByteGivesAStatus) {
 }
 
 // The first byte of a record names its type (bank 06's starts its amount);
-// changed, the record is no longer one of the layout's.
+// changed, the record is no longer one of the layout's. Bank 12's records
+// start with a free text: a comma there gives a record a field too many.
 TEST_P(ReadFileTest, AChangedRecordTypeIsDamage) {
-  if (std::string(GetParam().layout) == "12") GTEST_SKIP() << "bank 12 starts with a free text";
+  const char replacement = std::string(GetParam().layout) == "12" ? ',' : 'x';
   const std::string golden = Golden();
   std::size_t start = 0;
   while (start < golden.size()) {
     std::string bytes = golden;
-    bytes[start] = 'x';
+    bytes[start] = replacement;
     EXPECT_EQ(VEK_WRITE_FAILED, ReadBytes(bytes)) << "record at byte " << start;
-    start = golden.find('\n', start) + 1;
-    if (start == 0) break;
+    start = golden.find('\n', start);
+    if (start == std::string::npos) break;
+    ++start;
   }
 }
 
