@@ -18,8 +18,8 @@
  *
  * Reading a batch file back: VekReadFile, then VekGetReadCount and
  * VekGetReadProperty for the batch (payment 0) and each payment (1 to the
- * count). Texts the reading functions return stay valid until the next call
- * of any of the three; they are never null.
+ * count). A text VekGetReadProperty returns is never null and stays valid
+ * until the same property number is asked for again or VekReadFile is called.
  */
 #ifndef VEKTURO_H
 #define VEKTURO_H
