@@ -116,7 +116,7 @@ enum {
   VEK_HIGHEST_PROPERTY = 29
 };
 
-/* Read-only properties of a batch: VekGetReadProperty(0, ...) of a file read. */
+/* Read-only properties of a file read: 30-37 of the batch (payment 0), 38 of a payment. */
 enum {
   VEK_PROP_LAYOUT = 30,         /* "01", "02csv", "02fixed", "03", "03-1353", "06", "12", "15",
                                    "30", "31", "38", "imp", "mt9" or "pc1" */
@@ -127,8 +127,10 @@ enum {
   VEK_PROP_PAYMENTS_TOTAL = 35, /* the amount total of the payments read */
   VEK_PROP_PAYMENTS_HASH = 36,  /* the hash total of the payments read, as the trailer would
                                    write it */
-  VEK_PROP_PROBLEM = 37         /* the problem that decided the status, with its line number;
+  VEK_PROP_PROBLEM = 37,        /* the problem that decided the status, with its line number;
                                    "" for status 0 */
+  VEK_PROP_LINE = 38            /* VekGetReadProperty(n, ...) of a payment: the line of the file
+                                   it was read from */
 };
 
 /* Sets a property; the status says whether the value was accepted. */
@@ -155,7 +157,7 @@ VEK_API int16_t VEK_CALL VekReadFile(const char* path);
 /* The number of payments the last VekReadFile read. */
 VEK_API int32_t VEK_CALL VekGetReadCount(void);
 /* Payment 0: the batch's properties 5-14 and 30-37; payments 1 to the count:
-   properties 15-29. "" for what the file does not hold and for numbers out of
+   properties 15-29 and 38. "" for what the file does not hold and for numbers out of
    range. Amounts are dollars with two decimals, accounts 16 digits. */
 VEK_API const char* VEK_CALL VekGetReadProperty(int32_t payment, int16_t property);
 /* The library's version, "1.2.0.10". */

@@ -17,6 +17,7 @@ struct ReadPayment {
   int64_t cents = 0;
   std::string texts[15];  // properties 15-29, by number - 15; 16 and 20 stay ""
   int64_t sequence = 0;   // the record's own number, in layouts that number them
+  uint64_t line = 0;      // the file's line the payment was read from
   std::string& Text(int property) { return texts[property - 15]; }
   const std::string& Text(int property) const { return texts[property - 15]; }
 };

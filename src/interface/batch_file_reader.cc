@@ -331,11 +331,13 @@ bool BatchFileReader::LoadBlock(std::size_t block) {
       std::min<uint64_t>(kPaymentsPerBlock, static_cast<uint64_t>(count_) - first);
   std::string line;
   uint64_t offset = 0;
+  uint64_t number = checkpoints_[block].line;
   ReadBatch repeated;
   while (cache_.size() < wanted) {
     const LineSource::Outcome outcome = source.Next(line, offset);
     if (outcome != LineSource::kLine && outcome != LineSource::kLast) break;
     ReadPayment payment;
+    payment.line = number++;
     // Lines that are not payments were trailers when the file was read.
     if (layout_->detail(line, payment, repeated).ok()) cache_.push_back(std::move(payment));
   }
@@ -349,13 +351,14 @@ bool BatchFileReader::LoadBlock(std::size_t block) {
 
 std::string BatchFileReader::Property(int32_t payment, int16_t property) {
   if (payment == 0) return BatchProperty(property);
-  if (payment < 0 || payment > count_ || property < VEK_PROP_OTHER_PARTY_NAME ||
-      property > VEK_HIGHEST_PROPERTY) {
-    return "";
-  }
+  const bool payment_property =
+      (property >= VEK_PROP_OTHER_PARTY_NAME && property <= VEK_HIGHEST_PROPERTY) ||
+      property == VEK_PROP_LINE;
+  if (payment < 0 || payment > count_ || !payment_property) return "";
   const std::size_t index = static_cast<std::size_t>(payment - 1);
   if (!LoadBlock(index / kPaymentsPerBlock)) return "";
   const ReadPayment& read = cache_[index % kPaymentsPerBlock];
+  if (property == VEK_PROP_LINE) return std::to_string(read.line);
   if (property == VEK_PROP_AMOUNT) return CentsAsDollars(read.cents);
   if (property == VEK_PROP_OTHER_PARTY_ACCOUNT) return read.account;
   return read.Text(property);

@@ -18,7 +18,7 @@ BatchFileReader& Reader() {
 // that a caller that asks for several before copying them (as one printf with
 // a text of each) gets each one. The interface promises less: until the next
 // read call.
-constexpr int16_t kSlots = VEK_PROP_PROBLEM + 1;
+constexpr int16_t kSlots = VEK_PROP_LINE + 1;
 std::string& ReturnedText(int16_t property) {
   static std::string texts[kSlots + 1];
   return texts[property >= 0 && property < kSlots ? property : kSlots];

@@ -105,6 +105,14 @@ TEST_P(ReadFileTest, AGoldenFileReadsWholeWithItsPaymentsAndTotals) {
     EXPECT_STREQ(c.trailer_hash, VekGetReadProperty(0, VEK_PROP_PAYMENTS_HASH));
   }
   EXPECT_STREQ("", VekGetReadProperty(0, VEK_PROP_PROBLEM));
+  // A continued bank 38 file has a trailer after its second payment.
+  const bool header = c.has_trailer && std::string(c.layout) != "imp";
+  const bool summary = std::string(c.layout) == "imp";
+  const bool run_trailer = std::string(c.golden).find("continued") != std::string::npos;
+  EXPECT_EQ(std::to_string(1 + (header || summary ? 1 : 0)), VekGetReadProperty(1, VEK_PROP_LINE));
+  EXPECT_EQ(std::to_string(4 + (header || summary ? 1 : 0) + (run_trailer ? 1 : 0)),
+            VekGetReadProperty(4, VEK_PROP_LINE));
+  EXPECT_STREQ("", VekGetReadProperty(0, VEK_PROP_LINE));
   EXPECT_STREQ("", VekGetReadProperty(5, VEK_PROP_AMOUNT)) << "there is no payment 5";
   EXPECT_STREQ("", VekGetReadProperty(1, VEK_PROP_PROCESS_DATE)) << "a payment has no batch value";
 }
