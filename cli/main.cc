@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "account_check.h"
-#include "write_command.h"
+#include "inspect_command.h"
 #include "vekturo.h"
+#include "write_command.h"
 
 namespace {
 
@@ -105,6 +106,9 @@ int main(int argc, char** argv) {
   check_command->add_option("--column", column, "The CSV's column to check (default: account)")
       ->needs(csv_option);
 
+  vekbatch::InspectOptions inspect;
+  CLI::App* inspect_command = vekbatch::AddInspectCommand(app, inspect);
+
   // help
   std::string help_topic;
   CLI::App* help_command = app.add_subcommand("help", "Show the help of vekbatch or of a command.");
@@ -118,6 +122,7 @@ int main(int argc, char** argv) {
   }
 
   if (*write_command) return vekbatch::RunWrite(write, std::cout, std::cerr);
+  if (*inspect_command) return vekbatch::RunInspect(inspect, std::cout, std::cerr);
   if (*check_command) {
     if (numbers.empty() && csv_path.empty()) {
       std::cerr << "check-account: give account numbers or --csv FILE\n"
