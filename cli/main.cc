@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   // help
   std::string help_topic;
   CLI::App* help_command = app.add_subcommand("help", "Show the help of vekbatch or of a command.");
-  help_command->add_option("COMMAND", help_topic, "write or check-account");
+  help_command->add_option("COMMAND", help_topic, "write, check-account or inspect");
 
   try {
     app.parse(argc, argv);
@@ -136,12 +136,13 @@ int main(int argc, char** argv) {
     std::cout << app.help();
     return 0;
   }
-  for (CLI::App* command : {write_command, check_command}) {
+  for (CLI::App* command : {write_command, check_command, inspect_command}) {
     if (command->get_name() == help_topic) {
       std::cout << command->help(app.get_name());
       return 0;
     }
   }
-  std::cerr << "help: no command " << help_topic << "; the commands are write and check-account\n";
+  std::cerr << "help: no command " << help_topic
+            << "; the commands are write, check-account and inspect\n";
   return kUsageError;
 }
