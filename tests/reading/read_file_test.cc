@@ -215,6 +215,39 @@ TEST_P(ReadFileTest, AChangedAmountDigitDisagreesWithTheTotal) {
   EXPECT_EQ(4, VekGetReadCount());
 }
 
+// One digit of the count the trailer (or imp's summary) states, one less: the
+// records still read, the count no longer agrees. (An imp summary that counts
+// more payments than the file holds is a file cut short, 13.)
+TEST_P(ReadFileTest, AChangedCountDigitDisagreesWithThePayments) {
+  const GoldenCase& c = GetParam();
+  if (c.trailer_count[0] == '\0') {
+    // Nothing in the file counts the payments: the count is only computed.
+    ASSERT_EQ(VEK_OK, ReadBytes(Golden()));
+    EXPECT_STREQ("", VekGetReadProperty(0, VEK_PROP_TRAILER_COUNT));
+    EXPECT_STREQ("4", VekGetReadProperty(0, VEK_PROP_PAYMENTS_COUNT));
+    return;
+  }
+  std::string bytes = Golden();
+  const bool summary_first = std::string(c.layout) == "imp";
+  const std::size_t line_end = summary_first ? bytes.find('\r') : bytes.size() - 2;
+  const std::size_t line_start = summary_first ? 0 : bytes.rfind('\n', line_end - 1) + 1;
+  const std::string line = bytes.substr(line_start, line_end - line_start);
+  std::size_t count_end = 0;
+  if (line.compare(0, 2, "3,") == 0) {  // the comma trailers: 3,<total>,<count>,<hash>
+    count_end = line.find(',', line.find(',', 2) + 1);
+  } else {
+    const std::string count = c.trailer_count;
+    count_end = line.find(count) + count.size();
+  }
+  char& digit = bytes[line_start + count_end - 1];
+  ASSERT_TRUE(digit >= '1' && digit <= '9') << line;
+  --digit;
+  EXPECT_EQ(VEK_TOTALS_DISAGREE, ReadBytes(bytes));
+  EXPECT_NE(std::string::npos,
+            std::string(VekGetReadProperty(0, VEK_PROP_PROBLEM)).find("payments"));
+  EXPECT_EQ(4, VekGetReadCount());
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryGoldenFile, ReadFileTest, ::testing::ValuesIn(kGoldens),
                          [](const ::testing::TestParamInfo<GoldenCase>& info) {
                            std::string name = info.param.golden;
