@@ -2,6 +2,7 @@
 // them, and on files another program could have written in a layout.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,21 @@ const GoldenCase kGoldens[] = {
 const char* const kAccounts[] = {"1231400123452000", "0109021234560000", "0865231954520001",
                                  "2525001234590001"};
 const char* const kAmounts[] = {"1234.56", "0.29", "100.00", "0.00"};
+
+// Every file below tests/golden, those added later included, is a complete
+// batch that reads with its four payments.
+TEST(GoldenFilesTest, EveryGoldenFileReadsWithStatusZero) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(VEK_GOLDEN_DIR)) {
+    if (!entry.is_regular_file()) continue;
+    ++files;
+    const std::string path = entry.path().string();
+    EXPECT_EQ(VEK_OK, VekReadFile(path.c_str()))
+        << path << ": " << VekGetReadProperty(0, VEK_PROP_PROBLEM);
+    EXPECT_EQ(4, VekGetReadCount()) << path;
+  }
+  EXPECT_GE(files, 15);
+}
 
 class ReadFileTest : public ::testing::TestWithParam<GoldenCase> {
  protected:
