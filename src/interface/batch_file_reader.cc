@@ -113,6 +113,23 @@ std::string ZeroFilled(int64_t value, int width) {
   return PadLeft(std::to_string(value), width, '0');
 }
 
+// A digest of a line's bytes and the line end that follows it, taken eight
+// bytes at a time (FNV-1a's steps on whole words), so that it costs little
+// beside the reading.
+uint64_t Digest(uint64_t digest, const std::string& line) {
+  constexpr uint64_t kPrime = 1099511628211u;
+  std::size_t i = 0;
+  for (; i + 8 <= line.size(); i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, line.data() + i, 8);
+    digest = (digest ^ word) * kPrime;
+    digest ^= digest >> 29;
+  }
+  for (; i < line.size(); ++i) digest = (digest ^ static_cast<unsigned char>(line[i])) * kPrime;
+  return (digest ^ '\n') * kPrime;
+}
+constexpr uint64_t kDigestStart = 14695981039346656037u;
+
 std::string LinePrefix(uint64_t line) { return "line " + std::to_string(line) + ": "; }
 
 RecordRead FirstRecord(const LayoutReader& layout, const std::string& record) {
@@ -200,6 +217,7 @@ int16_t BatchFileReader::ReadWith(const LayoutReader& layout, std::ifstream& fil
   const int64_t hash_modulus = PowerOfTen(layout.hash_width);
   ReadPayment payment;
   ReadBatch repeated;
+  uint64_t digest = kDigestStart;
 
   const auto damaged = [&](const std::string& why) {
     problem_ = LinePrefix(n) + why;
@@ -242,8 +260,11 @@ int16_t BatchFileReader::ReadWith(const LayoutReader& layout, std::ifstream& fil
         return damaged("the payments' total is too large to add up");
       }
       if (count_ % static_cast<int64_t>(kPaymentsPerBlock) == 0) {
-        checkpoints_.push_back({offset, n});
+        checkpoints_.push_back({offset, n, 0});
+        digest = kDigestStart;
       }
+      digest = Digest(digest, line);
+      checkpoints_.back().digest = digest;
       if (count_ == 0) {
         for (int p = VEK_PROP_PROCESS_DATE; p <= VEK_PROP_ORIGINATOR_ACCOUNT; ++p) {
           if (batch_.Value(p).empty()) batch_.Value(p) = repeated.Value(p);
@@ -260,6 +281,7 @@ int16_t BatchFileReader::ReadWith(const LayoutReader& layout, std::ifstream& fil
       continue;
     }
     if (layout.trailer == nullptr) return damaged(detail.problem);
+    digest = Digest(digest, line);  // a trailer between the payments of a block
     ReadTotals totals;
     const RecordRead trailer = layout.trailer(line, totals);
     if (!trailer.ok()) {
@@ -332,16 +354,18 @@ bool BatchFileReader::LoadBlock(std::size_t block) {
   std::string line;
   uint64_t offset = 0;
   uint64_t number = checkpoints_[block].line;
+  uint64_t digest = kDigestStart;
   ReadBatch repeated;
   while (cache_.size() < wanted) {
     const LineSource::Outcome outcome = source.Next(line, offset);
     if (outcome != LineSource::kLine && outcome != LineSource::kLast) break;
+    digest = Digest(digest, line);
     ReadPayment payment;
     payment.line = number++;
     // Lines that are not payments were trailers when the file was read.
     if (layout_->detail(line, payment, repeated).ok()) cache_.push_back(std::move(payment));
   }
-  if (cache_.size() != wanted) {
+  if (cache_.size() != wanted || digest != checkpoints_[block].digest) {
     cache_.clear();
     return false;
   }

@@ -3,9 +3,11 @@
 // states, and serves the batch values and every payment afterwards.
 //
 // Memory stays flat in the file's size: the reader keeps the batch values,
-// the totals, and where every 256th payment starts; a payment asked for is
-// read again from the file, 256 at a time, and kept until another block of
-// payments is asked for.
+// the totals, and where every 256th payment starts with a digest of the
+// lines up to the next; a payment asked for is read again from the file, 256
+// at a time, and kept until another block of payments is asked for. A block
+// whose lines no longer match their digest (the file was changed) gives no
+// payments.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +38,7 @@ class BatchFileReader {
   struct Checkpoint {
     uint64_t offset;  // of the line of the payment
     uint64_t line;    // its line number
+    uint64_t digest;  // of the block's lines, up to its last payment
   };
   // A read of the file from start to end with the chosen layout.
   int16_t ReadWith(const LayoutReader& layout, std::ifstream& file);

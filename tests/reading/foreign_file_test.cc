@@ -135,13 +135,22 @@ TEST_F(ForeignFileTest, ThePaymentsBeforeADamagedRecordStay) {
   EXPECT_STREQ("line 4: the account is not 16 digits", VekGetReadProperty(0, VEK_PROP_PROBLEM));
 }
 
-// A changed file is never served as the one read: its payments read as "".
+// A file changed after it was read is never served as the one read: its
+// payments read as "", whether the change made it longer or only changed a
+// byte of a payment.
 TEST_F(ForeignFileTest, AFileChangedAfterItWasReadGivesNoPayments) {
   const std::string golden = testing::ReadGolden("bank06/small_batch.blk");
   ASSERT_EQ(VEK_OK, ReadBytes("a.blk", golden));
   testing::WriteFile(folder_.File("a.blk"), golden + golden);
   EXPECT_STREQ("", VekGetReadProperty(1, VEK_PROP_AMOUNT));
   EXPECT_EQ(4, VekGetReadCount());
+
+  ASSERT_EQ(VEK_OK, ReadBytes("a.blk", golden));
+  std::string changed = golden;
+  changed[changed.find("Zero Test")] = 'H';
+  testing::WriteFile(folder_.File("a.blk"), changed);
+  EXPECT_STREQ("", VekGetReadProperty(1, VEK_PROP_AMOUNT));
+  EXPECT_STREQ("", VekGetReadProperty(4, VEK_PROP_OTHER_PARTY_NAME));
 }
 
 }  // namespace
