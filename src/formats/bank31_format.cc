@@ -141,7 +141,8 @@ RecordRead ReadBank31Detail(const std::string& line, ReadPayment& payment, ReadB
   payment.Text(15) = std::string(f[19]);
   batch.Value(10) = std::string(f[2]);
   batch.Value(8) = std::string(f[13]);
-  batch.Value(13) = f[0] == "NPR" ? "52" : "50";
+  // PDC stands for 50 and for 00 alike: only NPR tells the code.
+  if (f[0] == "NPR") batch.Value(13) = "52";
   return RecordRead::Read();
 }
 

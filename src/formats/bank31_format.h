@@ -19,7 +19,7 @@ class Bank31Format : public BankFormat {
 // Reads a payment line (without its CR LF): the payment, and the batch's due
 // date, originator's reference, the originator's particulars and code as the
 // one text the line joins them into (property 8), and the transaction code
-// "52" for NPR, "50" for PDC (which stands for 00 as well).
+// "52" for NPR; PDC stands for 50 and 00 alike and gives none.
 RecordRead ReadBank31Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
 
 }  // namespace vekturo
