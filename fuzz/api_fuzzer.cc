@@ -29,7 +29,7 @@
 #include <string>
 #include <utility>
 
-#include "output/clock.h"
+#include "helpers/clock.h"
 #include "vekturo.h"
 
 namespace {

@@ -23,9 +23,8 @@
 #include "formats/bank02_format.h"
 
 #include "formats/comma_payment_lines.h"
-#include "interface/batch_context.h"
+#include "helpers/formatting.h"
 #include "output/file_system.h"
-#include "output/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {

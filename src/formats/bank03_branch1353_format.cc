@@ -11,8 +11,7 @@
 // are written as spaces. The originating account is not written.
 #include "formats/bank03_branch1353_format.h"
 
-#include "interface/batch_context.h"
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {

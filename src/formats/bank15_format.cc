@@ -11,8 +11,7 @@
 
 #include <cmath>
 
-#include "interface/batch_context.h"
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {

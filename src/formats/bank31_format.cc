@@ -12,8 +12,7 @@
 #include <limits>
 #include <vector>
 
-#include "interface/batch_context.h"
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {

@@ -14,8 +14,7 @@
 
 #include <limits>
 
-#include "interface/batch_context.h"
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 #include "records/calendar_date.h"
 #include "vekturo.h"
 

@@ -1,7 +1,9 @@
 #include "formats/comma_payment_lines.h"
 
-#include "interface/batch_context.h"
-#include "output/formatting.h"
+#include "helpers/formatting.h"
+#include "records/batch_header.h"
+#include "records/batch_totals.h"
+#include "records/transaction_detail.h"
 
 namespace vekturo {
 

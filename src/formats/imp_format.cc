@@ -14,9 +14,8 @@
 
 #include <algorithm>
 
-#include "interface/batch_context.h"
+#include "helpers/formatting.h"
 #include "output/file_system.h"
-#include "output/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -157,7 +156,7 @@ std::string ImpFormat::CountAsWritten() const {
 // numbered 1, 2, 3 and so on.
 int16_t ImpFormat::ResumeFile() {
   const uint32_t size = Stream().Size();
-  if (size == 0xFFFFFFFFu || size == 0 || size % kRecordBytes != 0) return VEK_WRITE_FAILED;
+  if (size == kUnknownSize || size == 0 || size % kRecordBytes != 0) return VEK_WRITE_FAILED;
   const uint32_t detail_lines = size / kRecordBytes - 1;
   if (detail_lines > static_cast<uint32_t>(kMostPayments)) return VEK_WRITE_FAILED;
   std::string first;

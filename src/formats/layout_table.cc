@@ -20,9 +20,9 @@ namespace vekturo {
 namespace {
 
 template <class Writer>
-std::unique_ptr<BankFormat> Make(const LayoutRow& /*row*/, BatchContext& context,
+std::unique_ptr<BankFormat> Make(const LayoutRow& row, const BatchRecords& records,
                                  FileStream* stream) {
-  return std::make_unique<Writer>(context, stream);
+  return std::make_unique<Writer>(row, records, stream);
 }
 
 using C = LayoutCondition;

@@ -13,8 +13,7 @@
 // same length, so a later run finds the trailer as the file's last 162 bytes.
 #include "formats/mt9_format.h"
 
-#include "interface/batch_context.h"
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {

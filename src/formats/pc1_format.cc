@@ -10,8 +10,7 @@
 // keeps no payment count.
 #include "formats/pc1_format.h"
 
-#include "interface/batch_context.h"
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "output/bank_format.h"
-#include "output/batch_totals.h"
+#include "formats/bank_format.h"
 #include "output/file_system.h"
 #include "records/batch_header.h"
+#include "records/batch_totals.h"
 #include "records/transaction_detail.h"
 
 namespace vekturo {
@@ -35,11 +35,14 @@ class BatchContext : public HeaderOwner {
   TransactionDetail& Detail() { return detail_ ? *detail_ : MakeDetail(); }
   BatchTotals& Totals() { return totals_ ? *totals_ : MakeTotals(); }
 
-  const std::string& FileName() const override { return file_name_; }
+  // What a writer works from; makes the records that are not made yet.
+  BatchRecords Records() { return BatchRecords{Header(), Detail(), Totals(), own_layout_}; }
+
+  const std::string& FileName() const { return file_name_; }
   const std::string& Folder() const { return folder_; }
-  const std::string& OwnLayoutSwitch() const override { return own_layout_; }
+  const std::string& OwnLayoutSwitch() const { return own_layout_; }
   const std::string& NewFileSwitch() const { return new_file_; }
-  const std::string& FormatCode() const override { return format_code_; }
+  const std::string& FormatCode() const { return format_code_; }
 
   // Property 1: 16 for "", 15 without an originating-account record, else the
   // file-naming status.
@@ -69,7 +72,9 @@ class BatchContext : public HeaderOwner {
   // Used by file naming.
   void StoreFileName(const std::string& name) { file_name_ = name; }
   void StoreFormatCode(const std::string& code) { format_code_ = code; }
-  int16_t RenameFile(const std::string& name) override;
+  // The header's news: naming runs again.
+  int16_t OriginatorAccountChanged() override;
+  int16_t CustomerNumberChanged() override;
 
  private:
   BatchHeader& MakeHeader();

@@ -14,4 +14,10 @@ class BatchContext;
 // name then keeps `name`. Touches no file.
 int16_t AssignFileName(BatchContext& context, const std::string& name);
 
+// Bank 02's fixed-width layout names the file after the customer number:
+// "ptmd" and its last four characters (zero-filled to four), with the
+// layout's extension. 0, or the naming status, also for any other layout,
+// which keeps its name.
+int16_t RenameForCustomerNumber(BatchContext& context);
+
 }  // namespace vekturo

@@ -21,6 +21,10 @@ class LastError {
   int16_t code_ = 0;
 };
 
+// What Size gives when the size is not known: the stream is closed, or the
+// file is too large for 32 bits (the systems' own failure value, 0xFFFFFFFF).
+constexpr uint32_t kUnknownSize = 0xFFFFFFFFu;
+
 // The code a failed Open records when the file is not there: ENOENT on POSIX
 // and ERROR_FILE_NOT_FOUND on Windows are both 2.
 constexpr int16_t kFileNotFoundError = 2;
@@ -42,10 +46,6 @@ class FileStream {
   int16_t Write(const std::string& text) {
     return Write(static_cast<uint32_t>(text.size()), text.data());
   }
-  // The text followed by CR LF, as one write.
-  int16_t WriteLine(const std::string& text) { return Write(text + "\r\n"); }
-  // Does nothing: the library keeps no buffer of its own.
-  int16_t Flush(int /*value*/) { return 0; }
   // Moves the position by `distance` from origin 0 the start, 1 the end or 2 the
   // current position (any other origin counts as 0). A position before the
   // start fails (13) and leaves the position where it was.
@@ -58,12 +58,8 @@ class FileStream {
   // Closes the file; afterwards every operation fails. On failure the stream
   // keeps the file.
   virtual int16_t Close() = 0;
-  // Fails (13) when the file's own time stamp cannot be read; otherwise stores
-  // the current local date and time (not the file's) in the outputs given.
-  virtual int16_t GetTime(int16_t* year, int16_t* month, int16_t* day, int16_t* hour,
-                          int16_t* minute, int16_t* second) = 0;
-  // Size of the file in bytes; the system's failure value (0xFFFFFFFF) for a
-  // closed stream and for a file too large for 32 bits. Records nothing.
+  // Size of the file in bytes; kUnknownSize for a closed stream and for a
+  // file too large for 32 bits. Records nothing.
   virtual uint32_t Size() = 0;
 };
 

@@ -11,16 +11,16 @@
 
 namespace vekturo {
 
-// What the header needs of the batch it belongs to: a new originating account
-// or, for one layout, a new customer number renames the output file.
+// What the header tells the batch it belongs to, whose file name can follow
+// the originating account and the customer number. Each returns 0 or the
+// status of naming the file again.
 class HeaderOwner {
  public:
   virtual ~HeaderOwner() = default;
-  virtual const std::string& FileName() const = 0;
-  virtual const std::string& FormatCode() const = 0;
-  virtual const std::string& OwnLayoutSwitch() const = 0;
-  // Runs file naming with `name`; 0 or the naming status.
-  virtual int16_t RenameFile(const std::string& name) = 0;
+  // A valid or empty originating account has been set.
+  virtual int16_t OriginatorAccountChanged() = 0;
+  // The customer number has been set to another text.
+  virtual int16_t CustomerNumberChanged() = 0;
 };
 
 class BatchHeader {
@@ -53,14 +53,13 @@ class BatchHeader {
     batch_description_ = text;
     return 0;
   }
-  // Stores the text; for the bank 02 fixed-width layout a changed number also
-  // renames the file "ptmd" + its last four characters.
+  // Stores the text; a changed number is told to the owner.
   int16_t SetCustomerNumber(const std::string& text);
   // Accepts "", 0, 50 and 52 (any number of leading zeros); otherwise stores
   // "00" (for 1-49) or "50" and returns 21.
   int16_t SetTransactionCode(const std::string& text);
-  // Validates the account (0 or 2-7); a valid or empty one re-runs file naming
-  // when a file name is set.
+  // Validates the account (0 or 2-7); a valid or empty one is told to the
+  // owner.
   int16_t SetOriginatorAccount(const std::string& text);
 
   // The dates are made holding today when never set.

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "output/clock.h"
-#include "output/formatting.h"
+#include "helpers/clock.h"
+#include "helpers/formatting.h"
 
 namespace vekturo {
 

@@ -1,23 +1,36 @@
-// The layout writer interface: one class per bank layout, in src/formats/.
+// The layout writer interface: one class per layout, beside this file.
 // What a file needs from call to call lives in the batch context (header,
-// detail, totals, switches); a writer keeps only storage to build records in
-// (and bank 12 whether its first record is written).
+// detail, totals, switches), which hands a writer references to them; a
+// writer keeps only storage to build records in (and what its file's header
+// said, which the payments must keep to).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "records/batch_header.h"
+#include "records/batch_totals.h"
+#include "records/transaction_detail.h"
+
 namespace vekturo {
 
-class BatchContext;
-class BatchHeader;
-class BatchTotals;
 class FileStream;
-class TransactionDetail;
+struct LayoutRow;
+
+// What a writer works from: the batch's records and property 3, all kept by
+// the batch context, which outlives its writer.
+struct BatchRecords {
+  BatchHeader& header;
+  TransactionDetail& detail;
+  BatchTotals& totals;
+  const std::string& own_layout_switch;  // property 3, "T" or "F"
+};
 
 class BankFormat {
  public:
-  BankFormat(BatchContext& context, FileStream* stream);
+  // `layout` is the writer's row of the layout table; `stream` is null for a
+  // writer that only checks a header or tells its trailer's figures.
+  BankFormat(const LayoutRow& layout, const BatchRecords& records, FileStream* stream);
   virtual ~BankFormat() = default;
 
   // Refusals decided before the file is created, truncated or opened, so that
@@ -98,16 +111,17 @@ class BankFormat {
   int16_t ResumeAtTrailer(uint32_t header_length, uint32_t detail_length, uint32_t trailer_length,
                           TrailerParser parse);
 
-  BatchContext& Context() const { return context_; }
+  const LayoutRow& Layout() const { return layout_; }
   FileStream& Stream() const { return *stream_; }
-  BatchHeader& Header() const;
-  TransactionDetail& Detail() const;
-  BatchTotals& Totals() const;
+  BatchHeader& Header() const { return records_.header; }
+  TransactionDetail& Detail() const { return records_.detail; }
+  BatchTotals& Totals() const { return records_.totals; }
   // Whether property 3 asks for the bank's own layout ("T").
-  bool OwnLayout() const;
+  bool OwnLayout() const { return records_.own_layout_switch == "T"; }
 
  private:
-  BatchContext& context_;
+  const LayoutRow& layout_;
+  BatchRecords records_;
   FileStream* stream_;
   std::string record_buffer_;
 };

@@ -1,4 +1,4 @@
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 
 #include <algorithm>
 #include <cfloat>
