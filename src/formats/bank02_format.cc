@@ -31,8 +31,7 @@ namespace vekturo {
 
 namespace {
 
-constexpr int kFixedCentsDigits = 11;
-constexpr int16_t kFixedMostPayments = 9999;
+constexpr int kFixedCentsDigits = 11;  // the amount and total fields
 constexpr int kCustomerNumberWidth = 4;
 constexpr uint32_t kFixedHeaderLength = 25;   // 23 characters and CR LF
 constexpr uint32_t kFixedDetailLength = 162;  // 160 characters and CR LF
@@ -170,25 +169,20 @@ int16_t Bank02Format::WriteDetail() {
     // A transaction code changed since the header to one of the other kind
     // would contradict the header's field 6.
     if (Header().IsCreditBatch() != credit_batch_) return VEK_BAD_TRANSACTION_CODE;
-    if (!CentsFit(amount, kCommaDetailCentsDigits, kCommaTotalCentsDigits) ||
-        Totals().Count() >= kCommaMostPayments) {
-      return VEK_VALUE_DOES_NOT_FIT;
-    }
+    if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   } else {
     // The record repeats the customer number and the originating account,
     // which may have changed since the header. The customer number must
     // still be the one in the file's header.
     if (Header().OriginatorAccount()->Text().empty()) return VEK_NO_ORIGINATOR_ACCOUNT;
-    if (!CentsFit(amount, kFixedCentsDigits, kFixedCentsDigits) ||
-        Totals().Count() >= kFixedMostPayments ||
-        CustomerNumber(Header()).size() > kCustomerNumberWidth ||
+    if (!WithinLimits(amount) || CustomerNumber(Header()).size() > kCustomerNumberWidth ||
         CustomerField(Header()) != customer_field_) {
       return VEK_VALUE_DOES_NOT_FIT;
     }
   }
-  const int16_t status = comma_separated
-                             ? WriteRecord(CommaDetailLine(Header(), Detail(), RecordBuffer()))
-                             : WriteRecord(FixedDetailRecord(Header(), Detail(), RecordBuffer()));
+  const int16_t status =
+      comma_separated ? WriteRecord(CommaDetailLine(Layout(), Header(), Detail(), RecordBuffer()))
+                      : WriteRecord(FixedDetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   CountPayment(amount,
                comma_separated ? BranchAndBaseHash(account_text) : FixedHashPart(account_text));
@@ -196,16 +190,17 @@ int16_t Bank02Format::WriteDetail() {
 }
 
 int16_t Bank02Format::WriteTrailer() {
-  return WriteRecord(comma_separated_ ? CommaTrailerLine(Totals()) : FixedTrailerRecord(Totals()));
+  return WriteRecord(comma_separated_ ? CommaTrailerLine(Layout(), Totals())
+                                      : FixedTrailerRecord(Totals()));
 }
 
 std::string Bank02Format::CountAsWritten() const {
-  return comma_separated_ ? FieldOf(CommaTrailerLine(Totals()), ',', 2)
+  return comma_separated_ ? FieldOf(CommaTrailerLine(Layout(), Totals()), ',', 2)
                           : FixedTrailerRecord(Totals()).substr(1, 4);
 }
 
 std::string Bank02Format::HashAsWritten() const {
-  return comma_separated_ ? FieldOf(CommaTrailerLine(Totals()), ',', 3)
+  return comma_separated_ ? FieldOf(CommaTrailerLine(Layout(), Totals()), ',', 3)
                           : FixedTrailerRecord(Totals()).substr(16, 4);
 }
 
@@ -229,7 +224,7 @@ int16_t Bank02Format::ResumeCommaSeparated() {
   uint32_t offset = 0;
   if (ReadTail(kCommaTrailerTail, tail, offset) != VEK_OK) return VEK_WRITE_FAILED;
   const std::string::size_type trailer =
-      FindCommaTrailer(tail, offset == 0, /*trailer_may_stand_alone=*/false, Totals());
+      FindCommaTrailer(Layout(), tail, offset == 0, /*trailer_may_stand_alone=*/false, Totals());
   if (trailer == std::string::npos) return VEK_WRITE_FAILED;
   return Stream().Seek(0, static_cast<int32_t>(offset + trailer));
 }

@@ -11,6 +11,7 @@
 // are written as spaces. The originating account is not written.
 #include "formats/bank03_branch1353_format.h"
 
+#include "formats/layout_table.h"
 #include "helpers/formatting.h"
 #include "vekturo.h"
 
@@ -23,7 +24,6 @@ constexpr uint32_t kDetailLength = 140;   // 138 characters and CR LF
 constexpr uint32_t kTrailerLength = 122;  // 120 characters and CR LF
 constexpr int kDetailCentsDigits = 10;
 constexpr int kTotalCentsDigits = 10;
-constexpr int16_t kMostPayments = 9999;  // the trailer's count keeps 4 digits
 
 // Trimmed, cut to n, space-filled on the right to n.
 std::string Field(const std::string& text, int n) {
@@ -91,7 +91,8 @@ bool ParseTrailer(const std::string& record, BatchTotals& totals) {
   const std::string count = record.substr(74, 6);
   if (!AllDigits(total) || record.compare(30, 10, total) != 0) return false;
   if (record.compare(40, 34, "0000000000" + Spaces(24)) != 0) return false;
-  if (!AllDigits(count) || LenientInteger(count) > kMostPayments) return false;
+  if (!AllDigits(count) || LenientInteger(count) > FindLayout("03-1353")->most_payments)
+    return false;
   if (record.compare(80, 42, Spaces(40) + "\r\n") != 0) return false;
   totals.SetAmountTotal(TextToDouble(total.substr(0, 8) + "." + total.substr(8, 2)));
   totals.SetCount(static_cast<int16_t>(LenientInteger(count)));
@@ -109,10 +110,7 @@ int16_t Bank03Branch1353Format::WriteDetail() {
   // Only a validated account has the digits this record needs.
   if (Detail().OtherPartyAccount()->Text().empty()) return VEK_NO_OTHER_PARTY_ACCOUNT;
   const double amount = Detail().AmountValue();
-  if (!CentsFit(amount, kDetailCentsDigits, kTotalCentsDigits) ||
-      Totals().Count() >= kMostPayments) {
-    return VEK_VALUE_DOES_NOT_FIT;
-  }
+  if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));

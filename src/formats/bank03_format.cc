@@ -82,7 +82,7 @@ int16_t Bank03Format::WriteDetail() {
   const int16_t account_status = RequireOriginatorAccount();
   if (account_status != VEK_OK) return account_status;
   if (Detail().OtherPartyAccount()->Text().empty()) return VEK_NO_OTHER_PARTY_ACCOUNT;
-  if (!FitsDigits(WholeCents(Detail().AmountValue()), kCentsDigits)) return VEK_VALUE_DOES_NOT_FIT;
+  if (!WithinLimits(Detail().AmountValue())) return VEK_VALUE_DOES_NOT_FIT;
   return WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
 }
 

@@ -21,8 +21,7 @@ namespace {
 constexpr uint32_t kRecordLength = 162;  // 160 characters and CR LF
 constexpr int kDetailCentsDigits = 11;
 constexpr int kTotalCentsDigits = 11;
-constexpr int16_t kMostPayments = 9999;  // the trailer's count has 4 digits
-constexpr int kMostDateCheck = 999;      // the header's date check has 3 digits
+constexpr int kMostDateCheck = 999;  // the header's date check has 3 digits
 
 // Whole cents, zero-filled on the left to n digits.
 std::string Cents(double dollars, int n) { return ZeroFilledDigits(WholeCents(dollars), n, n); }
@@ -125,10 +124,7 @@ int16_t Bank15Format::WriteDetail() {
   const std::string& base = account.BaseNumber();
   if (account.Text().empty() || base.empty() || !IsDigit(base.back())) return VEK_BAD_CHECK_DIGIT;
   const double amount = Detail().AmountValue();
-  if (!CentsFit(amount, kDetailCentsDigits, kTotalCentsDigits) ||
-      Totals().Count() >= kMostPayments) {
-    return VEK_VALUE_DOES_NOT_FIT;
-  }
+  if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   CountPayment(amount, DigitValue(base.back()));

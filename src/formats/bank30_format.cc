@@ -19,7 +19,6 @@ namespace {
 
 constexpr uint32_t kLineLength = 122;  // 120 characters and CR LF
 constexpr int kCentsDigits = 15;       // detail amount and batch total
-constexpr int16_t kMostPayments = 9999;
 
 // Trimmed, cut to n and space-filled to n.
 std::string Justified(const std::string& text, int n) {
@@ -124,9 +123,7 @@ int16_t Bank30Format::WriteDetail() {
   if (!HashPart(*Detail().OtherPartyAccount(), hash_part)) return VEK_BAD_CHECK_DIGIT;
   const double amount = Detail().AmountValue();
   const double cents = WholeCents(amount);
-  if (!CentsFit(amount, kCentsDigits, kCentsDigits) || Totals().Count() >= kMostPayments) {
-    return VEK_VALUE_DOES_NOT_FIT;
-  }
+  if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), cents, RecordBuffer()));
   if (status != VEK_OK) return status;
   CountPayment(amount, hash_part);

@@ -22,11 +22,6 @@ namespace vekturo {
 
 namespace {
 
-constexpr int kDetailCentsDigits = 12;
-// The trailer's field takes 20 digits, but a total in binary dollars holds
-// its cents exactly only below 10^15 of them.
-constexpr int kTotalCentsDigits = 15;
-constexpr int16_t kMostPayments = 32767;
 // A line with texts of usual lengths; longer ones make the string grow.
 constexpr std::size_t kDetailReserve = 160;
 
@@ -99,11 +94,7 @@ int16_t Bank38Format::WriteDetail() {
   const double cents = WholeCents(Detail().AmountValue());
   // The totals add exactly the cents the line shows.
   const double amount = cents * 0.01;
-  if (!FitsDigits(cents, kDetailCentsDigits) ||
-      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kTotalCentsDigits) ||
-      Totals().Count() >= kMostPayments) {
-    return VEK_VALUE_DOES_NOT_FIT;
-  }
+  if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Detail(), cents, RecordBuffer()));
   if (status != VEK_OK) return status;
   CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));

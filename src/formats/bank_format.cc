@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/layout_table.h"
 #include "helpers/formatting.h"
 #include "output/file_system.h"
 #include "vekturo.h"
@@ -121,6 +122,18 @@ int16_t BankFormat::ResumeAtTrailer(uint32_t header_length, uint32_t detail_leng
 bool BankFormat::CentsFit(double amount, int detail_cents_digits, int total_cents_digits) const {
   return FitsDigits(WholeCents(amount), detail_cents_digits) &&
          FitsDigits(WholeCents(Totals().AmountTotal() + amount), total_cents_digits);
+}
+
+bool BankFormat::WithinLimits(double amount) const {
+  const LayoutRow& row = Layout();
+  if (row.detail_cents_digits != 0 && !FitsDigits(WholeCents(amount), row.detail_cents_digits)) {
+    return false;
+  }
+  if (row.total_cents_digits != 0 &&
+      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), row.total_cents_digits)) {
+    return false;
+  }
+  return row.most_payments == 0 || Totals().Count() < row.most_payments;
 }
 
 void BankFormat::CountPayment(double amount, double hash_part) {

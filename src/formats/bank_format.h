@@ -76,6 +76,10 @@ class BankFormat {
   int16_t ReadLineEndingAt(uint32_t end, std::string& line, uint32_t& start);
   // 15 when the header holds no valid originating account, else 0.
   int16_t RequireOriginatorAccount() const;
+  // Whether one more payment of `amount` keeps to the limits of the writer's
+  // row of the layout table: its whole cents, the file total's with it and
+  // the count with it (each only where the row sets a limit).
+  bool WithinLimits(double amount) const;
   // Whether the whole cents of `amount` fit `detail_cents_digits` digits and
   // those of the batch total, once `amount` is added, `total_cents_digits`.
   bool CentsFit(double amount, int detail_cents_digits, int total_cents_digits) const;

@@ -128,7 +128,7 @@ int16_t Mt9Format::WriteDetail() {
   // its header states.
   if (Header().IsCreditBatch() != credit_batch_) return VEK_BAD_TRANSACTION_CODE;
   const double amount = Detail().AmountValue();
-  if (!CentsFit(amount, kCentsDigits, kCentsDigits)) return VEK_VALUE_DOES_NOT_FIT;
+  if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   // The layout never writes the count; it stops at the 16-bit limit.

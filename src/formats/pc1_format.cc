@@ -110,7 +110,7 @@ int16_t Pc1Format::WriteDetail() {
   // header states.
   if (Header().IsCreditBatch() != credit_batch_) return VEK_BAD_TRANSACTION_CODE;
   const double amount = Detail().AmountValue();
-  if (!CentsFit(amount, kDetailCentsDigits, kTotalCentsDigits)) return VEK_VALUE_DOES_NOT_FIT;
+  if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   Totals().SetAmountTotal(AddedAsCents(Totals().AmountTotal(), amount));
