@@ -12,8 +12,9 @@ class Bank02Format : public BankFormat {
   // The form follows property 3 until a file is started or continued.
   Bank02Format(const LayoutRow& layout, const BatchRecords& records, FileStream* stream)
       : BankFormat(layout, records, stream), comma_separated_(OwnLayout()) {}
-  // 15 without an originating account (both layouts write it); in the
-  // fixed-width layout 22 for a trimmed customer number longer than 4.
+  // VEK_NO_ORIGINATOR_ACCOUNT without an originating account (both layouts
+  // write it); in the fixed-width layout VEK_VALUE_DOES_NOT_FIT for a trimmed
+  // customer number longer than 4.
   int16_t CheckHeader() override;
   int16_t WriteHeader() override;
   int16_t WriteDetail() override;

@@ -34,8 +34,9 @@ class BankFormat {
   virtual ~BankFormat() = default;
 
   // Refusals decided before the file is created, truncated or opened, so that
-  // a refused batch touches no file: 15 when the layout writes the originating
-  // account and there is none, and any layout's own header check (21, 22).
+  // a refused batch touches no file: VEK_NO_ORIGINATOR_ACCOUNT when the layout
+  // writes the originating account and there is none, and any layout's own
+  // header check (VEK_BAD_TRANSACTION_CODE, VEK_VALUE_DOES_NOT_FIT).
   virtual int16_t CheckHeader();
   // Writes the header record(s) of a new file.
   virtual int16_t WriteHeader() = 0;
@@ -48,7 +49,7 @@ class BankFormat {
   virtual std::string CountAsWritten() const { return std::string(); }
   virtual std::string HashAsWritten() const { return std::string(); }
   // Continues an existing file: checks the record it reads back, restores the
-  // totals from it and positions the stream where the next record goes. 13,
+  // totals from it and positions the stream where the next record goes. VEK_WRITE_FAILED,
   // with the file untouched, when the file is not one this layout can continue.
   virtual int16_t ResumeFile() = 0;
 
@@ -58,7 +59,7 @@ class BankFormat {
   int16_t DoNothing() { return 0; }
   // Writes the whole record with one write. When that fails, puts the file
   // back as it was before the record (bytes, length and position) and
-  // returns 13; a layout then leaves its totals alone.
+  // returns VEK_WRITE_FAILED; a layout then leaves its totals alone.
   int16_t WriteRecord(const std::string& record);
   // A string to build a payment's record in and hand to WriteRecord; its
   // storage is kept from one payment to the next.
@@ -66,15 +67,17 @@ class BankFormat {
   // Reads exactly `count` bytes at `offset`; 13 when they are not all there.
   int16_t ReadAt(uint32_t offset, uint32_t count, std::string& bytes);
   // Reads the file's last `most` bytes (all of a smaller file) into `tail`;
-  // `offset` gets where they start, 0 when `tail` is the whole file. 13 when
+  // `offset` gets where they start, 0 when `tail` is the whole file.
+  // VEK_WRITE_FAILED when
   // the size or the bytes cannot be read.
   int16_t ReadTail(uint32_t most, std::string& tail, uint32_t& offset);
   // The line that ends just before byte `end`: from the byte after the last
   // line feed before `end` (or from the start of the file) up to `end`, and
   // where it starts. Searches backwards in small pieces, so that only that
-  // line is read, however long the file. 13 when a read fails.
+  // line is read, however long the file. VEK_WRITE_FAILED when a read fails.
   int16_t ReadLineEndingAt(uint32_t end, std::string& line, uint32_t& start);
-  // 15 when the header holds no valid originating account, else 0.
+  // VEK_NO_ORIGINATOR_ACCOUNT when the header holds no valid originating
+  // account, else VEK_OK.
   int16_t RequireOriginatorAccount() const;
   // Whether one more payment of `amount` keeps to the limits of the writer's
   // row of the layout table: its whole cents, the file total's with it and

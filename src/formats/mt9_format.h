@@ -20,7 +20,8 @@ class Mt9Format : public BankFormat {
 
  private:
   // Whether the file's header states a batch of credits ("12", not "20"); a
-  // payment whose transaction code belongs to the other type is refused with 21.
+  // payment whose transaction code belongs to the other type is refused with
+  // VEK_BAD_TRANSACTION_CODE.
   bool credit_batch_ = true;
 };
 

@@ -9,7 +9,8 @@ namespace vekturo {
 class Pc1Format : public BankFormat {
  public:
   using BankFormat::BankFormat;
-  // 15 without an originating account: the header writes it.
+  // VEK_NO_ORIGINATOR_ACCOUNT without an originating account: the header
+  // writes it.
   int16_t CheckHeader() override;
   int16_t WriteHeader() override;
   int16_t WriteDetail() override;
@@ -19,7 +20,7 @@ class Pc1Format : public BankFormat {
 
  private:
   // Whether the file's header states a batch of credits ("12", not "20"); a
-  // payment whose transaction code gives the other type is refused with 21.
+  // payment whose transaction code gives the other type is refused with VEK_BAD_TRANSACTION_CODE.
   bool credit_batch_ = true;
 };
 

@@ -29,14 +29,15 @@ constexpr uint32_t kUnknownSize = 0xFFFFFFFFu;
 // and ERROR_FILE_NOT_FOUND on Windows are both 2.
 constexpr int16_t kFileNotFoundError = 2;
 
-// One open file. Every status is 0 for success or 13 for failure; every failure
+// One open file. Every status is VEK_OK (0) for success or VEK_WRITE_FAILED
+// (13) for failure; every failure
 // records the system's error code in the owning file system, if it still exists.
 class FileStream {
  public:
   virtual ~FileStream() = default;
 
   // Reads up to `count` bytes at the position into `buffer`; `bytes_read` gets
-  // how many. Fails (13) when the call fails or reads nothing, so a read at the
+  // how many. Fails when the call fails or reads nothing, so a read at the
   // end of the file fails.
   virtual int16_t Read(uint32_t count, char* buffer, uint32_t& bytes_read) = 0;
   // Writes all `count` bytes at the position. Fails (13) when the call fails,
@@ -48,7 +49,7 @@ class FileStream {
   }
   // Moves the position by `distance` from origin 0 the start, 1 the end or 2 the
   // current position (any other origin counts as 0). A position before the
-  // start fails (13) and leaves the position where it was.
+  // start fails and leaves the position where it was.
   virtual int16_t Seek(int origin, int32_t distance) = 0;
   // Stores the current position; fails (13) when it does not fit 32 bits.
   virtual int16_t Tell(uint32_t& position) = 0;

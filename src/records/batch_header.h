@@ -12,7 +12,7 @@
 namespace vekturo {
 
 // What the header tells the batch it belongs to, whose file name can follow
-// the originating account and the customer number. Each returns 0 or the
+// the originating account and the customer number. Each returns VEK_OK or the
 // status of naming the file again.
 class HeaderOwner {
  public:
@@ -27,10 +27,10 @@ class BatchHeader {
  public:
   explicit BatchHeader(HeaderOwner& owner);
 
-  // 0, or 14 for a text that is not a valid YYYYMMDD date (the date then holds
+  // VEK_OK, or VEK_BAD_DATE for a text that is not a valid YYYYMMDD date (the date then holds
   // today) or a date before today (the date is kept all the same).
   int16_t SetProcessDate(const std::string& text);
-  // 0, or 14 for an invalid text (the date then holds today) or a date before
+  // VEK_OK, or VEK_BAD_DATE for an invalid text (the date then holds today) or a date before
   // the process date (kept all the same).
   int16_t SetDueDate(const std::string& text);
   int16_t SetOriginatorName(const std::string& text) {
@@ -56,9 +56,10 @@ class BatchHeader {
   // Stores the text; a changed number is told to the owner.
   int16_t SetCustomerNumber(const std::string& text);
   // Accepts "", 0, 50 and 52 (any number of leading zeros); otherwise stores
-  // "00" (for 1-49) or "50" and returns 21.
+  // "00" (for 1-49) or "50" and returns VEK_BAD_TRANSACTION_CODE.
   int16_t SetTransactionCode(const std::string& text);
-  // Validates the account (0 or 2-7); a valid or empty one is told to the
+  // Validates the account (VEK_OK or BankAccount::Assign's refusal); a valid
+  // or empty one is told to the
   // owner.
   int16_t SetOriginatorAccount(const std::string& text);
 
