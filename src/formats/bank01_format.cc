@@ -18,7 +18,7 @@ namespace vekturo {
 
 namespace {
 
-std::string HeaderRecord(BatchHeader& header) {
+std::string HeaderRecord(const BatchHeader& header) {
   std::string r = "1,,,,,,";
   r += std::string(header.DueDate().Print()) + ",";
   r += std::string(header.ProcessDate().Print()) + ",";

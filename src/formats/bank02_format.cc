@@ -57,15 +57,13 @@ constexpr uint32_t kCommaHeaderLength = 39;
 // Where the header line holds field 6.
 constexpr std::size_t kCommaBatchKindAt = 21;
 
-std::string Yymmdd(CalendarDate& date) { return std::string(date.Print()).substr(2, 6); }
-
-std::string CommaHeaderRecord(BatchHeader& header) {
+std::string CommaHeaderRecord(const BatchHeader& header) {
   const std::string& account = header.OriginatorAccount()->Text();
   std::string r = "1,,,,";
   r += Left(account, 13) + Right(PadLeft(Trim(account.substr(13)), 3, '0'), 2);  // 15 digits
   r += ',' + std::string(header.IsCreditBatch() ? "7" : "6");
-  r += ',' + Yymmdd(header.DueDate());
-  r += ',' + Yymmdd(header.ProcessDate());
+  r += ',' + header.DueDate().Yymmdd();
+  r += ',' + header.ProcessDate().Yymmdd();
   r += ',';  // empty field
   return r + "\r\n";
 }
@@ -81,19 +79,19 @@ std::string CustomerField(const BatchHeader& header) {
   return PadLeft(CustomerNumber(header), kCustomerNumberWidth, '0');
 }
 
-std::string FixedHeaderRecord(BatchHeader& header) {
-  const std::string due = header.DueDate().Print();  // YYYYMMDD
-  const std::string dd = due.substr(6, 2), mm = due.substr(4, 2), yy = due.substr(2, 2);
-  const int date_sum = LenientInteger(dd) + LenientInteger(mm) + LenientInteger(yy);
+std::string FixedHeaderRecord(const BatchHeader& header) {
+  const std::string ddmmyy = header.DueDate().Ddmmyy();
+  const int date_sum = LenientInteger(ddmmyy.substr(0, 2)) + LenientInteger(ddmmyy.substr(2, 2)) +
+                       LenientInteger(ddmmyy.substr(4, 2));
   std::string r = "BO";                              //  1, 2: letter O
-  r += dd + mm + yy;                                 //  3, 6
+  r += ddmmyy;                                       //  3, 6
   r += CustomerField(header);                        //  9, 4
   r += PadLeft(FormatInteger(date_sum, 0), 3, '0');  // 13, 3: at most 142
   r += Spaces(8);                                    // 16, 8
   return r + "\r\n";
 }
 
-const std::string& FixedDetailRecord(BatchHeader& header, const TransactionDetail& detail,
+const std::string& FixedDetailRecord(const BatchHeader& header, const TransactionDetail& detail,
                                      std::string& r) {
   const BankAccount& account = *detail.OtherPartyAccount();
   const char* process = header.ProcessDate().Print();  // YYYYMMDD

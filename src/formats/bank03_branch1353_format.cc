@@ -25,25 +25,16 @@ constexpr uint32_t kTrailerLength = 122;  // 120 characters and CR LF
 constexpr int kDetailCentsDigits = 10;
 constexpr int kTotalCentsDigits = 10;
 
-// Trimmed, cut to n, space-filled on the right to n.
-std::string Field(const std::string& text, int n) {
-  return PadRight(Left(Trim(ScrubField(text)), n), n, ' ');
-}
-
-// Whole cents, zero-filled on the left to n digits.
-std::string Cents(double dollars, int n) { return ZeroFilledDigits(WholeCents(dollars), n, n); }
-
-std::string HeaderRecord(BatchHeader& header) {
-  const std::string yyyymmdd = header.DueDate().Print();
+std::string HeaderRecord(const BatchHeader& header) {
   const bool payments = TextToDouble(header.TransactionCode()) == 50.0;
   std::string r = "0";
   r += Spaces(17);
   r += "01PIB";
   r += Spaces(7);
-  r += Field(header.OriginatorName(), 26);
+  r += PaddedField(header.OriginatorName(), 26);
   r += "000000";
   r += PadRight(payments ? "PAYMENTS" : "WAGES", 12, ' ');
-  r += yyyymmdd.substr(6, 2) + yyyymmdd.substr(4, 2) + yyyymmdd.substr(2, 2);  // DDMMYY
+  r += header.DueDate().Ddmmyy();
   r += Spaces(40);
   return r + "\r\n";
 }
@@ -58,8 +49,8 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   r.append(account, 0, 3).append(1, '-').append(account, 3, 3);  // bank and branch, "030-123"
   r.append(account, 6, 7).append(account, 14, 2);  // base, suffix without its first digit
   r += ' ';
-  r += code_52 ? "53" : header.TransactionCode2();       // 2 digits: 52 is written 53
-  r += Cents(detail.AmountValue(), kDetailCentsDigits);  // 10 digits, zero-filled
+  r += code_52 ? "53" : header.TransactionCode2();                 // 2 digits: 52 is written 53
+  r += ZeroFilledCents(detail.AmountValue(), kDetailCentsDigits);  // 10 digits, zero-filled
   AppendPadded(r, detail.OtherPartyName(), 32);
   AppendPadded(r, detail.OtherPartyCode(), 12);
   AppendPadded(r, detail.OtherPartyParticulars(), 12);
@@ -70,7 +61,7 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
 }
 
 std::string TrailerRecord(const BatchTotals& totals) {
-  const std::string total = Cents(totals.AmountTotal(), kTotalCentsDigits);  // 10 digits
+  const std::string total = ZeroFilledCents(totals.AmountTotal(), kTotalCentsDigits);  // 10 digits
   std::string r = "7";
   r += PadRight("000-000", 19, ' ');
   r += total;

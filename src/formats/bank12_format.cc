@@ -30,7 +30,7 @@ constexpr std::size_t kDetailReserve = 224;
 constexpr int kFieldCount = 12;
 
 // `lead` is the CR LF that separates a record from the one before it, or "".
-const std::string& DetailRecord(BatchHeader& header, const TransactionDetail& detail,
+const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
                                 const char* lead, std::string& r) {
   const char* due = header.DueDate().Print();  // YYYYMMDD
   r.clear();

@@ -20,11 +20,6 @@ namespace {
 constexpr uint32_t kLineLength = 122;  // 120 characters and CR LF
 constexpr int kCentsDigits = 15;       // detail amount and batch total
 
-// Trimmed, cut to n and space-filled to n.
-std::string Justified(const std::string& text, int n) {
-  return PadRight(Left(Trim(ScrubField(text)), n), n, ' ');
-}
-
 // Two digits, zero-filled on the left.
 std::string TwoDigits(int value) { return PadLeft(Trim(FormatInteger(value, 2)), 2, '0'); }
 
@@ -60,14 +55,14 @@ std::string TimeStampText(const LocalDateTime& t) {
   return r;
 }
 
-std::string HeaderRecord(BatchHeader& header, const std::string& time_stamp) {
+std::string HeaderRecord(const BatchHeader& header, const std::string& time_stamp) {
   std::string r = "H ";
-  r += header.DueDate().Print();                       // 8, YYYYMMDD
-  r += time_stamp;                                     // 14, YYYYMMDDHHMMSS
-  r += "NZHSBC";                                       // 6
-  r += Justified(header.OriginatorParticulars(), 12);  // 12
-  r += "EDI";                                          // 3
-  r += Spaces(75);                                     // 75
+  r += header.DueDate().Print();                         // 8, YYYYMMDD
+  r += time_stamp;                                       // 14, YYYYMMDDHHMMSS
+  r += "NZHSBC";                                         // 6
+  r += PaddedField(header.OriginatorParticulars(), 12);  // 12
+  r += "EDI";                                            // 3
+  r += Spaces(75);                                       // 75
   return r + "\r\n";
 }
 

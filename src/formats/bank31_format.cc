@@ -40,7 +40,7 @@ void AppendJustified(std::string& record, const std::string& text, int width) {
   record.insert(at, at + width - record.size(), ' ');
 }
 
-const std::string& DetailRecord(BatchHeader& header, const TransactionDetail& detail,
+const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
                                 std::string& r) {
   const std::string& account = detail.OtherPartyAccount()->Text();
   r.clear();

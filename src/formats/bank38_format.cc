@@ -35,12 +35,6 @@ constexpr int kPaymentTransactionCode = 29;
 // A caller's text as a field: whole, but unable to add a field or a line.
 std::string Field(const std::string& text) { return ScrubField(text, ','); }
 
-// Today as YYMMDD: characters 3 to 8 of YYYYMMDD.
-std::string TodayYymmdd() {
-  CalendarDate today;
-  return std::string(today.Print()).substr(2, 6);
-}
-
 std::string HeaderRecord(const BatchHeader& header, const std::string& yymmdd) {
   std::string r = "1,";
   r += Field(header.FurtherText(0)) + ',';        // always empty
@@ -88,7 +82,9 @@ std::string TrailerRecord(const BatchTotals& totals) {
 
 int16_t Bank38Format::CheckHeader() { return RequireOriginatorAccount(); }
 
-int16_t Bank38Format::WriteHeader() { return WriteRecord(HeaderRecord(Header(), TodayYymmdd())); }
+int16_t Bank38Format::WriteHeader() {
+  return WriteRecord(HeaderRecord(Header(), CalendarDate().Yymmdd()));
+}
 
 int16_t Bank38Format::WriteDetail() {
   const double cents = WholeCents(Detail().AmountValue());

@@ -27,11 +27,6 @@ constexpr int kLineLength = 135;
 constexpr uint32_t kRecordBytes = 137;  // 135 characters and CR LF
 constexpr uint32_t kLinesPerRead = 64;  // detail lines read at a time on resume
 
-// A text field: trimmed, cut to n and space-filled to n.
-std::string Justified(const std::string& text, int n) {
-  return PadRight(Left(Trim(ScrubField(text)), n), n, ' ');
-}
-
 // Dollars with two decimals, zero-filled on the left to `width`. Formed from
 // the whole cents, so that the rounding noise of a sum never shows.
 std::string Dollars(double dollars, int width) {
@@ -40,16 +35,16 @@ std::string Dollars(double dollars, int width) {
 
 std::string PlaceholderRecord() { return Spaces(kLineLength) + "\r\n"; }
 
-std::string SummaryRecord(BatchHeader& header, const BatchTotals& totals) {
+std::string SummaryRecord(const BatchHeader& header, const BatchTotals& totals) {
   std::string r = "1NZHSBC";
-  r += Justified(header.OriginatorParticulars(), 12);
+  r += PaddedField(header.OriginatorParticulars(), 12);
   r += "PS1";
   r += PadLeft(FormatInteger(totals.Count(), 0), 6, '0');  // 6, zero-filled
   r += Dollars(totals.AmountTotal(), 17);                  // 17, zero-filled
   r += header.DueDate().Print();                           // YYYYMMDD
   r += "APO";
   // Name and reference joined as stored; only the joined text is trimmed.
-  r += Justified(header.OriginatorName() + header.OriginatorReference(), 24);
+  r += PaddedField(header.OriginatorName() + header.OriginatorReference(), 24);
   r += "A";
   r += Spaces(53);
   r += "1";

@@ -494,4 +494,14 @@ std::string CentsAsDollars(double dollars) {
   return digits;
 }
 
+std::string PaddedField(const std::string& text, int n) {
+  std::string field;
+  AppendPadded(field, text, n);
+  return field;
+}
+
+std::string ZeroFilledCents(double dollars, int width) {
+  return ZeroFilledDigits(WholeCents(dollars), width, width);
+}
+
 }  // namespace vekturo

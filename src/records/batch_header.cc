@@ -65,12 +65,12 @@ int16_t BatchHeader::SetOriginatorAccount(const std::string& text) {
   return owner_.OriginatorAccountChanged();
 }
 
-CalendarDate& BatchHeader::ProcessDate() {
+const CalendarDate& BatchHeader::ProcessDate() const {
   if (!process_date_) process_date_ = std::make_unique<CalendarDate>();
   return *process_date_;
 }
 
-CalendarDate& BatchHeader::DueDate() {
+const CalendarDate& BatchHeader::DueDate() const {
   if (!due_date_) due_date_ = std::make_unique<CalendarDate>();
   return *due_date_;
 }

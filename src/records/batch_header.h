@@ -63,9 +63,9 @@ class BatchHeader {
   // owner.
   int16_t SetOriginatorAccount(const std::string& text);
 
-  // The dates are made holding today when never set.
-  CalendarDate& ProcessDate();
-  CalendarDate& DueDate();
+  // The dates are made holding today when first asked for, if never set.
+  const CalendarDate& ProcessDate() const;
+  const CalendarDate& DueDate() const;
   const std::string& OriginatorName() const { return originator_name_; }
   const std::string& OriginatorParticulars() const { return originator_particulars_; }
   const std::string& OriginatorCode() const { return originator_code_; }
@@ -89,8 +89,8 @@ class BatchHeader {
  private:
   HeaderOwner& owner_;
   std::unique_ptr<BankAccount> originator_account_ = std::make_unique<BankAccount>();
-  std::unique_ptr<CalendarDate> process_date_;
-  std::unique_ptr<CalendarDate> due_date_;
+  mutable std::unique_ptr<CalendarDate> process_date_;
+  mutable std::unique_ptr<CalendarDate> due_date_;
   std::string originator_name_;
   std::string originator_particulars_;
   std::string originator_code_;
