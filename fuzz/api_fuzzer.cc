@@ -1,4 +1,4 @@
-// Reads a byte string as a sequence of calls to the eight exported functions
+// Reads a byte string as a sequence of calls to the exported functions
 // and makes them against a fresh, private temporary folder. Besides crashes,
 // leaks and undefined behaviour, it stops on what no caller may ever see: a
 // status outside the table, a switch that reads back as anything but "T" or
