@@ -266,7 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  Require(std::strcmp(VekGetVersion(), "1.2.0.10") == 0, "version text changed");
+  Require(std::strcmp(VekGetVersion(), VEK_EXPECTED_VERSION) == 0, "version text changed");
   VekResetAllProperties();
   return 0;
 }
