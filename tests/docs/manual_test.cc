@@ -5,6 +5,7 @@
 // behind the interface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -179,6 +180,53 @@ TEST(ManualTest, LayoutTableIsTheLibrarysTable) {
   EXPECT_GT(row, 0);
   EXPECT_STREQ("", VekGetLayoutInfo(static_cast<int16_t>(row + 1), VEK_LAYOUT_NAME))
       << "the library has a row the manual lacks";
+}
+
+// The digits of a limit as the manual writes it ("999,999,999.99 (11)"), as
+// VekGetLayoutInfo gives it ("999999999.99"); "" for a cell that names no
+// number ("no limit: ...", "no total written").
+std::string LimitDigits(const std::string& cell) {
+  static const std::regex kNumber(R"(^([0-9][0-9,]*(\.[0-9]{2})?)( |$))");
+  std::smatch number;
+  if (!std::regex_search(cell, number, kNumber)) return "";
+  std::string digits = number[1];
+  digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+  return digits;
+}
+
+// The table of limits names each layout by its name in the library's table,
+// and its largest payment, largest total and most payments are the library's.
+TEST(ManualTest, LimitsAreTheLibrarysLimits) {
+  const std::string manual = ManualText();
+  const std::string::size_type at = manual.find("\n## 12. Limits");
+  ASSERT_NE(std::string::npos, at);
+  std::istringstream lines(manual.substr(manual.find("\n|", at) + 1));
+  std::string line;
+  std::getline(lines, line);  // the column names
+  std::getline(lines, line);  // the rule under them
+  std::set<std::string> named;
+  static const std::regex kName("\\(`([0-9a-z-]+)`\\)");
+  while (std::getline(lines, line) && line.rfind("|", 0) == 0) {
+    const std::vector<std::string> cells = Cells(line);
+    ASSERT_LE(4u, cells.size()) << line;
+    std::smatch name;
+    ASSERT_TRUE(std::regex_search(cells[0], name, kName)) << line;
+    int16_t row = 1;
+    while (*VekGetLayoutInfo(row, VEK_LAYOUT_NAME) != '\0' &&
+           name[1] != VekGetLayoutInfo(row, VEK_LAYOUT_NAME)) {
+      ++row;
+    }
+    SCOPED_TRACE(name[1].str());
+    ASSERT_STRNE("", VekGetLayoutInfo(row, VEK_LAYOUT_NAME)) << "no such layout";
+    named.insert(name[1]);
+    EXPECT_EQ(VekGetLayoutInfo(row, VEK_LAYOUT_MAX_AMOUNT), LimitDigits(cells[1]));
+    EXPECT_EQ(VekGetLayoutInfo(row, VEK_LAYOUT_MAX_TOTAL), LimitDigits(cells[2]));
+    EXPECT_EQ(VekGetLayoutInfo(row, VEK_LAYOUT_MAX_PAYMENTS), LimitDigits(cells[3]));
+  }
+  for (int16_t row = 1; *VekGetLayoutInfo(row, VEK_LAYOUT_NAME) != '\0'; ++row) {
+    EXPECT_EQ(1u, named.count(VekGetLayoutInfo(row, VEK_LAYOUT_NAME)))
+        << VekGetLayoutInfo(row, VEK_LAYOUT_NAME) << " has no row of limits";
+  }
 }
 
 // Wherever a status comes from, vekbatch names its cause instead of calling
