@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/layout_table.h"
 #include "status_text.h"
 #include "vekturo.h"
 
@@ -180,6 +181,42 @@ TEST(ManualTest, LayoutTableIsTheLibrarysTable) {
   EXPECT_GT(row, 0);
   EXPECT_STREQ("", VekGetLayoutInfo(static_cast<int16_t>(row + 1), VEK_LAYOUT_NAME))
       << "the library has a row the manual lacks";
+}
+
+// The table of section 8 by which the originating bank chooses a layout is
+// the choice the library's table of layouts makes: for every bank, branch and
+// property 3 of a row, the layout named and its extension.
+TEST(ManualTest, ChoiceByBankIsTheLibrarysChoice) {
+  const std::string manual = ManualText();
+  const std::string::size_type at = manual.find("\nOtherwise the originating bank decides");
+  ASSERT_NE(std::string::npos, at);
+  std::istringstream lines(manual.substr(manual.find("\n|", at) + 1));
+  std::string line;
+  std::getline(lines, line);  // the column names
+  std::getline(lines, line);  // the rule under them
+  static const std::regex kQuoted("`([0-9a-z-]+)`");
+  int rows = 0;
+  while (std::getline(lines, line) && line.rfind("|", 0) == 0) {
+    const std::vector<std::string> cells = Cells(line);
+    ASSERT_LE(5u, cells.size()) << line;
+    if (!std::regex_match(cells[0], std::regex(R"(\d\d)"))) continue;  // "any other"
+    std::smatch layout, extension;
+    ASSERT_TRUE(std::regex_search(cells[3], layout, kQuoted)) << line;
+    ASSERT_TRUE(std::regex_search(cells[4], extension, kQuoted)) << line;
+    const std::string branch = cells[1] == "1353" ? "1353" : "0123";
+    std::vector<bool> switches;
+    if (cells[2] != "\"F\"") switches.push_back(true);
+    if (cells[2] != "\"T\"") switches.push_back(false);
+    for (bool own_layout : switches) {
+      SCOPED_TRACE(line + (own_layout ? " with T" : " with F"));
+      const vekturo::LayoutRow* row = vekturo::ChooseLayout(cells[0], branch, own_layout, "");
+      ASSERT_NE(nullptr, row);
+      EXPECT_EQ(layout[1].str(), row->name);
+      EXPECT_EQ(extension[1].str(), row->extension);
+    }
+    ++rows;
+  }
+  EXPECT_GT(rows, 0);
 }
 
 // The digits of a limit as the manual writes it ("999,999,999.99 (11)"), as
