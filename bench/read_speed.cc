@@ -48,8 +48,9 @@ int main(int argc, char** argv) {
     bytes += std::strlen(VekGetReadProperty(n, VEK_PROP_AMOUNT));
   }
   const double walk_seconds = Seconds(walk);
-  std::printf("status %d payments %d size_MB %.1f read_MB/s %.1f walk_MB/s %.1f peak_kB %ld (%zu)\n",
-              status, count, megabytes, megabytes / read_seconds, megabytes / walk_seconds,
-              PeakKilobytes(), bytes);
+  std::printf(
+      "status %d payments %d size_MB %.1f read_MB/s %.1f walk_MB/s %.1f peak_kB %ld (%zu)\n",
+      status, count, megabytes, megabytes / read_seconds, megabytes / walk_seconds, PeakKilobytes(),
+      bytes);
   return status == VEK_OK ? 0 : 1;
 }

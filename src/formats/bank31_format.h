@@ -1,7 +1,7 @@
 #pragma once
 
+#include "formats/bank_format.h"
 #include "formats/record_reading.h"
-#include "output/bank_format.h"
 
 namespace vekturo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "formats/bank_format.h"
 #include "formats/record_reading.h"
-#include "output/bank_format.h"
 
 namespace vekturo {
 
@@ -13,6 +13,8 @@ class Bank38Format : public BankFormat {
   int16_t WriteHeader() override;
   int16_t WriteDetail() override;
   int16_t WriteTrailer() override;
+  std::string CountAsWritten() const override;
+  std::string HashAsWritten() const override;
   int16_t ResumeFile() override;
 };
 

@@ -1,12 +1,11 @@
-// The table of layouts as a file read back sees them: for each layout its
-// name and extension, the readers of its records and how its trailer counts
-// and sums the payments. The whole-file reader (interface/batch_file_reader.h)
-// walks a file with one row of it.
+// How a file of a layout is read back: the readers of its records and how its
+// trailer counts and sums the payments. Each row of the table of layouts
+// (layout_table.h) holds its layout's; the whole-file reader
+// (interface/batch_file_reader.h) walks a file with one of them.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "formats/record_reading.h"
 
@@ -28,9 +27,7 @@ enum class HashPart {
   kBaseLastFour,     // the last four digits of the base number, as one number
 };
 
-struct LayoutReader {
-  const char* name;       // as property 30 gives it: "01", "02csv", ...
-  const char* extension;  // without the point
+struct LayoutReading {
   HeaderReader header;    // null when the layout has no header record
   SummaryReader summary;  // the first record holds the totals (null otherwise)
   DetailReader detail;
@@ -42,9 +39,6 @@ struct LayoutReader {
   bool trailer_after_each_run;  // each run that continued the file ended with a trailer of its own
   bool last_line_end_optional;  // records are separated, not ended, by CR LF
 };
-
-// Every layout, in the order of property 30's names.
-const std::vector<LayoutReader>& LayoutReaders();
 
 // The part of the 16-digit account the layout adds to its hash total.
 int64_t HashPartOf(HashPart part, const std::string& account);

@@ -1,34 +1,28 @@
 #pragma once
 
+#include "formats/batch_type_format.h"
 #include "formats/record_reading.h"
-#include "output/bank_format.h"
 
 namespace vekturo {
 
 // The fixed-width alternative layout for banks 01, 03 and 06: 160-character
 // records ending CR LF; see pc1_format.cc.
-class Pc1Format : public BankFormat {
+class Pc1Format : public BatchTypeFormat {
  public:
-  using BankFormat::BankFormat;
-  // 15 without an originating account: the header writes it.
+  using BatchTypeFormat::BatchTypeFormat;
+  // VEK_NO_ORIGINATOR_ACCOUNT without an originating account: the header
+  // writes it.
   int16_t CheckHeader() override;
   int16_t WriteHeader() override;
   int16_t WriteDetail() override;
-  int16_t WriteTrailer() override;
-  int16_t ResumeFile() override;
-
- private:
-  // Whether the file's header states a batch of credits ("12", not "20"); a
-  // payment whose transaction code gives the other type is refused with 21.
-  bool credit_batch_ = true;
 };
 
 // Reading back, lines without their CR LF: the header's customer number, due
 // date and name (its account has no suffix, so property 14 stays ""); a
 // payment with the originator's texts and transaction code it repeats (its
-// suffix's first digit is written 0); the trailer's hash and total.
+// suffix's first digit is written 0). The trailer is read by
+// batch_type_format.h.
 RecordRead ReadPc1Header(const std::string& line, ReadBatch& batch);
 RecordRead ReadPc1Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
-RecordRead ReadPc1Trailer(const std::string& line, ReadTotals& totals);
 
 }  // namespace vekturo

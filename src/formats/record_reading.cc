@@ -1,6 +1,6 @@
 #include "formats/record_reading.h"
 
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 #include "records/calendar_date.h"
 
 namespace vekturo {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -132,7 +132,7 @@ constexpr uint64_t kDigestStart = 14695981039346656037u;
 
 std::string LinePrefix(uint64_t line) { return "line " + std::to_string(line) + ": "; }
 
-RecordRead FirstRecord(const LayoutReader& layout, const std::string& record) {
+RecordRead FirstRecord(const LayoutReading& layout, const std::string& record) {
   ReadBatch batch;
   if (layout.header) return layout.header(record, batch);
   ReadTotals totals;
@@ -175,22 +175,22 @@ int16_t BatchFileReader::Read(const std::string& path) {
     LineSource source(file);
     if (source.Next(first, offset) == LineSource::kTooLong) first.clear();
   }
-  const LayoutReader* layout = ChooseLayout(first, path, problem_);
+  const LayoutRow* layout = ChooseLayout(first, path, problem_);
   if (layout == nullptr) return VEK_WRITE_FAILED;
   layout_ = layout;
-  return ReadWith(*layout, file);
+  return ReadWith(*layout->reading, file);
 }
 
-const LayoutReader* BatchFileReader::ChooseLayout(const std::string& first_record,
-                                                  const std::string& path,
-                                                  std::string& problem) const {
+const LayoutRow* BatchFileReader::ChooseLayout(const std::string& first_record,
+                                               const std::string& path,
+                                               std::string& problem) const {
   const std::string extension = ExtensionOf(path);
   // Layouts whose first record this is; failing that, layouts whose first
   // record this starts as, so that the problem named is that layout's.
-  const LayoutReader* read = nullptr;
-  const LayoutReader* damaged = nullptr;
-  for (const LayoutReader& layout : LayoutReaders()) {
-    const RecordRead record = FirstRecord(layout, first_record);
+  const LayoutRow* read = nullptr;
+  const LayoutRow* damaged = nullptr;
+  for (const LayoutRow& layout : LayoutTable()) {
+    const RecordRead record = FirstRecord(*layout.reading, first_record);
     const bool matches = extension == layout.extension;
     if (record.ok()) {
       if (read == nullptr || (matches && extension != read->extension)) read = &layout;
@@ -204,7 +204,7 @@ const LayoutReader* BatchFileReader::ChooseLayout(const std::string& first_recor
   return nullptr;
 }
 
-int16_t BatchFileReader::ReadWith(const LayoutReader& layout, std::ifstream& file) {
+int16_t BatchFileReader::ReadWith(const LayoutReading& layout, std::ifstream& file) {
   LineSource source(file);
   std::string line;
   uint64_t offset = 0;
@@ -363,7 +363,9 @@ bool BatchFileReader::LoadBlock(std::size_t block) {
     ReadPayment payment;
     payment.line = number++;
     // Lines that are not payments were trailers when the file was read.
-    if (layout_->detail(line, payment, repeated).ok()) cache_.push_back(std::move(payment));
+    if (layout_->reading->detail(line, payment, repeated).ok()) {
+      cache_.push_back(std::move(payment));
+    }
   }
   if (cache_.size() != wanted || digest != checkpoints_[block].digest) {
     cache_.clear();
@@ -376,7 +378,7 @@ bool BatchFileReader::LoadBlock(std::size_t block) {
 std::string BatchFileReader::Property(int32_t payment, int16_t property) {
   if (payment == 0) return BatchProperty(property);
   const bool payment_property =
-      (property >= VEK_PROP_OTHER_PARTY_NAME && property <= VEK_HIGHEST_PROPERTY) ||
+      (property >= VEK_PROP_OTHER_PARTY_NAME && property <= VEK_PROP_DETAIL_TRANSACTION_CODE) ||
       property == VEK_PROP_LINE;
   if (payment < 0 || payment > count_ || !payment_property) return "";
   const std::size_t index = static_cast<std::size_t>(payment - 1);
@@ -403,12 +405,13 @@ std::string BatchFileReader::BatchProperty(int16_t property) const {
     case VEK_PROP_TRAILER_HASH:
       return has_trailer_ && written_.has_hash ? written_.hash_text : "";
     case VEK_PROP_PAYMENTS_COUNT:
-      return ZeroFilled(count_, layout_->count_width);
+      return ZeroFilled(count_, layout_->reading->count_width);
     case VEK_PROP_PAYMENTS_TOTAL:
       return CentsAsDollars(cents_);
     case VEK_PROP_PAYMENTS_HASH:
-      if (layout_->hash == HashPart::kNone) return "";
-      return ZeroFilled(hash_ % PowerOfTen(layout_->hash_width), layout_->hash_width);
+      if (layout_->reading->hash == HashPart::kNone) return "";
+      return ZeroFilled(hash_ % PowerOfTen(layout_->reading->hash_width),
+                        layout_->reading->hash_width);
     case VEK_PROP_PROBLEM:
       return problem_;
     default:

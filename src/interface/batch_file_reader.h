@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "formats/layout_readers.h"
+#include "formats/layout_table.h"
 #include "formats/record_reading.h"
 
 namespace vekturo {
@@ -41,11 +42,11 @@ class BatchFileReader {
     uint64_t digest;  // of the block's lines, up to its last payment
   };
   // A read of the file from start to end with the chosen layout.
-  int16_t ReadWith(const LayoutReader& layout, std::ifstream& file);
+  int16_t ReadWith(const LayoutReading& layout, std::ifstream& file);
   // The layout the first record shows (the extension breaks ties); null when
   // none; `problem` says why.
-  const LayoutReader* ChooseLayout(const std::string& first_record, const std::string& path,
-                                   std::string& problem) const;
+  const LayoutRow* ChooseLayout(const std::string& first_record, const std::string& path,
+                                std::string& problem) const;
   // Reads the block of payments that holds payment `index` (from 0) into the
   // cache; false when the file no longer holds them.
   bool LoadBlock(std::size_t block);
@@ -54,7 +55,7 @@ class BatchFileReader {
 
   std::string path_;
   uint64_t size_ = 0;
-  const LayoutReader* layout_ = nullptr;
+  const LayoutRow* layout_ = nullptr;
   ReadBatch batch_;
   bool has_trailer_ = false;
   ReadTotals written_;  // summed over the file's trailers

@@ -23,7 +23,10 @@ static void ExpectText(const char* expected, const char* actual, const char* wha
 }
 
 int main(void) {
-  ExpectText("1.2.0.10", VekGetVersion(), "version");
+  ExpectText(VEK_EXPECTED_VERSION, VekGetVersion(), "version");
+  ExpectText("02fixed", VekGetLayoutInfo(3, VEK_LAYOUT_NAME), "layout row 3");
+  ExpectText("dat", VekGetLayoutInfo(3, VEK_LAYOUT_EXTENSION), "layout row 3 extension");
+  ExpectText("", VekGetLayoutInfo(0, VEK_LAYOUT_NAME), "layout row 0");
   VekResetAllProperties();
   ExpectStatus(VEK_UNKNOWN_PROPERTY, VekSetProperty(0, "x"), "property 0");
   ExpectStatus(VEK_UNKNOWN_PROPERTY, VekSetProperty(30, "x"), "property 30");
@@ -37,6 +40,8 @@ int main(void) {
   ExpectText("1231400123452000", VekGetProperty(VEK_PROP_ORIGINATOR_ACCOUNT), "account read back");
   ExpectStatus(VEK_OK, VekSetProperty(VEK_PROP_FILE_NAME, "wages"), "file name");
   ExpectText("wages.csv", VekGetProperty(VEK_PROP_FILE_NAME), "file name read back");
+  ExpectText("12", VekGetProperty(VEK_PROP_LAYOUT), "layout chosen");
+  ExpectStatus(VEK_UNKNOWN_PROPERTY, VekSetProperty(VEK_PROP_LAYOUT, "01"), "layout is read-only");
   ExpectStatus(VEK_BAD_OWN_LAYOUT_SWITCH, VekSetProperty(VEK_PROP_BANK_OWN_LAYOUT, "t"),
                "switch t");
   ExpectStatus(VEK_BAD_NEW_FILE_SWITCH, VekSetProperty(VEK_PROP_CREATE_NEW_FILE, ""),

@@ -1,4 +1,4 @@
-# Fails unless the DLL's export table holds exactly the functions vekturo.h declares, under
+# Fails unless the DLL's export table holds exactly the functions of vekturo.h under
 # their plain names (no "_" prefix, no "@N" suffix of __stdcall) and its import
 # table names only DLLs that every Windows has: no run-time library of the
 # compiler (libgcc_s_*.dll, libstdc++-6.dll, libwinpthread-1.dll) may be needed.
@@ -27,18 +27,17 @@ foreach(line IN LISTS lines)
 endforeach()
 
 list(SORT exports)
-# The expected names are the functions include/vekturo.h declares.
+# The functions the public header declares: the exports must be these.
 file(READ ${HEADER} header)
-string(REGEX MATCHALL "VEK_API[^;(]* VEK_CALL (Vek[A-Za-z]+)[(]" declarations "${header}")
+string(REGEX MATCHALL "VEK_API [A-Za-z0-9_* ]+ VEK_CALL (Vek[A-Za-z0-9]+)\\(" declarations "${header}")
 set(expected "")
 foreach(declaration IN LISTS declarations)
-  string(REGEX REPLACE ".* VEK_CALL (Vek[A-Za-z]+)[(]$" "\\1" name "${declaration}")
+  string(REGEX REPLACE ".*VEK_CALL (Vek[A-Za-z0-9]+)\\($" "\\1" name "${declaration}")
   list(APPEND expected ${name})
 endforeach()
 list(SORT expected)
-list(LENGTH expected declared)
-if(declared LESS 11)
-  message(FATAL_ERROR "only ${declared} functions found declared in ${HEADER}")
+if(expected STREQUAL "")
+  message(FATAL_ERROR "no exported function declared in ${HEADER}")
 endif()
 if(NOT exports STREQUAL expected)
   message(FATAL_ERROR "exported names are '${exports}', expected '${expected}'")

@@ -19,11 +19,12 @@ typedef const char*(__stdcall* GetPropertyFunction)(int16_t property);
 typedef int16_t(__stdcall* StatusFunction)(void);
 typedef void(__stdcall* ResetFunction)(void);
 typedef const char*(__stdcall* TextFunction)(void);
+typedef const char*(__stdcall* LayoutInfoFunction)(short row, short item);
 typedef int16_t(__stdcall* ReadFileFunction)(const char* path);
 typedef int32_t(__stdcall* CountFunction)(void);
 typedef const char*(__stdcall* ReadPropertyFunction)(int32_t payment, int16_t property);
 
-/* The exported functions, as GetProcAddress finds them. */
+/* The functions, as GetProcAddress finds them. */
 static struct {
   SetPropertyFunction SetProperty;
   GetPropertyFunction GetProperty;
@@ -33,6 +34,7 @@ static struct {
   ResetFunction ResetDetailProperties;
   ResetFunction ResetAllProperties;
   TextFunction GetVersion;
+  LayoutInfoFunction GetLayoutInfo;
   ReadFileFunction ReadFile;
   CountFunction GetReadCount;
   ReadPropertyFunction GetReadProperty;
@@ -178,11 +180,14 @@ int main(int argc, char** argv) {
   vek.ResetDetailProperties = (ResetFunction)Find(library, "VekResetDetailProperties");
   vek.ResetAllProperties = (ResetFunction)Find(library, "VekResetAllProperties");
   vek.GetVersion = (TextFunction)Find(library, "VekGetVersion");
+  vek.GetLayoutInfo = (LayoutInfoFunction)Find(library, "VekGetLayoutInfo");
+  if (strcmp(vek.GetLayoutInfo(14, 1), "pc1") != 0) Fail("VekGetLayoutInfo(14, 1) is not pc1");
   vek.ReadFile = (ReadFileFunction)Find(library, "VekReadFile");
   vek.GetReadCount = (CountFunction)Find(library, "VekGetReadCount");
   vek.GetReadProperty = (ReadPropertyFunction)Find(library, "VekGetReadProperty");
 
-  if (strcmp(vek.GetVersion(), "1.2.0.10") != 0) Fail("VekGetVersion is not 1.2.0.10");
+  if (strcmp(vek.GetVersion(), VEK_EXPECTED_VERSION) != 0)
+    Fail("VekGetVersion is not the project's version");
   ResourceVersion(library, version, sizeof version);
   if (strcmp(version, vek.GetVersion()) != 0) {
     fprintf(stderr, "load_library_test: version resource %s, library %s\n", version,

@@ -131,6 +131,11 @@ TEST_P(ReadFileTest, AGoldenFileReadsWholeWithItsPaymentsAndTotals) {
   EXPECT_STREQ("", VekGetReadProperty(0, VEK_PROP_LINE));
   EXPECT_STREQ("", VekGetReadProperty(5, VEK_PROP_AMOUNT)) << "there is no payment 5";
   EXPECT_STREQ("", VekGetReadProperty(1, VEK_PROP_PROCESS_DATE)) << "a payment has no batch value";
+  const int batch_only[] = {VEK_PROP_LAYOUT, VEK_PROP_TRAILER_HASH, VEK_PROP_PROBLEM};
+  for (int property : batch_only) {
+    EXPECT_STREQ("", VekGetReadProperty(1, static_cast<int16_t>(property)))
+        << "a payment has no property " << property;
+  }
 }
 
 // A file cut anywhere is unfinished, unless the cut leaves a complete batch

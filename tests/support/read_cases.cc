@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 
 namespace vekturo {
 namespace testing {
