@@ -35,13 +35,22 @@ int64_t Cents(const std::string& amount) {
   return cents;
 }
 
-std::string Dollars(int64_t cents) {
+std::string CentsAsDollars(int64_t cents) {
   std::string digits = std::to_string(cents);
   if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
   return digits.substr(0, digits.size() - 2) + "." + digits.substr(digits.size() - 2);
 }
 
 }  // namespace
+
+std::string Dollars(const std::string& amount) {
+  std::string digits;
+  for (char c : amount) {
+    if ((c >= '0' && c <= '9') || c == '.') digits += c;
+  }
+  const int64_t cents = Cents(digits);
+  return cents < 0 ? amount : CentsAsDollars(cents);
+}
 
 FileRead ReadBack(const std::string& path) {
   FileRead read;
@@ -50,6 +59,7 @@ FileRead ReadBack(const std::string& path) {
   read.layout = VekGetReadProperty(0, VEK_PROP_LAYOUT);
   read.total = VekGetReadProperty(0, VEK_PROP_PAYMENTS_TOTAL);
   read.hash = VekGetReadProperty(0, VEK_PROP_PAYMENTS_HASH);
+  read.written_hash = VekGetReadProperty(0, VEK_PROP_TRAILER_HASH);
   read.transaction_code = VekGetReadProperty(0, VEK_PROP_TRANSACTION_CODE);
   const int32_t count = VekGetReadCount();
   for (int32_t n = 1; n <= count; ++n) {
@@ -69,13 +79,14 @@ FileRead ReadBack(const std::string& path) {
 std::string DifferenceFromIntent(const FileRead& read, const IntendedBatch& intended) {
   if (!read.problem.empty()) return "the file does not read back whole: " + read.problem;
   if (read.payments.size() != intended.payments.size()) {
-    return "the file holds " + std::to_string(read.payments.size()) + " payments, not " +
-           std::to_string(intended.payments.size());
+    const std::size_t held = read.payments.size();
+    return "the file holds " + std::to_string(held) + (held == 1 ? " payment" : " payments") +
+           ", not " + std::to_string(intended.payments.size());
   }
   int64_t total = 0;
   for (const IntendedPayment& payment : intended.payments) total += Cents(payment.amount);
-  if (read.total != Dollars(total)) {
-    return "the file's total is " + read.total + ", not " + Dollars(total);
+  if (read.total != CentsAsDollars(total)) {
+    return "the file's total is " + read.total + ", not " + CentsAsDollars(total);
   }
   if (!intended.transaction_code.empty() && !read.transaction_code.empty() &&
       read.transaction_code != intended.transaction_code) {

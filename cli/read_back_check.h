@@ -29,11 +29,16 @@ struct FileRead {
   std::vector<IntendedPayment> payments;
   std::string total;             // property 35
   std::string hash;              // property 36, "" for a layout that keeps none
+  std::string written_hash;      // property 33, "" where no trailer writes one
   std::string transaction_code;  // property 13, "" where the file holds none
 };
 
 // Reads the file at `path` with VekReadFile.
 FileRead ReadBack(const std::string& path);
+
+// An amount as dollars with two decimals, whatever the sign and blanks the
+// caller gave: " +12.30" gives "12.30", "-0.00" gives "0.00".
+std::string Dollars(const std::string& amount);
 
 // "" when `read` is a complete, consistent batch holding exactly the intended
 // payments; otherwise the first difference, named: the count, the total, a

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "batch_summary.h"
 #include "cli_text.h"
 #include "csv_table.h"
+#include "read_back_check.h"
 #include "status_text.h"
 #include "vekturo.h"
 
@@ -338,21 +340,38 @@ bool SamePath(const fs::path& a, const fs::path& b) {
   return fs::exists(a, error) && fs::exists(b, error) && fs::equivalent(a, b, error);
 }
 
-// One line on what was written. An appended file's trailer holds the totals
-// of the whole file, which the library does not give back: the line tells
-// those of the payments added.
-std::string Summary(const std::string& shown, const LayoutInfo& layout, const BatchTally& tally,
-                    bool continuing) {
-  const std::string payments =
-      std::to_string(tally.count()) + (tally.count() == 1 ? " payment" : " payments");
-  if (continuing)
-    return "Added " + payments + ", total " + tally.AmountTotal() + ", to " + shown + " (layout " +
-           layout.name + ")";
-  std::string summary = "Wrote " + shown + " (layout " + layout.name + "): " + payments +
-                        ", total " + tally.AmountTotal();
-  if (layout.hash_part != HashPart::kNone)
-    summary += ", hash total " + HashText(layout, tally.hash_total());
+// One line on what was written, from the file read back: its payments, total
+// and (where its trailer writes one) hash total, those of the whole file when
+// it was continued.
+std::string Summary(const std::string& shown, const LayoutInfo& layout, const FileRead& file,
+                    std::size_t added, bool continuing) {
+  const auto payments = [](std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " payment" : " payments");
+  };
+  std::string summary = continuing ? "Added " + payments(added) + " to " + shown + " (layout " +
+                                         layout.name + "), which now holds "
+                                   : "Wrote " + shown + " (layout " + layout.name + "): ";
+  summary += payments(file.payments.size()) + ", total " + file.total;
+  if (!file.written_hash.empty()) summary += ", hash total " + file.written_hash;
   return summary;
+}
+
+// The payment texts bank 38 writes from the payment's own properties (21, 22,
+// 23, 25, 29): the payee's name, the originator's options and the batch's
+// transaction code, set for every payment; no other layout writes them.
+void SetPaymentTexts(const WriteOptions& options, const Payment& payment) {
+  VekSetProperty(VEK_PROP_DETAIL_OTHER_PARTY_NAME, payment.values[2].c_str());
+  VekSetProperty(VEK_PROP_DETAIL_TRANSACTION_CODE, VekGetProperty(VEK_PROP_TRANSACTION_CODE));
+  VekSetProperty(VEK_PROP_DETAIL_ORIGINATOR_NAME, options.name.value_or("").c_str());
+  VekSetProperty(VEK_PROP_DETAIL_ORIGINATOR_CODE, options.code.value_or("").c_str());
+  VekSetProperty(VEK_PROP_DETAIL_ORIGINATOR_REFERENCE, options.reference.value_or("").c_str());
+}
+
+// Seam for tests: with VEKBATCH_TEST_DROP_LAST_PAYMENT set, the last payment
+// is not handed to the library, as a writer that lost it would, so that the
+// check of the staged file can be seen to refuse it.
+bool DropLastPaymentForTesting() {
+  return std::getenv("VEKBATCH_TEST_DROP_LAST_PAYMENT") != nullptr;
 }
 
 // The write pass, run only when the check pass found nothing to refuse: the
@@ -444,6 +463,22 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
   const fs::path staged = staging.path() / file_name;
   const bool continuing =
       options.append && fs::exists(target, error) && fs::file_size(target, error) > 0;
+  // The library's own continuation reads only the file's tail: the whole file
+  // is read first, and continued only when it is a complete, consistent batch
+  // of the layout these settings choose.
+  IntendedBatch intended;
+  intended.transaction_code = VekGetProperty(VEK_PROP_TRANSACTION_CODE);
+  if (continuing) {
+    const std::string chosen = VekGetProperty(VEK_PROP_LAYOUT);
+    const FileRead existing = ReadBack(target.string());
+    if (!existing.problem.empty() || existing.layout != chosen) {
+      err << "option --file: " << Quoted(options.file) << ": "
+          << StatusText(VEK_WRITE_FAILED, {StatusSource::kAddHeader, 0, true}) << '\n'
+          << shown << nothing_changed;
+      return 1;
+    }
+    intended.payments = existing.payments;
+  }
   if (continuing && !fs::copy_file(target, staged, error)) {
     err << shown << ": cannot be read to continue it: " << error.message() << '\n';
     return 1;
@@ -486,10 +521,14 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
   customer.erase(customer.find_last_not_of(" \t") + 1);
   if (customer.size() < 4) customer.insert(0, 4 - customer.size(), '0');
 
-  BatchTally tally(layout.hash_part);
   Report report(options.payments_path);
+  const bool drop_last = DropLastPaymentForTesting();
   for (const Payment& payment : payments) {
     if (!SetPayment(payment, &report)) break;  // the check pass passed it
+    SetPaymentTexts(options, payment);
+    intended.payments.push_back({VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT),
+                                 Dollars(VekGetProperty(VEK_PROP_AMOUNT)), payment.values[2], ""});
+    if (drop_last && &payment == &payments.back()) break;
     status = VekAddDetail();
     if (status != VEK_OK) {
       const StatusOrigin origin{StatusSource::kAddDetail, 0, false};
@@ -511,7 +550,6 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
                    StatusText(status, origin));
       break;
     }
-    tally.Add(VekGetProperty(VEK_PROP_AMOUNT), VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT));
   }
   if (!report.empty()) {
     VekResetAllProperties();  // closes the file; it goes with the staging folder
@@ -527,6 +565,17 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
     return 1;
   }
 
+  // The staged file is read back and must hold what was meant to be written
+  // before it takes the target's place.
+  const FileRead written = ReadBack(staged.string());
+  const std::string difference = DifferenceFromIntent(written, intended);
+  if (!difference.empty()) {
+    err << shown << ": internal error: the file written is not the batch meant: " << difference
+        << '\n'
+        << shown << nothing_changed;
+    return 1;
+  }
+
   if (target_exists) fs::permissions(staged, fs::status(target, error).permissions(), error);
   if (!error) fs::rename(staged, target, error);
   if (error) {
@@ -536,7 +585,9 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
   }
   created_folder.Keep();
 
-  if (!options.quiet) out << Summary(shown, layout, tally, continuing) << '\n';
+  if (!options.quiet) {
+    out << Summary(shown, layout, written, payments.size(), continuing) << '\n';
+  }
   return 0;
 }
 

@@ -14,7 +14,8 @@ expect_stdout("Wrote out/batch.txt (layout bank 01): 2 payments, total 350.50, h
 
 run_vekbatch(write ${batch} --file batch --append second_half.csv)
 expect_exit(0)
-expect_stdout("Added 2 payments, total 1075.25, to out/batch.txt (layout bank 01)\n")
+# The summary gives the whole file after the append, as its trailer states it.
+expect_stdout("Added 2 payments to out/batch.txt (layout bank 01), which now holds 4 payments, total 1425.75, hash total 70130847494\n")
 expect_stderr("")
 expect_file(out/batch.txt ${GOLDEN}/appended_bank01.txt)
 expect_folder(out batch.txt)
@@ -75,7 +76,7 @@ expect_exit(0)
 file(CREATE_LINK ../linked/real.txt ${WORK}/out/link.txt SYMBOLIC)
 run_vekbatch(write ${batch} --file link --append second_half.csv)
 expect_exit(0)
-expect_stdout("Added 2 payments, total 1075.25, to out/link.txt (layout bank 01)\n")
+expect_stdout("Added 2 payments to out/link.txt (layout bank 01), which now holds 4 payments, total 1425.75, hash total 70130847494\n")
 if(NOT IS_SYMLINK ${WORK}/out/link.txt)
   case_fail("out/link.txt is no longer a link")
 endif()
