@@ -13,7 +13,9 @@ namespace {
 std::string Comparable(const std::string& name) {
   std::string text;
   for (char c : name) {
-    if (c == ',' || c == '@' || c == '\r' || c == '\n' || c == '\t') c = ' ';
+    // Separators and line breaks become spaces in a record; blanks of any
+    // kind go at the ends.
+    if (c == ',' || c == '@' || (c >= '\t' && c <= '\r')) c = ' ';
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     text += c;
   }

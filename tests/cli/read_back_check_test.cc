@@ -7,11 +7,12 @@
 namespace vekbatch {
 namespace {
 
-// The small batch every golden file holds, as vekbatch would have meant it.
+// The small batch every golden file holds, as vekbatch would have meant it;
+// the first name has blanks of other kinds at its ends, which the writer trims.
 IntendedBatch SmallBatch(const std::string& transaction_code) {
   IntendedBatch batch;
   batch.transaction_code = transaction_code;
-  batch.payments = {{"1231400123452000", "1234.56", "  Smith, John  ", ""},
+  batch.payments = {{"1231400123452000", "1234.56", "\v  Smith, John \t", ""},
                     {"0109021234560000", "0.29", "A very long payee name that runs on", ""},
                     {"0865231954520001", "100.00", "Line\r\nBreak Ltd", ""},
                     {"2525001234590001", "0.00", "Zero Test", ""}};
@@ -78,7 +79,7 @@ TEST(ReadBackCheckTest, EachDifferenceIsNamed) {
 TEST(ReadBackCheckTest, LostNamesAndDamageAreDifferences) {
   FileRead read = Golden("bank38/small_batch.kbb");
   for (IntendedPayment& payment : read.payments) payment.name.clear();
-  EXPECT_EQ("payment 1: the file holds the name \"\", not \"  Smith, John  \"",
+  EXPECT_EQ("payment 1: the file holds the name \"\", not \"\\x0b  Smith, John \\t\"",
             DifferenceFromIntent(read, SmallBatch("")));
   const FileRead missing = ReadBack(std::string(VEK_GOLDEN_DIR) + "/no such file.txt");
   EXPECT_EQ("the file does not read back whole: the file cannot be opened",
