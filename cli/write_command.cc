@@ -40,6 +40,7 @@ constexpr std::array<Column, 6> kColumns = {{
 }};
 constexpr size_t kAccount = 0;
 constexpr size_t kAmount = 1;
+constexpr size_t kName = 2;
 constexpr const char* kColumnList = "account, amount, name, particulars, code and reference";
 
 struct Payment {
@@ -236,11 +237,43 @@ void SetHeader(const WriteOptions& options, Report* report) {
                        " from the customer number, and a file name cannot hold / or \\");
 }
 
+// The transaction code as the layouts write it: two digits, whatever leading
+// zeros it was given with ("" counts as "00").
+std::string TwoDigitCode(const std::string& accepted) {
+  std::string code = accepted.substr(std::min(accepted.find_first_not_of('0'), accepted.size()));
+  if (code.size() < 2) code.insert(0, 2 - code.size(), '0');
+  return code;
+}
+
+// Some layouts write a payment's own copies of the batch's name, code,
+// reference and transaction code and of the payee's name (properties 21-23,
+// 29 and 25) instead of the batch's: every payment gets them, so that each
+// layout writes what the options and the payments file give.
+void SetPaymentCopies(const Payment& payment) {
+  struct Copy {
+    int16_t property;
+    int16_t from;
+  };
+  constexpr Copy kCopies[] = {
+      {VEK_PROP_DETAIL_ORIGINATOR_NAME, VEK_PROP_ORIGINATOR_NAME},
+      {VEK_PROP_DETAIL_ORIGINATOR_CODE, VEK_PROP_ORIGINATOR_CODE},
+      {VEK_PROP_DETAIL_ORIGINATOR_REFERENCE, VEK_PROP_ORIGINATOR_REFERENCE},
+  };
+  for (const Copy& copy : kCopies) {
+    const std::string value = VekGetProperty(copy.from);
+    VekSetProperty(copy.property, value.c_str());
+  }
+  const std::string code = TwoDigitCode(VekGetProperty(VEK_PROP_TRANSACTION_CODE));
+  VekSetProperty(VEK_PROP_DETAIL_TRANSACTION_CODE, code.c_str());
+  VekSetProperty(VEK_PROP_DETAIL_OTHER_PARTY_NAME, payment.values[kName].c_str());
+}
+
 // Sets one payment's detail properties; returns false after reporting every
 // refusal. The checks VekAddDetail makes before writing (an amount, a valid
 // account) are made here too, so that the check pass finds them.
 bool SetPayment(const Payment& payment, Report* report) {
   VekResetDetailProperties();
+  SetPaymentCopies(payment);
   bool ok = true;
   for (size_t column = 0; column < kColumns.size(); ++column) {
     const std::string& value = payment.values[column];
