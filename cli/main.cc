@@ -82,8 +82,13 @@ int main(int argc, char** argv) {
   write_command->add_flag("--alternative-layout", write.alternative_layout,
                           "Use the bank's alternative layout (pc1 for banks "
                           "01, 03 and 06, fixed-width for bank 02)");
-  write_command->add_flag("--append", write.append,
-                          "Continue an existing batch file of this layout");
+  CLI::Option* append_option = write_command->add_flag(
+      "--append", write.append, "Continue an existing batch file of this layout");
+  write_command
+      ->add_flag("--replace", write.replace,
+                 "Replace an existing file of the same name (without it, an existing file "
+                 "is refused)")
+      ->excludes(append_option);
   write_command->add_flag("--quiet", write.quiet, "Print nothing on success");
 
   // check-account

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "batch_summary.h"
+#include "batch_target.h"
 #include "cli_text.h"
 #include "csv_table.h"
 #include "status_text.h"
@@ -299,78 +300,6 @@ bool SetPayment(const Payment& payment, Report* report) {
   return ok;
 }
 
-// A new, empty folder beside the batch file, removed with all it holds when
-// this goes out of scope. The batch is written in it and moved out whole.
-class StagingFolder {
- public:
-  StagingFolder() = default;
-  StagingFolder(const StagingFolder&) = delete;
-  StagingFolder& operator=(const StagingFolder&) = delete;
-  ~StagingFolder() {
-    if (path_.empty()) return;
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-
-  bool Create(const fs::path& parent, std::error_code* error) {
-    std::mt19937_64 random(
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      fs::path candidate = parent / (".vekbatch-" + std::to_string(random() % 1000000000));
-      if (fs::create_directory(candidate, *error)) {
-        path_ = candidate;
-        return true;
-      }
-      if (*error) return false;
-    }
-    *error = std::make_error_code(std::errc::file_exists);
-    return false;
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-// Makes the batch's folder and every missing folder above it; removes them
-// all again, deepest first, unless the batch was written into the folder.
-class CreatedFolder {
- public:
-  CreatedFolder() = default;
-  CreatedFolder(const CreatedFolder&) = delete;
-  CreatedFolder& operator=(const CreatedFolder&) = delete;
-  ~CreatedFolder() {
-    if (keep_) return;
-    std::error_code ignored;
-    for (const fs::path& path : created_) fs::remove(path, ignored);  // only empty folders go
-  }
-  bool Create(const fs::path& folder, std::error_code* error) {
-    std::vector<fs::path> missing;
-    for (fs::path path = folder; !path.empty() && !fs::exists(path, *error);
-         path = path.parent_path()) {
-      missing.push_back(path);
-      if (path == path.parent_path()) break;
-    }
-    for (auto path = missing.rbegin(); path != missing.rend(); ++path) {
-      if (fs::create_directory(*path, *error))
-        created_.insert(created_.begin(), *path);
-      else if (*error)
-        return false;
-    }
-    return true;
-  }
-  void Keep() { keep_ = true; }
-
- private:
-  std::vector<fs::path> created_;  // deepest first
-  bool keep_ = false;
-};
-
-bool SamePath(const fs::path& a, const fs::path& b) {
-  std::error_code error;
-  return fs::exists(a, error) && fs::exists(b, error) && fs::equivalent(a, b, error);
-}
-
 // One line on what was written. An appended file's trailer holds the totals
 // of the whole file, which the library does not give back: the line tells
 // those of the payments added.
@@ -392,99 +321,23 @@ std::string Summary(const std::string& shown, const LayoutInfo& layout, const Ba
 // library's state holds the header properties already.
 int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments, std::ostream& out,
                std::ostream& err) {
-  // The library writes a "\\" in the folder as "/" where that is the
-  // separator; so does the staging folder made here.
-  std::string folder_text = options.folder;
-  if (fs::path::preferred_separator == '/')
-    std::replace(folder_text.begin(), folder_text.end(), '\\', '/');
-  fs::path folder = folder_text.empty() ? fs::path(".") : fs::path(folder_text);
-  const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
-  fs::path target = folder / file_name;
-  const std::string shown =
-      folder_text.empty() ? file_name : (fs::path(folder_text) / file_name).string();
-
-  std::error_code error;
-  // A batch file reached through a symbolic link is written where the link
-  // leads, as the library would write it, and the link stays.
-  // A link that leads to no file yet leads to where the library would
-  // create it, in a folder that must exist.
-  if (fs::is_symlink(target, error)) {
-    // A missing file is no error here: symlink_status says so without one.
-    const auto is_link = [](const fs::path& path) {
-      std::error_code missing;
-      return fs::is_symlink(fs::symlink_status(path, missing));
-    };
-    fs::path destination = target;
-    for (int hop = 0; hop < 40 && !error && is_link(destination); ++hop) {
-      const fs::path next = fs::read_symlink(destination, error);
-      destination = next.is_absolute() ? next : destination.parent_path() / next;
-    }
-    if (!error) target = fs::weakly_canonical(destination, error);
-    if (!error && is_link(target))
-      error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
-    if (!error && !fs::is_directory(target.parent_path(), error))
-      error = std::make_error_code(std::errc::no_such_file_or_directory);
-    if (error) {
-      err << shown << ": is a symbolic link to a file that cannot be reached: " << error.message()
-          << '\n';
-      return 1;
-    }
-    folder = target.parent_path();
-  }
-  const char* const nothing_changed =
-      fs::exists(target, error) ? " was left as it was.\n" : ": no file written.\n";
-  if (SamePath(target, options.payments_path)) {
-    err << "option --file: " << Quoted(options.file) << ": the batch file " << shown
-        << " would replace the payments file\n";
-    return 1;
-  }
-  if (fs::is_directory(target, error)) {
-    err << shown << ": is a folder, not a batch file\n";
-    return 1;
-  }
-  // The finished batch replaces an existing file by a rename, which needs no
-  // right to write to that file; the library itself would have to open it.
-  // So a file that may not be written is refused here, and one that may
-  // keeps its permissions.
-  const bool target_exists = fs::is_regular_file(target, error);
-  // A device, pipe or socket (also one a link leads to) would be replaced by
-  // the rename, where the library would have written into it.
-  if (!target_exists && fs::exists(target, error)) {
-    err << shown << ": is not a regular file, so no batch replaces it\n"
-        << shown << nothing_changed;
-    return 1;
-  }
-  if (target_exists) {
-    std::FILE* file = std::fopen(target.string().c_str(), "r+b");
-    if (file == nullptr) {
-      err << shown << ": cannot be written: " << std::strerror(errno) << '\n'
-          << shown << nothing_changed;
-      return 1;
-    }
-    std::fclose(file);
-  }
-  CreatedFolder created_folder;
-  if (!created_folder.Create(folder, &error)) {
-    err << "option --folder: " << Quoted(options.folder)
-        << ": the folder cannot be created: " << error.message() << '\n';
-    return 1;
-  }
-  StagingFolder staging;
-  if (!staging.Create(folder, &error)) {
-    err << shown << ": cannot write in its folder: " << error.message() << '\n';
-    return 1;
-  }
-  const fs::path staged = staging.path() / file_name;
-  const bool continuing =
-      options.append && fs::exists(target, error) && fs::file_size(target, error) > 0;
-  if (continuing && !fs::copy_file(target, staged, error)) {
-    err << shown << ": cannot be read to continue it: " << error.message() << '\n';
-    return 1;
-  }
+  TargetRequest request;
+  request.folder = options.folder;
+  request.file_option = options.file;
+  request.file_name = VekGetProperty(VEK_PROP_FILE_NAME);
+  request.payments_path = options.payments_path;
+  request.append = options.append;
+  request.replace = options.replace;
+  BatchTarget target;
+  if (!target.Prepare(request, err)) return 1;
+  const std::string& shown = target.shown();
+  const char* const nothing_changed = target.nothing_changed();
+  const bool continuing = target.continuing();
+  const std::string& file_name = request.file_name;
 
   const LayoutInfo layout = DescribeLayout(VekGetProperty(VEK_PROP_ORIGINATOR_ACCOUNT),
                                            !options.alternative_layout, file_name);
-  VekSetProperty(VEK_PROP_OUTPUT_FOLDER, staging.path().string().c_str());
+  VekSetProperty(VEK_PROP_OUTPUT_FOLDER, target.staging_folder().c_str());
   int16_t status = VekAddHeader();
   if (status != VEK_OK) {
     const char* option = "--from-account";
@@ -510,7 +363,7 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
   // header (columns 9-12); a payment with another one is refused with 22.
   std::string begun_customer;
   if (continuing && layout.name == "bank 02 fixed-width") {
-    std::ifstream begun(staged, std::ios::binary);
+    std::ifstream begun(target.staged(), std::ios::binary);
     char field[12] = {};
     if (begun.read(field, sizeof field)) begun_customer.assign(field + 8, 4);
   }
@@ -560,15 +413,7 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
     return 1;
   }
 
-  if (target_exists) fs::permissions(staged, fs::status(target, error).permissions(), error);
-  if (!error) fs::rename(staged, target, error);
-  if (error) {
-    err << shown << ": the finished batch cannot be moved into place: " << error.message() << '\n'
-        << shown << nothing_changed;
-    return 1;
-  }
-  created_folder.Keep();
-
+  if (!target.Commit(err)) return 1;
   if (!options.quiet) out << Summary(shown, layout, tally, continuing) << '\n';
   return 0;
 }

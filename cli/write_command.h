@@ -25,6 +25,7 @@ struct WriteOptions {
   std::optional<std::string> due_date;
   bool alternative_layout = false;  // property 3 "F"
   bool append = false;              // property 4 "F"
+  bool replace = false;             // an existing file may be replaced
   bool quiet = false;
 };
 

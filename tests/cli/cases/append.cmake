@@ -82,16 +82,33 @@ endif()
 expect_file(linked/real.txt ${GOLDEN}/appended_bank01.txt)
 expect_folder(linked real.txt)
 
-# A file readable only by its owner stays so when a new batch replaces it.
-file(WRITE ${WORK}/out/private.txt "an older batch\r\n")
-file(CHMOD ${WORK}/out/private.txt PERMISSIONS OWNER_READ OWNER_WRITE)
-run_vekbatch(write ${batch} --file private first_half.csv)
-expect_exit(0)
-execute_process(COMMAND stat -c %a ${WORK}/out/private.txt OUTPUT_VARIABLE mode
-  OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT mode STREQUAL "600")
-  case_fail("out/private.txt has mode ${mode} after it was replaced, expected 600")
+# A file readable only by its owner stays so, and stays its owner's and its
+# group's, when a new batch replaces or continues it. Run as root, the file
+# belongs to another user, whom a batch owned by root would lock out.
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND id -g OUTPUT_VARIABLE gid OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(owner "${uid}:${gid}")
+if(uid STREQUAL "0")
+  set(owner "65534:65534")
 endif()
+foreach(mode_of_writing --replace --append)
+  file(REMOVE ${WORK}/out/private.txt)
+  run_vekbatch(write ${batch} --file private first_half.csv)
+  expect_exit(0)
+  execute_process(COMMAND chown ${owner} ${WORK}/out/private.txt RESULT_VARIABLE failed)
+  if(failed)
+    case_fail("out/private.txt cannot be given to ${owner}")
+  endif()
+  file(CHMOD ${WORK}/out/private.txt PERMISSIONS OWNER_READ OWNER_WRITE)
+  run_vekbatch(write ${batch} --file private ${mode_of_writing} second_half.csv)
+  expect_exit(0)
+  execute_process(COMMAND stat -c %a:%u:%g ${WORK}/out/private.txt OUTPUT_VARIABLE kept
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT kept STREQUAL "600:${owner}")
+    case_fail("out/private.txt has mode:owner:group ${kept} after ${mode_of_writing}, "
+              "expected 600:${owner}")
+  endif()
+endforeach()
 
 # A link that leads to no file yet is written where it leads.
 file(CREATE_LINK ../linked/later.txt ${WORK}/out/later.txt SYMBOLIC)
@@ -148,7 +165,7 @@ file(CHMOD ${WORK}/shared/sent.txt PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
 remember(shared/sent.txt)
 set(EMULATOR ${as_user} ${EMULATOR})
 run_vekbatch(write --from-account 01-1840-0219931-00 --process-date 20490314 --file sent
-  --folder shared first_half.csv)
+  --folder shared --replace first_half.csv)
 expect_exit(1)
 expect_stderr("\
 shared/sent.txt: cannot be written: Permission denied
