@@ -2,6 +2,7 @@
 // library's public interface alone.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,7 @@ constexpr const char* kColumnsHelp =
     "complete, so a batch that fails leaves no half file and an existing file\n"
     "(continued with --append or replaced) keeps its bytes.";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunCommandLine(int argc, char** argv) {
   CLI::App app{
       "vekbatch writes New Zealand bank direct-credit batch files "
       "(wages, supplier payments) from a CSV of payments.",
@@ -144,4 +143,18 @@ int main(int argc, char** argv) {
   }
   std::cerr << "help: no command " << help_topic << "; the commands are write and check-account\n";
   return kUsageError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return RunCommandLine(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // A batch being written was in its staging folder, which went as the
+    // stack unwound: nothing was changed.
+    VekResetAllProperties();
+    std::cerr << "vekbatch: out of memory: nothing was written\n";
+    return 1;
+  }
 }

@@ -90,80 +90,113 @@ class Report {
   int options_refused_ = 0;
 };
 
-// Reads the payments file and maps its header row onto kColumns. A file that
-// cannot be read, or a header row that names an unknown, doubled or missing
-// column, ends the run: it is printed at once and false returned. Rows with
-// the wrong number of fields go to the report; blank rows are skipped.
-bool ReadPayments(const std::string& path, std::vector<Payment>* payments, int* row_count,
-                  Report* report, std::ostream& err) {
-  CsvTable table;
-  CsvError error;
-  if (!ReadCsvFile(path, &table, &error)) {
-    err << path;
-    if (error.line > 0) err << ':' << error.line;
-    err << ": " << error.message << '\n';
+// The payments file's rows, read one at a time: its header row maps the
+// fields onto kColumns, blank rows are skipped, and a row with the wrong
+// number of fields goes to the report.
+class PaymentRows {
+ public:
+  explicit PaymentRows(std::string path) : path_(std::move(path)) {}
+
+  // Opens the file and reads its header row. A file that cannot be read, or a
+  // header row that names an unknown, doubled or missing column, ends the
+  // run: it is printed at once and false returned.
+  bool Open(std::ostream& err) {
+    CsvError error;
+    if (!reader_.Open(path_, &error)) {
+      PrintCsvError(err, path_, error);
+      return false;
+    }
+    return ReadHeader(err);
+  }
+  // Starts again at the first payment.
+  bool Rewind(std::ostream& err) {
+    CsvError error;
+    if (!reader_.Rewind(&error)) {
+      PrintCsvError(err, path_, error);
+      return false;
+    }
+    CsvRecord header;
+    return reader_.Next(&header, &error);
+  }
+  // The next payment; false at the end (`failed` false) or when the file
+  // cannot be read on (`failed` true, printed on err). A row with the wrong
+  // number of fields is reported and given with `refused` set.
+  bool Next(Payment* payment, bool* refused, Report* report, bool* failed, std::ostream& err) {
+    CsvRecord record;
+    CsvError error;
+    *failed = false;
+    while (reader_.Next(&record, &error)) {
+      bool blank = true;
+      for (const std::string& field : record.fields)
+        if (!IsBlank(field)) blank = false;
+      if (blank) continue;
+      payment->line = record.line;
+      payment->values = {};
+      *refused = record.fields.size() != header_size_;
+      if (*refused) {
+        report->Line(record.line, "the row has " + std::to_string(record.fields.size()) +
+                                      " fields, but the header row names " +
+                                      std::to_string(header_size_) + " columns");
+        report->RowRefused();
+        return true;
+      }
+      for (size_t f = 0; f < record.fields.size(); ++f)
+        payment->values[column_of_field_[f]] = std::move(record.fields[f]);
+      return true;
+    }
+    if (!error.message.empty()) {
+      PrintCsvError(err, path_, error);
+      *failed = true;
+    }
     return false;
   }
-  if (table.records.empty()) {
-    err << path << ": holds no header row naming the columns " << kColumnList << '\n';
-    return false;
+  uint64_t digest() const { return reader_.digest(); }
+
+ private:
+  bool ReadHeader(std::ostream& err) {
+    CsvRecord header;
+    CsvError error;
+    if (!reader_.Next(&header, &error)) {
+      if (!error.message.empty())
+        PrintCsvError(err, path_, error);
+      else
+        err << path_ << ": holds no header row naming the columns " << kColumnList << '\n';
+      return false;
+    }
+    std::array<bool, kColumns.size()> seen{};
+    bool header_ok = true;
+    for (const std::string& field : header.fields) {
+      const std::string name = Lower(field);
+      size_t column = 0;
+      while (column < kColumns.size() && name != kColumns[column].name) ++column;
+      if (column == kColumns.size()) {
+        err << path_ << ':' << header.line << ": unknown column " << Quoted(field)
+            << ": the columns are " << kColumnList << '\n';
+        header_ok = false;
+      } else if (seen[column]) {
+        err << path_ << ':' << header.line << ": column " << Quoted(field) << " is named twice\n";
+        header_ok = false;
+      } else {
+        seen[column] = true;
+      }
+      column_of_field_.push_back(column);
+    }
+    for (size_t column : {kAccount, kAmount}) {
+      if (!seen[column]) {
+        err << path_ << ':' << header.line << ": the header row names no column "
+            << Quoted(kColumns[column].name) << '\n';
+        header_ok = false;
+      }
+    }
+    header_size_ = header.fields.size();
+    return header_ok;
   }
 
-  const CsvRecord& header = table.records.front();
-  std::vector<size_t> column_of_field;  // index into kColumns per field
-  std::array<bool, kColumns.size()> seen{};
-  bool header_ok = true;
-  for (const std::string& field : header.fields) {
-    const std::string name = Lower(field);
-    size_t column = 0;
-    while (column < kColumns.size() && name != kColumns[column].name) ++column;
-    if (column == kColumns.size()) {
-      err << path << ':' << header.line << ": unknown column " << Quoted(field)
-          << ": the columns are " << kColumnList << '\n';
-      header_ok = false;
-    } else if (seen[column]) {
-      err << path << ':' << header.line << ": column " << Quoted(field) << " is named twice\n";
-      header_ok = false;
-    } else {
-      seen[column] = true;
-    }
-    column_of_field.push_back(column);
-  }
-  for (size_t column : {kAccount, kAmount}) {
-    if (!seen[column]) {
-      err << path << ':' << header.line << ": the header row names no column "
-          << Quoted(kColumns[column].name) << '\n';
-      header_ok = false;
-    }
-  }
-  if (!header_ok) return false;
-
-  for (size_t i = 1; i < table.records.size(); ++i) {
-    const CsvRecord& record = table.records[i];
-    bool blank = true;
-    for (const std::string& field : record.fields)
-      if (!IsBlank(field)) blank = false;
-    if (blank) continue;
-    ++*row_count;
-    if (record.fields.size() != header.fields.size()) {
-      report->Line(record.line, "the row has " + std::to_string(record.fields.size()) +
-                                    " fields, but the header row names " +
-                                    std::to_string(header.fields.size()) + " columns");
-      report->RowRefused();
-      continue;
-    }
-    Payment payment;
-    payment.line = record.line;
-    for (size_t f = 0; f < record.fields.size(); ++f)
-      payment.values[column_of_field[f]] = record.fields[f];
-    payments->push_back(std::move(payment));
-  }
-  if (*row_count == 0) {
-    err << path << ": holds no payments\n";
-    return false;
-  }
-  return true;
-}
+  std::string path_;
+  CsvReader reader_;
+  std::vector<size_t> column_of_field_;  // index into kColumns per field
+  size_t header_size_ = 0;
+};
 
 StatusOrigin PropertySet(int16_t property) { return {StatusSource::kSetProperty, property, false}; }
 
@@ -319,8 +352,10 @@ std::string Summary(const std::string& shown, const LayoutInfo& layout, const Ba
 
 // The write pass, run only when the check pass found nothing to refuse: the
 // library's state holds the header properties already.
-int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments, std::ostream& out,
+int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, std::ostream& out,
                std::ostream& err) {
+  const uint64_t checked_digest = rows->digest();
+  if (!rows->Rewind(err)) return 1;
   TargetRequest request;
   request.folder = options.folder;
   request.file_option = options.file;
@@ -374,8 +409,13 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
 
   BatchTally tally(layout.hash_part);
   Report report(options.payments_path);
-  for (const Payment& payment : payments) {
-    if (!SetPayment(payment, &report)) break;  // the check pass passed it
+  Payment payment;
+  bool refused = false;
+  bool failed = false;
+  int written = 0;
+  while (rows->Next(&payment, &refused, &report, &failed, err)) {
+    ++written;
+    if (refused || !SetPayment(payment, &report)) break;  // the check pass passed it
     status = VekAddDetail();
     if (status != VEK_OK) {
       const StatusOrigin origin{StatusSource::kAddDetail, 0, false};
@@ -398,6 +438,18 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
       break;
     }
     tally.Add(VekGetProperty(VEK_PROP_AMOUNT), VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT));
+  }
+  if (!failed && report.empty() && (written != row_count || rows->digest() != checked_digest)) {
+    VekResetAllProperties();
+    err << options.payments_path
+        << ": changed while the batch was written: run again on a file that stays as it is\n"
+        << shown << nothing_changed;
+    return 1;
+  }
+  if (failed) {
+    VekResetAllProperties();
+    err << shown << nothing_changed;
+    return 1;
   }
   if (!report.empty()) {
     VekResetAllProperties();  // closes the file; it goes with the staging folder
@@ -422,19 +474,31 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
 
 int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) {
   Report report(options.payments_path);
-  std::vector<Payment> payments;
-  int rows = 0;
-  if (!ReadPayments(options.payments_path, &payments, &rows, &report, err)) return 1;
+  PaymentRows rows(options.payments_path);
+  if (!rows.Open(err)) return 1;
 
+  // The check pass: every option and every payment through the library.
   SetHeader(options, &report);
-  for (const Payment& payment : payments) SetPayment(payment, &report);
+  int row_count = 0;
+  Payment payment;
+  bool refused = false;
+  bool failed = false;
+  while (rows.Next(&payment, &refused, &report, &failed, err)) {
+    ++row_count;
+    if (!refused) SetPayment(payment, &report);
+  }
+  if (failed) return 1;
+  if (row_count == 0) {
+    err << options.payments_path << ": holds no payments\n";
+    return 1;
+  }
   if (!report.empty()) {
     report.Print(err);
     err << "No file written";
     std::string sep = ": ";
     if (report.rows_refused() > 0) {
-      err << sep << report.rows_refused() << " of " << rows
-          << (rows == 1 ? " payment" : " payments") << " refused";
+      err << sep << report.rows_refused() << " of " << row_count
+          << (row_count == 1 ? " payment" : " payments") << " refused";
       sep = ", ";
     }
     if (report.options_refused() > 0)
@@ -443,7 +507,7 @@ int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) 
     err << ".\n";
     return 1;
   }
-  return WriteBatch(options, payments, out, err);
+  return WriteBatch(options, &rows, row_count, out, err);
 }
 
 }  // namespace vekbatch

@@ -33,10 +33,16 @@ endfunction()
 
 # Runs vekbatch with the given arguments in WORK; sets RUN_EXIT, RUN_STDOUT
 # and RUN_STDERR (with CR LF turned into LF, as a Windows build writes them).
+# With RUN_INPUT set, its file is the tool's standard input.
 function(run_vekbatch)
+  set(input "")
+  if(RUN_INPUT)
+    set(input INPUT_FILE "${RUN_INPUT}")
+  endif()
   execute_process(
     COMMAND ${EMULATOR} "${VEKBATCH}" ${ARGN}
     WORKING_DIRECTORY "${WORK}"
+    ${input}
     RESULT_VARIABLE exit
     OUTPUT_VARIABLE stdout
     ERROR_VARIABLE stderr)
