@@ -48,6 +48,14 @@ int16_t Bank01Format::WriteDetail() {
 
 int16_t Bank01Format::WriteTrailer() { return WriteRecord(CommaTrailerLine(Totals())); }
 
+std::string Bank01Format::CountAsWritten() const {
+  return FieldOf(CommaTrailerLine(Totals()), ',', 2);
+}
+
+std::string Bank01Format::HashAsWritten() const {
+  return FieldOf(CommaTrailerLine(Totals()), ',', 3);
+}
+
 // Reads only the file's tail: the trailer is its last line. The next record
 // overwrites the old trailer from its first byte.
 int16_t Bank01Format::ResumeFile() {

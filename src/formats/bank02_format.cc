@@ -200,6 +200,16 @@ int16_t Bank02Format::WriteTrailer() {
   return WriteRecord(comma_separated_ ? CommaTrailerLine(Totals()) : FixedTrailerRecord(Totals()));
 }
 
+std::string Bank02Format::CountAsWritten() const {
+  return comma_separated_ ? FieldOf(CommaTrailerLine(Totals()), ',', 2)
+                          : FixedTrailerRecord(Totals()).substr(1, 4);
+}
+
+std::string Bank02Format::HashAsWritten() const {
+  return comma_separated_ ? FieldOf(CommaTrailerLine(Totals()), ',', 3)
+                          : FixedTrailerRecord(Totals()).substr(16, 4);
+}
+
 int16_t Bank02Format::ResumeFile() {
   comma_separated_ = OwnLayout();
   return comma_separated_ ? ResumeCommaSeparated() : ResumeFixedWidth();

@@ -9,13 +9,17 @@ namespace vekturo {
 // bank02_format.cc.
 class Bank02Format : public BankFormat {
  public:
-  using BankFormat::BankFormat;
+  // The form follows property 3 until a file is started or continued.
+  Bank02Format(BatchContext& context, FileStream* stream)
+      : BankFormat(context, stream), comma_separated_(OwnLayout()) {}
   // 15 without an originating account (both layouts write it); in the
   // fixed-width layout 22 for a trimmed customer number longer than 4.
   int16_t CheckHeader() override;
   int16_t WriteHeader() override;
   int16_t WriteDetail() override;
   int16_t WriteTrailer() override;
+  std::string CountAsWritten() const override;
+  std::string HashAsWritten() const override;
   int16_t ResumeFile() override;
 
  private:

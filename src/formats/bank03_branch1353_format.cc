@@ -123,6 +123,10 @@ int16_t Bank03Branch1353Format::WriteDetail() {
 
 int16_t Bank03Branch1353Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
 
+std::string Bank03Branch1353Format::CountAsWritten() const {
+  return TrailerRecord(Totals()).substr(74, 6);
+}
+
 // Reads only the last record, which must be a trailer, in a file of a header,
 // any number of payments and a trailer; the next record overwrites the trailer.
 int16_t Bank03Branch1353Format::ResumeFile() {

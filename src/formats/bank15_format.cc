@@ -138,6 +138,10 @@ int16_t Bank15Format::WriteDetail() {
 
 int16_t Bank15Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
 
+std::string Bank15Format::CountAsWritten() const { return TrailerRecord(Totals()).substr(1, 4); }
+
+std::string Bank15Format::HashAsWritten() const { return TrailerRecord(Totals()).substr(16, 4); }
+
 // Reads only the last record, which must be a trailer, in a file made of whole
 // records; the next record overwrites the trailer.
 int16_t Bank15Format::ResumeFile() {

@@ -148,6 +148,10 @@ int16_t Bank30Format::WriteDetail() {
 
 int16_t Bank30Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
 
+std::string Bank30Format::CountAsWritten() const { return TrailerRecord(Totals()).substr(20, 4); }
+
+std::string Bank30Format::HashAsWritten() const { return TrailerRecord(Totals()).substr(1, 4); }
+
 // Reads only the last line. A file of this layout is whole lines, at least a
 // header and a trailer; the trailer's totals carry over and the next record
 // overwrites it from its first byte.

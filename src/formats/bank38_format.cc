@@ -113,6 +113,12 @@ int16_t Bank38Format::WriteDetail() {
 
 int16_t Bank38Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
 
+std::string Bank38Format::CountAsWritten() const {
+  return FieldOf(TrailerRecord(Totals()), ',', 2);
+}
+
+std::string Bank38Format::HashAsWritten() const { return FieldOf(TrailerRecord(Totals()), ',', 3); }
+
 // A continued file keeps every old line, trailer included: the new payments
 // and a trailer of their own follow it. Nothing is read back, so the new
 // trailer counts only this run's payments.

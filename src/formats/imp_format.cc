@@ -146,6 +146,10 @@ int16_t ImpFormat::WriteTrailer() {
   return status;
 }
 
+std::string ImpFormat::CountAsWritten() const {
+  return SummaryRecord(Header(), Totals()).substr(22, 6);
+}
+
 // Continues a file in whole lines. A finished file is read no further than its
 // summary, whose count must match the detail lines the file holds. A file
 // whose first line is still the placeholder (a run that stopped before its

@@ -13,6 +13,7 @@ class ImpFormat : public BankFormat {
   int16_t WriteHeader() override;
   int16_t WriteDetail() override;
   int16_t WriteTrailer() override;
+  std::string CountAsWritten() const override;
   int16_t ResumeFile() override;
 
  private:

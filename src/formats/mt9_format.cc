@@ -139,6 +139,8 @@ int16_t Mt9Format::WriteDetail() {
 
 int16_t Mt9Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
 
+std::string Mt9Format::HashAsWritten() const { return TrailerRecord(Totals()).substr(4, 11); }
+
 // Reads the batch type at the start of the header, which the new payments
 // must keep, and the last record, the old trailer; the next detail overwrites
 // it. The file must hold a header and a trailer at least, in whole lines.

@@ -15,6 +15,7 @@ class Mt9Format : public BankFormat {
   int16_t WriteHeader() override;
   int16_t WriteDetail() override;
   int16_t WriteTrailer() override;
+  std::string HashAsWritten() const override;
   int16_t ResumeFile() override;
 
  private:

@@ -122,6 +122,8 @@ int16_t Pc1Format::WriteDetail() {
 
 int16_t Pc1Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
 
+std::string Pc1Format::HashAsWritten() const { return TrailerRecord(Totals()).substr(4, 11); }
+
 // Every record is 162 bytes, so a file of this layout holds at least a header
 // and a trailer and ends on a whole record; the trailer is the last one. The
 // next record overwrites it from its first byte. The header's type, read from

@@ -14,6 +14,7 @@ class Pc1Format : public BankFormat {
   int16_t WriteHeader() override;
   int16_t WriteDetail() override;
   int16_t WriteTrailer() override;
+  std::string HashAsWritten() const override;
   int16_t ResumeFile() override;
 
  private:

@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "formats/layout_table.h"
 #include "interface/file_naming.h"
 #include "interface/format_factory.h"
+#include "output/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -175,6 +177,34 @@ int16_t BatchContext::FinishFile() {
   stream_.reset();
   GlobalFileSystem().reset();
   return close_status == VEK_OK ? VEK_OK : VEK_WRITE_FAILED;
+}
+
+const char* BatchContext::ReadOnlyProperty(int16_t property) {
+  std::string& text = read_only_texts_[property - VEK_PROP_LAYOUT];
+  text.clear();
+  const LayoutRow* row = CurrentLayout(*this);
+  if (row == nullptr) return text.c_str();
+  switch (property) {
+    case VEK_PROP_LAYOUT:
+      text = row->name;
+      break;
+    case VEK_PROP_TRAILER_TOTAL:
+      if (row->total_cents_digits != 0) text = CentsAsDollars(Totals().AmountTotal());
+      break;
+    default: {
+      // The open file's writer, or one made only to say how it would write.
+      std::unique_ptr<BankFormat> probe;
+      BankFormat* writer = writer_.get();
+      if (writer == nullptr) {
+        probe = row->make(*row, *this, nullptr);
+        writer = probe.get();
+      }
+      text =
+          property == VEK_PROP_TRAILER_COUNT ? writer->CountAsWritten() : writer->HashAsWritten();
+      break;
+    }
+  }
+  return text.c_str();
 }
 
 // The record is emptied rather than made anew, so that its storage serves

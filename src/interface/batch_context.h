@@ -60,6 +60,11 @@ class BatchContext : public HeaderOwner {
   int16_t FinishFile();
   // Empties properties 15-29.
   void ResetDetail();
+  // Properties 30-33, read-only: the name of the layout the settings choose,
+  // and the batch's count, amount total and hash total so far as that
+  // layout's trailer writes them; "" where there is no layout or the trailer
+  // writes no such figure. The text lasts until the property is read again.
+  const char* ReadOnlyProperty(int16_t property);
 
   // Used by file naming.
   void StoreFileName(const std::string& name) { file_name_ = name; }
@@ -85,6 +90,7 @@ class BatchContext : public HeaderOwner {
   std::string own_layout_ = "T";
   std::string new_file_ = "T";
   std::string format_code_;
+  std::string read_only_texts_[4];  // properties 30-33 as last read
 };
 
 // Replaces the platform file system with one a test provides, until called

@@ -1,10 +1,11 @@
-// The eight exported functions. Each fetches the context, calls one operation
+// The exported functions. Each fetches the context, calls one operation
 // and turns anything thrown (only running out of memory can throw) into a
 // status at the boundary.
 #include <exception>
 #include <string>
 #include <string_view>
 
+#include "formats/layout_table.h"
 #include "interface/batch_context.h"
 #include "vekturo.h"
 
@@ -65,7 +66,7 @@ int16_t SetDetailProperty(TransactionDetail& detail, int16_t property, std::stri
 // on the way: they are set several times for every payment.
 int16_t SetProperty(int16_t property, std::string_view text) {
   BatchContext& context = BatchContext::Global();
-  if (property >= VEK_PROP_OTHER_PARTY_NAME && property <= VEK_HIGHEST_PROPERTY) {
+  if (property >= VEK_PROP_OTHER_PARTY_NAME && property <= VEK_PROP_DETAIL_TRANSACTION_CODE) {
     return SetDetailProperty(context.Detail(), property, text);
   }
   switch (property) {
@@ -133,9 +134,14 @@ const char* GetProperty(int16_t property) {
       return context.Detail().OtherPartyReference().c_str();
     case VEK_PROP_OTHER_PARTY_ACCOUNT:
       return AccountText(context.Detail().OtherPartyAccount());
+    case VEK_PROP_LAYOUT:
+    case VEK_PROP_TRAILER_COUNT:
+    case VEK_PROP_TRAILER_TOTAL:
+    case VEK_PROP_TRAILER_HASH:
+      return context.ReadOnlyProperty(property);
     default:
       // 21-29 are kept for the layouts but not handed out.
-      if (property > VEK_PROP_OTHER_PARTY_ACCOUNT && property <= VEK_HIGHEST_PROPERTY)
+      if (property > VEK_PROP_OTHER_PARTY_ACCOUNT && property <= VEK_PROP_DETAIL_TRANSACTION_CODE)
         context.Detail();
       return kEmpty;
   }
@@ -215,5 +221,13 @@ VEK_API void VEK_CALL VekResetAllProperties(void) {
 }
 
 VEK_API const char* VEK_CALL VekGetVersion(void) { return vekturo::kVersion; }
+
+VEK_API const char* VEK_CALL VekGetLayoutInfo(int16_t row, int16_t item) {
+  try {
+    return vekturo::LayoutInfo(row, item);
+  } catch (...) {
+    return vekturo::kEmpty;
+  }
+}
 
 }  // extern "C"

@@ -134,6 +134,18 @@ double BankFormat::BranchAndBaseHash(const std::string& account_text) {
   return TextToDouble(std::string_view(account_text).substr(2, 11));
 }
 
+std::string BankFormat::FieldOf(const std::string& record, char separator, int index) {
+  std::string::size_type start = 0;
+  for (int i = 0; i < index; ++i) {
+    start = record.find(separator, start);
+    if (start == std::string::npos) return std::string();
+    ++start;
+  }
+  std::string::size_type end = record.find(separator, start);
+  if (end == std::string::npos) end = record.find("\r\n", start);
+  return record.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 BatchHeader& BankFormat::Header() const { return context_.Header(); }
 TransactionDetail& BankFormat::Detail() const { return context_.Detail(); }
 BatchTotals& BankFormat::Totals() const { return context_.Totals(); }

@@ -30,6 +30,10 @@ class BankFormat {
   virtual int16_t WriteDetail() = 0;
   // Writes the trailer record(s).
   virtual int16_t WriteTrailer() = 0;
+  // The count and the hash total of the batch so far exactly as the trailer
+  // (or summary) writes them now; "" where the layout writes none.
+  virtual std::string CountAsWritten() const { return std::string(); }
+  virtual std::string HashAsWritten() const { return std::string(); }
   // Continues an existing file: checks the record it reads back, restores the
   // totals from it and positions the stream where the next record goes. 13,
   // with the file untouched, when the file is not one this layout can continue.
@@ -69,6 +73,10 @@ class BankFormat {
   // The hash part most layouts add for a payment: branch and base number,
   // characters 3 to 13 of the 16-digit account text, as one number.
   static double BranchAndBaseHash(const std::string& account_text);
+
+  // Field `index` (from 0) of a record of fields separated by `separator`,
+  // without the record's CR LF; "" past the last.
+  static std::string FieldOf(const std::string& record, char separator, int index);
 
   // Whether a line read back from a file (without its CR LF) is one this
   // layout writes.

@@ -488,4 +488,10 @@ void AppendCut(std::string& record, const std::string& text, int n, char separat
   AppendScrubbed(record, text, 0, std::min(text.size(), ClampedCount(n)), separator);
 }
 
+std::string CentsAsDollars(double dollars) {
+  std::string digits = PadLeft(WholeNumberText(WholeCents(dollars)), 3, '0');
+  digits.insert(digits.size() - 2, 1, '.');
+  return digits;
+}
+
 }  // namespace vekturo

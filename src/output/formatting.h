@@ -103,6 +103,9 @@ double AddedAsCents(double total, double amount);
 // A whole number written in decimal without exponent or point.
 // WholeNumberText(123456.0) == "123456"
 std::string WholeNumberText(double whole_number);
+// The whole cents of `dollars` as dollars with two decimals, without leading
+// zeros. CentsAsDollars(1234.5) == "1234.50"; CentsAsDollars(0.29) == "0.29"
+std::string CentsAsDollars(double dollars);
 // Whether a non-negative whole number has at most `digits` digits.
 // FitsDigits(99999999999.0, 11) is true; FitsDigits(1e11, 11) is false
 bool FitsDigits(double whole_number, int digits);

@@ -19,8 +19,9 @@ typedef const char*(__stdcall* GetPropertyFunction)(int16_t property);
 typedef int16_t(__stdcall* StatusFunction)(void);
 typedef void(__stdcall* ResetFunction)(void);
 typedef const char*(__stdcall* TextFunction)(void);
+typedef const char*(__stdcall* LayoutInfoFunction)(short row, short item);
 
-/* The eight functions, as GetProcAddress finds them. */
+/* The functions, as GetProcAddress finds them. */
 static struct {
   SetPropertyFunction SetProperty;
   GetPropertyFunction GetProperty;
@@ -30,6 +31,7 @@ static struct {
   ResetFunction ResetDetailProperties;
   ResetFunction ResetAllProperties;
   TextFunction GetVersion;
+  LayoutInfoFunction GetLayoutInfo;
 } vek;
 
 /* The function type any function pointer may be cast through. */
@@ -172,6 +174,8 @@ int main(int argc, char** argv) {
   vek.ResetDetailProperties = (ResetFunction)Find(library, "VekResetDetailProperties");
   vek.ResetAllProperties = (ResetFunction)Find(library, "VekResetAllProperties");
   vek.GetVersion = (TextFunction)Find(library, "VekGetVersion");
+  vek.GetLayoutInfo = (LayoutInfoFunction)Find(library, "VekGetLayoutInfo");
+  if (strcmp(vek.GetLayoutInfo(14, 1), "pc1") != 0) Fail("VekGetLayoutInfo(14, 1) is not pc1");
 
   if (strcmp(vek.GetVersion(), "1.2.0.10") != 0) Fail("VekGetVersion is not 1.2.0.10");
   ResourceVersion(library, version, sizeof version);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "status_text.h"
+#include "vekturo.h"
 
 namespace {
 
@@ -152,6 +153,32 @@ TEST(ManualTest, PropertyTableHasARowForEveryPropertyOfTheHeader) {
   EXPECT_EQ(properties.rbegin()->first, highest);
   // Number, constant, accepts, after a refusal, reads back.
   ExpectTableMatches(properties, ManualTable(ManualText(), "5. Properties"), 3);
+}
+
+// The manual's table of layouts is the library's own, cell by cell, and has a
+// row for every row the library reads out.
+TEST(ManualTest, LayoutTableIsTheLibrarysTable) {
+  const std::string manual = ManualText();
+  const std::string::size_type at = manual.find("\n### The table of layouts");
+  ASSERT_NE(std::string::npos, at);
+  std::istringstream lines(manual.substr(manual.find("\n|", at) + 1));
+  std::string line;
+  std::getline(lines, line);  // the column names
+  std::getline(lines, line);  // the rule under them
+  int row = 0;
+  while (std::getline(lines, line) && line.rfind("|", 0) == 0) {
+    ++row;
+    const std::vector<std::string> cells = Cells(line);
+    ASSERT_EQ(static_cast<std::size_t>(VEK_LAYOUT_TEXTS + 1), cells.size()) << line;
+    EXPECT_EQ(std::to_string(row), cells[0]);
+    for (int16_t item = VEK_LAYOUT_NAME; item <= VEK_LAYOUT_TEXTS; ++item) {
+      EXPECT_EQ(VekGetLayoutInfo(static_cast<int16_t>(row), item), cells[item])
+          << "row " << row << ", item " << item;
+    }
+  }
+  EXPECT_GT(row, 0);
+  EXPECT_STREQ("", VekGetLayoutInfo(static_cast<int16_t>(row + 1), VEK_LAYOUT_NAME))
+      << "the library has a row the manual lacks";
 }
 
 // Wherever a status comes from, vekbatch names its cause instead of calling

@@ -115,7 +115,8 @@ TEST_F(PropertiesTest, AmountsMustHaveTwoDecimalsAndNoTrailingText) {
 }
 
 TEST_F(PropertiesTest, PaymentTextsAreStoredButNotReadBack) {
-  for (int16_t number = VEK_PROP_DETAIL_ORIGINATOR_NAME; number <= VEK_HIGHEST_PROPERTY; ++number) {
+  for (int16_t number = VEK_PROP_DETAIL_ORIGINATOR_NAME; number <= VEK_PROP_DETAIL_TRANSACTION_CODE;
+       ++number) {
     Set(number, "kept");
     EXPECT_EQ("", Get(number)) << number;
   }
