@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <system_error>
 #include <vector>
 
@@ -17,11 +14,14 @@
 #include "batch_target.h"
 #include "cli_text.h"
 #include "csv_table.h"
+#include "layout_facts.h"
 #include "status_text.h"
 #include "vekturo.h"
 
 namespace vekbatch {
 namespace {
+
+namespace fs = std::filesystem;
 
 namespace fs = std::filesystem;
 
@@ -60,6 +60,10 @@ class Report {
     entries_.push_back({0, std::string("option ") + option + ": " + Quoted(value) + ": " + reason});
     ++options_refused_;
   }
+  void Flag(const char* option, const std::string& reason) {
+    entries_.push_back({0, std::string("option ") + option + ": " + reason});
+    ++options_refused_;
+  }
   void Row(int line, const char* column, const std::string& value, const std::string& reason) {
     entries_.push_back({line, payments_path_ + ":" + std::to_string(line) + ": column " + column +
                                   ": " + Quoted(value) + ": " + reason});
@@ -67,7 +71,13 @@ class Report {
   void Line(int line, const std::string& reason) {
     entries_.push_back({line, payments_path_ + ":" + std::to_string(line) + ": " + reason});
   }
+  // The whole batch, before the rows.
+  void Batch(const std::string& reason) {
+    entries_.push_back({0, reason});
+    batch_refused_ = true;
+  }
   void RowRefused() { ++rows_refused_; }
+  bool batch_refused() const { return batch_refused_; }
 
   bool empty() const { return entries_.empty(); }
   int rows_refused() const { return rows_refused_; }
@@ -88,6 +98,7 @@ class Report {
   std::vector<Entry> entries_;
   int rows_refused_ = 0;
   int options_refused_ = 0;
+  bool batch_refused_ = false;
 };
 
 // The payments file's rows, read one at a time: its header row maps the
@@ -200,6 +211,42 @@ class PaymentRows {
 
 StatusOrigin PropertySet(int16_t property) { return {StatusSource::kSetProperty, property, false}; }
 
+// "YYYY-MM-DD" from "YYYYMMDD".
+std::string ShownDate(const std::string& yyyymmdd) {
+  if (yyyymmdd.size() != 8) return yyyymmdd;
+  return yyyymmdd.substr(0, 4) + "-" + yyyymmdd.substr(4, 2) + "-" + yyyymmdd.substr(6, 2);
+}
+
+// Why the library refused a date (status 14): no calendar day, or a day
+// before the one it must not precede.
+std::string DateRefusal(int16_t property, const std::string& yyyymmdd) {
+  if (!IsCalendarDate(yyyymmdd)) return "not a day of the calendar";
+  if (property == VEK_PROP_DUE_DATE)
+    return "before the process date, " + ShownDate(VekGetProperty(VEK_PROP_PROCESS_DATE)) +
+           ": the payments cannot be due before the bank processes them";
+  return "before today: the bank cannot process a batch in the past";
+}
+
+// --alternative-layout where it changes nothing is refused: the library's
+// table says the bank (for this branch, or file name) writes one layout.
+void CheckAlternativeLayout(Report* report) {
+  const LayoutFacts* layout = FindLayout(VekGetProperty(VEK_PROP_LAYOUT));
+  const std::string bank = std::string(VekGetProperty(VEK_PROP_ORIGINATOR_ACCOUNT)).substr(0, 2);
+  if (layout == nullptr || !SwitchChangesNothing(*layout, bank)) return;
+  std::string banks;
+  const std::vector<std::string> with_alternative = BanksWithAlternative();
+  for (size_t i = 0; i < with_alternative.size(); ++i)
+    banks += (i == 0                             ? ""
+              : i + 1 == with_alternative.size() ? " and "
+                                                 : ", ") +
+             with_alternative[i];
+  report->Flag("--alternative-layout",
+               "bank " + bank + " has no alternative layout" +
+                   (layout->condition.empty() ? "" : " for " + layout->condition) +
+                   ": it writes layout " + layout->name + " either way (banks " + banks +
+                   " have one)");
+}
+
 // Sets the batch's header properties; every refusal goes to the report. The
 // order matters: the layout switches and the originating account before the
 // file name, whose extension they decide, and the customer number after it,
@@ -210,11 +257,13 @@ void SetHeader(const WriteOptions& options, Report* report) {
   if (options.append) VekSetProperty(VEK_PROP_CREATE_NEW_FILE, "F");
 
   const std::string& account = options.from_account.value_or("");
+  const std::string account_text = AccountText(account);
   bool account_ok = false;
-  int16_t status = VekSetProperty(VEK_PROP_ORIGINATOR_ACCOUNT, account.c_str());
+  int16_t status = VekSetProperty(VEK_PROP_ORIGINATOR_ACCOUNT, account_text.c_str());
   if (status != VEK_OK) {
-    report->Option("--from-account", account,
-                   StatusText(status, PropertySet(VEK_PROP_ORIGINATOR_ACCOUNT)));
+    report->Option(
+        "--from-account", account,
+        AccountStatusText(status, account_text, PropertySet(VEK_PROP_ORIGINATOR_ACCOUNT)));
   } else if (*VekGetProperty(VEK_PROP_ORIGINATOR_ACCOUNT) == '\0') {
     report->Option("--from-account", account,
                    StatusText(VEK_NO_ORIGINATOR_ACCOUNT, {StatusSource::kAddHeader, 0, false}));
@@ -259,10 +308,13 @@ void SetHeader(const WriteOptions& options, Report* report) {
       }
     }
     status = VekSetProperty(setting.property, value.c_str());
-    if (status != VEK_OK)
+    if (status == VEK_BAD_DATE)
+      report->Option(setting.option, *setting.value, DateRefusal(setting.property, value));
+    else if (status != VEK_OK)
       report->Option(setting.option, *setting.value,
                      StatusText(status, PropertySet(setting.property)));
   }
+  if (options.alternative_layout && account_ok) CheckAlternativeLayout(report);
   // Bank 02's fixed-width layout names the file from the customer number.
   const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
   if (options.customer_number && file_name.find_first_of("/\\") != std::string::npos)
@@ -318,10 +370,11 @@ bool SetPayment(const Payment& payment, Report* report) {
       ok = false;
       continue;
     }
-    const int16_t status = VekSetProperty(property, value.c_str());
+    const std::string given = column == kAccount ? AccountText(value) : value;
+    const int16_t status = VekSetProperty(property, given.c_str());
     if (status != VEK_OK) {
       report->Row(payment.line, kColumns[column].name, value,
-                  StatusText(status, PropertySet(property)));
+                  AccountStatusText(status, given, PropertySet(property)));
       ok = false;
     } else if (column == kAccount && *VekGetProperty(property) == '\0') {
       report->Row(payment.line, kColumns[column].name, value,
@@ -333,21 +386,158 @@ bool SetPayment(const Payment& payment, Report* report) {
   return ok;
 }
 
-// One line on what was written. An appended file's trailer holds the totals
-// of the whole file, which the library does not give back: the line tells
-// those of the payments added.
-std::string Summary(const std::string& shown, const LayoutInfo& layout, const BatchTally& tally,
-                    bool continuing) {
+// A payment larger than the layout writes is refused in the check pass
+// already; returns whether it fits.
+bool CheckAmountLimit(const Payment& payment, const LayoutFacts* layout, Report* report) {
+  if (layout == nullptr || layout->max_amount.empty() ||
+      CompareAmounts(payment.values[kAmount], layout->max_amount) <= 0)
+    return true;
+  report->Row(payment.line, kColumns[kAmount].name, payment.values[kAmount],
+              "too large for layout " + layout->name + ", whose largest payment is " +
+                  WithThousands(layout->max_amount));
+  report->RowRefused();
+  return false;
+}
+
+// The number of payments and their total against the most the layout writes
+// in one file.
+void CheckBatchLimits(int row_count, const BatchTally& tally, const LayoutFacts* layout,
+                      Report* report) {
+  if (layout == nullptr) return;
+  if (!layout->max_payments.empty() && row_count > std::stoll(layout->max_payments))
+    report->Batch("the batch holds " + WithThousands(std::to_string(row_count)) +
+                  " payments, but layout " + layout->name + " holds at most " +
+                  WithThousands(layout->max_payments) +
+                  " payments in a file: write it as several files (--split)");
+  if (!layout->max_total.empty() && CompareAmounts(tally.AmountTotal(), layout->max_total) > 0)
+    report->Batch("the batch's total, " + WithThousands(tally.AmountTotal()) +
+                  ", is more than layout " + layout->name + " writes in a file, " +
+                  WithThousands(layout->max_total) + ": write it as several files (--split)");
+}
+
+// What the trailer holds (properties 31-33) once every payment is written;
+// "" for what the layout does not write.
+struct TrailerFigures {
+  std::string count;
+  std::string total;
+  std::string hash;
+};
+
+TrailerFigures ReadTrailerFigures() {
+  return {VekGetProperty(VEK_PROP_TRAILER_COUNT), VekGetProperty(VEK_PROP_TRAILER_TOTAL),
+          VekGetProperty(VEK_PROP_TRAILER_HASH)};
+}
+
+// One line on what was written: the payments of this run, and the hash total
+// as the trailer writes it. A continued file's trailer holds the figures of
+// the whole file, which follow.
+std::string Summary(const std::string& shown, const std::string& layout, const BatchTally& tally,
+                    const TrailerFigures& trailer, bool continuing) {
   const std::string payments =
       std::to_string(tally.count()) + (tally.count() == 1 ? " payment" : " payments");
-  if (continuing)
-    return "Added " + payments + ", total " + tally.AmountTotal() + ", to " + shown + " (layout " +
-           layout.name + ")";
-  std::string summary = "Wrote " + shown + " (layout " + layout.name + "): " + payments +
-                        ", total " + tally.AmountTotal();
-  if (layout.hash_part != HashPart::kNone)
-    summary += ", hash total " + HashText(layout, tally.hash_total());
+  std::string summary = continuing ? "Added " + payments + ", total " + tally.AmountTotal() +
+                                         ", to " + shown + " (layout " + layout + ")"
+                                   : "Wrote " + shown + " (layout " + layout + "): " + payments +
+                                         ", total " + tally.AmountTotal();
+  if (!continuing) {
+    if (!trailer.hash.empty()) summary += ", hash total " + trailer.hash;
+    return summary;
+  }
+  std::vector<std::string> whole;
+  if (!trailer.count.empty()) whole.push_back("count " + trailer.count);
+  if (!trailer.total.empty()) whole.push_back("total " + trailer.total);
+  if (!trailer.hash.empty()) whole.push_back("hash total " + trailer.hash);
+  for (size_t i = 0; i < whole.size(); ++i)
+    summary += (i == 0 ? "; its trailer: " : ", ") + whole[i];
   return summary;
+}
+
+// The option to blame for a header the library refused, and its value.
+void ReportHeaderRefusal(int16_t status, const WriteOptions& options, bool continuing,
+                         std::ostream& err) {
+  const char* option = "--from-account";
+  std::string value = options.from_account.value_or("");
+  if (status == VEK_BAD_TRANSACTION_CODE) {
+    option = "--transaction-code";
+    value = VekGetProperty(VEK_PROP_TRANSACTION_CODE);
+  } else if (status == VEK_VALUE_DOES_NOT_FIT) {
+    option = "--customer-number";
+    value = options.customer_number.value_or("");
+  } else if (status == VEK_CANNOT_CREATE_FILE || status == VEK_WRITE_FAILED) {
+    option = "--file";
+    value = options.file;
+  }
+  err << "option " << option << ": " << Quoted(value) << ": "
+      << StatusText(status, {StatusSource::kAddHeader, 0, continuing}) << '\n';
+}
+
+// Why the library refused a payment with 22 (too large for the layout): the
+// layout's limit it would pass, from the library's table and the file's
+// figures so far, or, in a layout that writes the customer number in every
+// payment, a continued file begun for another customer number.
+void ReportTooLarge(const Payment& payment, const LayoutFacts* layout, const WriteOptions& options,
+                    Report* report) {
+  const TrailerFigures so_far = ReadTrailerFigures();
+  const std::string& amount = payment.values[kAmount];
+  if (layout != nullptr && !layout->max_payments.empty() && !so_far.count.empty() &&
+      std::stoll(so_far.count) >= std::stoll(layout->max_payments)) {
+    report->Line(payment.line, "the file holds " +
+                                   WithThousands(std::to_string(std::stoll(so_far.count))) +
+                                   " payments already, the most layout " + layout->name +
+                                   " holds in a file: write the rest into a new file");
+  } else if (layout != nullptr && !layout->max_amount.empty() &&
+             CompareAmounts(amount, layout->max_amount) > 0) {
+    report->Row(payment.line, kColumns[kAmount].name, amount,
+                "too large for layout " + layout->name + ", whose largest payment is " +
+                    WithThousands(layout->max_amount));
+  } else if (layout != nullptr && !layout->max_total.empty() && !so_far.total.empty() &&
+             CompareAmounts(AddAmounts(so_far.total, amount), layout->max_total) > 0) {
+    report->Row(payment.line, kColumns[kAmount].name, amount,
+                "would take the file's total past " + WithThousands(layout->max_total) +
+                    ", the largest layout " + layout->name +
+                    " writes: write the rest into a new file");
+  } else if (layout != nullptr && options.append &&
+             std::count(layout->texts.begin(), layout->texts.end(), VEK_PROP_CUSTOMER_NUMBER)) {
+    report->Option("--customer-number", options.customer_number.value_or(""),
+                   "the file was begun for another customer number: continue it with that "
+                   "number, or write a new file");
+  } else {
+    report->Row(payment.line, kColumns[kAmount].name, amount,
+                StatusText(VEK_VALUE_DOES_NOT_FIT, {StatusSource::kAddDetail, 0, false}));
+  }
+}
+
+// Writes every payment after the header; false after reporting the first one
+// the library refuses, or when the file cannot be read on.
+bool WritePayments(const WriteOptions& options, const LayoutFacts* layout, PaymentRows* rows,
+                   BatchTally* tally, int* written, Report* report, std::ostream& err) {
+  Payment payment;
+  bool refused = false;
+  bool failed = false;
+  while (rows->Next(&payment, &refused, report, &failed, err)) {
+    ++*written;
+    if (refused || !SetPayment(payment, report)) return false;  // the check pass passed it
+    const int16_t status = VekAddDetail();
+    const StatusOrigin origin{StatusSource::kAddDetail, 0, false};
+    if (status == VEK_OK) {
+      tally->Add(VekGetProperty(VEK_PROP_AMOUNT));
+    } else if (status == VEK_WRITE_FAILED) {
+      report->Line(payment.line, StatusText(status, origin));
+    } else if (status == VEK_BAD_TRANSACTION_CODE) {  // the code option against the file's header
+      report->Option("--transaction-code", VekGetProperty(VEK_PROP_TRANSACTION_CODE),
+                     StatusText(status, origin));
+    } else if (status == VEK_VALUE_DOES_NOT_FIT) {
+      ReportTooLarge(payment, layout, options, report);
+    } else if (status == VEK_BAD_CHECK_DIGIT || status == VEK_NO_OTHER_PARTY_ACCOUNT) {
+      report->Row(payment.line, kColumns[kAccount].name, payment.values[kAccount],
+                  StatusText(status, origin));
+    } else {
+      report->Row(payment.line, kColumns[kAmount].name, payment.values[kAmount],
+                  StatusText(status, origin));
+    }
+    if (status != VEK_OK) return false;
+  }
+  return !failed;
 }
 
 // The write pass, run only when the check pass found nothing to refuse: the
@@ -367,106 +557,45 @@ int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, st
   if (!target.Prepare(request, err)) return 1;
   const std::string& shown = target.shown();
   const char* const nothing_changed = target.nothing_changed();
-  const bool continuing = target.continuing();
-  const std::string& file_name = request.file_name;
+  // Every refusal below closes the file the library has open, which then
+  // goes with the staging folder.
+  const auto refuse = [&]() {
+    VekResetAllProperties();
+    err << shown << nothing_changed;
+    return 1;
+  };
 
-  const LayoutInfo layout = DescribeLayout(VekGetProperty(VEK_PROP_ORIGINATOR_ACCOUNT),
-                                           !options.alternative_layout, file_name);
+  const std::string layout_name = VekGetProperty(VEK_PROP_LAYOUT);
+  const LayoutFacts* layout = FindLayout(layout_name);
   VekSetProperty(VEK_PROP_OUTPUT_FOLDER, target.staging_folder().c_str());
   int16_t status = VekAddHeader();
   if (status != VEK_OK) {
-    const char* option = "--from-account";
-    std::string value = options.from_account.value_or("");
-    if (status == VEK_BAD_TRANSACTION_CODE) {
-      option = "--transaction-code";
-      value = VekGetProperty(VEK_PROP_TRANSACTION_CODE);
-    } else if (status == VEK_VALUE_DOES_NOT_FIT) {
-      option = "--customer-number";
-      value = options.customer_number.value_or("");
-    } else if (status == VEK_CANNOT_CREATE_FILE || status == VEK_WRITE_FAILED) {
-      option = "--file";
-      value = options.file;
-    }
-    VekResetAllProperties();  // closes a file left open, so that it can be removed
-    err << "option " << option << ": " << Quoted(value) << ": "
-        << StatusText(status, {StatusSource::kAddHeader, 0, continuing}) << '\n'
-        << shown << nothing_changed;
-    return 1;
+    ReportHeaderRefusal(status, options, target.continuing(), err);
+    return refuse();
   }
 
-  // A continued fixed-width file of bank 02 holds its customer number in its
-  // header (columns 9-12); a payment with another one is refused with 22.
-  std::string begun_customer;
-  if (continuing && layout.name == "bank 02 fixed-width") {
-    std::ifstream begun(target.staged(), std::ios::binary);
-    char field[12] = {};
-    if (begun.read(field, sizeof field)) begun_customer.assign(field + 8, 4);
-  }
-  std::string customer = options.customer_number.value_or("");
-  customer.erase(0, customer.find_first_not_of(" \t"));
-  customer.erase(customer.find_last_not_of(" \t") + 1);
-  if (customer.size() < 4) customer.insert(0, 4 - customer.size(), '0');
-
-  BatchTally tally(layout.hash_part);
+  BatchTally tally;
   Report report(options.payments_path);
-  Payment payment;
-  bool refused = false;
-  bool failed = false;
   int written = 0;
-  while (rows->Next(&payment, &refused, &report, &failed, err)) {
-    ++written;
-    if (refused || !SetPayment(payment, &report)) break;  // the check pass passed it
-    status = VekAddDetail();
-    if (status != VEK_OK) {
-      const StatusOrigin origin{StatusSource::kAddDetail, 0, false};
-      if (status == VEK_WRITE_FAILED)
-        report.Line(payment.line, StatusText(status, origin));
-      else if (status == VEK_BAD_TRANSACTION_CODE)  // the code option against the file's header
-        report.Option("--transaction-code", VekGetProperty(VEK_PROP_TRANSACTION_CODE),
-                      StatusText(status, origin));
-      else if (status == VEK_VALUE_DOES_NOT_FIT && !begun_customer.empty() &&
-               begun_customer != customer)
-        report.Option("--customer-number", options.customer_number.value_or(""),
-                      "the file was begun for customer number " + Quoted(begun_customer) +
-                          ": continue it with that number, or write a new file");
-      else if (status == VEK_BAD_CHECK_DIGIT || status == VEK_NO_OTHER_PARTY_ACCOUNT)
-        report.Row(payment.line, kColumns[kAccount].name, payment.values[kAccount],
-                   StatusText(status, origin));
-      else
-        report.Row(payment.line, kColumns[kAmount].name, payment.values[kAmount],
-                   StatusText(status, origin));
-      break;
-    }
-    tally.Add(VekGetProperty(VEK_PROP_AMOUNT), VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT));
-  }
-  if (!failed && report.empty() && (written != row_count || rows->digest() != checked_digest)) {
-    VekResetAllProperties();
-    err << options.payments_path
-        << ": changed while the batch was written: run again on a file that stays as it is\n"
-        << shown << nothing_changed;
-    return 1;
-  }
-  if (failed) {
-    VekResetAllProperties();
-    err << shown << nothing_changed;
-    return 1;
-  }
-  if (!report.empty()) {
-    VekResetAllProperties();  // closes the file; it goes with the staging folder
+  if (!WritePayments(options, layout, rows, &tally, &written, &report, err)) {
     report.Print(err);
-    err << shown << nothing_changed;
-    return 1;
+    return refuse();
   }
+  if (written != row_count || rows->digest() != checked_digest) {
+    err << options.payments_path
+        << ": changed while the batch was written: run again on a file that stays as it is\n";
+    return refuse();
+  }
+  const TrailerFigures trailer = ReadTrailerFigures();
   status = VekAddTrailer();
   if (status != VEK_OK) {
-    VekResetAllProperties();  // a failed trailer leaves the file open; it goes with the folder
-    err << shown << ": " << StatusText(status, {StatusSource::kAddTrailer, 0, false}) << '\n'
-        << shown << nothing_changed;
-    return 1;
+    err << shown << ": " << StatusText(status, {StatusSource::kAddTrailer, 0, false}) << '\n';
+    return refuse();
   }
 
   if (!target.Commit(err)) return 1;
-  if (!options.quiet) out << Summary(shown, layout, tally, continuing) << '\n';
+  if (!options.quiet)
+    out << Summary(shown, layout_name, tally, trailer, target.continuing()) << '\n';
   return 0;
 }
 
@@ -477,21 +606,26 @@ int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) 
   PaymentRows rows(options.payments_path);
   if (!rows.Open(err)) return 1;
 
-  // The check pass: every option and every payment through the library.
+  // The check pass: every option and every payment through the library,
+  // and the batch against the limits of the layout the library chose.
   SetHeader(options, &report);
+  const LayoutFacts* layout = FindLayout(VekGetProperty(VEK_PROP_LAYOUT));
   int row_count = 0;
+  BatchTally tally;
   Payment payment;
   bool refused = false;
   bool failed = false;
   while (rows.Next(&payment, &refused, &report, &failed, err)) {
     ++row_count;
-    if (!refused) SetPayment(payment, &report);
+    if (refused || !SetPayment(payment, &report)) continue;
+    if (CheckAmountLimit(payment, layout, &report)) tally.Add(payment.values[kAmount]);
   }
   if (failed) return 1;
   if (row_count == 0) {
     err << options.payments_path << ": holds no payments\n";
     return 1;
   }
+  CheckBatchLimits(row_count, tally, layout, &report);
   if (!report.empty()) {
     report.Print(err);
     err << "No file written";
@@ -501,11 +635,26 @@ int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) 
           << (row_count == 1 ? " payment" : " payments") << " refused";
       sep = ", ";
     }
-    if (report.options_refused() > 0)
+    if (report.options_refused() > 0) {
       err << sep << report.options_refused()
           << (report.options_refused() == 1 ? " option" : " options") << " refused";
+      sep = ", ";
+    }
+    if (report.batch_refused()) err << sep << "the batch too large for one file";
     err << ".\n";
     return 1;
+  }
+  if (options.dry_run) {
+    const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
+    const std::string shown =
+        options.folder.empty() ? file_name : (fs::path(options.folder) / file_name).string();
+    if (!options.quiet)
+      out << "Dry run, nothing written: " << shown << " (layout " << VekGetProperty(VEK_PROP_LAYOUT)
+          << ") would " << (options.append ? "take " : "hold ") << row_count
+          << (row_count == 1 ? " payment" : " payments") << ", total " << tally.AmountTotal()
+          << '\n';
+    VekResetAllProperties();
+    return 0;
   }
   return WriteBatch(options, &rows, row_count, out, err);
 }

@@ -26,6 +26,7 @@ struct WriteOptions {
   bool alternative_layout = false;  // property 3 "F"
   bool append = false;              // property 4 "F"
   bool replace = false;             // an existing file may be replaced
+  bool dry_run = false;             // check everything, write nothing
   bool quiet = false;
 };
 

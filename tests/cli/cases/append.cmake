@@ -10,11 +10,11 @@ set(batch --from-account 01-1840-0219931-00 --process-date 20490314
 # Appending to a file that does not exist yet starts it.
 run_vekbatch(write ${batch} --file batch --append first_half.csv)
 expect_exit(0)
-expect_stdout("Wrote out/batch.txt (layout bank 01): 2 payments, total 350.50, hash total 40420383638\n")
+expect_stdout("Wrote out/batch.txt (layout 01): 2 payments, total 350.50, hash total 40420383638\n")
 
 run_vekbatch(write ${batch} --file batch --append second_half.csv)
 expect_exit(0)
-expect_stdout("Added 2 payments, total 1075.25, to out/batch.txt (layout bank 01)\n")
+expect_stdout("Added 2 payments, total 1075.25, to out/batch.txt (layout 01); its trailer: count 4, total 1425.75, hash total 70130847494\n")
 expect_stderr("")
 expect_file(out/batch.txt ${GOLDEN}/appended_bank01.txt)
 expect_folder(out batch.txt)
@@ -46,7 +46,8 @@ out/credits.pc1 was left as it was.
 expect_unchanged(out/credits.pc1)
 
 # Bank 02's fixed-width file holds its customer number in its header: a
-# continuation without that number names the option, not the amounts.
+# continuation without that number names the option, not the amounts (which
+# are within every limit the library's table gives).
 run_vekbatch(write --from-account 02-0123-0456788-012 --process-date 20490314 --due-date 20490315
   --folder out --alternative-layout --customer-number 42 --file any first_half.csv)
 expect_exit(0)
@@ -55,7 +56,7 @@ run_vekbatch(write --from-account 02-0123-0456788-012 --process-date 20490314 --
   --folder out --alternative-layout --file ptmd0042 --append second_half.csv)
 expect_exit(1)
 expect_stderr("\
-option --customer-number: \"\": the file was begun for customer number \"0042\": continue it with that number, or write a new file
+option --customer-number: \"\": the file was begun for another customer number: continue it with that number, or write a new file
 out/ptmd0042.dat was left as it was.
 ")
 expect_unchanged(out/ptmd0042.dat)
@@ -75,7 +76,7 @@ expect_exit(0)
 file(CREATE_LINK ../linked/real.txt ${WORK}/out/link.txt SYMBOLIC)
 run_vekbatch(write ${batch} --file link --append second_half.csv)
 expect_exit(0)
-expect_stdout("Added 2 payments, total 1075.25, to out/link.txt (layout bank 01)\n")
+expect_stdout("Added 2 payments, total 1075.25, to out/link.txt (layout 01); its trailer: count 4, total 1425.75, hash total 70130847494\n")
 if(NOT IS_SYMLINK ${WORK}/out/link.txt)
   case_fail("out/link.txt is no longer a link")
 endif()
@@ -114,7 +115,7 @@ endforeach()
 file(CREATE_LINK ../linked/later.txt ${WORK}/out/later.txt SYMBOLIC)
 run_vekbatch(write ${batch} --file later --append first_half.csv)
 expect_exit(0)
-expect_stdout("Wrote out/later.txt (layout bank 01): 2 payments, total 350.50, hash total 40420383638\n")
+expect_stdout("Wrote out/later.txt (layout 01): 2 payments, total 350.50, hash total 40420383638\n")
 if(NOT IS_SYMLINK ${WORK}/out/later.txt)
   case_fail("out/later.txt is no longer a link")
 endif()

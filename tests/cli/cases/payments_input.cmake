@@ -12,7 +12,7 @@ run_vekbatch(write ${batch} --file pay --folder out -)
 set(RUN_INPUT "")
 expect_exit(0)
 expect_stderr("")
-expect_stdout("Wrote out${SEP}pay.txt (layout bank 01): 2 payments, total 2825.60, hash total 14031121100\n")
+expect_stdout("Wrote out${SEP}pay.txt (layout 01): 2 payments, total 2825.60, hash total 14031121100\n")
 expect_file(out/pay.txt ${GOLDEN}/layouts/01.txt)
 
 # A refused row read from the standard input is named by its line.

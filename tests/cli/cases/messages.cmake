@@ -1,0 +1,76 @@
+# Refusals that name their cause: a layout's payment count, an alternative
+# layout a bank does not have, a date that is no day against one too early,
+# a non-digit against wrong check digits, a misspelt command.
+include(${CMAKE_CURRENT_LIST_DIR}/../vekbatch_case.cmake)
+case_input(${DATA}/layouts.csv)
+set(dates --process-date 2049-03-14 --due-date 2049-03-15)
+
+# Bank 15 writes at most 9,999 payments in a file (its count has 4 digits).
+string(REPEAT "12-3140-0123452-00,1.00\n" 10000 rows)
+file(WRITE ${WORK}/many.csv "account,amount\n${rows}")
+run_vekbatch(write --from-account 15-3901-0123458-00 ${dates} --file pay --folder out many.csv)
+expect_exit(1)
+expect_stderr("\
+the batch holds 10,000 payments, but layout 15 holds at most 9,999 payments in a file: write it as several files (--split)
+No file written: the batch too large for one file.
+")
+expect_folder(out)
+
+# option | value | the refusal
+set(refusals
+  "--alternative-layout||option --alternative-layout: bank 12 has no alternative layout: it writes layout 12 either way (banks 01, 02, 03 and 06 have one)"
+  "--due-date|2049-02-30|option --due-date: \"2049-02-30\": not a day of the calendar"
+  "--due-date|2049-03-13|option --due-date: \"2049-03-13\": before the process date, 2049-03-14: the payments cannot be due before the bank processes them"
+  "--from-account|12-3140-01234X2-00|option --from-account: \"12-3140-01234X2-00\": not a valid account number: it holds \"X\", which is not a digit"
+  "--from-account|12-3140-0123456-00|option --from-account: \"12-3140-0123456-00\": not a valid account number: its check digits do not match (a digit may be mistyped)")
+foreach(row IN LISTS refusals)
+  string(REPLACE "|" ";" fields "${row}")
+  list(GET fields 0 option)
+  list(GET fields 1 value)
+  list(GET fields 2 refusal)
+  set(account --from-account 12-3140-0123452-00)
+  if(option STREQUAL "--from-account")
+    set(account)
+  endif()
+  if(value STREQUAL "")
+    run_vekbatch(write ${account} --process-date 2049-03-14 ${option} --file pay --folder out
+      layouts.csv)
+  else()
+    run_vekbatch(write ${account} --process-date 2049-03-14 ${option} ${value} --file pay
+      --folder out layouts.csv)
+  endif()
+  expect_exit(1)
+  expect_stderr("${refusal}\nNo file written: 1 option refused.\n")
+endforeach()
+expect_folder(out)
+
+# Bank 03's branch 1353 has one layout whichever is asked for.
+run_vekbatch(write --from-account 03-1353-0123457-00 --alternative-layout --file pay --folder out
+  layouts.csv)
+expect_exit(1)
+expect_stderr("option --alternative-layout: bank 03 has no alternative layout for branch 1353: it writes layout 03-1353 either way (banks 01, 02, 03 and 06 have one)\nNo file written: 1 option refused.\n")
+
+# An account written with blanks between its parts is read as with "-".
+run_vekbatch(write --from-account "01 0902 0123456 00" --name "Kowhai Ltd" --particulars Payroll
+  --code C1 --reference "Mar 2049" --transaction-code 52 ${dates} --file pay --folder blanks
+  layouts.csv)
+expect_exit(0)
+expect_file(blanks/pay.txt ${GOLDEN}/layouts/01.txt)
+
+# A dry run checks everything and writes nothing.
+run_vekbatch(write --from-account 01-0902-0123456-00 ${dates} --file pay --folder dry --dry-run
+  layouts.csv)
+expect_exit(0)
+expect_stdout("Dry run, nothing written: dry${SEP}pay.txt (layout 01) would hold 2 payments, total 2825.60\n")
+expect_folder(dry)
+
+run_vekbatch(writ --from-account 01-0902-0123456-00 --file pay layouts.csv)
+expect_exit(2)
+expect_stdout("")
+expect_stderr("vekbatch: no command \"writ\": did you mean write? The commands are write, check-account, banks and help.\nRun with --help for more information.\n")
+run_vekbatch(chek-account 12-3140-0123452-00)
+expect_exit(2)
+string(FIND "${RUN_STDERR}" "did you mean check-account?" at)
+if(at EQUAL -1)
+  case_fail("no suggestion of check-account")
+endif()
