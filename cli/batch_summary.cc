@@ -41,10 +41,29 @@ std::string Dollars(std::string cents) {
 
 void BatchTally::Add(const std::string& amount) {
   ++count_;
-  total_cents_ = AddDigits(total_cents_, Cents(amount));
+  // Most amounts fit a 64-bit number of cents; they are added as numbers
+  // until the sum nears its limit, the rest as digits.
+  uint64_t cents = 0;
+  int digits = 0;
+  for (char c : amount) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) continue;
+    cents = cents * 10 + static_cast<uint64_t>(c - '0');
+    if (++digits > 17) break;
+  }
+  if (digits > 17 || amount.find('.') == std::string::npos) {
+    total_cents_ = AddDigits(total_cents_, Cents(amount));
+    return;
+  }
+  pending_cents_ += cents;
+  if (pending_cents_ >= kPendingLimit) {
+    total_cents_ = AddDigits(total_cents_, std::to_string(pending_cents_));
+    pending_cents_ = 0;
+  }
 }
 
-std::string BatchTally::AmountTotal() const { return Dollars(total_cents_); }
+std::string BatchTally::AmountTotal() const {
+  return Dollars(AddDigits(total_cents_, std::to_string(pending_cents_)));
+}
 
 std::string AddAmounts(const std::string& a, const std::string& b) {
   return Dollars(AddDigits(Cents(a), Cents(b)));

@@ -21,8 +21,10 @@ class BatchTally {
   std::string AmountTotal() const;
 
  private:
+  static constexpr uint64_t kPendingLimit = 1000000000000000000ull;  // 10^18
   int count_ = 0;
   std::string total_cents_ = "0";  // decimal digits, no leading zeros
+  uint64_t pending_cents_ = 0;     // added to total_cents_ when it nears 2^64
 };
 
 // The sum of two amount texts, in dollars with two decimals.

@@ -30,13 +30,19 @@ std::string CannotBeRead(int error_number) {
                            : "cannot be read";
 }
 
-// FNV-1a, 64 bits.
+// FNV-1a over 64-bit words (and the bytes of a last, shorter piece): a check
+// sum, not a guard against anyone who means to deceive it.
 uint64_t AddToDigest(uint64_t digest, std::string_view bytes) {
+  constexpr uint64_t kPrime = 1099511628211ull;
   if (digest == 0) digest = 14695981039346656037ull;
-  for (char c : bytes) {
-    digest ^= static_cast<unsigned char>(c);
-    digest *= 1099511628211ull;
+  size_t at = 0;
+  for (; at + sizeof(uint64_t) <= bytes.size(); at += sizeof(uint64_t)) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    digest = (digest ^ word) * kPrime;
   }
+  for (; at < bytes.size(); ++at)
+    digest = (digest ^ static_cast<unsigned char>(bytes[at])) * kPrime;
   return digest;
 }
 
@@ -75,8 +81,10 @@ void OnField(void* field, size_t length, void* data) {
 void OnRecordEnd(int /*terminator*/, void* data) {
   auto* state = static_cast<CsvParser::State*>(data);
   state->current.line = state->start_line;
+  const size_t fields = state->current.fields.size();
   state->ready->push_back(std::move(state->current));
   state->current = CsvRecord();
+  state->current.fields.reserve(fields);  // the next record most likely has as many
   state->record_open = false;
 }
 
@@ -124,41 +132,60 @@ bool CsvParser::Feed(std::string_view bytes, CsvError* error) {
     s.head_done = true;
     if (s.head != kUtf8ByteOrderMark && !Feed(s.head, error)) return false;
   }
-  size_t run = 0;
-  for (size_t at = 0; at < bytes.size(); ++at) {
-    const char c = bytes[at];
+  const auto line_too_long = [&s, error]() {
+    return Fail(error, s.line,
+                "the line is longer than " + WithThousands(kMaxLineBytes) +
+                    " bytes, the most a line may hold");
+  };
+  const auto record_too_long = [&s, error]() {
+    return Fail(error, s.start_line,
+                "the record is longer than " + WithThousands(kMaxRecordBytes) +
+                    " bytes, the most a record (its quoted line breaks included) may hold");
+  };
+  const size_t size = bytes.size();
+  size_t run = 0;  // the first byte not yet fed to libcsv
+  size_t at = 0;
+  while (at < size) {
     if (s.pending_cr) {
       s.pending_cr = false;
-      if (c != '\n') ++s.line;
+      if (bytes[at] != '\n') ++s.line;
     }
+    // The bytes up to the next line end (or NUL) lie on one line.
+    size_t end = at;
+    while (end < size && bytes[end] != '\n' && bytes[end] != '\r' && bytes[end] != '\0') ++end;
+    if (!s.record_open) {
+      size_t first = at;
+      while (first < end && SkippedBeforeRecord(bytes[first])) ++first;
+      if (first < end) {
+        s.record_open = true;
+        s.start_line = s.line;
+        s.record_bytes = end - first;
+      }
+    } else {
+      s.record_bytes += end - at;
+    }
+    s.line_bytes += end - at;
+    if (s.line_bytes > kMaxLineBytes) return line_too_long();
+    if (s.record_open && s.record_bytes > kMaxRecordBytes) return record_too_long();
+    if (end == size) break;
+    const char c = bytes[end];
     // A NUL would silently end the text when it reaches the library, so a
     // field after it would be written cut short.
     if (c == '\0')
       return Fail(error, s.line,
                   "holds a NUL byte, which no text may hold: it is not a CSV text file");
-    if (!s.record_open && !SkippedBeforeRecord(c)) {
-      s.record_open = true;
-      s.start_line = s.line;
-      s.record_bytes = 0;
-    }
-    if (++s.line_bytes > kMaxLineBytes)
-      return Fail(error, s.line,
-                  "the line is longer than " + WithThousands(kMaxLineBytes) +
-                      " bytes, the most a line may hold");
-    if (s.record_open && ++s.record_bytes > kMaxRecordBytes)
-      return Fail(error, s.start_line,
-                  "the record is longer than " + WithThousands(kMaxRecordBytes) +
-                      " bytes, the most a record (its quoted line breaks included) may hold");
-    if (c != '\n' && c != '\r') continue;
+    if (++s.line_bytes > kMaxLineBytes) return line_too_long();
+    if (s.record_open && ++s.record_bytes > kMaxRecordBytes) return record_too_long();
     // A line end may end the record: libcsv gets everything up to it, so
     // that the next byte knows whether a new record begins.
-    if (!FeedRun(bytes.data() + run, at + 1 - run, error)) return false;
-    run = at + 1;
+    if (!FeedRun(bytes.data() + run, end + 1 - run, error)) return false;
+    run = end + 1;
     s.line_bytes = 0;
     if (c == '\n')
       ++s.line;
     else
       s.pending_cr = true;
+    at = end + 1;
   }
   return FeedRun(bytes.data() + run, bytes.size() - run, error);
 }

@@ -354,14 +354,33 @@ void SetPaymentCopies(const Payment& payment) {
   VekSetProperty(VEK_PROP_DETAIL_OTHER_PARTY_NAME, payment.values[kName].c_str());
 }
 
+// What a payment sets: in the check pass only the columns the library checks
+// (account and amount; the texts are never refused); in the write pass every
+// column, and the payment's own copies where the layout writes them.
+struct PaymentSetting {
+  bool writing = false;
+  bool copies = false;
+};
+
+// True when the layout (or, unknown, any layout) writes a payment's own copy
+// of the batch's or payee's texts (properties 21-29).
+bool WritesPaymentCopies(const LayoutFacts* layout) {
+  if (layout == nullptr) return true;
+  return std::any_of(layout->texts.begin(), layout->texts.end(), [](int property) {
+    return property >= VEK_PROP_DETAIL_ORIGINATOR_NAME &&
+           property <= VEK_PROP_DETAIL_TRANSACTION_CODE;
+  });
+}
+
 // Sets one payment's detail properties; returns false after reporting every
 // refusal. The checks VekAddDetail makes before writing (an amount, a valid
 // account) are made here too, so that the check pass finds them.
-bool SetPayment(const Payment& payment, Report* report) {
+bool SetPayment(const Payment& payment, const PaymentSetting& setting, Report* report) {
   VekResetDetailProperties();
-  SetPaymentCopies(payment);
+  if (setting.copies) SetPaymentCopies(payment);
   bool ok = true;
-  for (size_t column = 0; column < kColumns.size(); ++column) {
+  const size_t columns = setting.writing ? kColumns.size() : kAmount + 1;
+  for (size_t column = 0; column < columns; ++column) {
     const std::string& value = payment.values[column];
     const int16_t property = kColumns[column].property;
     if (column == kAmount && IsBlank(value)) {
@@ -370,7 +389,10 @@ bool SetPayment(const Payment& payment, Report* report) {
       ok = false;
       continue;
     }
-    const std::string given = column == kAccount ? AccountText(value) : value;
+    std::string joined;  // an account with blanks between its parts, else unused
+    if (column == kAccount && value.find_first_of(" \t") != std::string::npos)
+      joined = AccountText(value);
+    const std::string& given = joined.empty() ? value : joined;
     const int16_t status = VekSetProperty(property, given.c_str());
     if (status != VEK_OK) {
       report->Row(payment.line, kColumns[column].name, value,
@@ -511,12 +533,13 @@ void ReportTooLarge(const Payment& payment, const LayoutFacts* layout, const Wri
 // the library refuses, or when the file cannot be read on.
 bool WritePayments(const WriteOptions& options, const LayoutFacts* layout, PaymentRows* rows,
                    BatchTally* tally, int* written, Report* report, std::ostream& err) {
+  const PaymentSetting setting{true, WritesPaymentCopies(layout)};
   Payment payment;
   bool refused = false;
   bool failed = false;
   while (rows->Next(&payment, &refused, report, &failed, err)) {
     ++*written;
-    if (refused || !SetPayment(payment, report)) return false;  // the check pass passed it
+    if (refused || !SetPayment(payment, setting, report)) return false;  // the check pass passed it
     const int16_t status = VekAddDetail();
     const StatusOrigin origin{StatusSource::kAddDetail, 0, false};
     if (status == VEK_OK) {
@@ -617,7 +640,7 @@ int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) 
   bool failed = false;
   while (rows.Next(&payment, &refused, &report, &failed, err)) {
     ++row_count;
-    if (refused || !SetPayment(payment, &report)) continue;
+    if (refused || !SetPayment(payment, PaymentSetting{}, &report)) continue;
     if (CheckAmountLimit(payment, layout, &report)) tally.Add(payment.values[kAmount]);
   }
   if (failed) return 1;
