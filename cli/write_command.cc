@@ -437,6 +437,33 @@ void CheckBatchLimits(int row_count, const BatchTally& tally, const LayoutFacts*
                   WithThousands(layout->max_total) + ": write it as several files (--split)");
 }
 
+// Where a batch past its layout's limits is cut into files: a payment starts
+// the next file when the current one holds the layout's most payments, or
+// when it would take the file's total past the layout's largest. The check
+// pass and the write pass cut at the same payments.
+class SplitPlan {
+ public:
+  explicit SplitPlan(const LayoutFacts* layout) : layout_(layout) {}
+
+  bool StartsNewFile(const BatchTally& file, const std::string& amount) const {
+    if (layout_ == nullptr || file.count() == 0) return false;
+    if (!layout_->max_payments.empty() && file.count() >= std::stoll(layout_->max_payments))
+      return true;
+    return !layout_->max_total.empty() &&
+           CompareAmounts(AddAmounts(file.AmountTotal(), amount), layout_->max_total) > 0;
+  }
+
+ private:
+  const LayoutFacts* layout_;
+};
+
+// The name of the index'th file (from 1) of a batch written as several:
+// "pay.txt" gives "pay-1.txt".
+std::string PartName(const std::string& file_name, size_t index) {
+  const size_t dot = std::min(file_name.rfind('.'), file_name.size());
+  return file_name.substr(0, dot) + "-" + std::to_string(index) + file_name.substr(dot);
+}
+
 // What the trailer holds (properties 31-33) once every payment is written;
 // "" for what the layout does not write.
 struct TrailerFigures {
@@ -529,97 +556,166 @@ void ReportTooLarge(const Payment& payment, const LayoutFacts* layout, const Wri
   }
 }
 
-// Writes every payment after the header; false after reporting the first one
-// the library refuses, or when the file cannot be read on.
-bool WritePayments(const WriteOptions& options, const LayoutFacts* layout, PaymentRows* rows,
-                   BatchTally* tally, int* written, Report* report, std::ostream& err) {
+// Writes one payment into the open file; false after reporting why the
+// library refused it.
+bool WritePayment(const Payment& payment, const PaymentSetting& setting, const LayoutFacts* layout,
+                  const WriteOptions& options, BatchTally* tally, Report* report) {
+  if (!SetPayment(payment, setting, report)) return false;  // the check pass passed it
+  const int16_t status = VekAddDetail();
+  const StatusOrigin origin{StatusSource::kAddDetail, 0, false};
+  if (status == VEK_OK) {
+    tally->Add(VekGetProperty(VEK_PROP_AMOUNT));
+  } else if (status == VEK_WRITE_FAILED) {
+    report->Line(payment.line, StatusText(status, origin));
+  } else if (status == VEK_BAD_TRANSACTION_CODE) {  // the code option against the file's header
+    report->Option("--transaction-code", VekGetProperty(VEK_PROP_TRANSACTION_CODE),
+                   StatusText(status, origin));
+  } else if (status == VEK_VALUE_DOES_NOT_FIT) {
+    ReportTooLarge(payment, layout, options, report);
+  } else if (status == VEK_BAD_CHECK_DIGIT || status == VEK_NO_OTHER_PARTY_ACCOUNT) {
+    report->Row(payment.line, kColumns[kAccount].name, payment.values[kAccount],
+                StatusText(status, origin));
+  } else {
+    report->Row(payment.line, kColumns[kAmount].name, payment.values[kAmount],
+                StatusText(status, origin));
+  }
+  return status == VEK_OK;
+}
+
+// One file of the batch: where it goes, and what went into it.
+struct BatchFile {
+  BatchTarget target;
+  BatchTally tally;
+  TrailerFigures trailer;
+};
+
+// The files of one batch, written each into its staging folder and moved
+// into place together once every one is complete, so that a batch written
+// as several files is written whole or not at all.
+class BatchFiles {
+ public:
+  BatchFiles(const WriteOptions& options, std::ostream& err) : options_(options), err_(err) {}
+  ~BatchFiles() { VekResetAllProperties(); }  // closes a file a refusal left open
+
+  // Starts the next file, named `file_name`; false after reporting why not.
+  bool Open(const std::string& file_name) {
+    if (file_name != VekGetProperty(VEK_PROP_FILE_NAME))
+      VekSetProperty(VEK_PROP_FILE_NAME, file_name.c_str());
+    TargetRequest request;
+    request.folder = options_.folder;
+    request.file_option = options_.file;
+    request.file_name = file_name;
+    request.payments_path = options_.payments_path;
+    request.append = options_.append;
+    request.replace = options_.replace;
+    files_.push_back(std::make_unique<BatchFile>());
+    BatchTarget& target = files_.back()->target;
+    if (!target.Prepare(request, err_)) return false;
+    VekSetProperty(VEK_PROP_OUTPUT_FOLDER, target.staging_folder().c_str());
+    const int16_t status = VekAddHeader();
+    if (status == VEK_OK) return true;
+    ReportHeaderRefusal(status, options_, target.continuing(), err_);
+    return Refuse();
+  }
+  BatchFile& current() { return *files_.back(); }
+
+  // Ends the current file with its trailer.
+  bool Close() {
+    current().trailer = ReadTrailerFigures();
+    const int16_t status = VekAddTrailer();
+    if (status == VEK_OK) return true;
+    err_ << current().target.shown() << ": "
+         << StatusText(status, {StatusSource::kAddTrailer, 0, false}) << '\n';
+    return Refuse();
+  }
+
+  // Ends the run without a file: what each target held, it still holds.
+  bool Refuse() {
+    VekResetAllProperties();
+    for (const auto& file : files_) err_ << file->target.shown() << file->target.nothing_changed();
+    return false;
+  }
+
+  // Moves every file into place and prints the summary of each.
+  bool Commit(const std::string& layout, std::ostream& out) {
+    for (const auto& file : files_)
+      if (!file->target.Commit(err_)) return false;
+    if (options_.quiet) return true;
+    for (const auto& file : files_)
+      out << Summary(file->target.shown(), layout, file->tally, file->trailer,
+                     file->target.continuing())
+          << '\n';
+    return true;
+  }
+
+ private:
+  const WriteOptions& options_;
+  std::ostream& err_;
+  std::vector<std::unique_ptr<BatchFile>> files_;
+};
+
+// The write pass, run only when the check pass found nothing to refuse: the
+// library's state holds the header properties already. `file_count` is the
+// number of files the check pass cut the batch into.
+int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, size_t file_count,
+               std::ostream& out, std::ostream& err) {
+  const uint64_t checked_digest = rows->digest();
+  if (!rows->Rewind(err)) return 1;
+  const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
+  const std::string layout_name = VekGetProperty(VEK_PROP_LAYOUT);
+  const LayoutFacts* layout = FindLayout(layout_name);
+  const SplitPlan plan(layout);
   const PaymentSetting setting{true, WritesPaymentCopies(layout)};
+  const auto name_of = [&](size_t index) {
+    return file_count > 1 ? PartName(file_name, index) : file_name;
+  };
+
+  BatchFiles files(options, err);
+  if (!files.Open(name_of(1))) return 1;
+  Report report(options.payments_path);
   Payment payment;
   bool refused = false;
   bool failed = false;
-  while (rows->Next(&payment, &refused, report, &failed, err)) {
-    ++*written;
-    if (refused || !SetPayment(payment, setting, report)) return false;  // the check pass passed it
-    const int16_t status = VekAddDetail();
-    const StatusOrigin origin{StatusSource::kAddDetail, 0, false};
-    if (status == VEK_OK) {
-      tally->Add(VekGetProperty(VEK_PROP_AMOUNT));
-    } else if (status == VEK_WRITE_FAILED) {
-      report->Line(payment.line, StatusText(status, origin));
-    } else if (status == VEK_BAD_TRANSACTION_CODE) {  // the code option against the file's header
-      report->Option("--transaction-code", VekGetProperty(VEK_PROP_TRANSACTION_CODE),
-                     StatusText(status, origin));
-    } else if (status == VEK_VALUE_DOES_NOT_FIT) {
-      ReportTooLarge(payment, layout, options, report);
-    } else if (status == VEK_BAD_CHECK_DIGIT || status == VEK_NO_OTHER_PARTY_ACCOUNT) {
-      report->Row(payment.line, kColumns[kAccount].name, payment.values[kAccount],
-                  StatusText(status, origin));
-    } else {
-      report->Row(payment.line, kColumns[kAmount].name, payment.values[kAmount],
-                  StatusText(status, origin));
-    }
-    if (status != VEK_OK) return false;
-  }
-  return !failed;
-}
-
-// The write pass, run only when the check pass found nothing to refuse: the
-// library's state holds the header properties already.
-int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, std::ostream& out,
-               std::ostream& err) {
-  const uint64_t checked_digest = rows->digest();
-  if (!rows->Rewind(err)) return 1;
-  TargetRequest request;
-  request.folder = options.folder;
-  request.file_option = options.file;
-  request.file_name = VekGetProperty(VEK_PROP_FILE_NAME);
-  request.payments_path = options.payments_path;
-  request.append = options.append;
-  request.replace = options.replace;
-  BatchTarget target;
-  if (!target.Prepare(request, err)) return 1;
-  const std::string& shown = target.shown();
-  const char* const nothing_changed = target.nothing_changed();
-  // Every refusal below closes the file the library has open, which then
-  // goes with the staging folder.
-  const auto refuse = [&]() {
-    VekResetAllProperties();
-    err << shown << nothing_changed;
-    return 1;
-  };
-
-  const std::string layout_name = VekGetProperty(VEK_PROP_LAYOUT);
-  const LayoutFacts* layout = FindLayout(layout_name);
-  VekSetProperty(VEK_PROP_OUTPUT_FOLDER, target.staging_folder().c_str());
-  int16_t status = VekAddHeader();
-  if (status != VEK_OK) {
-    ReportHeaderRefusal(status, options, target.continuing(), err);
-    return refuse();
-  }
-
-  BatchTally tally;
-  Report report(options.payments_path);
   int written = 0;
-  if (!WritePayments(options, layout, rows, &tally, &written, &report, err)) {
-    report.Print(err);
-    return refuse();
+  size_t index = 1;
+  while (rows->Next(&payment, &refused, &report, &failed, err)) {
+    ++written;
+    if (refused) break;  // the check pass passed every row
+    if (plan.StartsNewFile(files.current().tally, payment.values[kAmount])) {
+      if (!files.Close() || !files.Open(name_of(++index))) return 1;
+    }
+    if (!WritePayment(payment, setting, layout, options, &files.current().tally, &report)) break;
   }
-  if (written != row_count || rows->digest() != checked_digest) {
+  if (!report.empty() || failed) {
+    report.Print(err);
+    files.Refuse();
+    return 1;
+  }
+  if (written != row_count || index != file_count || rows->digest() != checked_digest) {
     err << options.payments_path
         << ": changed while the batch was written: run again on a file that stays as it is\n";
-    return refuse();
+    files.Refuse();
+    return 1;
   }
-  const TrailerFigures trailer = ReadTrailerFigures();
-  status = VekAddTrailer();
-  if (status != VEK_OK) {
-    err << shown << ": " << StatusText(status, {StatusSource::kAddTrailer, 0, false}) << '\n';
-    return refuse();
-  }
-
-  if (!target.Commit(err)) return 1;
-  if (!options.quiet)
-    out << Summary(shown, layout_name, tally, trailer, target.continuing()) << '\n';
+  if (!files.Close() || !files.Commit(layout_name, out)) return 1;
   return 0;
+}
+
+// What a dry run says: each file that would be written, with its payments.
+void PrintDryRun(const WriteOptions& options, const std::vector<BatchTally>& files,
+                 std::ostream& out) {
+  if (options.quiet) return;
+  const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
+  for (size_t index = 1; index <= files.size(); ++index) {
+    const std::string name = files.size() > 1 ? PartName(file_name, index) : file_name;
+    const std::string shown =
+        options.folder.empty() ? name : (fs::path(options.folder) / name).string();
+    const int count = files[index - 1].count();
+    out << "Dry run, nothing written: " << shown << " (layout " << VekGetProperty(VEK_PROP_LAYOUT)
+        << ") would " << (options.append ? "take " : "hold ") << count
+        << (count == 1 ? " payment" : " payments") << ", total " << files[index - 1].AmountTotal()
+        << '\n';
+  }
 }
 
 }  // namespace
@@ -633,22 +729,27 @@ int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) 
   // and the batch against the limits of the layout the library chose.
   SetHeader(options, &report);
   const LayoutFacts* layout = FindLayout(VekGetProperty(VEK_PROP_LAYOUT));
+  const SplitPlan plan(layout);
   int row_count = 0;
   BatchTally tally;
+  std::vector<BatchTally> files(1);  // where the layout's limits cut the batch
   Payment payment;
   bool refused = false;
   bool failed = false;
   while (rows.Next(&payment, &refused, &report, &failed, err)) {
     ++row_count;
     if (refused || !SetPayment(payment, PaymentSetting{}, &report)) continue;
-    if (CheckAmountLimit(payment, layout, &report)) tally.Add(payment.values[kAmount]);
+    if (!CheckAmountLimit(payment, layout, &report)) continue;
+    tally.Add(payment.values[kAmount]);
+    if (plan.StartsNewFile(files.back(), payment.values[kAmount])) files.emplace_back();
+    files.back().Add(payment.values[kAmount]);
   }
   if (failed) return 1;
   if (row_count == 0) {
     err << options.payments_path << ": holds no payments\n";
     return 1;
   }
-  CheckBatchLimits(row_count, tally, layout, &report);
+  if (files.size() > 1 && !options.split) CheckBatchLimits(row_count, tally, layout, &report);
   if (!report.empty()) {
     report.Print(err);
     err << "No file written";
@@ -668,18 +769,11 @@ int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) 
     return 1;
   }
   if (options.dry_run) {
-    const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
-    const std::string shown =
-        options.folder.empty() ? file_name : (fs::path(options.folder) / file_name).string();
-    if (!options.quiet)
-      out << "Dry run, nothing written: " << shown << " (layout " << VekGetProperty(VEK_PROP_LAYOUT)
-          << ") would " << (options.append ? "take " : "hold ") << row_count
-          << (row_count == 1 ? " payment" : " payments") << ", total " << tally.AmountTotal()
-          << '\n';
+    PrintDryRun(options, files, out);
     VekResetAllProperties();
     return 0;
   }
-  return WriteBatch(options, &rows, row_count, out, err);
+  return WriteBatch(options, &rows, row_count, files.size(), out, err);
 }
 
 }  // namespace vekbatch

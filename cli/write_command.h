@@ -27,6 +27,7 @@ struct WriteOptions {
   bool append = false;              // property 4 "F"
   bool replace = false;             // an existing file may be replaced
   bool dry_run = false;             // check everything, write nothing
+  bool split = false;               // several files where the layout's limits need them
   bool quiet = false;
 };
 

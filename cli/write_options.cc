@@ -76,6 +76,11 @@ Command AddWriteCommand(CLI::App& app) {
                  "Replace an existing file of the same name (without it, an existing file is "
                  "refused)")
       ->excludes(append);
+  command
+      ->add_flag("--split", write->split,
+                 "Write a batch past its layout's count or total limit as several files "
+                 "(pay-1.txt, pay-2.txt, ...), each within the limits: all of them or none")
+      ->excludes(append);
   command->add_flag("--dry-run", write->dry_run,
                     "Check everything and print the summary, but write nothing");
   command->add_flag("--quiet", write->quiet, "Print nothing on success");

@@ -130,26 +130,30 @@ TEST(CsvTableTest, AReaderGivesTheSameRecordsEachTimeItIsRewound) {
   ASSERT_EQ(5001u, whole.records.size());
   EXPECT_EQ((std::vector<std::string>{"account", "amount"}), whole.records[0].fields);
 
-  CsvReader reader;
-  ASSERT_TRUE(reader.Open(path.string(), &error)) << error.message;
-  uint64_t first_digest = 0;
-  for (int pass = 0; pass < 2; ++pass) {
-    SCOPED_TRACE(pass);
-    if (pass == 1) {
-      ASSERT_TRUE(reader.Rewind(&error));
+  {
+    // In a scope of its own: the file stays open while the reader lasts, and
+    // an open file cannot be removed on Windows.
+    CsvReader reader;
+    ASSERT_TRUE(reader.Open(path.string(), &error)) << error.message;
+    uint64_t first_digest = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+      SCOPED_TRACE(pass);
+      if (pass == 1) {
+        ASSERT_TRUE(reader.Rewind(&error));
+      }
+      CsvRecord record;
+      size_t count = 0;
+      while (reader.Next(&record, &error)) {
+        ASSERT_LT(count, whole.records.size());
+        EXPECT_EQ(whole.records[count].line, record.line);
+        EXPECT_EQ(whole.records[count].fields, record.fields);
+        ++count;
+      }
+      EXPECT_EQ("", error.message);
+      EXPECT_EQ(whole.records.size(), count);
+      if (pass == 0) first_digest = reader.digest();
+      EXPECT_EQ(first_digest, reader.digest());
     }
-    CsvRecord record;
-    size_t count = 0;
-    while (reader.Next(&record, &error)) {
-      ASSERT_LT(count, whole.records.size());
-      EXPECT_EQ(whole.records[count].line, record.line);
-      EXPECT_EQ(whole.records[count].fields, record.fields);
-      ++count;
-    }
-    EXPECT_EQ("", error.message);
-    EXPECT_EQ(whole.records.size(), count);
-    if (pass == 0) first_digest = reader.digest();
-    EXPECT_EQ(first_digest, reader.digest());
   }
   std::filesystem::remove(path);
 }

@@ -16,6 +16,31 @@ No file written: the batch too large for one file.
 ")
 expect_folder(out)
 
+# With --split it is written as two files, each within the limits, and each
+# is listed. The second file's golden is made from bank 15's record table.
+run_vekbatch(write --from-account 15-3901-0123458-00 ${dates} --file pay --folder split --split
+  many.csv)
+expect_exit(0)
+expect_stderr("")
+expect_stdout("\
+Wrote split${SEP}pay-1.tsb (layout 15): 9999 payments, total 9999.00, hash total 9998
+Wrote split${SEP}pay-2.tsb (layout 15): 1 payment, total 1.00, hash total 0002
+")
+expect_folder(split pay-1.tsb pay-2.tsb)
+expect_file(split/pay-2.tsb ${GOLDEN}/split_second_file.tsb)
+file(SIZE ${WORK}/split/pay-1.tsb size)
+if(NOT size EQUAL 1620162)  # 162 bytes a record: header, 9,999 payments, trailer
+  case_fail("split/pay-1.tsb has ${size} bytes")
+endif()
+
+# All or none: when the second file cannot be written, neither is.
+file(MAKE_DIRECTORY ${WORK}/blocked/pay-2.tsb)
+run_vekbatch(write --from-account 15-3901-0123458-00 ${dates} --file pay --folder blocked --split
+  many.csv)
+expect_exit(1)
+expect_stderr("blocked${SEP}pay-2.tsb: is a folder, not a batch file\n")
+expect_folder(blocked pay-2.tsb)
+
 # option | value | the refusal
 set(refusals
   "--alternative-layout||option --alternative-layout: bank 12 has no alternative layout: it writes layout 12 either way (banks 01, 02, 03 and 06 have one)"
