@@ -96,8 +96,9 @@ bool Fail(CsvError* error, int line, std::string message) {
 
 }  // namespace
 
-CsvParser::CsvParser() : state_(std::make_unique<State>()) {
+CsvParser::CsvParser(char delimiter) : state_(std::make_unique<State>()) {
   csv_init(&state_->parser, CSV_STRICT | CSV_STRICT_FINI);
+  csv_set_delim(&state_->parser, static_cast<unsigned char>(delimiter));
   state_->ready = &ready_;
 }
 
@@ -252,8 +253,9 @@ bool CsvReader::Spool(std::FILE* from, CsvError* error) {
   return true;
 }
 
-bool CsvReader::Open(const std::string& path, CsvError* error) {
+bool CsvReader::Open(const std::string& path, CsvError* error, char delimiter) {
   error->line = 0;
+  delimiter_ = delimiter;
   if (path == "-") {
 #ifdef _WIN32
     _setmode(_fileno(stdin), _O_BINARY);
@@ -290,7 +292,7 @@ bool CsvReader::Rewind(CsvError* error) {
     error->message = CannotBeRead(errno);
     return false;
   }
-  parser_ = std::make_unique<CsvParser>();
+  parser_ = std::make_unique<CsvParser>(delimiter_);
   buffer_.resize(kReadSize);
   finished_ = false;
   digest_ = 0;

@@ -46,7 +46,7 @@ struct CsvError {
 // are taken from ready().
 class CsvParser {
  public:
-  CsvParser();
+  explicit CsvParser(char delimiter = ',');
   ~CsvParser();
   CsvParser(const CsvParser&) = delete;
   CsvParser& operator=(const CsvParser&) = delete;
@@ -79,7 +79,8 @@ class CsvReader {
   CsvReader(const CsvReader&) = delete;
   CsvReader& operator=(const CsvReader&) = delete;
 
-  bool Open(const std::string& path, CsvError* error);
+  // `delimiter` separates the fields: ',' unless given.
+  bool Open(const std::string& path, CsvError* error, char delimiter = ',');
   // Starts again at the first record.
   bool Rewind(CsvError* error);
   // The next record; false at the end of the file (error->message empty) or
@@ -93,6 +94,7 @@ class CsvReader {
   bool Spool(std::FILE* from, CsvError* error);
 
   std::FILE* file_ = nullptr;
+  char delimiter_ = ',';
   std::unique_ptr<CsvParser> parser_;
   std::vector<char> buffer_;
   bool at_start_ = true;

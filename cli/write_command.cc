@@ -106,14 +106,17 @@ class Report {
 // number of fields goes to the report.
 class PaymentRows {
  public:
-  explicit PaymentRows(std::string path) : path_(std::move(path)) {}
+  explicit PaymentRows(const WriteOptions& options)
+      : path_(options.payments_path), options_(options) {}
 
   // Opens the file and reads its header row. A file that cannot be read, or a
   // header row that names an unknown, doubled or missing column, ends the
   // run: it is printed at once and false returned.
   bool Open(std::ostream& err) {
     CsvError error;
-    if (!reader_.Open(path_, &error)) {
+    char delimiter = ',';
+    if (!MapOptions(&delimiter, err)) return false;
+    if (!reader_.Open(path_, &error, delimiter)) {
       PrintCsvError(err, path_, error);
       return false;
     }
@@ -152,7 +155,8 @@ class PaymentRows {
         return true;
       }
       for (size_t f = 0; f < record.fields.size(); ++f)
-        payment->values[column_of_field_[f]] = std::move(record.fields[f]);
+        if (column_of_field_[f] < kColumns.size())
+          payment->values[column_of_field_[f]] = std::move(record.fields[f]);
       return true;
     }
     if (!error.message.empty()) {
@@ -164,6 +168,61 @@ class PaymentRows {
   uint64_t digest() const { return reader_.digest(); }
 
  private:
+  static constexpr size_t kIgnored = kColumns.size() + 1;
+
+  // Reads --delimiter, --column and --ignore-column; false after printing
+  // what is wrong with them.
+  bool MapOptions(char* delimiter, std::ostream& err) {
+    bool ok = true;
+    if (options_.delimiter == "tab" || options_.delimiter == "\t")
+      *delimiter = '\t';
+    else if (options_.delimiter == "," || options_.delimiter == ";")
+      *delimiter = options_.delimiter[0];
+    else {
+      err << "option --delimiter: " << Quoted(options_.delimiter) << ": give \",\", \";\" or tab\n";
+      ok = false;
+    }
+    for (const std::string& mapping : options_.column_names) {
+      const size_t equals = mapping.find('=');
+      const std::string ours = equals == std::string::npos ? "" : Lower(mapping.substr(0, equals));
+      size_t column = 0;
+      while (column < kColumns.size() && ours != kColumns[column].name) ++column;
+      if (column == kColumns.size() || equals + 1 >= mapping.size()) {
+        err << "option --column: " << Quoted(mapping) << ": write COLUMN=HEADER, COLUMN one of "
+            << kColumnList << ", e.g. account=\"Bank Account\"\n";
+        ok = false;
+        continue;
+      }
+      named_.push_back({Lower(mapping.substr(equals + 1)), column});
+    }
+    return ok;
+  }
+
+  // The column a header field stands for: a --column mapping, an ignored
+  // column (kIgnored), one of ours by its name, or kColumns.size() for none.
+  size_t ColumnOf(const std::string& field) const {
+    const std::string name = Lower(field);
+    for (const auto& mapping : named_)
+      if (mapping.first == name) return mapping.second;
+    for (const std::string& ignored : options_.ignored_columns)
+      if (Lower(ignored) == name) return kIgnored;
+    size_t column = 0;
+    while (column < kColumns.size() && name != kColumns[column].name) ++column;
+    return column;
+  }
+
+  // The hint for a header row that is one field with ";" or tabs in it.
+  void HintDelimiter(const CsvRecord& header, std::ostream& err) const {
+    if (options_.delimiter != "," || header.fields.size() != 1) return;
+    const std::string& row = header.fields[0];
+    if (row.find(';') != std::string::npos)
+      err << path_ << ':' << header.line
+          << ": the header row holds \";\" and no comma: give --delimiter \";\"\n";
+    else if (row.find('\t') != std::string::npos)
+      err << path_ << ':' << header.line
+          << ": the header row holds tabs and no comma: give --delimiter tab\n";
+  }
+
   bool ReadHeader(std::ostream& err) {
     CsvRecord header;
     CsvError error;
@@ -177,12 +236,13 @@ class PaymentRows {
     std::array<bool, kColumns.size()> seen{};
     bool header_ok = true;
     for (const std::string& field : header.fields) {
-      const std::string name = Lower(field);
-      size_t column = 0;
-      while (column < kColumns.size() && name != kColumns[column].name) ++column;
+      const size_t column = ColumnOf(field);
+      column_of_field_.push_back(column);
+      if (column == kIgnored) continue;
       if (column == kColumns.size()) {
         err << path_ << ':' << header.line << ": unknown column " << Quoted(field)
-            << ": the columns are " << kColumnList << '\n';
+            << ": the columns are " << kColumnList
+            << " (--column names a column of another name, --ignore-column leaves one out)\n";
         header_ok = false;
       } else if (seen[column]) {
         err << path_ << ':' << header.line << ": column " << Quoted(field) << " is named twice\n";
@@ -190,7 +250,6 @@ class PaymentRows {
       } else {
         seen[column] = true;
       }
-      column_of_field_.push_back(column);
     }
     for (size_t column : {kAccount, kAmount}) {
       if (!seen[column]) {
@@ -200,10 +259,13 @@ class PaymentRows {
       }
     }
     header_size_ = header.fields.size();
+    if (!header_ok) HintDelimiter(header, err);
     return header_ok;
   }
 
   std::string path_;
+  const WriteOptions& options_;
+  std::vector<std::pair<std::string, size_t>> named_;  // their header, lower case: our column
   CsvReader reader_;
   std::vector<size_t> column_of_field_;  // index into kColumns per field
   size_t header_size_ = 0;
@@ -722,7 +784,7 @@ void PrintDryRun(const WriteOptions& options, const std::vector<BatchTally>& fil
 
 int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) {
   Report report(options.payments_path);
-  PaymentRows rows(options.payments_path);
+  PaymentRows rows(options);
   if (!rows.Open(err)) return 1;
 
   // The check pass: every option and every payment through the library,

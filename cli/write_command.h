@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace vekbatch {
 
@@ -29,6 +30,10 @@ struct WriteOptions {
   bool dry_run = false;             // check everything, write nothing
   bool split = false;               // several files where the layout's limits need them
   bool quiet = false;
+  // The payments file: its separator, and its own column names.
+  std::string delimiter = ",";               // ",", ";" or "tab"
+  std::vector<std::string> column_names;     // OURS=THEIRS, e.g. account=Bank Account
+  std::vector<std::string> ignored_columns;  // read and left out
 };
 
 // Checks every option and every payment through the library first; when any

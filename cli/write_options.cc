@@ -84,6 +84,19 @@ Command AddWriteCommand(CLI::App& app) {
   command->add_flag("--dry-run", write->dry_run,
                     "Check everything and print the summary, but write nothing");
   command->add_flag("--quiet", write->quiet, "Print nothing on success");
+  command->add_option("--delimiter", write->delimiter,
+                      "What separates the CSV's fields: \",\" (default), \";\" or tab");
+  command
+      ->add_option("--column", write->column_names,
+                   "COLUMN=HEADER: the CSV's column HEADER is our COLUMN, e.g. "
+                   "account=\"Bank Account\" (repeatable)")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  command
+      ->add_option("--ignore-column", write->ignored_columns,
+                   "A column of the CSV to leave out, which is refused otherwise (repeatable)")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   return {command, [write] { return RunWrite(*write, std::cout, std::cerr); }};
 }
 
