@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "batch_summary.h"
 #include "batch_target.h"
+#include "batch_warnings.h"
 #include "cli_text.h"
 #include "csv_table.h"
 #include "layout_facts.h"
@@ -166,6 +168,8 @@ class PaymentRows {
     return false;
   }
   uint64_t digest() const { return reader_.digest(); }
+  // The header row names this column of kColumns.
+  bool HasColumn(size_t column) const { return has_column_[column]; }
 
  private:
   static constexpr size_t kIgnored = kColumns.size() + 1;
@@ -259,6 +263,7 @@ class PaymentRows {
       }
     }
     header_size_ = header.fields.size();
+    has_column_ = seen;
     if (!header_ok) HintDelimiter(header, err);
     return header_ok;
   }
@@ -269,6 +274,7 @@ class PaymentRows {
   CsvReader reader_;
   std::vector<size_t> column_of_field_;  // index into kColumns per field
   size_t header_size_ = 0;
+  std::array<bool, kColumns.size()> has_column_{};
 };
 
 StatusOrigin PropertySet(int16_t property) { return {StatusSource::kSetProperty, property, false}; }
@@ -763,6 +769,51 @@ int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, si
   return 0;
 }
 
+// Today as YYYYMMDD, on the local clock as the library reads it.
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  char text[16] = {};
+  if (local != nullptr) std::strftime(text, sizeof text, "%Y%m%d", local);
+  return text;
+}
+
+// Warns of the options and columns given that the layout writes nowhere, and
+// of a due date that is today.
+void WarnOfBatch(const WriteOptions& options, const PaymentRows& rows, const LayoutFacts* layout,
+                 BatchWarnings* warnings) {
+  struct Given {
+    const char* option;
+    const std::optional<std::string>& value;
+    int16_t property;
+  };
+  const Given given[] = {
+      {"--name", options.name, VEK_PROP_ORIGINATOR_NAME},
+      {"--particulars", options.particulars, VEK_PROP_ORIGINATOR_PARTICULARS},
+      {"--code", options.code, VEK_PROP_ORIGINATOR_CODE},
+      {"--reference", options.reference, VEK_PROP_ORIGINATOR_REFERENCE},
+      {"--description", options.description, VEK_PROP_BATCH_DESCRIPTION},
+      {"--customer-number", options.customer_number, VEK_PROP_CUSTOMER_NUMBER},
+  };
+  for (const Given& option : given)
+    if (option.value && !IsBlank(*option.value))
+      warnings->Unwritten(std::string("option ") + option.option, option.property, layout);
+  for (size_t column = kAmount + 1; column < kColumns.size(); ++column)
+    if (rows.HasColumn(column))
+      warnings->Unwritten(std::string("column ") + kColumns[column].name, kColumns[column].property,
+                          layout);
+  const std::string due = VekGetProperty(VEK_PROP_DUE_DATE);
+  if (due == Today()) warnings->DueToday(due);
+}
+
+// Warns of what a payment the check pass accepted most likely does not mean.
+void WarnOfPayment(const Payment& payment, BatchWarnings* warnings) {
+  for (size_t column = kAmount + 1; column < kColumns.size(); ++column)
+    warnings->Text(payment.line, kColumns[column].name, payment.values[column]);
+  warnings->Amount(payment.line, VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT),
+                   payment.values[kAmount]);
+}
+
 // What a dry run says: each file that would be written, with its payments.
 void PrintDryRun(const WriteOptions& options, const std::vector<BatchTally>& files,
                  std::ostream& out) {
@@ -792,6 +843,8 @@ int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) 
   SetHeader(options, &report);
   const LayoutFacts* layout = FindLayout(VekGetProperty(VEK_PROP_LAYOUT));
   const SplitPlan plan(layout);
+  BatchWarnings warnings(options.payments_path, options.dry_run ? 1000 : 10);
+  WarnOfBatch(options, rows, layout, &warnings);
   int row_count = 0;
   BatchTally tally;
   std::vector<BatchTally> files(1);  // where the layout's limits cut the batch
@@ -802,6 +855,7 @@ int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) 
     ++row_count;
     if (refused || !SetPayment(payment, PaymentSetting{}, &report)) continue;
     if (!CheckAmountLimit(payment, layout, &report)) continue;
+    WarnOfPayment(payment, &warnings);
     tally.Add(payment.values[kAmount]);
     if (plan.StartsNewFile(files.back(), payment.values[kAmount])) files.emplace_back();
     files.back().Add(payment.values[kAmount]);
@@ -830,6 +884,7 @@ int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) 
     err << ".\n";
     return 1;
   }
+  if (!options.quiet) warnings.Print(err);
   if (options.dry_run) {
     PrintDryRun(options, files, out);
     VekResetAllProperties();

@@ -82,7 +82,8 @@ Command AddWriteCommand(CLI::App& app) {
                  "(pay-1.txt, pay-2.txt, ...), each within the limits: all of them or none")
       ->excludes(append);
   command->add_flag("--dry-run", write->dry_run,
-                    "Check everything and print the summary, but write nothing");
+                    "Check everything, print the summary and the warnings (up to 1,000), but "
+                    "write nothing");
   command->add_flag("--quiet", write->quiet, "Print nothing on success");
   command->add_option("--delimiter", write->delimiter,
                       "What separates the CSV's fields: \",\" (default), \";\" or tab");

@@ -165,7 +165,7 @@ file(WRITE ${WORK}/shared/sent.txt "a batch already sent\r\n")
 file(CHMOD ${WORK}/shared/sent.txt PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
 remember(shared/sent.txt)
 set(EMULATOR ${as_user} ${EMULATOR})
-run_vekbatch(write --from-account 01-1840-0219931-00 --process-date 20490314 --file sent
+run_vekbatch(write --from-account 01-1840-0219931-00 --process-date 20490314 --due-date 20490315 --file sent
   --folder shared --replace first_half.csv)
 expect_exit(1)
 expect_stderr("\

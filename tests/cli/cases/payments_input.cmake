@@ -4,7 +4,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/../vekbatch_case.cmake)
 case_input(${DATA}/layouts.csv)
 set(batch --from-account 01-0902-0123456-00 --name "Kowhai Ltd" --particulars Payroll --code C1
-  --reference "Mar 2049" --customer-number 12 --transaction-code 52 --process-date 2049-03-14
+  --reference "Mar 2049" --transaction-code 52 --process-date 2049-03-14
   --due-date 2049-03-15)
 
 set(RUN_INPUT ${WORK}/layouts.csv)

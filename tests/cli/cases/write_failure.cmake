@@ -58,7 +58,8 @@ expect_stderr("\
 option --file: \"pay\": the originating bank has no layout of its own, so no file extension can be chosen
 No file written: 1 option refused.
 ")
-run_vekbatch(write --from-account 11-5000-0123468-00 --file pay.txt --folder none first_half.csv)
+run_vekbatch(write --from-account 11-5000-0123468-00 --process-date 20490314 --due-date 20490315
+  --file pay.txt --folder none first_half.csv)
 expect_exit(1)
 expect_stderr("\
 option --from-account: \"11-5000-0123468-00\": the library has no batch layout for the originating bank
