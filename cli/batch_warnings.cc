@@ -25,9 +25,21 @@ int16_t PaymentCopyOf(int16_t property) {
   }
 }
 
-uint64_t Digest(const std::string& text) {
+// A digest of the account and of the amount's digits ("1.50" and "01.50"
+// are one amount).
+uint64_t Digest(const std::string& account, const std::string& amount) {
   uint64_t digest = 14695981039346656037ull;
-  for (char c : text) digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  const auto add = [&digest](char c) {
+    digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  };
+  for (char c : account) add(c);
+  add('/');
+  bool leading = true;
+  for (char c : amount) {
+    if (c < '0' || c > '9' || (leading && c == '0')) continue;
+    leading = false;
+    add(c);
+  }
   return digest == 0 ? 1 : digest;  // 0 marks a free slot
 }
 
@@ -58,25 +70,31 @@ void BatchWarnings::DueToday(const std::string& due_date) {
 }
 
 void BatchWarnings::Text(int line, const char* column, const std::string& value) {
+  const bool line_break = value.find_first_of("\r\n") != std::string::npos;
+  const bool outside_ascii =
+      std::any_of(value.begin(), value.end(), [](char c) { return (c & 0x80) != 0; });
+  if (!line_break && !outside_ascii) return;
   const std::string where =
       payments_path_ + ":" + std::to_string(line) + ": column " + column + ": " + Quoted(value);
-  if (value.find_first_of("\r\n") != std::string::npos)
-    Add(where + ": a line break, which is written as a space");
-  if (std::any_of(value.begin(), value.end(), [](char c) { return (c & 0x80) != 0; }))
+  if (line_break) Add(where + ": a line break, which is written as a space");
+  if (outside_ascii)
     Add(where + ": bytes outside ASCII, which the bank's system may not read as meant");
 }
 
 void BatchWarnings::Amount(int line, const std::string& account, const std::string& amount) {
-  const std::string where = payments_path_ + ":" + std::to_string(line) + ": ";
+  const auto where = [&] { return payments_path_ + ":" + std::to_string(line) + ": "; };
   if (CompareAmounts(amount, "0.00") == 0)
-    Add(where + "column amount: " + Quoted(amount) + ": a payment of nothing");
+    Add(where() + "column amount: " + Quoted(amount) + ": a payment of nothing");
   if (tracked_ >= kRepeatsTracked) return;
   if (seen_.empty()) seen_.assign(2 * kRepeatsTracked, 0);
-  const uint64_t digest = Digest(account + "/" + AddAmounts(amount, "0.00"));
+  const uint64_t digest = Digest(account, amount);
   for (size_t slot = digest % seen_.size();; slot = (slot + 1) % seen_.size()) {
     if (seen_[slot] == digest) {
-      Add(where + "the account " + account + " is paid " + AddAmounts(amount, "0.00") +
-          " a second time");
+      if (kept_.size() < shown_at_most_)
+        Add(where() + "the account " + account + " is paid " + AddAmounts(amount, "0.00") +
+            " a second time");
+      else
+        ++count_;
       return;
     }
     if (seen_[slot] == 0) {
