@@ -43,8 +43,6 @@ class BatchTarget {
   const char* nothing_changed() const { return nothing_changed_; }
   // The folder the library is to write the batch into.
   std::string staging_folder() const;
-  // The batch file in the staging folder.
-  const std::filesystem::path& staged() const { return staged_; }
   // An existing batch is continued (its copy is in the staging folder).
   bool continuing() const { return continuing_; }
 
