@@ -140,7 +140,7 @@ VEK_API int16_t VEK_CALL VekAddTrailer(void);
 VEK_API void VEK_CALL VekResetDetailProperties(void);
 /* Returns every property to its initial value and the totals to zero. */
 VEK_API void VEK_CALL VekResetAllProperties(void);
-/* The library's version, "1.2.0.10". */
+/* The library's version, "major.minor.patch.build". */
 VEK_API const char* VEK_CALL VekGetVersion(void);
 /* An item of the library's table of layouts, rows from 1; "" for a row or
    item outside the table. The text stays valid while the library is loaded. */

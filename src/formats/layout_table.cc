@@ -20,9 +20,9 @@ namespace vekturo {
 namespace {
 
 template <class Writer>
-std::unique_ptr<BankFormat> Make(const LayoutRow& /*row*/, BatchContext& context,
+std::unique_ptr<BankFormat> Make(const LayoutRow& row, const BatchRecords& records,
                                  FileStream* stream) {
-  return std::make_unique<Writer>(context, stream);
+  return std::make_unique<Writer>(row, records, stream);
 }
 
 using C = LayoutCondition;
@@ -55,6 +55,11 @@ const char* BanksOf(const LayoutRow& row, bool own_layout) {
 const std::vector<LayoutRow>& LayoutTable() {
   // name, format code, banks with "T", banks with "F", condition, extension,
   // writer, most payments, detail and total cents digits, texts written.
+  // Limits beyond the fields' own digits: a count of 32767 is the most the
+  // 16-bit count holds; 15 digits of cents (bank 31's payment, bank 38's and
+  // imp's total, whose fields are wider) are the most an amount in binary
+  // dollars holds to the cent, beyond which other digits than the caller's
+  // would be written.
   static const std::vector<LayoutRow> table = {
       {"01", "01", "01", "", C::kNone, "txt", Make<Bank01Format>, 32767, 11, 12,
        "7,8,9,10,15,17,18,19"},

@@ -12,8 +12,8 @@
 namespace vekturo {
 
 class BankFormat;
-class BatchContext;
 class FileStream;
+struct BatchRecords;
 struct LayoutRow;
 
 // What else, beside the bank and property 3, decides that a batch gets a
@@ -26,8 +26,8 @@ enum class LayoutCondition {
   kExtensionAnyBank  // the same, whatever the originating bank (or none)
 };
 
-using MakeWriter = std::unique_ptr<BankFormat> (*)(const LayoutRow& row, BatchContext& context,
-                                                   FileStream* stream);
+using MakeWriter = std::unique_ptr<BankFormat> (*)(const LayoutRow& row,
+                                                   const BatchRecords& records, FileStream* stream);
 
 struct LayoutRow {
   const char* name;

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "formats/layout_table.h"
+#include "helpers/formatting.h"
 #include "interface/file_naming.h"
 #include "interface/format_factory.h"
-#include "output/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -98,7 +98,13 @@ int16_t BatchContext::SetNewFileSwitch(const std::string& value) {
   return VEK_OK;
 }
 
-int16_t BatchContext::RenameFile(const std::string& name) { return AssignFileName(*this, name); }
+int16_t BatchContext::OriginatorAccountChanged() {
+  if (file_name_.empty()) return VEK_OK;
+  const std::string name = file_name_;  // naming rewrites the stored name
+  return AssignFileName(*this, name);
+}
+
+int16_t BatchContext::CustomerNumberChanged() { return RenameForCustomerNumber(*this); }
 
 void BatchContext::CloseFile() {
   writer_.reset();
@@ -123,7 +129,7 @@ int16_t BatchContext::StartFile() {
       // An empty file has nothing to continue: it gets a header like a new one.
       // A file whose length is unknown can be neither continued nor begun.
       const uint32_t size = existing->Size();
-      if (size == 0xFFFFFFFFu) {
+      if (size == kUnknownSize) {
         existing->Close();
         return VEK_WRITE_FAILED;
       }
@@ -196,7 +202,7 @@ const char* BatchContext::ReadOnlyProperty(int16_t property) {
       std::unique_ptr<BankFormat> probe;
       BankFormat* writer = writer_.get();
       if (writer == nullptr) {
-        probe = row->make(*row, *this, nullptr);
+        probe = row->make(*row, Records(), nullptr);
         writer = probe.get();
       }
       text =

@@ -1,7 +1,9 @@
 #include "interface/file_naming.h"
 
 #include "formats/layout_table.h"
+#include "helpers/formatting.h"
 #include "interface/batch_context.h"
+#include "interface/format_factory.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -47,6 +49,14 @@ int16_t AssignFileName(BatchContext& context, const std::string& name) {
   if (extension.empty()) return VEK_NO_EXTENSION;
   context.StoreFileName(name.substr(0, dot) + "." + extension);
   return VEK_OK;
+}
+
+int16_t RenameForCustomerNumber(BatchContext& context) {
+  const LayoutRow* layout = CurrentLayout(context);
+  if (layout == nullptr || std::string(layout->name) != "02fixed") return VEK_OK;
+  const std::string& number = context.Header().CustomerNumber();
+  const std::string four = number.size() > 4 ? Right(number, 4) : PadLeft(number, 4, '0');
+  return AssignFileName(context, "ptmd" + four);
 }
 
 }  // namespace vekturo

@@ -12,7 +12,7 @@ const LayoutRow* CurrentLayout(BatchContext& context) {
 
 std::unique_ptr<BankFormat> CreateFormat(BatchContext& context, FileStream* stream) {
   const LayoutRow* row = CurrentLayout(context);
-  return row ? row->make(*row, context, stream) : nullptr;
+  return row ? row->make(*row, context.Records(), stream) : nullptr;
 }
 
 }  // namespace vekturo

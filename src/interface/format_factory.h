@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "output/bank_format.h"
+#include "formats/bank_format.h"
 
 namespace vekturo {
 

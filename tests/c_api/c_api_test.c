@@ -23,7 +23,7 @@ static void ExpectText(const char* expected, const char* actual, const char* wha
 }
 
 int main(void) {
-  ExpectText("1.2.0.10", VekGetVersion(), "version");
+  ExpectText(VEK_EXPECTED_VERSION, VekGetVersion(), "version");
   ExpectText("02fixed", VekGetLayoutInfo(3, VEK_LAYOUT_NAME), "layout row 3");
   ExpectText("dat", VekGetLayoutInfo(3, VEK_LAYOUT_EXTENSION), "layout row 3 extension");
   ExpectText("", VekGetLayoutInfo(0, VEK_LAYOUT_NAME), "layout row 0");

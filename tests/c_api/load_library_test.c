@@ -177,7 +177,8 @@ int main(int argc, char** argv) {
   vek.GetLayoutInfo = (LayoutInfoFunction)Find(library, "VekGetLayoutInfo");
   if (strcmp(vek.GetLayoutInfo(14, 1), "pc1") != 0) Fail("VekGetLayoutInfo(14, 1) is not pc1");
 
-  if (strcmp(vek.GetVersion(), "1.2.0.10") != 0) Fail("VekGetVersion is not 1.2.0.10");
+  if (strcmp(vek.GetVersion(), VEK_EXPECTED_VERSION) != 0)
+    Fail("VekGetVersion is not the project's version");
   ResourceVersion(library, version, sizeof version);
   if (strcmp(version, vek.GetVersion()) != 0) {
     fprintf(stderr, "load_library_test: version resource %s, library %s\n", version,

@@ -12,7 +12,7 @@
 
 #include "faults/layout_cases.h"
 #include "interface/batch_context.h"
-#include "output/batch_totals.h"
+#include "records/batch_totals.h"
 #include "support/batch_writer.h"
 #include "support/layout_checks.h"
 #include "support/test_support.h"

@@ -17,7 +17,7 @@ TEST_F(PropertiesTest, UnknownPropertyNumbersChangeNothing) {
 
 TEST_F(PropertiesTest, VersionNeedsNoSetUp) {
   VekResetAllProperties();
-  EXPECT_STREQ("1.2.0.10", VekGetVersion());
+  EXPECT_STREQ(VEK_EXPECTED_VERSION, VekGetVersion());
 }
 
 TEST_F(PropertiesTest, NullTextCountsAsEmpty) {
