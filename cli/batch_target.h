@@ -36,6 +36,10 @@ class BatchTarget {
   // staging folder beside it, and copies a file to be continued there. On a
   // refusal prints why on `err` and returns false; nothing is changed then.
   bool Prepare(const TargetRequest& request, std::ostream& err);
+  // The checks of Prepare alone, for a dry run: nothing is made or copied.
+  bool Check(const TargetRequest& request, std::ostream& err) {
+    return Resolve(request, err) && CheckExisting(request, err);
+  }
 
   // The file as reports name it: --folder and the library's file name.
   const std::string& shown() const { return shown_; }

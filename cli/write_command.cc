@@ -399,6 +399,18 @@ bool WritePayment(const Payment& payment, const PaymentSetting& setting, const L
   return status == VEK_OK;
 }
 
+// The request for the batch file of that name.
+TargetRequest RequestFor(const WriteOptions& options, const std::string& file_name) {
+  TargetRequest request;
+  request.folder = options.folder;
+  request.file_option = options.file;
+  request.file_name = file_name;
+  request.payments_path = options.payments_path;
+  request.append = options.append;
+  request.replace = options.replace;
+  return request;
+}
+
 // One file of the batch: where it goes, and what went into it.
 struct BatchFile {
   BatchTarget target;
@@ -418,16 +430,9 @@ class BatchFiles {
   bool Open(const std::string& file_name) {
     if (file_name != VekGetProperty(VEK_PROP_FILE_NAME))
       VekSetProperty(VEK_PROP_FILE_NAME, file_name.c_str());
-    TargetRequest request;
-    request.folder = options_.folder;
-    request.file_option = options_.file;
-    request.file_name = file_name;
-    request.payments_path = options_.payments_path;
-    request.append = options_.append;
-    request.replace = options_.replace;
     files_.push_back(std::make_unique<BatchFile>());
     BatchTarget& target = files_.back()->target;
-    if (!target.Prepare(request, err_)) return false;
+    if (!target.Prepare(RequestFor(options_, file_name), err_)) return false;
     VekSetProperty(VEK_PROP_OUTPUT_FOLDER, target.staging_folder().c_str());
     const int16_t status = VekAddHeader();
     if (status == VEK_OK) return true;
@@ -563,21 +568,29 @@ void WarnOfPayment(const Payment& payment, BatchWarnings* warnings) {
                    payment.values[kAmount]);
 }
 
-// What a dry run says: each file that would be written, with its payments.
-void PrintDryRun(const WriteOptions& options, const std::vector<BatchTally>& files,
-                 std::ostream& out) {
-  if (options.quiet) return;
+// What a dry run says: each file that would be written, with its payments,
+// after the checks its target would meet. Returns the exit status.
+int DryRun(const WriteOptions& options, const std::vector<BatchTally>& files, std::ostream& out,
+           std::ostream& err) {
   const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
+  const std::string layout = VekGetProperty(VEK_PROP_LAYOUT);
+  VekResetAllProperties();
+  bool ok = true;
   for (size_t index = 1; index <= files.size(); ++index) {
     const std::string name = files.size() > 1 ? PartName(file_name, index) : file_name;
-    const std::string shown =
-        options.folder.empty() ? name : (fs::path(options.folder) / name).string();
+    BatchTarget target;
+    if (!target.Check(RequestFor(options, name), err)) {
+      ok = false;
+      continue;
+    }
     const int count = files[index - 1].count();
-    out << "Dry run, nothing written: " << shown << " (layout " << VekGetProperty(VEK_PROP_LAYOUT)
-        << ") would " << (options.append ? "take " : "hold ") << count
-        << (count == 1 ? " payment" : " payments") << ", total " << files[index - 1].AmountTotal()
-        << '\n';
+    if (!options.quiet)
+      out << "Dry run, nothing written: " << target.shown() << " (layout " << layout << ") would "
+          << (options.append ? "take " : "hold ") << count
+          << (count == 1 ? " payment" : " payments") << ", total " << files[index - 1].AmountTotal()
+          << '\n';
   }
+  return ok ? 0 : 1;
 }
 
 }  // namespace
@@ -634,11 +647,7 @@ int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) 
     return 1;
   }
   if (!options.quiet) warnings.Print(err);
-  if (options.dry_run) {
-    PrintDryRun(options, files, out);
-    VekResetAllProperties();
-    return 0;
-  }
+  if (options.dry_run) return DryRun(options, files, out, err);
   return WriteBatch(options, &rows, row_count, files.size(), out, err);
 }
 

@@ -94,6 +94,14 @@ run_vekbatch(write --from-account 01-0902-0123456-00 ${dates} --file pay --folde
 expect_exit(0)
 expect_stdout("Dry run, nothing written: dry${SEP}pay.txt (layout 01) would hold 2 payments, total 2825.60\n")
 expect_folder(dry)
+# It meets the checks of the file too: an existing one needs --replace.
+file(WRITE ${WORK}/dry/pay.txt "last week's batch\r\n")
+run_vekbatch(write --from-account 01-0902-0123456-00 ${dates} --file pay --folder dry --dry-run
+  layouts.csv)
+expect_exit(1)
+expect_stdout("")
+expect_stderr("dry${SEP}pay.txt: exists already (--file \"pay\" becomes \"pay.txt\" with the layout's extension): give --replace to replace it, or --append to continue it\ndry${SEP}pay.txt was left as it was.\n")
+expect_folder(dry pay.txt)
 
 run_vekbatch(writ --from-account 01-0902-0123456-00 --file pay layouts.csv)
 expect_exit(2)
