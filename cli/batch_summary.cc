@@ -39,18 +39,28 @@ std::string Dollars(std::string cents) {
 
 }  // namespace
 
+bool AmountCents(const std::string& amount, uint64_t* cents) {
+  *cents = 0;
+  int digits = 0;
+  for (char c : amount) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) continue;
+    *cents = *cents * 10 + static_cast<uint64_t>(c - '0');
+    if (++digits > 17) return false;
+  }
+  return amount.find('.') != std::string::npos;
+}
+
+bool BatchTally::SmallCents(uint64_t* cents) const {
+  *cents = pending_cents_;
+  return total_cents_ == "0";
+}
+
 void BatchTally::Add(const std::string& amount) {
   ++count_;
   // Most amounts fit a 64-bit number of cents; they are added as numbers
   // until the sum nears its limit, the rest as digits.
   uint64_t cents = 0;
-  int digits = 0;
-  for (char c : amount) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) continue;
-    cents = cents * 10 + static_cast<uint64_t>(c - '0');
-    if (++digits > 17) break;
-  }
-  if (digits > 17 || amount.find('.') == std::string::npos) {
+  if (!AmountCents(amount, &cents)) {
     total_cents_ = AddDigits(total_cents_, Cents(amount));
     return;
   }

@@ -17,6 +17,8 @@ class BatchTally {
   void Add(const std::string& amount);
 
   int count() const { return count_; }
+  // The total in whole cents, when it is below 10^18 (false otherwise).
+  bool SmallCents(uint64_t* cents) const;
   // The total in dollars with two decimals, e.g. "1234.50".
   std::string AmountTotal() const;
 
@@ -26,6 +28,10 @@ class BatchTally {
   std::string total_cents_ = "0";  // decimal digits, no leading zeros
   uint64_t pending_cents_ = 0;     // added to total_cents_ when it nears 2^64
 };
+
+// An amount text's whole cents, when they have at most 17 digits (false
+// otherwise).
+bool AmountCents(const std::string& amount, uint64_t* cents);
 
 // The sum of two amount texts, in dollars with two decimals.
 std::string AddAmounts(const std::string& a, const std::string& b);

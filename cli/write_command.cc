@@ -260,18 +260,28 @@ void CheckBatchLimits(int row_count, const BatchTally& tally, const LayoutFacts*
 // pass and the write pass cut at the same payments.
 class SplitPlan {
  public:
-  explicit SplitPlan(const LayoutFacts* layout) : layout_(layout) {}
+  explicit SplitPlan(const LayoutFacts* layout) : layout_(layout) {
+    if (layout == nullptr) return;
+    if (!layout->max_payments.empty()) max_payments_ = std::stoll(layout->max_payments);
+    small_total_ = !layout->max_total.empty() && AmountCents(layout->max_total, &max_total_cents_);
+  }
 
   bool StartsNewFile(const BatchTally& file, const std::string& amount) const {
     if (layout_ == nullptr || file.count() == 0) return false;
-    if (!layout_->max_payments.empty() && file.count() >= std::stoll(layout_->max_payments))
-      return true;
-    return !layout_->max_total.empty() &&
-           CompareAmounts(AddAmounts(file.AmountTotal(), amount), layout_->max_total) > 0;
+    if (max_payments_ > 0 && file.count() >= max_payments_) return true;
+    if (layout_->max_total.empty()) return false;
+    uint64_t total = 0;
+    uint64_t cents = 0;
+    if (small_total_ && file.SmallCents(&total) && AmountCents(amount, &cents))
+      return total + cents > max_total_cents_;  // both below 10^18: no overflow
+    return CompareAmounts(AddAmounts(file.AmountTotal(), amount), layout_->max_total) > 0;
   }
 
  private:
   const LayoutFacts* layout_;
+  long long max_payments_ = 0;  // 0: no limit
+  bool small_total_ = false;    // the largest total fits max_total_cents_
+  uint64_t max_total_cents_ = 0;
 };
 
 // The name of the index'th file (from 1) of a batch written as several:
