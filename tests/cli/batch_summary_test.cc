@@ -44,6 +44,23 @@ TEST(BatchSummaryTest, AmountsAddAndCompareAsNumbersOfCents) {
   }
 }
 
+TEST(BatchSummaryTest, CentsAreNumbersWhileTheyFit) {
+  uint64_t cents = 0;
+  EXPECT_TRUE(AmountCents(" +1234.56", &cents));
+  EXPECT_EQ(123456u, cents);
+  EXPECT_TRUE(AmountCents("999999999999999.99", &cents));  // 17 digits
+  EXPECT_EQ(99999999999999999u, cents);
+  EXPECT_FALSE(AmountCents("1000000000000000.00", &cents));  // 18 digits
+  BatchTally tally;
+  tally.Add("0.01");
+  tally.Add("999999999999999.99");
+  ASSERT_TRUE(tally.SmallCents(&cents));
+  EXPECT_EQ(100000000000000000u, cents);
+  tally.Add("99999999999999999999.99");  // added as digits
+  EXPECT_FALSE(tally.SmallCents(&cents));
+  EXPECT_EQ("100000999999999999999.99", tally.AmountTotal());
+}
+
 TEST(BatchSummaryTest, DatesAreTakenInTwoFormsOnly) {
   EXPECT_EQ("20490315", NormaliseDate("20490315"));
   EXPECT_EQ("20490315", NormaliseDate("2049-03-15"));

@@ -39,6 +39,25 @@ if(NOT size EQUAL 1620162)  # 162 bytes a record: header, 9,999 payments, traile
   case_fail("split/pay-1.tsb has ${size} bytes")
 endif()
 
+# Bank 03 branch 1353 totals at most 99,999,999.99 in a file: three payments
+# of 60,000,000.00 need a file each, and then the total is the limit.
+file(WRITE ${WORK}/large.csv "account,amount\n12-3140-0123452-00,60000000.00\n12-3140-0123452-00,60000000.00\n01-0902-0260186-00,39999999.99\n01-0902-0260186-00,60000000.00\n")
+run_vekbatch(write --from-account 03-1353-0123457-00 ${dates} --file large --folder large --split
+  --quiet large.csv)
+expect_exit(0)
+expect_folder(large large-1.aba large-2.aba large-3.aba)
+run_vekbatch(write --from-account 03-1353-0123457-00 ${dates} --file large --folder large --split
+  --dry-run large.csv)
+expect_exit(1)
+run_vekbatch(write --from-account 03-1353-0123457-00 ${dates} --file large --folder dry-large
+  --split --dry-run large.csv)
+expect_exit(0)
+expect_stdout("\
+Dry run, nothing written: dry-large${SEP}large-1.aba (layout 03-1353) would hold 1 payment, total 60000000.00
+Dry run, nothing written: dry-large${SEP}large-2.aba (layout 03-1353) would hold 2 payments, total 99999999.99
+Dry run, nothing written: dry-large${SEP}large-3.aba (layout 03-1353) would hold 1 payment, total 60000000.00
+")
+
 # All or none: when the second file cannot be written, neither is.
 file(MAKE_DIRECTORY ${WORK}/blocked/pay-2.tsb)
 run_vekbatch(write --from-account 15-3901-0123458-00 ${dates} --file pay --folder blocked --split
