@@ -97,7 +97,6 @@ class CsvReader {
   char delimiter_ = ',';
   std::unique_ptr<CsvParser> parser_;
   std::vector<char> buffer_;
-  bool at_start_ = true;
   bool finished_ = false;
   uint64_t digest_ = 0;
 };
