@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <ctime>
 #include <iomanip>
+#include <iostream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <utility>
 
 #include "cli_text.h"
+#include "command.h"
 #include "vekturo.h"
 
 namespace vekbatch {
@@ -309,7 +312,8 @@ class Inspector {
 
 }  // namespace
 
-CLI::App* AddInspectCommand(CLI::App& app, InspectOptions& options) {
+Command AddInspectCommand(CLI::App& app) {
+  auto options = std::make_shared<InspectOptions>();
   CLI::App* command = app.add_subcommand(
       "inspect", "Show what batch files hold: layout, batch values, payments, totals, problems.");
   command->footer(
@@ -320,12 +324,12 @@ CLI::App* AddInspectCommand(CLI::App& app, InspectOptions& options) {
       "bytes outside ASCII) do not change the exit status unless --strict.\n"
       "Exit status: 0 every file is a complete, consistent batch; 1 otherwise;\n"
       "2 the command line is wrong.");
-  command->add_option("FILE", options.files, "Batch files to read")->required();
-  CLI::Option* json = command->add_flag("--json", options.json, "One JSON object per file");
-  command->add_flag("--csv", options.csv, "The payments as a CSV that vekbatch write reads")
+  command->add_option("FILE", options->files, "Batch files to read")->required();
+  CLI::Option* json = command->add_flag("--json", options->json, "One JSON object per file");
+  command->add_flag("--csv", options->csv, "The payments as a CSV that vekbatch write reads")
       ->excludes(json);
-  command->add_flag("--strict", options.strict, "Exit 1 on warnings too");
-  return command;
+  command->add_flag("--strict", options->strict, "Exit 1 on warnings too");
+  return {command, [options] { return RunInspect(*options, std::cout, std::cerr); }};
 }
 
 int RunInspect(const InspectOptions& options, std::ostream& out, std::ostream& err) {

@@ -1,14 +1,11 @@
 // vekbatch inspect: what batch files hold, read back through the library.
+// command.h adds it to the command line.
 #ifndef VEKBATCH_INSPECT_COMMAND_H
 #define VEKBATCH_INSPECT_COMMAND_H
 
 #include <ostream>
 #include <string>
 #include <vector>
-
-namespace CLI {
-class App;
-}
 
 namespace vekbatch {
 
@@ -18,10 +15,6 @@ struct InspectOptions {
   bool csv = false;     // the payments as a CSV that `vekbatch write` reads
   bool strict = false;  // warnings make the exit status 1 too
 };
-
-// Adds the command "inspect" to the tool's command line, its options filling
-// `options`; returns it, so that the caller can see whether it was given.
-CLI::App* AddInspectCommand(CLI::App& app, InspectOptions& options);
 
 // Reads each file and prints its layout, batch values, payments, totals as
 // written and as computed, its problem and its warnings (or, with json or csv,

@@ -11,5 +11,5 @@ file(WRITE ${WORK}/payments.csv "${RUN_STDOUT}")
 run_vekbatch(write --from-account 12-3140-0123452-00 --process-date 2049-03-14
   --due-date 2049-03-15 --file moved --folder out payments.csv)
 expect_exit(0)
-expect_stdout("Wrote out${SEP}moved.csv (layout bank 12): 4 payments, total 1334.85\n")
+expect_stdout("Wrote out${SEP}moved.csv (layout 12): 4 payments, total 1334.85\n")
 expect_file(out/moved.csv ${GOLDEN}/converted_bank12.csv)

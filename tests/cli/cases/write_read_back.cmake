@@ -6,11 +6,11 @@ case_input(${DATA}/second_half.csv)
 set(batch --from-account 01-1840-0219931-00 --process-date 20490314 --due-date 20490315
   --folder out)
 
-# A writer that lost the last payment: the staged file holds one payment too
+# A writer that lost the second payment: the staged file holds one payment too
 # few, and nothing is moved into place.
-set(ENV{VEKBATCH_TEST_DROP_LAST_PAYMENT} 1)
+set(ENV{VEKBATCH_TEST_SKIP_PAYMENT} 2)
 run_vekbatch(write ${batch} --file pay first_half.csv)
-unset(ENV{VEKBATCH_TEST_DROP_LAST_PAYMENT})
+unset(ENV{VEKBATCH_TEST_SKIP_PAYMENT})
 expect_exit(1)
 expect_stdout("")
 expect_stderr("\
@@ -39,7 +39,7 @@ expect_unchanged(out/batch.txt)
 run_vekbatch(write --from-account 38-9000-1234560-00 --process-date 20490314
   --due-date 20490315 --name "Acme Ltd" --folder out --file wages first_half.csv)
 expect_exit(0)
-expect_stdout("Wrote out${SEP}wages.kbb (layout bank 38): 2 payments, total 350.50, hash total 40420383638\n")
+expect_stdout("Wrote out${SEP}wages.kbb (layout 38): 2 payments, total 350.50, hash total 40420383638\n")
 run_vekbatch(inspect --csv out/wages.kbb)
 expect_exit(0)
 expect_stdout("account,amount,name,particulars,code,reference
