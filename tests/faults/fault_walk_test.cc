@@ -53,6 +53,12 @@ const char* OperationName(Operation op) {
       return "Close";
     case Operation::kSize:
       return "Size";
+    case Operation::kSync:
+      return "Sync";
+    case Operation::kRemove:
+      return "Remove";
+    case Operation::kSyncFolder:
+      return "SyncFolder";
   }
   return "?";
 }
