@@ -96,6 +96,9 @@ std::string StatusText(int16_t status, const StatusOrigin& origin) {
                "number takes at most 4 characters here)";
       return "too large for this layout: the amount, or the file's total or "
              "number of payments with it, does not fit its field";
+    case VEK_FILE_OF_ANOTHER_ACCOUNT:
+      return "the existing file was begun for another originating account: continue "
+             "it with its own account (--from-account), or write a new file";
     default:
       return UnknownStatusText(status);
   }

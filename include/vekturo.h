@@ -67,11 +67,12 @@ enum {
   VEK_NO_OPEN_FILE = 17,          /* no file open: VekAddHeader has not succeeded */
   VEK_BAD_AMOUNT = 18,            /* amount is not digits, a point and exactly two digits */
   VEK_NEGATIVE_AMOUNT = 19,       /* amount below zero (property 16) */
-  VEK_NO_OTHER_PARTY_ACCOUNT = 19, /* VekAddDetail: no valid other-party account (property 20) */
-  VEK_NO_AMOUNT = 20,              /* VekAddDetail: no amount (property 16) */
-  VEK_BAD_TRANSACTION_CODE = 21,   /* transaction code not accepted (property 13, mt9 header) */
-  VEK_VALUE_DOES_NOT_FIT = 22,     /* an amount, total, count or text does not fit the layout */
-  VEK_HIGHEST_STATUS = 22
+  VEK_NO_OTHER_PARTY_ACCOUNT = 19,  /* VekAddDetail: no valid other-party account (property 20) */
+  VEK_NO_AMOUNT = 20,               /* VekAddDetail: no amount (property 16) */
+  VEK_BAD_TRANSACTION_CODE = 21,    /* transaction code not accepted (property 13, mt9 header) */
+  VEK_VALUE_DOES_NOT_FIT = 22,      /* an amount, total, count or text does not fit the layout */
+  VEK_FILE_OF_ANOTHER_ACCOUNT = 23, /* continuing a file begun for another originating account */
+  VEK_HIGHEST_STATUS = 23
 };
 
 /* Property numbers. */
