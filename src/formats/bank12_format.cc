@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "formats/comma_amount_fields.h"
+#include "formats/file_account.h"
 #include "interface/batch_context.h"
 #include "output/file_system.h"
 #include "output/formatting.h"
@@ -120,6 +121,10 @@ int16_t Bank12Format::ResumeFile() {
       return VEK_WRITE_FAILED;
     }
   }
+  // Every record holds the originating account, its third field.
+  const int16_t same =
+      CompareAccountField(SplitAtCommas(record)[2], Header().OriginatorAccount()->Text());
+  if (same != VEK_OK) return same;
   WriteHeader();
   first_record_ = false;
   return SeekToEnd();

@@ -11,7 +11,9 @@
 
 #include <cmath>
 
+#include "formats/file_account.h"
 #include "interface/batch_context.h"
+#include "output/file_system.h"
 #include "output/formatting.h"
 #include "vekturo.h"
 
@@ -24,6 +26,7 @@ constexpr int kDetailCentsDigits = 11;
 constexpr int kTotalCentsDigits = 11;
 constexpr int16_t kMostPayments = 9999;  // the trailer's count has 4 digits
 constexpr int kMostDateCheck = 999;      // the header's date check has 3 digits
+constexpr uint32_t kHeaderAccountAt = 15;
 
 // Whole cents, zero-filled on the left to n digits.
 std::string Cents(double dollars, int n) { return ZeroFilledDigits(WholeCents(dollars), n, n); }
@@ -140,8 +143,14 @@ int16_t Bank15Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals()
 
 // Reads only the last record, which must be a trailer, in a file made of whole
 // records; the next record overwrites the trailer.
+// The trailer's count must be the number of payment records the file's size
+// shows, and the header's account property 14.
 int16_t Bank15Format::ResumeFile() {
-  return ResumeAtTrailer(kRecordLength, kRecordLength, kRecordLength, ParseTrailer);
+  const int16_t status = ResumeAtTrailer(kRecordLength, kRecordLength, kRecordLength, ParseTrailer);
+  if (status != VEK_OK) return status;
+  const uint32_t payments = Stream().Size() / kRecordLength - 2;
+  if (static_cast<uint32_t>(Totals().Count()) != payments) return VEK_WRITE_FAILED;
+  return CompareFileAccount(Stream(), kHeaderAccountAt, Header().OriginatorAccount()->Text18());
 }
 
 }  // namespace vekturo

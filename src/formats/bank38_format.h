@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "output/bank_format.h"
 
 namespace vekturo {
@@ -13,6 +15,9 @@ class Bank38Format : public BankFormat {
   int16_t WriteDetail() override;
   int16_t WriteTrailer() override;
   int16_t ResumeFile() override;
+
+ private:
+  int16_t ReadFirstLine(std::string& line);
 };
 
 }  // namespace vekturo

@@ -13,6 +13,7 @@
 // same length, so a later run finds the trailer as the file's last 162 bytes.
 #include "formats/mt9_format.h"
 
+#include "formats/file_account.h"
 #include "interface/batch_context.h"
 #include "output/formatting.h"
 #include "vekturo.h"
@@ -45,11 +46,16 @@ std::string BatchType(const std::string& transaction_code) {
   return std::string();
 }
 
-std::string HeaderRecord(BatchHeader& header) {
+// The header's account: bank, branch and base number (13), then the last
+// two suffix digits.
+std::string HeaderAccountField(const BatchHeader& header) {
   const std::string& account = header.OriginatorAccount()->Text();
+  return account.substr(0, 13) + account.substr(14, 2);
+}
+
+std::string HeaderRecord(BatchHeader& header) {
   std::string r = BatchType(header.TransactionCode());  // 2
-  r += account.substr(0, 13);                           // bank, branch, base number: 13
-  r += account.substr(14, 2);                           // last two suffix digits
+  r += HeaderAccountField(header);                      // 15
   r += ' ';
   r += header.DueDate().Print();  // YYYYMMDD
   r += Spaces(5);
@@ -109,11 +115,9 @@ bool ParseTrailer(const std::string& record, BatchTotals& totals) {
 int16_t Mt9Format::CheckHeader() {
   const int16_t status = RequireOriginatorAccount();
   if (status != VEK_OK) return status;
-  if (!BatchType(Header().TransactionCode()).empty()) return VEK_OK;
-  // A header refused for its transaction code still moves past dates
-  // forward, as a header that is written does.
-  Header().RollDatesForward();
-  return VEK_BAD_TRANSACTION_CODE;
+  // A refused header changes nothing, its dates included.
+  if (BatchType(Header().TransactionCode()).empty()) return VEK_BAD_TRANSACTION_CODE;
+  return VEK_OK;
 }
 
 int16_t Mt9Format::WriteHeader() {
@@ -143,10 +147,14 @@ int16_t Mt9Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals()));
 // must keep, and the last record, the old trailer; the next detail overwrites
 // it. The file must hold a header and a trailer at least, in whole lines.
 int16_t Mt9Format::ResumeFile() {
-  std::string type;
-  if (ReadAt(0, 2, type) != VEK_OK || (type != "12" && type != "20")) return VEK_WRITE_FAILED;
+  std::string start;
+  if (ReadAt(0, 17, start) != VEK_OK) return VEK_WRITE_FAILED;
+  const std::string type = start.substr(0, 2);
+  if (type != "12" && type != "20") return VEK_WRITE_FAILED;
   credit_batch_ = type == "12";
-  return ResumeAtTrailer(kRecordBytes, kRecordBytes, kRecordBytes, ParseTrailer);
+  const int16_t status = ResumeAtTrailer(kRecordBytes, kRecordBytes, kRecordBytes, ParseTrailer);
+  if (status != VEK_OK) return status;
+  return CompareAccountField(start.substr(2, 15), HeaderAccountField(Header()));
 }
 
 }  // namespace vekturo

@@ -10,6 +10,7 @@
 // keeps no payment count.
 #include "formats/pc1_format.h"
 
+#include "formats/file_account.h"
 #include "interface/batch_context.h"
 #include "output/formatting.h"
 #include "vekturo.h"
@@ -127,10 +128,15 @@ int16_t Pc1Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals()));
 // next record overwrites it from its first byte. The header's type, read from
 // its first two bytes, is the one the new payments must keep.
 int16_t Pc1Format::ResumeFile() {
-  std::string type;
-  if (ReadAt(0, 2, type) != VEK_OK || (type != "12" && type != "20")) return VEK_WRITE_FAILED;
+  std::string start;
+  if (ReadAt(0, 15, start) != VEK_OK) return VEK_WRITE_FAILED;
+  const std::string type = start.substr(0, 2);
+  if (type != "12" && type != "20") return VEK_WRITE_FAILED;
   credit_batch_ = type == "12";
-  return ResumeAtTrailer(kRecordLength, kRecordLength, kRecordLength, ParseTrailer);
+  const int16_t status = ResumeAtTrailer(kRecordLength, kRecordLength, kRecordLength, ParseTrailer);
+  if (status != VEK_OK) return status;
+  // The header holds the account's bank, branch and base number.
+  return CompareAccountField(start.substr(2, 13), Left(Header().OriginatorAccount()->Text(), 13));
 }
 
 }  // namespace vekturo

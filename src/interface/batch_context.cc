@@ -113,7 +113,9 @@ void BatchContext::CloseFile() {
 }
 
 int16_t BatchContext::StartFile() {
+  // Every refusal alike closes a file still open from an earlier header.
   CloseFile();
+  if (file_name_.empty()) return VEK_NO_FILE_NAME;
   // Refusals that need no file come first, so that a refused batch leaves any
   // existing file exactly as it was.
   // A batch without a layout is refused the same way: creating the file first

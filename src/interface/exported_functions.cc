@@ -176,9 +176,7 @@ VEK_API const char* VEK_CALL VekGetProperty(int16_t property) {
 
 VEK_API int16_t VEK_CALL VekAddHeader(void) {
   try {
-    BatchContext& context = BatchContext::Global();
-    if (context.FileName().empty()) return VEK_NO_FILE_NAME;
-    return context.StartFile();
+    return BatchContext::Global().StartFile();
   } catch (...) {
     return vekturo::kFailed;
   }
