@@ -49,11 +49,10 @@ bool SameFile(HANDLE a, HANDLE b) {
 
 bool BatchFileLock::Take(const std::filesystem::path& path, std::string* reason) {
   Release();
-  // Others may read it; no one else may write it. Deleting stays allowed, so
-  // that this run can rename its finished batch over it.
-  const HANDLE handle = ::CreateFileW(path.wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Others may read it; no one else may write it.
+  const HANDLE handle =
+      ::CreateFileW(path.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     *reason = SystemMessage(::GetLastError());
     return false;
@@ -206,5 +205,21 @@ bool RenameIntoEmptyPlace(const std::filesystem::path& from, const std::filesyst
 }
 
 #endif
+
+bool ReplaceHeldFile(BatchFileLock& lock, const std::filesystem::path& staged,
+                     const std::filesystem::path& target, std::string* reason) {
+  if (!lock.StillAt(target)) {
+    *reason = "was replaced by another run meanwhile";
+    return false;
+  }
+#ifdef _WIN32
+  lock.Release();
+#endif
+  std::error_code error;
+  std::filesystem::rename(staged, target, error);
+  lock.Release();
+  if (error) *reason = "the finished batch cannot be moved into place: " + error.message();
+  return !error;
+}
 
 }  // namespace vekbatch

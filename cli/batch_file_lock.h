@@ -42,6 +42,14 @@ bool SyncFile(const std::filesystem::path& path, std::string* reason);
 // there after a power cut (nothing to do on Windows); false, with `reason`,
 // when the system refuses.
 bool SyncFolder(const std::filesystem::path& folder, std::string* reason);
+// Puts the finished batch `staged` in place of the file `lock` holds at
+// `target`, once the file held is still the one there, and lets go of it.
+// Windows renames over no open file: there the hold ends just before the
+// rename, which then fails if another writer opened the file meanwhile. False,
+// with `reason`, when the file is no longer the one held or the rename fails;
+// the file at `target` is then left as it was.
+bool ReplaceHeldFile(BatchFileLock& lock, const std::filesystem::path& staged,
+                     const std::filesystem::path& target, std::string* reason);
 // Renames `from` to `to` only while nothing is at `to`; false, with `reason`,
 // when a file is there (another run put it there) or the rename fails.
 bool RenameIntoEmptyPlace(const std::filesystem::path& from, const std::filesystem::path& to,

@@ -77,16 +77,34 @@ TEST_F(BatchFileLockTest, TheLibraryIsRefusedWhileTheToolHoldsTheFile) {
   EXPECT_TRUE(tool.Take(batch, &reason)) << reason;
 }
 
+TEST_F(BatchFileLockTest, FinishedBatchReplacesTheFileHeldAndLetsGo) {
+  const fs::path batch = Write("batch.txt", "old\r\n");
+  BatchFileLock held, next;
+  std::string reason;
+  ASSERT_TRUE(held.Take(batch, &reason)) << reason;
+  ASSERT_TRUE(ReplaceHeldFile(held, Write("staged.txt", "new\r\n"), batch, &reason)) << reason;
+  EXPECT_EQ("new\r\n", Read(batch));
+  EXPECT_FALSE(fs::exists(folder_ / "staged.txt"));
+  EXPECT_TRUE(next.Take(batch, &reason)) << "the hold ends with the rename: " << reason;
+}
+
+#ifndef _WIN32
+// Windows renames over no file that is held open, so only a POSIX file can be
+// replaced under its holder.
 TEST_F(BatchFileLockTest, FileRenamedIntoPlaceIsNoLongerTheOneHeld) {
   const fs::path batch = Write("batch.txt", "old\r\n");
   BatchFileLock held;
   std::string reason;
   ASSERT_TRUE(held.Take(batch, &reason)) << reason;
-  // The holder's own finished batch replaces the file it holds.
-  fs::rename(Write("staged.txt", "new\r\n"), batch);
-  EXPECT_EQ("new\r\n", Read(batch));
+  EXPECT_TRUE(held.StillAt(batch));
+  // Another run's finished batch takes the name.
+  fs::rename(Write("theirs.txt", "theirs\r\n"), batch);
   EXPECT_FALSE(held.StillAt(batch));
+  EXPECT_FALSE(ReplaceHeldFile(held, Write("staged.txt", "mine\r\n"), batch, &reason));
+  EXPECT_NE(std::string::npos, reason.find("another run")) << reason;
+  EXPECT_EQ("theirs\r\n", Read(batch)) << "their batch stays";
 }
+#endif
 
 TEST_F(BatchFileLockTest, RenameIntoEmptyPlaceNeverReplacesAFile) {
   const fs::path there = Write("there.txt", "another run's batch\r\n");
