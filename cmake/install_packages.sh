@@ -4,7 +4,7 @@
 # are there.
 set -euo pipefail
 packages=(cmake g++ libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libcsv-dev
-          locales clang libclang-rt-14-dev pkg-config valgrind)
+          locales clang clang-format-14 libclang-rt-14-dev pkg-config valgrind)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" > /dev/null 2>&1 || missing+=("$package")

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "formats/layout_table.h"
+#include "helpers/formatting.h"
 #include "interface/file_naming.h"
 #include "interface/format_factory.h"
 #include "vekturo.h"
@@ -101,7 +103,13 @@ int16_t BatchContext::SetNewFileSwitch(const std::string& value) {
   return VEK_OK;
 }
 
-int16_t BatchContext::RenameFile(const std::string& name) { return AssignFileName(*this, name); }
+int16_t BatchContext::OriginatorAccountChanged() {
+  if (file_name_.empty()) return VEK_OK;
+  const std::string name = file_name_;  // naming rewrites the stored name
+  return AssignFileName(*this, name);
+}
+
+int16_t BatchContext::CustomerNumberChanged() { return RenameForCustomerNumber(*this); }
 
 void BatchContext::CloseFile() {
   writer_.reset();
@@ -156,7 +164,7 @@ int16_t BatchContext::ContinueFile(std::unique_ptr<FileStream> stream, FileSyste
   // An empty file has nothing to continue: it gets a header like a new one.
   // A file whose length is unknown can be neither continued nor begun.
   const uint32_t size = stream->Size();
-  if (size == 0xFFFFFFFFu) {
+  if (size == kUnknownSize) {
     stream->Close();
     return VEK_WRITE_FAILED;
   }
@@ -177,6 +185,7 @@ int16_t BatchContext::ContinueFile(std::unique_ptr<FileStream> stream, FileSyste
   if (status != VEK_OK) CloseFile();
   return status;
 }
+
 int16_t BatchContext::BeginNewFile(std::unique_ptr<FileStream> stream) {
   stream_ = std::move(stream);
   writer_ = CreateFormat(*this, stream_.get());
@@ -226,6 +235,34 @@ int16_t BatchContext::MakeDurable(FileSystem& file_system) {
   if (created_ && !file_system.SyncFolder(open_path_)) return VEK_WRITE_FAILED;
   if (journaled_ != nullptr && journaled_->Commit(file_system) != VEK_OK) return VEK_WRITE_FAILED;
   return VEK_OK;
+}
+
+const char* BatchContext::ReadOnlyProperty(int16_t property) {
+  std::string& text = read_only_texts_[property - VEK_PROP_LAYOUT];
+  text.clear();
+  const LayoutRow* row = CurrentLayout(*this);
+  if (row == nullptr) return text.c_str();
+  switch (property) {
+    case VEK_PROP_LAYOUT:
+      text = row->name;
+      break;
+    case VEK_PROP_TRAILER_TOTAL:
+      if (row->total_cents_digits != 0) text = CentsAsDollars(Totals().AmountTotal());
+      break;
+    default: {
+      // The open file's writer, or one made only to say how it would write.
+      std::unique_ptr<BankFormat> probe;
+      BankFormat* writer = writer_.get();
+      if (writer == nullptr) {
+        probe = row->make(*row, Records(), nullptr);
+        writer = probe.get();
+      }
+      text =
+          property == VEK_PROP_TRAILER_COUNT ? writer->CountAsWritten() : writer->HashAsWritten();
+      break;
+    }
+  }
+  return text.c_str();
 }
 
 // The record is emptied rather than made anew, so that its storage serves

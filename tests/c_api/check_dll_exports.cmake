@@ -1,4 +1,4 @@
-# Fails unless the DLL's export table holds exactly the eight functions under
+# Fails unless the DLL's export table holds exactly the functions of vekturo.h under
 # their plain names (no "_" prefix, no "@N" suffix of __stdcall) and its import
 # table names only DLLs that every Windows has: no run-time library of the
 # compiler (libgcc_s_*.dll, libstdc++-6.dll, libwinpthread-1.dll) may be needed.
@@ -27,8 +27,18 @@ foreach(line IN LISTS lines)
 endforeach()
 
 list(SORT exports)
-set(expected VekAddDetail VekAddHeader VekAddTrailer VekGetProperty VekGetVersion
-    VekResetAllProperties VekResetDetailProperties VekSetProperty)
+# The functions the public header declares: the exports must be these.
+file(READ ${HEADER} header)
+string(REGEX MATCHALL "VEK_API [A-Za-z0-9_* ]+ VEK_CALL (Vek[A-Za-z0-9]+)\\(" declarations "${header}")
+set(expected "")
+foreach(declaration IN LISTS declarations)
+  string(REGEX REPLACE ".*VEK_CALL (Vek[A-Za-z0-9]+)\\($" "\\1" name "${declaration}")
+  list(APPEND expected ${name})
+endforeach()
+list(SORT expected)
+if(expected STREQUAL "")
+  message(FATAL_ERROR "no exported function declared in ${HEADER}")
+endif()
 if(NOT exports STREQUAL expected)
   message(FATAL_ERROR "exported names are '${exports}', expected '${expected}'")
 endif()

@@ -1,4 +1,4 @@
-# Fails unless the library's dynamic symbol table defines exactly the eight
+# Fails unless the library's dynamic symbol table defines exactly the
 # exported functions.
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -11,8 +11,18 @@ foreach(line IN LISTS lines)
   list(APPEND names ${name})
 endforeach()
 list(SORT names)
-set(expected VekAddDetail VekAddHeader VekAddTrailer VekGetProperty VekGetVersion
-    VekResetAllProperties VekResetDetailProperties VekSetProperty)
+# The functions the public header declares: the exports must be these.
+file(READ ${HEADER} header)
+string(REGEX MATCHALL "VEK_API [A-Za-z0-9_* ]+ VEK_CALL (Vek[A-Za-z0-9]+)\\(" declarations "${header}")
+set(expected "")
+foreach(declaration IN LISTS declarations)
+  string(REGEX REPLACE ".*VEK_CALL (Vek[A-Za-z0-9]+)\\($" "\\1" name "${declaration}")
+  list(APPEND expected ${name})
+endforeach()
+list(SORT expected)
+if(expected STREQUAL "")
+  message(FATAL_ERROR "no exported function declared in ${HEADER}")
+endif()
 if(NOT names STREQUAL expected)
   message(FATAL_ERROR "exported symbols are '${names}', expected '${expected}'")
 endif()

@@ -20,8 +20,9 @@ typedef const char*(__stdcall* GetPropertyFunction)(int16_t property);
 typedef int16_t(__stdcall* StatusFunction)(void);
 typedef void(__stdcall* ResetFunction)(void);
 typedef const char*(__stdcall* TextFunction)(void);
+typedef const char*(__stdcall* LayoutInfoFunction)(short row, short item);
 
-/* The eight functions, as GetProcAddress finds them. */
+/* The functions, as GetProcAddress finds them. */
 static struct {
   SetPropertyFunction SetProperty;
   GetPropertyFunction GetProperty;
@@ -31,6 +32,7 @@ static struct {
   ResetFunction ResetDetailProperties;
   ResetFunction ResetAllProperties;
   TextFunction GetVersion;
+  LayoutInfoFunction GetLayoutInfo;
 } vek;
 
 /* The function type any function pointer may be cast through. */
@@ -173,8 +175,11 @@ int main(int argc, char** argv) {
   vek.ResetDetailProperties = (ResetFunction)Find(library, "VekResetDetailProperties");
   vek.ResetAllProperties = (ResetFunction)Find(library, "VekResetAllProperties");
   vek.GetVersion = (TextFunction)Find(library, "VekGetVersion");
+  vek.GetLayoutInfo = (LayoutInfoFunction)Find(library, "VekGetLayoutInfo");
+  if (strcmp(vek.GetLayoutInfo(14, 1), "pc1") != 0) Fail("VekGetLayoutInfo(14, 1) is not pc1");
 
-  if (strcmp(vek.GetVersion(), "1.2.0.10") != 0) Fail("VekGetVersion is not 1.2.0.10");
+  if (strcmp(vek.GetVersion(), VEK_EXPECTED_VERSION) != 0)
+    Fail("VekGetVersion is not the project's version");
   ResourceVersion(library, version, sizeof version);
   if (strcmp(version, vek.GetVersion()) != 0) {
     fprintf(stderr, "load_library_test: version resource %s, library %s\n", version,
@@ -233,7 +238,8 @@ int main(int argc, char** argv) {
   Expect("VekAddDetail in the continued file", vek.AddDetail());
   if (!FreeLibrary(library)) Fail("FreeLibrary failed");
   written = ReadWholeFile(path, &written_size);
-  if (written == NULL || written_size != golden_size || memcmp(written, golden, (size_t)golden_size) != 0) {
+  if (written == NULL || written_size != golden_size ||
+      memcmp(written, golden, (size_t)golden_size) != 0) {
     Fail("unloading the library did not put the continued file back");
   }
   snprintf(golden_path, sizeof golden_path, "%s.vekjournal", path);

@@ -5,6 +5,7 @@
 // behind the interface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -14,9 +15,11 @@
 #include <vector>
 
 #include "faults/layout_cases.h"
+#include "formats/layout_table.h"
 #include "status_text.h"
 #include "support/batch_writer.h"
 #include "support/test_support.h"
+#include "vekturo.h"
 
 namespace {
 
@@ -157,6 +160,115 @@ TEST(ManualTest, PropertyTableHasARowForEveryPropertyOfTheHeader) {
   ExpectTableMatches(properties, ManualTable(ManualText(), "5. Properties"), 3);
 }
 
+// The manual's table of layouts is the library's own, cell by cell, and has a
+// row for every row the library reads out.
+TEST(ManualTest, LayoutTableIsTheLibrarysTable) {
+  const std::string manual = ManualText();
+  const std::string::size_type at = manual.find("\n### The table of layouts");
+  ASSERT_NE(std::string::npos, at);
+  std::istringstream lines(manual.substr(manual.find("\n|", at) + 1));
+  std::string line;
+  std::getline(lines, line);  // the column names
+  std::getline(lines, line);  // the rule under them
+  int row = 0;
+  while (std::getline(lines, line) && line.rfind("|", 0) == 0) {
+    ++row;
+    const std::vector<std::string> cells = Cells(line);
+    ASSERT_EQ(static_cast<std::size_t>(VEK_LAYOUT_TEXTS + 1), cells.size()) << line;
+    EXPECT_EQ(std::to_string(row), cells[0]);
+    for (int16_t item = VEK_LAYOUT_NAME; item <= VEK_LAYOUT_TEXTS; ++item) {
+      EXPECT_EQ(VekGetLayoutInfo(static_cast<int16_t>(row), item), cells[item])
+          << "row " << row << ", item " << item;
+    }
+  }
+  EXPECT_GT(row, 0);
+  EXPECT_STREQ("", VekGetLayoutInfo(static_cast<int16_t>(row + 1), VEK_LAYOUT_NAME))
+      << "the library has a row the manual lacks";
+}
+
+// The table of section 8 by which the originating bank chooses a layout is
+// the choice the library's table of layouts makes: for every bank, branch and
+// property 3 of a row, the layout named and its extension.
+TEST(ManualTest, ChoiceByBankIsTheLibrarysChoice) {
+  const std::string manual = ManualText();
+  const std::string::size_type at = manual.find("\nOtherwise the originating bank decides");
+  ASSERT_NE(std::string::npos, at);
+  std::istringstream lines(manual.substr(manual.find("\n|", at) + 1));
+  std::string line;
+  std::getline(lines, line);  // the column names
+  std::getline(lines, line);  // the rule under them
+  static const std::regex kQuoted("`([0-9a-z-]+)`");
+  int rows = 0;
+  while (std::getline(lines, line) && line.rfind("|", 0) == 0) {
+    const std::vector<std::string> cells = Cells(line);
+    ASSERT_LE(5u, cells.size()) << line;
+    if (!std::regex_match(cells[0], std::regex(R"(\d\d)"))) continue;  // "any other"
+    std::smatch layout, extension;
+    ASSERT_TRUE(std::regex_search(cells[3], layout, kQuoted)) << line;
+    ASSERT_TRUE(std::regex_search(cells[4], extension, kQuoted)) << line;
+    const std::string branch = cells[1] == "1353" ? "1353" : "0123";
+    std::vector<bool> switches;
+    if (cells[2] != "\"F\"") switches.push_back(true);
+    if (cells[2] != "\"T\"") switches.push_back(false);
+    for (bool own_layout : switches) {
+      SCOPED_TRACE(line + (own_layout ? " with T" : " with F"));
+      const vekturo::LayoutRow* row = vekturo::ChooseLayout(cells[0], branch, own_layout, "");
+      ASSERT_NE(nullptr, row);
+      EXPECT_EQ(layout[1].str(), row->name);
+      EXPECT_EQ(extension[1].str(), row->extension);
+    }
+    ++rows;
+  }
+  EXPECT_GT(rows, 0);
+}
+
+// The digits of a limit as the manual writes it ("999,999,999.99 (11)"), as
+// VekGetLayoutInfo gives it ("999999999.99"); "" for a cell that names no
+// number ("no limit: ...", "no total written").
+std::string LimitDigits(const std::string& cell) {
+  static const std::regex kNumber(R"(^([0-9][0-9,]*(\.[0-9]{2})?)( |$))");
+  std::smatch number;
+  if (!std::regex_search(cell, number, kNumber)) return "";
+  std::string digits = number[1];
+  digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+  return digits;
+}
+
+// The table of limits names each layout by its name in the library's table,
+// and its largest payment, largest total and most payments are the library's.
+TEST(ManualTest, LimitsAreTheLibrarysLimits) {
+  const std::string manual = ManualText();
+  const std::string::size_type at = manual.find("\n## 12. Limits");
+  ASSERT_NE(std::string::npos, at);
+  std::istringstream lines(manual.substr(manual.find("\n|", at) + 1));
+  std::string line;
+  std::getline(lines, line);  // the column names
+  std::getline(lines, line);  // the rule under them
+  std::set<std::string> named;
+  static const std::regex kName("\\(`([0-9a-z-]+)`\\)");
+  while (std::getline(lines, line) && line.rfind("|", 0) == 0) {
+    const std::vector<std::string> cells = Cells(line);
+    ASSERT_LE(4u, cells.size()) << line;
+    std::smatch name;
+    ASSERT_TRUE(std::regex_search(cells[0], name, kName)) << line;
+    int16_t row = 1;
+    while (*VekGetLayoutInfo(row, VEK_LAYOUT_NAME) != '\0' &&
+           name[1] != VekGetLayoutInfo(row, VEK_LAYOUT_NAME)) {
+      ++row;
+    }
+    SCOPED_TRACE(name[1].str());
+    ASSERT_STRNE("", VekGetLayoutInfo(row, VEK_LAYOUT_NAME)) << "no such layout";
+    named.insert(name[1]);
+    EXPECT_EQ(VekGetLayoutInfo(row, VEK_LAYOUT_MAX_AMOUNT), LimitDigits(cells[1]));
+    EXPECT_EQ(VekGetLayoutInfo(row, VEK_LAYOUT_MAX_TOTAL), LimitDigits(cells[2]));
+    EXPECT_EQ(VekGetLayoutInfo(row, VEK_LAYOUT_MAX_PAYMENTS), LimitDigits(cells[3]));
+  }
+  for (int16_t row = 1; *VekGetLayoutInfo(row, VEK_LAYOUT_NAME) != '\0'; ++row) {
+    EXPECT_EQ(1u, named.count(VekGetLayoutInfo(row, VEK_LAYOUT_NAME)))
+        << VekGetLayoutInfo(row, VEK_LAYOUT_NAME) << " has no row of limits";
+  }
+}
+
 // Wherever a status comes from, vekbatch names its cause instead of calling
 // the number unknown.
 TEST(CommandLineMessagesTest, EveryStatusOfTheHeaderHasAMessage) {
@@ -182,29 +294,27 @@ TEST(CommandLineMessagesTest, EveryStatusOfTheHeaderHasAMessage) {
 }
 
 // What the manual says of each layout is checked against what the library
-// does, where a table can say it: which layouts return 15 at VekAddDetail, and
-// the largest payment each takes.
+// does, where a table can say it: which layouts return 15 at VekAddDetail.
 struct ManualNames {
   const char* layout;  // as the tests name it
   const char* text;    // as the manual's text names it
-  const char* limits;  // the first cell of its row of limits
 };
 
 constexpr ManualNames kManualNames[] = {
-    {"bank01", "bank 01", "bank 01"},
-    {"pc1", "pc1", "pc1"},
-    {"bank02", "bank 02 comma-separated", "bank 02 comma-separated"},
-    {"bank02f", "bank 02 fixed-width", "bank 02 fixed-width"},
-    {"bank03b", "bank 03 branch 1353", "bank 03 branch 1353"},
-    {"bank03", "bank 03 (branches other than 1353)", "bank 03 other branches"},
-    {"bank06", "bank 06", "bank 06"},
-    {"bank12", "bank 12", "bank 12"},
-    {"bank15", "bank 15", "bank 15"},
-    {"bank30", "bank 30", "bank 30"},
-    {"bank31", "bank 31", "bank 31"},
-    {"bank38", "bank 38", "bank 38"},
-    {"imp", "imp", "imp"},
-    {"mt9", "mt9", "mt9"},
+    {"bank01", "bank 01"},
+    {"pc1", "pc1"},
+    {"bank02", "bank 02 comma-separated"},
+    {"bank02f", "bank 02 fixed-width"},
+    {"bank03b", "bank 03 branch 1353"},
+    {"bank03", "bank 03 (branches other than 1353)"},
+    {"bank06", "bank 06"},
+    {"bank12", "bank 12"},
+    {"bank15", "bank 15"},
+    {"bank30", "bank 30"},
+    {"bank31", "bank 31"},
+    {"bank38", "bank 38"},
+    {"imp", "imp"},
+    {"mt9", "mt9"},
 };
 
 // The cells of the row of the first table after the heading that begins with
@@ -227,7 +337,7 @@ std::vector<std::string> ManualRow(const std::string& heading, const std::string
 class ManualAgainstLibraryTest : public vekturo::testing::BatchTest {
  protected:
   // A new file of the layout's small batch, its header written, the first
-  // payment's properties set; the amount is the caller's.
+  // payment's properties set.
   void BeginWithAPayment(const vekturo::testing::LayoutCase& layout) {
     const vekturo::testing::BatchSpec batch = layout.Batch();
     vekturo::testing::StartRun(batch, folder_.Path(), false);
@@ -255,53 +365,6 @@ TEST_F(ManualAgainstLibraryTest, StatusRowNamesTheLayoutsThatReturn15AtVekAddDet
       VekResetAllProperties();
     }
   }
-}
-
-// Whole cents of a dollar text such as "9,999,999.99"; -1 for anything else.
-long long CentsOf(const std::string& dollars) {
-  std::string digits;
-  for (char c : dollars) {
-    if (c >= '0' && c <= '9')
-      digits += c;
-    else if (c != ',' && c != '.')
-      return -1;
-  }
-  return digits.empty() || dollars.find('.') == std::string::npos ? -1 : std::stoll(digits);
-}
-
-std::string DollarsOf(long long cents) {
-  std::string text = std::to_string(cents);
-  if (text.size() < 3) text.insert(0, 3 - text.size(), '0');
-  return text.insert(text.size() - 2, ".");
-}
-
-TEST_F(ManualAgainstLibraryTest, LimitsTableGivesTheLargestPaymentOfEachLayout) {
-  // 10^13 dollars: more than any layout with a limit takes.
-  const std::string beyond_every_limit = "10000000000000.00";
-  for (const ManualNames& names : kManualNames) {
-    SCOPED_TRACE(names.layout);
-    const std::vector<std::string> row = ManualRow("12. Limits", names.limits);
-    ASSERT_LE(2u, row.size()) << "no row for " << names.limits;
-    const std::string largest = row[1].substr(0, row[1].find(' '));
-    for (const vekturo::testing::LayoutCase& layout : vekturo::testing::AllLayouts()) {
-      if (std::string(layout.name) != names.layout) continue;
-      if (row[1].rfind("no limit", 0) == 0) {
-        BeginWithAPayment(layout);
-        Set(VEK_PROP_AMOUNT, beyond_every_limit);
-        EXPECT_EQ(VEK_OK, VekAddDetail()) << "the manual says: " << row[1];
-        continue;
-      }
-      const long long cents = CentsOf(largest);
-      ASSERT_GT(cents, 0) << row[1];
-      for (const long long amount : {cents, cents + 1}) {
-        BeginWithAPayment(layout);
-        Set(VEK_PROP_AMOUNT, DollarsOf(amount));
-        EXPECT_EQ(amount == cents ? VEK_OK : VEK_VALUE_DOES_NOT_FIT, VekAddDetail())
-            << DollarsOf(amount) << "; the manual says: " << row[1];
-      }
-    }
-  }
-  VekResetAllProperties();
 }
 
 }  // namespace

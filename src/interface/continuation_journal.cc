@@ -1,7 +1,8 @@
-#include "output/continuation_journal.h"
+#include "interface/continuation_journal.h"
 
 #include <algorithm>
 
+#include "output/file_system.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -19,7 +20,6 @@ namespace {
 // saved were never written over, so it is passed over.
 constexpr const char* kFirstLine = "vekturo journal\n";
 constexpr const char* kJournalSuffix = ".vekjournal";
-constexpr uint32_t kNoSize = 0xFFFFFFFFu;
 
 // FNV-1a over the bytes: enough to tell a whole entry from a torn one.
 uint32_t Checksum(const std::string& bytes) {
@@ -45,7 +45,7 @@ bool ReadNumber(const std::string& text, std::size_t& at, char end, uint32_t& nu
     ++at;
     ++digits;
   }
-  if (digits == 0 || value > kNoSize || at >= text.size() || text[at] != end) return false;
+  if (digits == 0 || value > kUnknownSize || at >= text.size() || text[at] != end) return false;
   ++at;
   number = static_cast<uint32_t>(value);
   return true;
@@ -123,7 +123,8 @@ int16_t RestoreFromJournal(FileSystem& file_system, const std::string& batch_pat
   }
   const uint32_t size = journal->Size();
   std::string text;
-  const bool read = size != kNoSize && (size == 0 || ReadAt(*journal, 0, size, text) == VEK_OK);
+  const bool read =
+      size != kUnknownSize && (size == 0 || ReadAt(*journal, 0, size, text) == VEK_OK);
   // Windows removes no file that is still open.
   const bool closed = journal->Close() == VEK_OK;
   journal.reset();
@@ -146,7 +147,7 @@ int16_t JournaledStream::Begin(FileSystem& file_system, const std::string& journ
       std::string(kFirstLine) + "length " + std::to_string(original_length_) + "\n";
   // The journal's entry in its folder must be on the disk too, or a power cut
   // could lose the journal of a file already changed.
-  if (original_length_ == kNoSize || journal_->Write(start) != VEK_OK ||
+  if (original_length_ == kUnknownSize || journal_->Write(start) != VEK_OK ||
       journal_->Sync() != VEK_OK || !file_system.SyncFolder(journal_path)) {
     journal_->Close();
     journal_.reset();

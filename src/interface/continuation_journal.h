@@ -61,10 +61,6 @@ class JournaledStream : public FileStream {
   int16_t Truncate(uint32_t size) override;
   int16_t Sync() override { return file_->Sync(); }
   int16_t Close() override { return file_->Close(); }
-  int16_t GetTime(int16_t* year, int16_t* month, int16_t* day, int16_t* hour, int16_t* minute,
-                  int16_t* second) override {
-    return file_->GetTime(year, month, day, hour, minute, second);
-  }
   uint32_t Size() override { return file_->Size(); }
 
  private:
