@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <system_error>
 #include <vector>
 
+#include "batch_file_lock.h"
 #include "batch_summary.h"
 #include "cli_text.h"
 #include "csv_table.h"
@@ -421,14 +419,14 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
         << shown << nothing_changed;
     return 1;
   }
-  if (target_exists) {
-    std::FILE* file = std::fopen(target.string().c_str(), "r+b");
-    if (file == nullptr) {
-      err << shown << ": cannot be written: " << std::strerror(errno) << '\n'
-          << shown << nothing_changed;
-      return 1;
-    }
-    std::fclose(file);
+  // From reading the existing file to the rename, the file is held with the
+  // library's own lock: of two runs at once, the second is refused here.
+  BatchFileLock lock;
+  std::string reason;
+  if (target_exists && (!lock.Take(target, &reason) || !lock.StillAt(target))) {
+    if (reason.empty()) reason = "was replaced by another run meanwhile: try again";
+    err << shown << ": " << reason << '\n' << shown << nothing_changed;
+    return 1;
   }
   CreatedFolder created_folder;
   if (!created_folder.Create(folder, &error)) {
@@ -528,10 +526,18 @@ int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments
   }
 
   if (target_exists) fs::permissions(staged, fs::status(target, error).permissions(), error);
-  if (!error) fs::rename(staged, target, error);
-  if (error) {
-    err << shown << ": the finished batch cannot be moved into place: " << error.message() << '\n'
-        << shown << nothing_changed;
+  if (error) reason = "the finished batch cannot be moved into place: " + error.message();
+  // The batch is on the disk before it takes the file's place, and the folder
+  // after; a file that appeared meanwhile is not replaced.
+  const bool moved = !error && SyncFile(staged, &reason) &&
+                     (target_exists ? ReplaceHeldFile(lock, staged, target, &reason)
+                                    : RenameIntoEmptyPlace(staged, target, &reason));
+  if (!moved) {
+    err << shown << ": " << reason << '\n' << shown << nothing_changed;
+    return 1;
+  }
+  if (!SyncFolder(folder, &reason)) {
+    err << shown << ": written, but its folder " << reason << '\n';
     return 1;
   }
   created_folder.Keep();
