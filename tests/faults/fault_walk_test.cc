@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -323,6 +324,90 @@ TEST_P(FaultWalkTest, ContinuedFileAbandonedAtTheFault) {
   const int points = WalkAbandoned();
   EXPECT_GT(points, 0);
   Report("abandoned", points);
+}
+
+// The calls the library makes while `action` runs, counted by operation; the
+// fault points of them.
+std::vector<FaultPoint> CallsOf(FaultInjection& faults, const std::function<void()>& action) {
+  faults.Arm(Operation::kWrite, 0);
+  action();
+  std::vector<FaultPoint> points;
+  for (int op = 0; op < testing::kOperationCount; ++op) {
+    const Operation operation = static_cast<Operation>(op);
+    for (int call = 1; call <= faults.Plan().Calls(operation); ++call) {
+      points.push_back({operation, call, false});
+    }
+  }
+  return points;
+}
+
+TEST_P(FaultWalkTest, FailedPutBackIsFinishedByTheNextVekAddHeader) {
+  // A continuation abandoned before its trailer is put back from its journal,
+  // in the same process or, after a crash, by the next VekAddHeader. A fault
+  // in either leaves the journal, so that the next VekAddHeader puts the file
+  // back whole: never a mix without the journal that mends it.
+  FaultInjection faults;
+  Prepare(RunKind::kContinued);
+  const std::string earlier = FileBytes();
+  std::vector<Step> steps = Steps(RunKind::kContinued);
+  steps.pop_back();  // no trailer
+  auto continue_without_trailer = [&] {
+    Prepare(RunKind::kContinued);
+    faults.Arm(Operation::kWrite, 0);
+    for (const Step& step : steps) ASSERT_EQ(VEK_OK, Make(step, false)) << step.Text();
+  };
+  auto expect_mended = [&] {
+    EXPECT_TRUE(SameBytes(earlier, FileBytes()) || testing::FileExists(JournalFile()))
+        << "a mixed file without its journal";
+    Configure(true);
+    EXPECT_EQ(VEK_OK, VekAddHeader());
+    EXPECT_TRUE(SameBytes(earlier, FileBytes())) << "the earlier batch once put back";
+    VekResetAllProperties();
+    EXPECT_FALSE(testing::FileExists(JournalFile()));
+  };
+  int points = 0;
+
+  continue_without_trailer();
+  for (const FaultPoint& point : CallsOf(faults, [] { VekResetAllProperties(); })) {
+    SCOPED_TRACE("putting back in the same process, " + point.Text());
+    ++points;
+    continue_without_trailer();
+    faults.Arm(point.operation, point.call);
+    VekResetAllProperties();
+    EXPECT_TRUE(faults.Plan().fired);
+    faults.Arm(Operation::kWrite, 0);
+    expect_mended();
+    if (HasFatalFailure()) return;
+  }
+
+  // The disk as a crash leaves it: the batch file and its journal copied while
+  // the run stood before its trailer.
+  continue_without_trailer();
+  const std::string crashed_file = FileBytes();
+  const std::string crashed_journal = testing::ReadFile(JournalFile());
+  VekResetAllProperties();
+  auto crash = [&] {
+    testing::WriteFile(path_, crashed_file);
+    testing::WriteFile(JournalFile(), crashed_journal);
+    Configure(true);
+  };
+  crash();
+  for (const FaultPoint& point : CallsOf(faults, [] { VekAddHeader(); })) {
+    SCOPED_TRACE("putting back after a crash, " + point.Text());
+    ++points;
+    VekResetAllProperties();
+    crash();
+    faults.Arm(point.operation, point.call);
+    const int16_t status = VekAddHeader();
+    EXPECT_TRUE(faults.Plan().fired);
+    faults.Arm(Operation::kWrite, 0);
+    EXPECT_NE(VEK_OK, status) << "the fault is reported";
+    VekResetAllProperties();
+    expect_mended();
+    if (HasFatalFailure()) return;
+  }
+  VekResetAllProperties();
+  Report("put back", points);
 }
 
 TEST_P(FaultWalkTest, ContinuedEmptyFile) {
