@@ -23,6 +23,7 @@ struct Command {
 Command AddWriteCommand(CLI::App& app);
 Command AddCheckAccountCommand(CLI::App& app);
 Command AddBanksCommand(CLI::App& app);
+Command AddInspectCommand(CLI::App& app);
 
 }  // namespace vekbatch
 

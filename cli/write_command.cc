@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "csv_table.h"
 #include "layout_facts.h"
 #include "payment_rows.h"
+#include "read_back_check.h"
 #include "status_text.h"
 #include "vekturo.h"
 
@@ -383,11 +385,25 @@ void ReportTooLarge(const Payment& payment, const LayoutFacts* layout, const Wri
   }
 }
 
+// Seam for tests: with VEKBATCH_TEST_SKIP_PAYMENT=N the file's Nth payment is
+// not handed to the library, as a writer that lost it would, so that the
+// check of the staged file can be seen to refuse the file.
+bool SkipPaymentForTesting(std::size_t number) {
+  const char* skip = std::getenv("VEKBATCH_TEST_SKIP_PAYMENT");
+  return skip != nullptr && std::to_string(number) == skip;
+}
+
 // Writes one payment into the open file; false after reporting why the
 // library refused it.
 bool WritePayment(const Payment& payment, const PaymentSetting& setting, const LayoutFacts* layout,
-                  const WriteOptions& options, BatchTally* tally, Report* report) {
+                  const WriteOptions& options, BatchTally* tally, IntendedBatch* intended,
+                  Report* report) {
   if (!SetPayment(payment, setting, report)) return false;  // the check pass passed it
+  // What the file must hold for this payment once it is read back.
+  intended->payments.push_back({VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT),
+                                Dollars(VekGetProperty(VEK_PROP_AMOUNT)), payment.values[kName],
+                                ""});
+  if (SkipPaymentForTesting(intended->payments.size())) return true;
   const int16_t status = VekAddDetail();
   const StatusOrigin origin{StatusSource::kAddDetail, 0, false};
   if (status == VEK_OK) {
@@ -426,6 +442,8 @@ struct BatchFile {
   BatchTarget target;
   BatchTally tally;
   TrailerFigures trailer;
+  std::string file_name;
+  IntendedBatch intended;  // what the file must hold when it is read back
 };
 
 // The files of one batch, written each into its staging folder and moved
@@ -443,6 +461,21 @@ class BatchFiles {
     files_.push_back(std::make_unique<BatchFile>());
     BatchTarget& target = files_.back()->target;
     if (!target.Prepare(RequestFor(options_, file_name), err_)) return false;
+    files_.back()->file_name = file_name;
+    IntendedBatch& intended = files_.back()->intended;
+    intended.transaction_code = TwoDigitCode(VekGetProperty(VEK_PROP_TRANSACTION_CODE));
+    // The library's own continuation reads only the file's tail: the whole
+    // file is read first, and continued only when it is a complete,
+    // consistent batch of the layout these settings choose.
+    if (target.continuing()) {
+      const FileRead existing = ReadBack(StagedPath());
+      if (!existing.problem.empty() || existing.layout != VekGetProperty(VEK_PROP_LAYOUT)) {
+        err_ << "option --file: " << Quoted(options_.file) << ": "
+             << StatusText(VEK_WRITE_FAILED, {StatusSource::kAddHeader, 0, true}) << '\n';
+        return Refuse();
+      }
+      intended.payments = existing.payments;
+    }
     VekSetProperty(VEK_PROP_OUTPUT_FOLDER, target.staging_folder().c_str());
     const int16_t status = VekAddHeader();
     if (status == VEK_OK) return true;
@@ -455,10 +488,24 @@ class BatchFiles {
   bool Close() {
     current().trailer = ReadTrailerFigures();
     const int16_t status = VekAddTrailer();
-    if (status == VEK_OK) return true;
-    err_ << current().target.shown() << ": "
-         << StatusText(status, {StatusSource::kAddTrailer, 0, false}) << '\n';
+    if (status != VEK_OK) {
+      err_ << current().target.shown() << ": "
+           << StatusText(status, {StatusSource::kAddTrailer, 0, false}) << '\n';
+      return Refuse();
+    }
+    // The staged file, read back, must hold what was meant before it takes
+    // the target's place.
+    const std::string difference = DifferenceFromIntent(ReadBack(StagedPath()), current().intended);
+    if (difference.empty()) return true;
+    err_ << current().target.shown()
+         << ": internal error: the file written is not the batch meant: " << difference << '\n';
     return Refuse();
+  }
+
+  // Where the current file is staged.
+  std::string StagedPath() {
+    return (std::filesystem::path(current().target.staging_folder()) / current().file_name)
+        .string();
   }
 
   // Ends the run without a file: what each target held, it still holds.
@@ -516,7 +563,10 @@ int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, si
     if (plan.StartsNewFile(files.current().tally, payment.values[kAmount])) {
       if (!files.Close() || !files.Open(name_of(++index))) return 1;
     }
-    if (!WritePayment(payment, setting, layout, options, &files.current().tally, &report)) break;
+    if (!WritePayment(payment, setting, layout, options, &files.current().tally,
+                      &files.current().intended, &report)) {
+      break;
+    }
   }
   if (!report.empty() || failed) {
     report.Print(err);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the API fuzzer (preset "fuzz": clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer) and fuzzes for the given number of seconds from
-# the committed corpus. Fails on any crash, leak, undefined behaviour or
+# Builds the API fuzzer and the reader fuzzer (preset "fuzz": clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) and fuzzes each for the given number of seconds
+# from its committed corpus. Fails on any crash, leak, undefined behaviour or
 # broken promise the fuzzer checks; the input that caused it is left in
 # build/fuzz/artifacts/. New inputs it finds stay in build/fuzz/corpus-run/.
 #   fuzz/run.sh SECONDS
@@ -17,3 +17,9 @@ artifacts=build/fuzz/artifacts
 mkdir -p "$work" "$artifacts"
 build/fuzz/fuzz/api_fuzzer -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
   -artifact_prefix="$artifacts/" "$work" fuzz/corpus
+
+# The reader, for as long again, from the layouts' files.
+read_work=build/fuzz/read-corpus-run
+mkdir -p "$read_work"
+build/fuzz/fuzz/read_fuzzer -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+  -artifact_prefix="$artifacts/read-" "$read_work" fuzz/read_corpus

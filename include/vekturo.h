@@ -15,6 +15,11 @@
  * then for each payment VekResetDetailProperties (optional), properties 15-29
  * and VekAddDetail; finally VekAddTrailer, and VekResetAllProperties before the
  * next batch.
+ *
+ * Reading a batch file back: VekReadFile, then VekGetReadCount and
+ * VekGetReadProperty for the batch (payment 0) and each payment (1 to the
+ * count). A text VekGetReadProperty returns is never null and stays valid
+ * until the same property number is asked for again or VekReadFile is called.
  */
 #ifndef VEKTURO_H
 #define VEKTURO_H
@@ -72,7 +77,9 @@ enum {
   VEK_BAD_TRANSACTION_CODE = 21,    /* transaction code not accepted (property 13, mt9 header) */
   VEK_VALUE_DOES_NOT_FIT = 22,      /* an amount, total, count or text does not fit the layout */
   VEK_FILE_OF_ANOTHER_ACCOUNT = 23, /* continuing a file begun for another originating account */
-  VEK_HIGHEST_STATUS = 23
+  VEK_TOTALS_DISAGREE = 24,         /* VekReadFile: every record reads but the trailer disagrees
+                                       with the payments */
+  VEK_HIGHEST_STATUS = 24
 };
 
 /* Property numbers. */
@@ -126,6 +133,19 @@ enum {
   VEK_LAYOUT_TEXTS = 9              /* the text properties it writes, "7,8,15" */
 };
 
+/* Read-only properties only a file read gives (VekGetReadProperty): 34-37 of
+   the batch (payment 0), 38 of a payment. 30-33 give there the layout and the
+   trailer's count, total and hash as the file writes them. */
+enum {
+  VEK_PROP_PAYMENTS_COUNT = 34, /* the count of the payments read, as the trailer would write it */
+  VEK_PROP_PAYMENTS_TOTAL = 35, /* the amount total of the payments read */
+  VEK_PROP_PAYMENTS_HASH = 36,  /* the hash total of the payments read, as the trailer would
+                                   write it */
+  VEK_PROP_PROBLEM = 37,        /* the problem that decided the status, with its line number;
+                                   "" for status 0 */
+  VEK_PROP_LINE = 38            /* of a payment: the line of the file it was read from */
+};
+
 /* Sets a property; the status says whether the value was accepted. */
 VEK_API int16_t VEK_CALL VekSetProperty(int16_t property, const char* text);
 /* Reads a property back; "" for 21-29 and unknown numbers. 30-33 are worked
@@ -141,6 +161,19 @@ VEK_API int16_t VEK_CALL VekAddTrailer(void);
 VEK_API void VEK_CALL VekResetDetailProperties(void);
 /* Returns every property to its initial value and the totals to zero. */
 VEK_API void VEK_CALL VekResetAllProperties(void);
+/* Reads the batch file at `path` (relative to the current folder), deciding its
+   layout from its content, and checks it whole: 0 for a complete batch whose
+   trailer (where it has one) agrees with its payments, 12 when it cannot be
+   opened, 13 when it is no batch file of any layout or is damaged or
+   unfinished, 24 when every record reads but the trailer disagrees. What could
+   be read stays available. */
+VEK_API int16_t VEK_CALL VekReadFile(const char* path);
+/* The number of payments the last VekReadFile read. */
+VEK_API int32_t VEK_CALL VekGetReadCount(void);
+/* Payment 0: the batch's properties 5-14 and 30-37; payments 1 to the count:
+   properties 15-29 and 38. "" for what the file does not hold and for numbers out of
+   range. Amounts are dollars with two decimals, accounts 16 digits. */
+VEK_API const char* VEK_CALL VekGetReadProperty(int32_t payment, int16_t property);
 /* The library's version, "major.minor.patch.build". */
 VEK_API const char* VEK_CALL VekGetVersion(void);
 /* An item of the library's table of layouts, rows from 1; "" for a row or

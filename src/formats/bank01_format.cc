@@ -9,6 +9,8 @@
 // are bank 02's comma-separated ones too: comma_payment_lines.cc builds both.
 #include "formats/bank01_format.h"
 
+#include <vector>
+
 #include "formats/comma_payment_lines.h"
 #include "helpers/formatting.h"
 #include "output/file_system.h"
@@ -62,6 +64,20 @@ int16_t Bank01Format::ResumeFile() {
       FindCommaTrailer(Layout(), tail, offset == 0, /*trailer_may_stand_alone=*/true, Totals());
   if (trailer == std::string::npos) return VEK_WRITE_FAILED;
   return Stream().Seek(0, static_cast<int32_t>(offset + trailer));
+}
+
+RecordRead ReadBank01Header(const std::string& line, ReadBatch& batch) {
+  std::vector<std::string_view> f;
+  SplitFields(line, ',', f);
+  if (f[0] != "1") return RecordRead::Other("not a header line (\"1\")");
+  if (f.size() != 9) return RecordRead::Damaged("a header line has 9 fields");
+  if (!DateFromYyyymmdd(f[6], batch.Value(6))) {
+    return RecordRead::Damaged("the due date is not a date YYYYMMDD");
+  }
+  if (!DateFromYyyymmdd(f[7], batch.Value(5))) {
+    return RecordRead::Damaged("the process date is not a date YYYYMMDD");
+  }
+  return RecordRead::Read();
 }
 
 }  // namespace vekturo

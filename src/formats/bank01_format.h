@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/bank_format.h"
+#include "formats/record_reading.h"
 
 namespace vekturo {
 
@@ -15,5 +16,9 @@ class Bank01Format : public BankFormat {
   std::string HashAsWritten() const override;
   int16_t ResumeFile() override;
 };
+
+// Reads bank 01's header line (without its CR LF): its two dates. Its
+// payment and trailer lines are read by comma_payment_lines.h.
+RecordRead ReadBank01Header(const std::string& line, ReadBatch& batch);
 
 }  // namespace vekturo

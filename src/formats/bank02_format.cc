@@ -22,6 +22,8 @@
 // written as spaces.
 #include "formats/bank02_format.h"
 
+#include <vector>
+
 #include "formats/comma_payment_lines.h"
 #include "formats/file_account.h"
 #include "helpers/formatting.h"
@@ -255,6 +257,96 @@ int16_t Bank02Format::ResumeFixedWidth() {
   Header().OriginatorAccount()->AppendText18(account);
   return CompareFileAccount(Stream(), size - kFixedTrailerLength - kFixedDetailLength + 128,
                             account);
+}
+
+RecordRead ReadBank02CommaHeader(const std::string& line, ReadBatch& batch) {
+  std::vector<std::string_view> f;
+  SplitFields(line, ',', f);
+  if (f[0] != "1") return RecordRead::Other("not a header line (\"1\")");
+  if (f.size() != 9) return RecordRead::Damaged("a header line has 9 fields");
+  // Bank, branch and base number, then the suffix's last two digits.
+  if (f[4].size() != 15 || !IsDigitField(f[4])) {
+    return RecordRead::Damaged("the originating account is not 15 digits");
+  }
+  batch.Value(14) = std::string(f[4].substr(0, 13)) + "0" + std::string(f[4].substr(13));
+  if (f[5] != "7" && f[5] != "6") return RecordRead::Damaged("the batch kind is not 7 or 6");
+  if (!DateFromYymmdd(f[6], batch.Value(6))) {
+    return RecordRead::Damaged("the due date is not a date YYMMDD");
+  }
+  if (!DateFromYymmdd(f[7], batch.Value(5))) {
+    return RecordRead::Damaged("the process date is not a date YYMMDD");
+  }
+  return RecordRead::Read();
+}
+
+RecordRead ReadBank02FixedHeader(const std::string& r, ReadBatch& batch) {
+  if (r.compare(0, 2, "BO") != 0) return RecordRead::Other("not a header record (\"BO\")");
+  if (r.size() != kFixedHeaderLength - 2)
+    return RecordRead::Damaged("a header record has 23 characters");
+  if (!DateFromDdmmyy(Slice(r, 2, 6), batch.Value(6))) {
+    return RecordRead::Damaged("the due date is not a date DDMMYY");
+  }
+  const std::string_view date = Slice(r, 2, 6);
+  const int64_t sum = DigitValue(date[0]) * 10 + DigitValue(date[1]) + DigitValue(date[2]) * 10 +
+                      DigitValue(date[3]) + DigitValue(date[4]) * 10 + DigitValue(date[5]);
+  int64_t written = 0;
+  if (!DigitsValue(Slice(r, 12, 3), written) || written != sum) {
+    return RecordRead::Damaged("the date sum does not match the due date");
+  }
+  if (!IsBlankField(Slice(r, 15, 8)))
+    return RecordRead::Damaged("the header does not end in 8 spaces");
+  batch.Value(12) = std::string(Slice(r, 8, 4));
+  return RecordRead::Read();
+}
+
+RecordRead ReadBank02FixedDetail(const std::string& r, ReadPayment& payment, ReadBatch& batch) {
+  if (r.compare(0, 2, "B0") != 0) return RecordRead::Other("not a payment record (\"B0\")");
+  if (r.size() != kFixedDetailLength - 2) {
+    return RecordRead::Other("a payment record has 160 characters");
+  }
+  if (!Account18(Slice(r, 2, 18), payment.account)) {
+    return RecordRead::Damaged("the account is not in the 18-digit form");
+  }
+  if (!IsBlankField(Slice(r, 20, 6)) || !IsBlankField(Slice(r, 37, 4)) ||
+      !IsBlankField(Slice(r, 155, 5)) || r[127] != '0' || r[146] != 'N') {
+    return RecordRead::Damaged("a fixed part of the payment record is not as the layout has it");
+  }
+  if (!DigitsValue(Slice(r, 26, kFixedCentsDigits), payment.cents)) {
+    return RecordRead::Damaged("the amount is not 11 digits of cents");
+  }
+  if (Slice(r, 41, 6) != std::string_view(payment.account).substr(0, 6)) {
+    return RecordRead::Damaged("the bank and branch do not repeat the account's");
+  }
+  payment.Text(15) = WithoutFillRight(Slice(r, 51, 20));
+  payment.Text(17) = WithoutFillRight(Slice(r, 71, 12));
+  payment.Text(19) = WithoutFillRight(Slice(r, 83, 12));
+  payment.Text(18) = WithoutFillRight(Slice(r, 95, 12));
+  batch.Value(12) = std::string(Slice(r, 47, 4));
+  batch.Value(7) = WithoutFillRight(Slice(r, 107, 20));
+  if (!Account18(Slice(r, 128, 18), batch.Value(14))) {
+    return RecordRead::Damaged("the originating account is not in the 18-digit form");
+  }
+  if (!DateFromDdmmyyyy(Slice(r, 147, 8), batch.Value(5))) {
+    return RecordRead::Damaged("the process date is not a date DDMMYYYY");
+  }
+  return RecordRead::Read();
+}
+
+RecordRead ReadBank02FixedTrailer(const std::string& r, ReadTotals& totals) {
+  // A trailer whose count starts with 0 starts as a payment does: its length
+  // tells them apart.
+  if (r.size() != kFixedTrailerLength - 2 || r[0] != 'B') {
+    return RecordRead::Other("not a trailer record (\"B\" and 19 digits)");
+  }
+  if (!DigitsValue(Slice(r, 1, 4), totals.count) ||
+      !DigitsValue(Slice(r, 5, kFixedCentsDigits), totals.cents) ||
+      !DigitsValue(Slice(r, 16, 4), totals.hash)) {
+    return RecordRead::Damaged("the trailer's count, total and hash are not 19 digits");
+  }
+  totals.has_count = totals.has_hash = true;
+  totals.count_text = std::string(Slice(r, 1, 4));
+  totals.hash_text = std::string(Slice(r, 16, 4));
+  return RecordRead::Read();
 }
 
 }  // namespace vekturo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/bank_format.h"
+#include "formats/record_reading.h"
 
 namespace vekturo {
 
@@ -36,5 +37,15 @@ class Bank02Format : public BankFormat {
   bool credit_batch_ = true;
   std::string customer_field_;
 };
+
+// Reading back. The comma-separated header line (without its CR LF) gives
+// the originating account and the dates; its payment and trailer lines are
+// read by comma_payment_lines.h. The fixed-width records (without CR LF) give
+// the due date and customer number, a payment with what it repeats of the
+// batch, and the trailer's count, total and the hash's last four digits.
+RecordRead ReadBank02CommaHeader(const std::string& line, ReadBatch& batch);
+RecordRead ReadBank02FixedHeader(const std::string& record, ReadBatch& batch);
+RecordRead ReadBank02FixedDetail(const std::string& record, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadBank02FixedTrailer(const std::string& record, ReadTotals& totals);
 
 }  // namespace vekturo

@@ -121,4 +121,72 @@ int16_t Bank03Branch1353Format::ResumeFile() {
   return ResumeAtTrailer(kHeaderLength, kDetailLength, kTrailerLength, ParseTrailer);
 }
 
+RecordRead ReadBank03Branch1353Header(const std::string& r, ReadBatch& batch) {
+  if (r.empty() || r[0] != '0') return RecordRead::Other("not a header record (\"0\")");
+  if (r.size() != kHeaderLength - 2)
+    return RecordRead::Damaged("a header record has 120 characters");
+  if (!IsBlankField(Slice(r, 1, 17)) || Slice(r, 18, 5) != "01PIB" ||
+      !IsBlankField(Slice(r, 23, 7)) || Slice(r, 56, 6) != "000000" ||
+      !IsBlankField(Slice(r, 80, 40))) {
+    return RecordRead::Damaged("a fixed part of the header is not as the layout has it");
+  }
+  const std::string kind = WithoutFillRight(Slice(r, 62, 12));
+  if (kind != "PAYMENTS" && kind != "WAGES") {
+    return RecordRead::Damaged("the batch kind is not PAYMENTS or WAGES");
+  }
+  if (!DateFromDdmmyy(Slice(r, 74, 6), batch.Value(6))) {
+    return RecordRead::Damaged("the due date is not a date DDMMYY");
+  }
+  batch.Value(7) = WithoutFillRight(Slice(r, 30, 26));
+  return RecordRead::Read();
+}
+
+RecordRead ReadBank03Branch1353Detail(const std::string& r, ReadPayment& payment,
+                                      ReadBatch& batch) {
+  if (r.empty() || r[0] != '1') return RecordRead::Other("not a payment record (\"1\")");
+  if (r.size() != kDetailLength - 2)
+    return RecordRead::Damaged("a payment record has 138 characters");
+  const std::string digits = std::string(Slice(r, 1, 3)) + std::string(Slice(r, 5, 3)) +
+                             std::string(Slice(r, 8, 7)) + "0" + std::string(Slice(r, 15, 2));
+  if (r[4] != '-' || !Account16(digits, payment.account)) {
+    return RecordRead::Damaged("the account is not written 999-999, 7 digits and 2");
+  }
+  if (r[17] != ' ' || !IsBlankField(Slice(r, 98, 32)) || Slice(r, 130, 8) != "00000000") {
+    return RecordRead::Damaged("a fixed part of the payment record is not as the layout has it");
+  }
+  const std::string_view code = Slice(r, 18, 2);
+  if (code != "00" && code != "50" && code != "53") {
+    return RecordRead::Damaged("the transaction code is not 00, 50 or 53");
+  }
+  if (!DigitsValue(Slice(r, 20, kDetailCentsDigits), payment.cents)) {
+    return RecordRead::Damaged("the amount is not 10 digits of cents");
+  }
+  payment.Text(15) = WithoutFillRight(Slice(r, 30, 32));
+  payment.Text(17) = WithoutFillRight(Slice(r, 62, 12));
+  payment.Text(18) = WithoutFillRight(Slice(r, 74, 12));
+  payment.Text(19) = WithoutFillRight(Slice(r, 86, 12));
+  batch.Value(13) = code == "53" ? "52" : std::string(code);
+  return RecordRead::Read();
+}
+
+RecordRead ReadBank03Branch1353Trailer(const std::string& r, ReadTotals& totals) {
+  if (r.empty() || r[0] != '7') return RecordRead::Other("not a trailer record (\"7\")");
+  if (r.size() != kTrailerLength - 2 || Slice(r, 0, 20) != "7000-000            " ||
+      Slice(r, 40, 10) != "0000000000" || !IsBlankField(Slice(r, 50, 24)) ||
+      !IsBlankField(Slice(r, 80, 40))) {
+    return RecordRead::Damaged("the trailer record is not as the layout has it");
+  }
+  int64_t second = 0;
+  if (!DigitsValue(Slice(r, 20, 10), totals.cents) || !DigitsValue(Slice(r, 30, 10), second) ||
+      second != totals.cents) {
+    return RecordRead::Damaged("the trailer's two totals are not the same 10 digits");
+  }
+  if (!DigitsValue(Slice(r, 74, 6), totals.count)) {
+    return RecordRead::Damaged("the trailer's count is not 6 digits");
+  }
+  totals.has_count = true;
+  totals.count_text = std::string(Slice(r, 74, 6));
+  return RecordRead::Read();
+}
+
 }  // namespace vekturo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/bank_format.h"
+#include "formats/record_reading.h"
 
 namespace vekturo {
 
@@ -15,5 +16,14 @@ class Bank03Branch1353Format : public BankFormat {
   std::string CountAsWritten() const override;
   int16_t ResumeFile() override;
 };
+
+// Reading back, records without their CR LF. The header gives the
+// originator's name and the due date; a payment its account (whose suffix
+// the layout holds without its first digit, read as 0) and the batch's
+// transaction code (written 53 for 52); the trailer its total and count.
+RecordRead ReadBank03Branch1353Header(const std::string& record, ReadBatch& batch);
+RecordRead ReadBank03Branch1353Detail(const std::string& record, ReadPayment& payment,
+                                      ReadBatch& batch);
+RecordRead ReadBank03Branch1353Trailer(const std::string& record, ReadTotals& totals);
 
 }  // namespace vekturo

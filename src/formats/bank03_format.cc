@@ -108,4 +108,33 @@ int16_t Bank03Format::ResumeFile() {
   return SeekToEnd();
 }
 
+RecordRead ReadBank03Detail(const std::string& r, ReadPayment& payment, ReadBatch& batch) {
+  if (r.compare(0, 7, "D000000") != 0) return RecordRead::Other("not a payment line (\"D000000\")");
+  if (r.size() != kRecordBytes - 2) return RecordRead::Damaged("a payment line has 180 characters");
+  if (!Account18(Slice(r, 7, 18), payment.account)) {
+    return RecordRead::Damaged("the account is not in the 18-digit form");
+  }
+  const std::string_view code = Slice(r, 25, 2);
+  const std::string_view kind = Slice(r, 27, 2);
+  if (!IsDigitField(code) || (kind != "DC" && kind != "DD")) {
+    return RecordRead::Damaged("the transaction code is not 2 digits and DC or DD");
+  }
+  if (!DigitsValue(Slice(r, 29, 15), payment.cents)) {
+    return RecordRead::Damaged("the amount is not 15 digits of cents");
+  }
+  if (!Account18(Slice(r, 100, 18), batch.Value(14))) {
+    return RecordRead::Damaged("the originating account is not in the 18-digit form");
+  }
+  if (!IsBlankField(Slice(r, 138, 42)))
+    return RecordRead::Damaged("the line does not end in 42 spaces");
+  // The texts are cut, not trimmed: only the fill on the right goes.
+  payment.Text(15) = WithoutFillRight(Slice(r, 44, 20));
+  payment.Text(18) = WithoutFillRight(Slice(r, 64, 12));
+  payment.Text(17) = WithoutFillRight(Slice(r, 76, 12));
+  payment.Text(19) = WithoutFillRight(Slice(r, 88, 12));
+  batch.Value(13) = std::string(code);
+  batch.Value(7) = WithoutFillRight(Slice(r, 118, 20));
+  return RecordRead::Read();
+}
+
 }  // namespace vekturo

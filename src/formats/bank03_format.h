@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/bank_format.h"
+#include "formats/record_reading.h"
 
 namespace vekturo {
 
@@ -15,5 +16,10 @@ class Bank03Format : public BankFormat {
   int16_t WriteTrailer() override;
   int16_t ResumeFile() override;
 };
+
+// Reads a payment line (without its CR LF): the payment, in capitals as the
+// layout writes it, and the batch's transaction code, originating account and
+// originator's name.
+RecordRead ReadBank03Detail(const std::string& record, ReadPayment& payment, ReadBatch& batch);
 
 }  // namespace vekturo

@@ -80,4 +80,22 @@ int16_t Bank06Format::WriteTrailer() { return DoNothing(); }
 // one of this layout's that ends with a whole line.
 int16_t Bank06Format::ResumeFile() { return ResumeAfterLastLine(IsDetailLine); }
 
+RecordRead ReadBank06Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch) {
+  std::vector<std::string_view> f;
+  SplitFields(line, ',', f);
+  if (f.size() != kFieldCount) return RecordRead::Other("a payment line has 9 fields");
+  if (!DollarsValue(f[0], payment.cents)) {
+    return RecordRead::Damaged("the amount is not dollars with two decimals");
+  }
+  if (!Account16(f[1], payment.account)) return RecordRead::Damaged("the account is not 16 digits");
+  payment.Text(15) = std::string(f[2]);
+  batch.Value(10) = std::string(f[3]);
+  batch.Value(9) = std::string(f[4]);
+  batch.Value(8) = std::string(f[5]);
+  payment.Text(19) = std::string(f[6]);
+  payment.Text(17) = std::string(f[7]);
+  payment.Text(18) = std::string(f[8]);
+  return RecordRead::Read();
+}
+
 }  // namespace vekturo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/bank_format.h"
+#include "formats/record_reading.h"
 
 namespace vekturo {
 
@@ -14,5 +15,9 @@ class Bank06Format : public BankFormat {
   int16_t WriteTrailer() override;
   int16_t ResumeFile() override;
 };
+
+// Reads a payment line (without its CR LF): the payment (its account's suffix
+// holds a 0 as its first digit) and the originator's texts it repeats.
+RecordRead ReadBank06Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
 
 }  // namespace vekturo

@@ -129,4 +129,33 @@ int16_t Bank12Format::ResumeFile() {
   return SeekToEnd();
 }
 
+RecordRead ReadBank12Detail(const std::string& record, ReadPayment& payment, ReadBatch& batch) {
+  std::vector<std::string_view> f;
+  SplitFields(record, ',', f);
+  if (f.size() != kFieldCount) return RecordRead::Other("a payment record has 12 fields");
+  const std::string_view due = f[1];
+  if (due.size() != 10 || due[4] != '/' || due[7] != '/' ||
+      !DateFromYyyymmdd(std::string(due.substr(0, 4)) + std::string(due.substr(5, 2)) +
+                            std::string(due.substr(8, 2)),
+                        batch.Value(6))) {
+    return RecordRead::Damaged("the due date is not a date YYYY/MM/DD");
+  }
+  if (!Account16(f[2], batch.Value(14))) {
+    return RecordRead::Damaged("the originating account is not 16 digits");
+  }
+  if (!DollarsValue(f[3], payment.cents)) {
+    return RecordRead::Damaged("the amount is not dollars with two decimals");
+  }
+  if (!Account16(f[7], payment.account)) return RecordRead::Damaged("the account is not 16 digits");
+  batch.Value(11) = std::string(f[0]);
+  payment.Text(18) = std::string(f[4]);
+  payment.Text(17) = std::string(f[5]);
+  payment.Text(19) = std::string(f[6]);
+  batch.Value(8) = std::string(f[8]);
+  batch.Value(9) = std::string(f[9]);
+  batch.Value(10) = std::string(f[10]);
+  payment.Text(15) = std::string(f[11]);
+  return RecordRead::Read();
+}
+
 }  // namespace vekturo

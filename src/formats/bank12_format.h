@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/bank_format.h"
+#include "formats/record_reading.h"
 
 namespace vekturo {
 
@@ -21,5 +22,9 @@ class Bank12Format : public BankFormat {
   // True until a record is in the file: the first record has no CR LF before it.
   bool first_record_ = true;
 };
+
+// Reads a payment record (without a line end): the payment and the batch
+// values every record repeats.
+RecordRead ReadBank12Detail(const std::string& record, ReadPayment& payment, ReadBatch& batch);
 
 }  // namespace vekturo

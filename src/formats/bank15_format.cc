@@ -148,4 +148,63 @@ int16_t Bank15Format::ResumeFile() {
   return CompareFileAccount(Stream(), kHeaderAccountAt, Header().OriginatorAccount()->Text18());
 }
 
+RecordRead ReadBank15Header(const std::string& r, ReadBatch& batch) {
+  if (r.compare(0, 2, "A0") != 0) return RecordRead::Other("not a header record (\"A0\")");
+  if (r.size() != kRecordLength - 2)
+    return RecordRead::Damaged("a header record has 160 characters");
+  if (!DateFromDdmmyy(Slice(r, 2, 6), batch.Value(6))) {
+    return RecordRead::Damaged("the due date is not a date DDMMYY");
+  }
+  const std::string& due = batch.Value(6);
+  const int64_t check = LenientInteger(due.substr(6, 2)) + LenientInteger(due.substr(4, 2)) +
+                        LenientInteger(due.substr(0, 4)) - 2000;
+  int64_t written = 0;
+  if (Slice(r, 8, 4) != "0000" || !DigitsValue(Slice(r, 12, 3), written) || written != check) {
+    return RecordRead::Damaged("the date check does not match the due date");
+  }
+  if (!Account18(Slice(r, 15, 18), batch.Value(14))) {
+    return RecordRead::Damaged("the originating account is not in the 18-digit form");
+  }
+  if (Slice(r, 33, 4) != "0000" || !IsBlankField(Slice(r, 37, 123))) {
+    return RecordRead::Damaged("the header does not end in 0000 and 123 spaces");
+  }
+  return RecordRead::Read();
+}
+
+RecordRead ReadBank15Detail(const std::string& r, ReadPayment& payment, ReadBatch& batch) {
+  if (r.compare(0, 2, "D0") != 0) return RecordRead::Other("not a payment record (\"D0\")");
+  if (r.size() != kRecordLength - 2)
+    return RecordRead::Damaged("a payment record has 160 characters");
+  if (!Account18(Slice(r, 2, 18), payment.account)) {
+    return RecordRead::Damaged("the account is not in the 18-digit form");
+  }
+  if (Slice(r, 20, 6) != "000000" || !IsBlankField(Slice(r, 37, 14)) || r[127] != '0' ||
+      !IsBlankField(Slice(r, 128, 18)) || r[146] != 'N' || !IsBlankField(Slice(r, 147, 13))) {
+    return RecordRead::Damaged("a fixed part of the payment record is not as the layout has it");
+  }
+  if (!DigitsValue(Slice(r, 26, kDetailCentsDigits), payment.cents)) {
+    return RecordRead::Damaged("the amount is not 11 digits of cents");
+  }
+  payment.Text(15) = WithoutFillRight(Slice(r, 51, 20));
+  payment.Text(18) = WithoutFillRight(Slice(r, 71, 12));
+  payment.Text(17) = WithoutFillRight(Slice(r, 83, 12));
+  payment.Text(19) = WithoutFillRight(Slice(r, 95, 12));
+  batch.Value(7) = WithoutFillRight(Slice(r, 107, 20));
+  return RecordRead::Read();
+}
+
+RecordRead ReadBank15Trailer(const std::string& r, ReadTotals& totals) {
+  if (r.empty() || r[0] != 'T') return RecordRead::Other("not a trailer record (\"T\")");
+  if (r.size() != kRecordLength - 2 || !IsBlankField(Slice(r, 20, 140)) ||
+      !DigitsValue(Slice(r, 1, 4), totals.count) ||
+      !DigitsValue(Slice(r, 5, kTotalCentsDigits), totals.cents) ||
+      !DigitsValue(Slice(r, 16, 4), totals.hash)) {
+    return RecordRead::Damaged("the trailer is not \"T\", 19 digits and 140 spaces");
+  }
+  totals.has_count = totals.has_hash = true;
+  totals.count_text = std::string(Slice(r, 1, 4));
+  totals.hash_text = std::string(Slice(r, 16, 4));
+  return RecordRead::Read();
+}
+
 }  // namespace vekturo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/bank_format.h"
+#include "formats/record_reading.h"
 
 namespace vekturo {
 
@@ -16,5 +17,11 @@ class Bank15Format : public BankFormat {
   std::string HashAsWritten() const override;
   int16_t ResumeFile() override;
 };
+
+// Reading back, records without their CR LF: the header's due date and
+// originating account, a payment, the trailer's count, total and hash.
+RecordRead ReadBank15Header(const std::string& record, ReadBatch& batch);
+RecordRead ReadBank15Detail(const std::string& record, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadBank15Trailer(const std::string& record, ReadTotals& totals);
 
 }  // namespace vekturo

@@ -138,4 +138,54 @@ int16_t Bank30Format::ResumeFile() {
   return ResumeAtTrailer(kLineLength, kLineLength, kLineLength, ParseTrailer);
 }
 
+RecordRead ReadBank30Header(const std::string& r, ReadBatch& batch) {
+  if (r.compare(0, 2, "H ") != 0) return RecordRead::Other("not a header line (\"H \")");
+  if (r.size() != kLineLength - 2) return RecordRead::Damaged("a header line has 120 characters");
+  if (!DateFromYyyymmdd(Slice(r, 2, 8), batch.Value(6))) {
+    return RecordRead::Damaged("the due date is not a date YYYYMMDD");
+  }
+  if (!IsDigitField(Slice(r, 10, 14)) || Slice(r, 24, 6) != "NZHSBC" || Slice(r, 42, 3) != "EDI" ||
+      !IsBlankField(Slice(r, 45, 75))) {
+    return RecordRead::Damaged("a fixed part of the header is not as the layout has it");
+  }
+  batch.Value(8) = WithoutFillRight(Slice(r, 30, 12));
+  return RecordRead::Read();
+}
+
+RecordRead ReadBank30Detail(const std::string& r, ReadPayment& payment, ReadBatch& batch) {
+  if (r.compare(0, 2, "D ") != 0) return RecordRead::Other("not a payment line (\"D \")");
+  if (r.size() != kLineLength - 2) return RecordRead::Damaged("a payment line has 120 characters");
+  if (!Account16(Slice(r, 37, 16), payment.account)) {
+    return RecordRead::Damaged("the account is not 16 digits");
+  }
+  if (!IsBlankField(Slice(r, 53, 3)) || !IsBlankField(Slice(r, 109, 11))) {
+    return RecordRead::Damaged("a fixed part of the payment line is not as the layout has it");
+  }
+  if (!IsDigitField(Slice(r, 56, 2)))
+    return RecordRead::Damaged("the transaction code is not 2 digits");
+  if (!DigitsValue(Slice(r, 58, kCentsDigits), payment.cents)) {
+    return RecordRead::Damaged("the amount is not 15 digits of cents");
+  }
+  payment.Text(15) = WithoutFillRight(Slice(r, 2, 35));
+  payment.Text(18) = WithoutFillRight(Slice(r, 73, 12));
+  payment.Text(17) = WithoutFillRight(Slice(r, 85, 12));
+  payment.Text(19) = WithoutFillRight(Slice(r, 97, 12));
+  batch.Value(13) = std::string(Slice(r, 56, 2));
+  return RecordRead::Read();
+}
+
+RecordRead ReadBank30Trailer(const std::string& r, ReadTotals& totals) {
+  if (r.empty() || r[0] != 'T') return RecordRead::Other("not a trailer line (\"T\")");
+  if (r.size() != kLineLength - 2 || !IsBlankField(Slice(r, 24, 96)) ||
+      !DigitsValue(Slice(r, 1, 4), totals.hash) ||
+      !DigitsValue(Slice(r, 5, kCentsDigits), totals.cents) ||
+      !DigitsValue(Slice(r, 20, 4), totals.count)) {
+    return RecordRead::Damaged("the trailer is not \"T\", 23 digits and 96 spaces");
+  }
+  totals.has_count = totals.has_hash = true;
+  totals.count_text = std::string(Slice(r, 20, 4));
+  totals.hash_text = std::string(Slice(r, 1, 4));
+  return RecordRead::Read();
+}
+
 }  // namespace vekturo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/bank_format.h"
+#include "formats/record_reading.h"
 
 namespace vekturo {
 
@@ -16,5 +17,12 @@ class Bank30Format : public BankFormat {
   std::string HashAsWritten() const override;
   int16_t ResumeFile() override;
 };
+
+// Reading back, lines without their CR LF: the header's due date and
+// particulars, a payment with the batch's transaction code, the trailer's
+// hash, total and count.
+RecordRead ReadBank30Header(const std::string& line, ReadBatch& batch);
+RecordRead ReadBank30Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadBank30Trailer(const std::string& line, ReadTotals& totals);
 
 }  // namespace vekturo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/bank_format.h"
+#include "formats/record_reading.h"
 
 namespace vekturo {
 
@@ -14,5 +15,11 @@ class Bank31Format : public BankFormat {
   int16_t WriteTrailer() override;
   int16_t ResumeFile() override;
 };
+
+// Reads a payment line (without its CR LF): the payment, and the batch's due
+// date, originator's reference, the originator's particulars and code as the
+// one text the line joins them into (property 8), and the transaction code
+// "52" for NPR; PDC stands for 50 and 00 alike and gives none.
+RecordRead ReadBank31Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
 
 }  // namespace vekturo

@@ -166,4 +166,62 @@ int16_t Bank38Format::ReadFirstLine(std::string& line) {
   return VEK_WRITE_FAILED;
 }
 
+RecordRead ReadBank38Header(const std::string& line, ReadBatch& batch) {
+  std::vector<std::string_view> f;
+  SplitFields(line, ',', f);
+  if (f[0] != "1") return RecordRead::Other("not a header line (\"1\")");
+  // Every field is followed by a comma: the split leaves an empty piece last.
+  if (f.size() != 10 || !f.back().empty()) {
+    return RecordRead::Damaged("a header line has 9 fields, each followed by a comma");
+  }
+  if (!Account16(f[4], batch.Value(14))) {
+    return RecordRead::Damaged("the originating account is not 16 digits");
+  }
+  std::string date;
+  if (f[5] != "7" || !DateFromYymmdd(f[6], date) || !DateFromYymmdd(f[7], date)) {
+    return RecordRead::Damaged("fields 6 to 8 are not 7 and two dates YYMMDD");
+  }
+  batch.Value(12) = std::string(f[2]);
+  return RecordRead::Read();
+}
+
+RecordRead ReadBank38Detail(const std::string& line, ReadPayment& payment, ReadBatch&) {
+  std::vector<std::string_view> f;
+  SplitFields(line, ',', f);
+  if (f[0] != "2") return RecordRead::Other("not a payment line (\"2\")");
+  if (f.size() != 14 || !f.back().empty()) {
+    return RecordRead::Damaged("a payment line has 13 fields, each followed by a comma");
+  }
+  if (!Account16(f[1], payment.account)) return RecordRead::Damaged("the account is not 16 digits");
+  if (!DigitsValue(f[3], payment.cents)) {
+    return RecordRead::Damaged("the amount is not cents in digits");
+  }
+  payment.Text(kPaymentTransactionCode) = std::string(f[2]);
+  payment.Text(kPaymentOtherPartyName) = std::string(f[4]);
+  payment.Text(kPaymentOriginatorName) = std::string(f[9]);
+  payment.Text(kPaymentOriginatorCode) = std::string(f[10]);
+  payment.Text(kPaymentOriginatorReference) = std::string(f[11]);
+  return RecordRead::Read();
+}
+
+RecordRead ReadBank38Trailer(const std::string& line, ReadTotals& totals) {
+  std::vector<std::string_view> f;
+  SplitFields(line, ',', f);
+  if (f[0] != "3") return RecordRead::Other("not a trailer line (\"3\")");
+  if (f.size() != 4) return RecordRead::Damaged("a trailer line has 4 fields");
+  if (!DigitsValue(f[1], totals.cents)) {
+    return RecordRead::Damaged("the trailer's total is not cents in digits");
+  }
+  if (f[2].size() > 5 || !DigitsValue(f[2], totals.count)) {
+    return RecordRead::Damaged("the trailer's count is not up to 5 digits");
+  }
+  if (f[3].size() > 11 || !DigitsValue(f[3], totals.hash)) {
+    return RecordRead::Damaged("the trailer's hash total is not up to 11 digits");
+  }
+  totals.has_count = totals.has_hash = true;
+  totals.count_text = std::string(f[2]);
+  totals.hash_text = std::string(f[3]);
+  return RecordRead::Read();
+}
+
 }  // namespace vekturo

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "formats/bank_format.h"
+#include "formats/record_reading.h"
 
 namespace vekturo {
 
@@ -21,5 +22,12 @@ class Bank38Format : public BankFormat {
  private:
   int16_t ReadFirstLine(std::string& line);
 };
+
+// Reading back, lines without their CR LF: the header's customer number and
+// originating account; a payment with its own texts (properties 21, 22, 23,
+// 25 and 29); a trailer's count, total and hash.
+RecordRead ReadBank38Header(const std::string& line, ReadBatch& batch);
+RecordRead ReadBank38Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadBank38Trailer(const std::string& line, ReadTotals& totals);
 
 }  // namespace vekturo

@@ -57,4 +57,17 @@ int16_t BatchTypeFormat::CheckBatchType() const {
   return Header().IsCreditBatch() == credit_batch_ ? VEK_OK : VEK_BAD_TRANSACTION_CODE;
 }
 
+RecordRead ReadBatchTypeTrailer(const std::string& r, ReadTotals& totals) {
+  if (r.compare(0, 4, "1399") != 0) return RecordRead::Other("not a trailer line (\"1399\")");
+  if (r.size() != kRecordBytes - 2 || !DigitsValue(Slice(r, 4, 11), totals.hash) ||
+      !IsBlankField(Slice(r, 15, 6)) || !DigitsValue(Slice(r, 21, 10), totals.cents) ||
+      !IsBlankField(Slice(r, 31, 129))) {
+    return RecordRead::Damaged(
+        "the trailer is not 1399, 11 digits, 6 spaces, 10 digits, 129 spaces");
+  }
+  totals.has_hash = true;
+  totals.hash_text = std::string(Slice(r, 4, 11));
+  return RecordRead::Read();
+}
+
 }  // namespace vekturo

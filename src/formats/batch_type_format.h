@@ -8,6 +8,7 @@
 #include <string>
 
 #include "formats/bank_format.h"
+#include "formats/record_reading.h"
 
 namespace vekturo {
 
@@ -38,5 +39,9 @@ class BatchTypeFormat : public BankFormat {
  private:
   bool credit_batch_ = true;
 };
+
+// Reads the 1399 trailer (without its CR LF): its hash and total; the
+// layouts keep no count.
+RecordRead ReadBatchTypeTrailer(const std::string& record, ReadTotals& totals);
 
 }  // namespace vekturo

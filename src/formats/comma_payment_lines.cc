@@ -1,5 +1,7 @@
 #include "formats/comma_payment_lines.h"
 
+#include <vector>
+
 #include "formats/layout_table.h"
 #include "helpers/formatting.h"
 #include "records/batch_header.h"
@@ -102,6 +104,50 @@ std::string::size_type FindCommaTrailer(const LayoutRow& layout, const std::stri
     return std::string::npos;
   }
   return line_start;
+}
+
+RecordRead ReadCommaDetailLine(const std::string& line, ReadPayment& payment, ReadBatch& batch) {
+  std::vector<std::string_view> f;
+  SplitFields(line, ',', f);
+  if (f[0] != "2") return RecordRead::Other("not a payment line (\"2\")");
+  if (f.size() != 13) return RecordRead::Damaged("a payment line has 13 fields");
+  if (!Account16(f[1], payment.account)) return RecordRead::Damaged("the account is not 16 digits");
+  if (f[2].size() != 2 || !IsDigitField(f[2])) {
+    return RecordRead::Damaged("the transaction code is not 2 digits");
+  }
+  if (!DigitsValue(f[3], payment.cents)) {
+    return RecordRead::Damaged("the amount is not cents in digits");
+  }
+  payment.Text(15) = std::string(f[4]);
+  payment.Text(19) = std::string(f[5]);
+  payment.Text(17) = std::string(f[6]);
+  payment.Text(18) = std::string(f[8]);
+  batch.Value(13) = std::string(f[2]);
+  batch.Value(7) = std::string(f[9]);
+  batch.Value(9) = std::string(f[10]);
+  batch.Value(10) = std::string(f[11]);
+  batch.Value(8) = std::string(f[12]);
+  return RecordRead::Read();
+}
+
+RecordRead ReadCommaTrailerLine(const std::string& line, ReadTotals& totals) {
+  std::vector<std::string_view> f;
+  SplitFields(line, ',', f);
+  if (f[0] != "3") return RecordRead::Other("not a trailer line (\"3\")");
+  if (f.size() != 4) return RecordRead::Damaged("a trailer line has 4 fields");
+  if (!DigitsValue(f[1], totals.cents)) {
+    return RecordRead::Damaged("the trailer's total is not cents in digits");
+  }
+  if (f[2].size() > 5 || !DigitsValue(f[2], totals.count)) {
+    return RecordRead::Damaged("the trailer's count is not up to 5 digits");
+  }
+  if (f[3].size() > 11 || !DigitsValue(f[3], totals.hash)) {
+    return RecordRead::Damaged("the trailer's hash total is not up to 11 digits");
+  }
+  totals.has_count = totals.has_hash = true;
+  totals.count_text = std::string(f[2]);
+  totals.hash_text = std::string(f[3]);
+  return RecordRead::Read();
 }
 
 }  // namespace vekturo

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/record_reading.h"
+
 namespace vekturo {
 
 class BatchHeader;
@@ -52,5 +54,11 @@ constexpr uint32_t kCommaTrailerTail = 64;
 std::string::size_type FindCommaTrailer(const LayoutRow& layout, const std::string& tail,
                                         bool tail_is_whole_file, bool trailer_may_stand_alone,
                                         BatchTotals& totals);
+
+// Reading back. A detail line (without its CR LF) gives the payment's
+// account, amount and texts and the originator's texts and transaction code
+// it repeats; a trailer line its three totals.
+RecordRead ReadCommaDetailLine(const std::string& line, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadCommaTrailerLine(const std::string& line, ReadTotals& totals);
 
 }  // namespace vekturo

@@ -181,4 +181,55 @@ int16_t ImpFormat::SumDetails(uint32_t detail_lines, BatchTotals& totals) {
   return VEK_OK;
 }
 
+RecordRead ReadImpSummary(const std::string& r, ReadBatch& batch, ReadTotals& totals) {
+  if (r.size() == static_cast<std::size_t>(kLineLength) && IsBlankField(r)) {
+    return RecordRead::Damaged("the summary is still blank: the file was never finished");
+  }
+  if (r.compare(0, 7, "1NZHSBC") != 0) return RecordRead::Other("not a summary line (\"1NZHSBC\")");
+  if (r.size() != static_cast<std::size_t>(kLineLength) || Slice(r, 19, 3) != "PS1" ||
+      Slice(r, 53, 3) != "APO" || r[80] != 'A' || !IsBlankField(Slice(r, 81, 53)) ||
+      r[134] != '1') {
+    return RecordRead::Damaged("a fixed part of the summary is not as the layout has it");
+  }
+  if (!DigitsValue(Slice(r, 22, 6), totals.count)) {
+    return RecordRead::Damaged("the summary's count is not 6 digits");
+  }
+  if (!IsDollarField(std::string(Slice(r, 28, 17)), 14) ||
+      !DollarsValue(Slice(r, 28, 17), totals.cents)) {
+    return RecordRead::Damaged("the summary's total is not 14 digits, a point and 2");
+  }
+  if (!DateFromYyyymmdd(Slice(r, 45, 8), batch.Value(6))) {
+    return RecordRead::Damaged("the due date is not a date YYYYMMDD");
+  }
+  batch.Value(8) = WithoutFillRight(Slice(r, 7, 12));
+  batch.Value(7) = WithoutFillRight(Slice(r, 56, 24));
+  totals.has_count = true;
+  totals.count_text = std::string(Slice(r, 22, 6));
+  return RecordRead::Read();
+}
+
+RecordRead ReadImpDetail(const std::string& r, ReadPayment& payment, ReadBatch&) {
+  if (r.empty() || r[0] != '2') return RecordRead::Other("not a payment line (\"2\")");
+  if (r.size() != static_cast<std::size_t>(kLineLength) || Slice(r, 13, 4) != "ANZD" ||
+      !IsBlankField(Slice(r, 33, 8)) || !IsBlankField(Slice(r, 47, 2)) ||
+      !IsBlankField(Slice(r, 65, 12)) || !IsBlankField(Slice(r, 109, 26))) {
+    return RecordRead::Damaged("a fixed part of the payment line is not as the layout has it");
+  }
+  const std::string sequence = WithoutFillLeft(Slice(r, 1, 12));
+  if (!DigitsValue(sequence, payment.sequence)) {
+    return RecordRead::Damaged("the sequence number is not digits");
+  }
+  if (!IsDollarField(std::string(Slice(r, 17, 16)), 13) ||
+      !DollarsValue(Slice(r, 17, 16), payment.cents)) {
+    return RecordRead::Damaged("the amount is not 13 digits, a point and 2");
+  }
+  if (!Account16(Slice(r, 49, 16), payment.account) ||
+      Slice(r, 41, 6) != std::string_view(payment.account).substr(0, 6)) {
+    return RecordRead::Damaged("the account is not 16 digits after its bank and branch");
+  }
+  payment.Text(15) = WithoutFillRight(Slice(r, 77, 20));
+  payment.Text(19) = WithoutFillRight(Slice(r, 97, 12));
+  return RecordRead::Read();
+}
+
 }  // namespace vekturo

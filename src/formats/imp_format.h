@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/bank_format.h"
+#include "formats/record_reading.h"
 
 namespace vekturo {
 
@@ -21,5 +22,13 @@ class ImpFormat : public BankFormat {
   // every line is a detail numbered in order.
   int16_t SumDetails(uint32_t detail_lines, BatchTotals& totals);
 };
+
+// Reading back, lines without their CR LF. The summary gives the count and
+// total, the due date, the originator's particulars and, as one text, the
+// originator's name and reference the line joins (property 7); "" with
+// kDamaged for the placeholder of an unfinished file. A payment gives its
+// sequence number.
+RecordRead ReadImpSummary(const std::string& line, ReadBatch& batch, ReadTotals& totals);
+RecordRead ReadImpDetail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
 
 }  // namespace vekturo

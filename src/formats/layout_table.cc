@@ -10,7 +10,10 @@
 #include "formats/bank30_format.h"
 #include "formats/bank31_format.h"
 #include "formats/bank38_format.h"
+#include "formats/batch_type_format.h"
+#include "formats/comma_payment_lines.h"
 #include "formats/imp_format.h"
+#include "formats/layout_readers.h"
 #include "formats/mt9_format.h"
 #include "formats/pc1_format.h"
 #include "vekturo.h"
@@ -26,6 +29,98 @@ std::unique_ptr<BankFormat> Make(const LayoutRow& row, const BatchRecords& recor
 }
 
 using C = LayoutCondition;
+using H = HashPart;
+
+// How each layout is read back: header (or summary), payment and trailer
+// readers; the hash part and the digits its trailer writes of the count and
+// the hash; whether payments are numbered, each continued run has a trailer
+// of its own, and the last record may lack its CR LF.
+constexpr LayoutReading kRead01 = {ReadBank01Header,
+                                   nullptr,
+                                   ReadCommaDetailLine,
+                                   ReadCommaTrailerLine,
+                                   H::kBranchAndBase,
+                                   0,
+                                   11,
+                                   false,
+                                   false,
+                                   false};
+constexpr LayoutReading kRead02Comma = {ReadBank02CommaHeader,
+                                        nullptr,
+                                        ReadCommaDetailLine,
+                                        ReadCommaTrailerLine,
+                                        H::kBranchAndBase,
+                                        0,
+                                        11,
+                                        false,
+                                        false,
+                                        false};
+constexpr LayoutReading kRead02Fixed = {ReadBank02FixedHeader,
+                                        nullptr,
+                                        ReadBank02FixedDetail,
+                                        ReadBank02FixedTrailer,
+                                        H::kSuffixLastDigit,
+                                        4,
+                                        4,
+                                        false,
+                                        false,
+                                        false};
+constexpr LayoutReading kRead03 = {
+    nullptr, nullptr, ReadBank03Detail, nullptr, H::kNone, 0, 0, false, false, false};
+constexpr LayoutReading kRead03Branch1353 = {ReadBank03Branch1353Header,
+                                             nullptr,
+                                             ReadBank03Branch1353Detail,
+                                             ReadBank03Branch1353Trailer,
+                                             H::kNone,
+                                             6,
+                                             0,
+                                             false,
+                                             false,
+                                             false};
+constexpr LayoutReading kRead06 = {
+    nullptr, nullptr, ReadBank06Detail, nullptr, H::kBranchAndBase, 0, 11, false, false, false};
+constexpr LayoutReading kRead12 = {
+    nullptr, nullptr, ReadBank12Detail, nullptr, H::kBranchAndBase, 0, 11, false, false, true};
+constexpr LayoutReading kRead15 = {ReadBank15Header,
+                                   nullptr,
+                                   ReadBank15Detail,
+                                   ReadBank15Trailer,
+                                   H::kBaseLastDigit,
+                                   4,
+                                   4,
+                                   false,
+                                   false,
+                                   false};
+constexpr LayoutReading kRead30 = {ReadBank30Header,
+                                   nullptr,
+                                   ReadBank30Detail,
+                                   ReadBank30Trailer,
+                                   H::kBaseLastFour,
+                                   4,
+                                   4,
+                                   false,
+                                   false,
+                                   false};
+constexpr LayoutReading kRead31 = {
+    nullptr, nullptr, ReadBank31Detail, nullptr, H::kNone, 0, 0, false, false, false};
+constexpr LayoutReading kRead38 = {ReadBank38Header,
+                                   nullptr,
+                                   ReadBank38Detail,
+                                   ReadBank38Trailer,
+                                   H::kBranchAndBase,
+                                   0,
+                                   11,
+                                   false,
+                                   true,
+                                   false};
+constexpr LayoutReading kReadImp = {nullptr, ReadImpSummary, ReadImpDetail, nullptr, H::kNone, 6,
+                                    0,       true,           false,         false};
+constexpr LayoutReading kReadMt9 = {
+    ReadMt9Header, nullptr, ReadMt9Detail, ReadBatchTypeTrailer, H::kBranchAndBase, 0, 11,
+    false,         false,   false};
+constexpr LayoutReading kReadPc1 = {
+    ReadPc1Header, nullptr, ReadPc1Detail, ReadBatchTypeTrailer, H::kBranchAndBase, 0, 11,
+    false,         false,   false};
 
 // Whether `banks` ("01,03,06") lists `bank`.
 bool ListsBank(const std::string& banks, const std::string& bank) {
@@ -54,7 +149,8 @@ const char* BanksOf(const LayoutRow& row, bool own_layout) {
 
 const std::vector<LayoutRow>& LayoutTable() {
   // name, format code, banks with "T", banks with "F", condition, extension,
-  // writer, most payments, detail and total cents digits, texts written.
+  // writer, most payments, detail and total cents digits, texts written, how
+  // a file is read back.
   // Limits beyond the fields' own digits: a count of 32767 is the most the
   // 16-bit count holds; 15 digits of cents (bank 31's payment, bank 38's and
   // imp's total, whose fields are wider) are the most an amount in binary
@@ -62,29 +158,33 @@ const std::vector<LayoutRow>& LayoutTable() {
   // would be written.
   static const std::vector<LayoutRow> table = {
       {"01", "01", "01", "", C::kNone, "txt", Make<Bank01Format>, 32767, 11, 12,
-       "7,8,9,10,15,17,18,19"},
+       "7,8,9,10,15,17,18,19", &kRead01},
       {"02csv", "02", "02", "", C::kNone, "afi", Make<Bank02Format>, 32767, 11, 12,
-       "7,8,9,10,15,17,18,19"},
+       "7,8,9,10,15,17,18,19", &kRead02Comma},
       {"02fixed", "02", "", "02", C::kNone, "dat", Make<Bank02Format>, 9999, 11, 11,
-       "7,12,15,17,18,19"},
+       "7,12,15,17,18,19", &kRead02Fixed},
       {"03", "03", "03", "", C::kOtherBranches, "dbk", Make<Bank03Format>, 0, 12, 0,
-       "7,15,17,18,19"},
+       "7,15,17,18,19", &kRead03},
       {"03-1353", "03", "03", "03", C::kBranch1353, "aba", Make<Bank03Branch1353Format>, 9999, 10,
-       10, "7,15,17,18,19"},
-      {"06", "06", "06", "", C::kNone, "blk", Make<Bank06Format>, 0, 0, 0, "8,9,10,15,17,18,19"},
+       10, "7,15,17,18,19", &kRead03Branch1353},
+      {"06", "06", "06", "", C::kNone, "blk", Make<Bank06Format>, 0, 0, 0, "8,9,10,15,17,18,19",
+       &kRead06},
       {"12", "12", "12", "12", C::kNone, "csv", Make<Bank12Format>, 0, 0, 0,
-       "8,9,10,11,15,17,18,19"},
-      {"15", "15", "15", "15", C::kNone, "tsb", Make<Bank15Format>, 9999, 11, 11, "7,15,17,18,19"},
-      {"30", "30", "30", "30", C::kNone, "txt", Make<Bank30Format>, 9999, 15, 15, "8,15,17,18,19"},
-      {"31", "31", "31", "31", C::kNone, "txt", Make<Bank31Format>, 0, 15, 0, "8,9,10,15,17,18,19"},
+       "8,9,10,11,15,17,18,19", &kRead12},
+      {"15", "15", "15", "15", C::kNone, "tsb", Make<Bank15Format>, 9999, 11, 11, "7,15,17,18,19",
+       &kRead15},
+      {"30", "30", "30", "30", C::kNone, "txt", Make<Bank30Format>, 9999, 15, 15, "8,15,17,18,19",
+       &kRead30},
+      {"31", "31", "31", "31", C::kNone, "txt", Make<Bank31Format>, 0, 15, 0, "8,9,10,15,17,18,19",
+       &kRead31},
       {"38", "38", "38", "38", C::kNone, "kbb", Make<Bank38Format>, 32767, 12, 15,
-       "12,21,22,23,25,29"},
-      {"imp", "imp", "30", "", C::kExtension, "imp", Make<ImpFormat>, 32767, 15, 15,
-       "7,8,10,15,19"},
+       "12,21,22,23,25,29", &kRead38},
+      {"imp", "imp", "30", "", C::kExtension, "imp", Make<ImpFormat>, 32767, 15, 15, "7,8,10,15,19",
+       &kReadImp},
       {"mt9", "mt9", "", "", C::kExtensionAnyBank, "mt9", Make<Mt9Format>, 0, 10, 10,
-       "7,8,9,10,15,17,18,19"},
+       "7,8,9,10,15,17,18,19", &kReadMt9},
       {"pc1", "pc1", "", "01,03,06", C::kNone, "pc1", Make<Pc1Format>, 0, 10, 10,
-       "7,8,9,10,12,15,17,18,19"},
+       "7,8,9,10,12,15,17,18,19", &kReadPc1},
   };
   return table;
 }

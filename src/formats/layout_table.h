@@ -1,6 +1,7 @@
 // The one table of the layouts the library writes: a row per layout with its
 // name, how a batch comes to it (the originating bank, branch, property 3 and
-// the extension given), its extension, its writer and its limits. File naming,
+// the extension given), its extension, its writer, its limits and how a file
+// of it is read back. File naming,
 // the writer factory, the writers' limits and VekGetLayoutInfo all read it.
 #pragma once
 
@@ -14,6 +15,7 @@ namespace vekturo {
 class BankFormat;
 class FileStream;
 struct BatchRecords;
+struct LayoutReading;
 struct LayoutRow;
 
 // What else, beside the bank and property 3, decides that a batch gets a
@@ -39,10 +41,11 @@ struct LayoutRow {
   LayoutCondition condition;
   const char* extension;  // lower case, without the point
   MakeWriter make;
-  int16_t most_payments;    // in one file; 0 when the layout counts none
-  int detail_cents_digits;  // of one payment's whole cents; 0 when written as given
-  int total_cents_digits;   // of the file total's whole cents; 0 when no total is written
-  const char* texts;        // the property numbers whose texts it writes, ascending
+  int16_t most_payments;         // in one file; 0 when the layout counts none
+  int detail_cents_digits;       // of one payment's whole cents; 0 when written as given
+  int total_cents_digits;        // of the file total's whole cents; 0 when no total is written
+  const char* texts;             // the property numbers whose texts it writes, ascending
+  const LayoutReading* reading;  // how a file of the layout is read back
 };
 
 // Every layout, in the order VekGetLayoutInfo numbers them from 1.

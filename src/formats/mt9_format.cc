@@ -109,4 +109,46 @@ int16_t Mt9Format::WriteDetail() {
 
 std::string Mt9Format::HeaderAccount() const { return HeaderAccountField(Header()); }
 
+RecordRead ReadMt9Header(const std::string& r, ReadBatch& batch) {
+  if (r.compare(0, 2, "12") != 0 && r.compare(0, 2, "20") != 0) {
+    return RecordRead::Other("not a header line (\"12\" or \"20\")");
+  }
+  if (r.size() != kRecordBytes - 2) return RecordRead::Damaged("a header line has 160 characters");
+  if (!IsDigitField(Slice(r, 2, 15)) || r[17] != ' ' || !IsBlankField(Slice(r, 26, 5)) ||
+      !IsBlankField(Slice(r, 51, 109))) {
+    return RecordRead::Damaged("the header is not type, 15 digits, date, name and spaces");
+  }
+  if (!DateFromYyyymmdd(Slice(r, 18, 8), batch.Value(6))) {
+    return RecordRead::Damaged("the due date is not a date YYYYMMDD");
+  }
+  batch.Value(14) = std::string(Slice(r, 2, 13)) + "0" + std::string(Slice(r, 15, 2));
+  batch.Value(7) = WithoutFillRight(Slice(r, 31, 20));
+  return RecordRead::Read();
+}
+
+RecordRead ReadMt9Detail(const std::string& r, ReadPayment& payment, ReadBatch& batch) {
+  if (r.compare(0, 2, "13") != 0) return RecordRead::Other("not a payment line (\"13\")");
+  if (r.size() != kRecordBytes - 2) return RecordRead::Damaged("a payment line has 160 characters");
+  if (r[18] != '0' || !IsDigitField(Slice(r, 19, 2)) || !IsBlankField(Slice(r, 51, 12)) ||
+      r[99] != ' ' || !IsBlankField(Slice(r, 156, 4))) {
+    return RecordRead::Damaged("a fixed part of the payment line is not as the layout has it");
+  }
+  if (!Account16(Slice(r, 2, 16), payment.account)) {
+    return RecordRead::Damaged("the account is not 16 digits");
+  }
+  if (!DigitsValue(Slice(r, 21, kCentsDigits), payment.cents)) {
+    return RecordRead::Damaged("the amount is not 10 digits of cents");
+  }
+  payment.Text(15) = WithoutFillRight(Slice(r, 31, 20));
+  payment.Text(17) = WithoutFillRight(Slice(r, 63, 12));
+  payment.Text(19) = WithoutFillRight(Slice(r, 75, 12));
+  payment.Text(18) = WithoutFillRight(Slice(r, 87, 12));
+  batch.Value(7) = WithoutFillRight(Slice(r, 100, 20));
+  batch.Value(9) = WithoutFillRight(Slice(r, 120, 12));
+  batch.Value(10) = WithoutFillRight(Slice(r, 132, 12));
+  batch.Value(8) = WithoutFillRight(Slice(r, 144, 12));
+  batch.Value(13) = std::string(Slice(r, 19, 2));
+  return RecordRead::Read();
+}
+
 }  // namespace vekturo

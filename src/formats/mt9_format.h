@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/batch_type_format.h"
+#include "formats/record_reading.h"
 
 namespace vekturo {
 
@@ -19,5 +20,12 @@ class Mt9Format : public BatchTypeFormat {
  protected:
   std::string HeaderAccount() const override;
 };
+
+// Reading back, lines without their CR LF: the header's originating account
+// (its suffix without the first digit, read as 0), due date and name; a
+// payment with the originator's texts and transaction code it repeats.
+// The trailer is read by batch_type_format.h.
+RecordRead ReadMt9Header(const std::string& line, ReadBatch& batch);
+RecordRead ReadMt9Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
 
 }  // namespace vekturo

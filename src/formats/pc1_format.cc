@@ -95,4 +95,48 @@ std::string Pc1Format::HeaderAccount() const {
   return Left(Header().OriginatorAccount()->Text(), 13);
 }
 
+RecordRead ReadPc1Header(const std::string& r, ReadBatch& batch) {
+  if (r.compare(0, 2, "12") != 0 && r.compare(0, 2, "20") != 0) {
+    return RecordRead::Other("not a header line (\"12\" or \"20\")");
+  }
+  if (r.size() != kRecordLength - 2) return RecordRead::Damaged("a header line has 160 characters");
+  if (!IsDigitField(Slice(r, 2, 13)) || r[17] != ' ' || !IsBlankField(Slice(r, 24, 7)) ||
+      !IsBlankField(Slice(r, 51, 109))) {
+    return RecordRead::Damaged(
+        "the header is not type, 13 digits, customer, date, name and spaces");
+  }
+  if (!DateFromDdmmyy(Slice(r, 18, 6), batch.Value(6))) {
+    return RecordRead::Damaged("the due date is not a date DDMMYY");
+  }
+  batch.Value(12) = std::string(Slice(r, 15, 2));
+  batch.Value(7) = WithoutFillRight(Slice(r, 31, 20));
+  return RecordRead::Read();
+}
+
+RecordRead ReadPc1Detail(const std::string& r, ReadPayment& payment, ReadBatch& batch) {
+  if (r.compare(0, 2, "13") != 0) return RecordRead::Other("not a payment line (\"13\")");
+  if (r.size() != kRecordLength - 2)
+    return RecordRead::Damaged("a payment line has 160 characters");
+  if (r[18] != '0' || !IsDigitField(Slice(r, 19, 2)) || !IsBlankField(Slice(r, 51, 12)) ||
+      r[99] != ' ' || !IsBlankField(Slice(r, 156, 4))) {
+    return RecordRead::Damaged("a fixed part of the payment line is not as the layout has it");
+  }
+  if (!Account16(Slice(r, 2, 16), payment.account)) {
+    return RecordRead::Damaged("the account is not 13 digits and a suffix of 3");
+  }
+  if (!DigitsValue(Slice(r, 21, kDetailCentsDigits), payment.cents)) {
+    return RecordRead::Damaged("the amount is not 10 digits of cents");
+  }
+  payment.Text(15) = WithoutFillRight(Slice(r, 31, 20));
+  payment.Text(17) = WithoutFillRight(Slice(r, 63, 12));
+  payment.Text(19) = WithoutFillRight(Slice(r, 75, 12));
+  payment.Text(18) = WithoutFillRight(Slice(r, 87, 12));
+  batch.Value(7) = WithoutFillRight(Slice(r, 100, 20));
+  batch.Value(9) = WithoutFillRight(Slice(r, 120, 12));
+  batch.Value(10) = WithoutFillRight(Slice(r, 132, 12));
+  batch.Value(8) = WithoutFillRight(Slice(r, 144, 12));
+  batch.Value(13) = std::string(Slice(r, 19, 2));
+  return RecordRead::Read();
+}
+
 }  // namespace vekturo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/batch_type_format.h"
+#include "formats/record_reading.h"
 
 namespace vekturo {
 
@@ -18,5 +19,13 @@ class Pc1Format : public BatchTypeFormat {
  protected:
   std::string HeaderAccount() const override;
 };
+
+// Reading back, lines without their CR LF: the header's customer number, due
+// date and name (its account has no suffix, so property 14 stays ""); a
+// payment with the originator's texts and transaction code it repeats (its
+// suffix's first digit is written 0). The trailer is read by
+// batch_type_format.h.
+RecordRead ReadPc1Header(const std::string& line, ReadBatch& batch);
+RecordRead ReadPc1Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
 
 }  // namespace vekturo

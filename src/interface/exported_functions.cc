@@ -1,6 +1,7 @@
-// The exported functions. Each fetches the context, calls one operation
-// and turns anything thrown (only running out of memory can throw) into a
-// status at the boundary.
+// The exported functions that write a batch and tell of the layouts
+// (read_functions.cc holds those that read one back). Each fetches the
+// context, calls one operation and turns anything thrown (only running out of
+// memory can throw) into a status at the boundary.
 #include <exception>
 #include <string>
 #include <string_view>

@@ -67,6 +67,15 @@ int main(void) {
   ExpectText("T", VekGetProperty(VEK_PROP_BANK_OWN_LAYOUT), "switch after reset");
   ExpectText("", VekGetProperty(VEK_PROP_FILE_NAME), "file name after reset");
 
+  ExpectStatus(VEK_CANNOT_CREATE_FILE, VekReadFile("no such folder/no such file.txt"),
+               "read missing");
+  if (VekGetReadCount() != 0) {
+    fprintf(stderr, "a file that cannot be opened holds no payments\n");
+    ++failures;
+  }
+  ExpectText("", VekGetReadProperty(0, VEK_PROP_LAYOUT), "layout of no file");
+  ExpectText("the file cannot be opened", VekGetReadProperty(0, VEK_PROP_PROBLEM), "problem");
+
   if (failures == 0) printf("C interface: all checks passed\n");
   return failures == 0 ? 0 : 1;
 }

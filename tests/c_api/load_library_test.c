@@ -21,6 +21,9 @@ typedef int16_t(__stdcall* StatusFunction)(void);
 typedef void(__stdcall* ResetFunction)(void);
 typedef const char*(__stdcall* TextFunction)(void);
 typedef const char*(__stdcall* LayoutInfoFunction)(short row, short item);
+typedef int16_t(__stdcall* ReadFileFunction)(const char* path);
+typedef int32_t(__stdcall* CountFunction)(void);
+typedef const char*(__stdcall* ReadPropertyFunction)(int32_t payment, int16_t property);
 
 /* The functions, as GetProcAddress finds them. */
 static struct {
@@ -33,6 +36,9 @@ static struct {
   ResetFunction ResetAllProperties;
   TextFunction GetVersion;
   LayoutInfoFunction GetLayoutInfo;
+  ReadFileFunction ReadFile;
+  CountFunction GetReadCount;
+  ReadPropertyFunction GetReadProperty;
 } vek;
 
 /* The function type any function pointer may be cast through. */
@@ -177,6 +183,9 @@ int main(int argc, char** argv) {
   vek.GetVersion = (TextFunction)Find(library, "VekGetVersion");
   vek.GetLayoutInfo = (LayoutInfoFunction)Find(library, "VekGetLayoutInfo");
   if (strcmp(vek.GetLayoutInfo(14, 1), "pc1") != 0) Fail("VekGetLayoutInfo(14, 1) is not pc1");
+  vek.ReadFile = (ReadFileFunction)Find(library, "VekReadFile");
+  vek.GetReadCount = (CountFunction)Find(library, "VekGetReadCount");
+  vek.GetReadProperty = (ReadPropertyFunction)Find(library, "VekGetReadProperty");
 
   if (strcmp(vek.GetVersion(), VEK_EXPECTED_VERSION) != 0)
     Fail("VekGetVersion is not the project's version");
@@ -246,6 +255,16 @@ int main(int argc, char** argv) {
   if (GetFileAttributesA(golden_path) != INVALID_FILE_ATTRIBUTES) Fail("the journal was left");
   free(written);
   free(golden);
+
+  /* The file written reads back with its payments and totals. */
+  Expect("VekReadFile", vek.ReadFile(path));
+  if (vek.GetReadCount() != 4) Fail("the file read back does not hold 4 payments");
+  if (strcmp(vek.GetReadProperty(1, VEK_PROP_AMOUNT), "1234.56") != 0 ||
+      strcmp(vek.GetReadProperty(4, VEK_PROP_OTHER_PARTY_ACCOUNT), "2525001234590001") != 0 ||
+      strcmp(vek.GetReadProperty(0, VEK_PROP_TRAILER_TOTAL), "1334.85") != 0 ||
+      strcmp(vek.GetReadProperty(0, VEK_PROP_LAYOUT), "01") != 0) {
+    Fail("the file read back does not give the payments and totals written");
+  }
   DeleteFileA(path);
 
   printf("load_library_test: %ld bytes, equal to the golden file, put back at unload\n",

@@ -1,0 +1,345 @@
+#include "inspect_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <ctime>
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "cli_text.h"
+#include "command.h"
+#include "vekturo.h"
+
+namespace vekbatch {
+namespace {
+
+// The batch values a file can hold, as the reports name them.
+struct BatchValue {
+  int16_t property;
+  const char* label;  // text report
+  const char* key;    // JSON
+};
+constexpr BatchValue kBatchValues[] = {
+    {VEK_PROP_PROCESS_DATE, "process date", "process_date"},
+    {VEK_PROP_DUE_DATE, "due date", "due_date"},
+    {VEK_PROP_ORIGINATOR_NAME, "originator name", "originator_name"},
+    {VEK_PROP_ORIGINATOR_PARTICULARS, "originator particulars", "originator_particulars"},
+    {VEK_PROP_ORIGINATOR_CODE, "originator code", "originator_code"},
+    {VEK_PROP_ORIGINATOR_REFERENCE, "originator reference", "originator_reference"},
+    {VEK_PROP_BATCH_DESCRIPTION, "batch description", "batch_description"},
+    {VEK_PROP_CUSTOMER_NUMBER, "customer number", "customer_number"},
+    {VEK_PROP_TRANSACTION_CODE, "transaction code", "transaction_code"},
+    {VEK_PROP_ORIGINATOR_ACCOUNT, "originating account", "originating_account"},
+};
+
+// The payment texts bank 38 holds of its own, beside the account and amount.
+constexpr BatchValue kPaymentTexts[] = {
+    {VEK_PROP_DETAIL_ORIGINATOR_NAME, "originator name", "originator_name"},
+    {VEK_PROP_DETAIL_ORIGINATOR_CODE, "originator code", "originator_code"},
+    {VEK_PROP_DETAIL_ORIGINATOR_REFERENCE, "originator reference", "originator_reference"},
+    {VEK_PROP_DETAIL_TRANSACTION_CODE, "transaction code", "transaction_code"},
+};
+
+std::string Read(int32_t payment, int16_t property) {
+  return VekGetReadProperty(payment, property);
+}
+
+struct Payment {
+  std::string line, account, amount, name, particulars, code, reference;
+  std::vector<std::pair<const BatchValue*, std::string>> own_texts;  // bank 38
+};
+
+Payment ReadPayment(int32_t n) {
+  Payment p;
+  p.line = Read(n, VEK_PROP_LINE);
+  p.account = Read(n, VEK_PROP_OTHER_PARTY_ACCOUNT);
+  p.amount = Read(n, VEK_PROP_AMOUNT);
+  // Bank 38 holds the payee's name as the payment's own text (property 25).
+  p.name = Read(n, VEK_PROP_OTHER_PARTY_NAME);
+  if (p.name.empty()) p.name = Read(n, VEK_PROP_DETAIL_OTHER_PARTY_NAME);
+  p.particulars = Read(n, VEK_PROP_OTHER_PARTY_PARTICULARS);
+  p.code = Read(n, VEK_PROP_OTHER_PARTY_CODE);
+  p.reference = Read(n, VEK_PROP_OTHER_PARTY_REFERENCE);
+  for (const BatchValue& text : kPaymentTexts) {
+    const std::string value = Read(n, text.property);
+    if (!value.empty()) p.own_texts.emplace_back(&text, value);
+  }
+  return p;
+}
+
+struct Warning {
+  std::string line;  // "" for the batch
+  std::string text;
+};
+
+bool OutsideAscii(const std::string& text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) > 0x7F) return true;
+  }
+  return false;
+}
+
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  if (local == nullptr) return "";
+  char text[9];
+  std::strftime(text, sizeof text, "%Y%m%d", local);
+  return text;
+}
+
+// What is consistent but suspicious in a file read: found while its payments
+// are walked once.
+class WarningFinder {
+ public:
+  void Batch() {
+    for (const BatchValue& value : kBatchValues) {
+      if (OutsideAscii(Read(0, value.property))) {
+        warnings_.push_back({"", std::string("the ") + value.label + " holds bytes outside ASCII"});
+      }
+    }
+    const std::string due = Read(0, VEK_PROP_DUE_DATE);
+    const std::string today = Today();
+    if (!due.empty() && !today.empty() && due < today) {
+      warnings_.push_back({"", "the due date " + due + " is already past"});
+    }
+  }
+
+  void Add(const Payment& p) {
+    if (VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, p.account.c_str()) != VEK_OK) {
+      warnings_.push_back({p.line, "the account " + p.account + " fails its check digits"});
+    }
+    if (p.amount == "0.00") warnings_.push_back({p.line, "the amount is zero"});
+    if (!seen_.insert(p.account + " " + p.amount).second) {
+      warnings_.push_back({p.line, "the same account and amount as an earlier payment: " +
+                                       p.account + " " + p.amount});
+    }
+    bool outside = OutsideAscii(p.name) || OutsideAscii(p.particulars) || OutsideAscii(p.code) ||
+                   OutsideAscii(p.reference);
+    for (const auto& text : p.own_texts) outside = outside || OutsideAscii(text.second);
+    if (outside) warnings_.push_back({p.line, "a text holds bytes outside ASCII"});
+  }
+
+  const std::vector<Warning>& warnings() const { return warnings_; }
+
+ private:
+  std::vector<Warning> warnings_;
+  std::set<std::string> seen_;
+};
+
+std::string StatusWords(int16_t status) {
+  switch (status) {
+    case VEK_OK:
+      return "a complete batch, consistent with its trailer";
+    case VEK_CANNOT_CREATE_FILE:
+      return "the file cannot be opened";
+    case VEK_TOTALS_DISAGREE:
+      return "every record reads, but the trailer disagrees with the payments";
+    default:
+      return "not a complete batch file of any layout";
+  }
+}
+
+std::string Totals(int16_t count, int16_t total, int16_t hash) {
+  std::string text = "count " + (Read(0, count).empty() ? "-" : Read(0, count));
+  text += ", total " + (Read(0, total).empty() ? "-" : Read(0, total));
+  text += ", hash " + (Read(0, hash).empty() ? "-" : Read(0, hash));
+  return text;
+}
+
+// ---- JSON ----
+
+// A JSON string. The file's texts are 8-bit in the writer's code page; bytes
+// above 127 are given as the Latin-1 characters of the same number.
+std::string Json(const std::string& text) {
+  std::string json = "\"";
+  for (char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (byte < 0x20 || byte > 0x7E) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      json += escaped;
+    } else {
+      json += c;
+    }
+  }
+  return json + "\"";
+}
+
+// ---- CSV ----
+
+std::string CsvField(const std::string& text) {
+  std::string field = "\"";
+  for (char c : text) {
+    field += c;
+    if (c == '"') field += '"';
+  }
+  return field + "\"";
+}
+
+class Inspector {
+ public:
+  Inspector(const InspectOptions& options, std::ostream& out, std::ostream& err)
+      : options_(options), out_(out), err_(err) {}
+
+  // Reads one file and reports it; true when it is a complete, consistent
+  // batch (and, with strict, gives no warning).
+  bool Inspect(const std::string& path) {
+    const int16_t status = VekReadFile(path.c_str());
+    problem_ = Read(0, VEK_PROP_PROBLEM);
+    WarningFinder finder;
+    finder.Batch();
+    std::vector<Payment> payments;
+    const int32_t count = VekGetReadCount();
+    for (int32_t n = 1; n <= count; ++n) {
+      payments.push_back(ReadPayment(n));
+      finder.Add(payments.back());
+    }
+    VekResetAllProperties();
+    if (options_.csv) {
+      if (status != VEK_OK) err_ << path << ": " << problem_ << '\n';
+      Csv(payments);
+    } else if (options_.json) {
+      JsonObject(path, status, payments, finder.warnings());
+    } else {
+      Text(path, status, payments, finder.warnings());
+    }
+    return status == VEK_OK && (!options_.strict || finder.warnings().empty());
+  }
+
+  void CsvHeader() { out_ << "account,amount,name,particulars,code,reference\n"; }
+
+ private:
+  void Text(const std::string& path, int16_t status, const std::vector<Payment>& payments,
+            const std::vector<Warning>& warnings) {
+    const std::string layout = Read(0, VEK_PROP_LAYOUT);
+    out_ << path << ": " << StatusWords(status) << '\n';
+    if (!layout.empty()) out_ << "  layout " << layout << '\n';
+    for (const BatchValue& value : kBatchValues) {
+      const std::string text = Read(0, value.property);
+      if (!text.empty()) out_ << "  " << value.label << ": " << Quoted(text) << '\n';
+    }
+    if (!payments.empty()) {
+      out_ << "  payments:\n";
+      out_ << "    " << std::setw(6) << "line"
+           << "  " << std::left << std::setw(16) << "account" << std::right << "  " << std::setw(16)
+           << "amount"
+           << "  name, particulars, code, reference\n";
+    }
+    for (const Payment& p : payments) {
+      out_ << "    " << std::setw(6) << p.line << "  " << p.account << "  " << std::setw(16)
+           << p.amount << "  " << Quoted(p.name) << ", " << Quoted(p.particulars) << ", "
+           << Quoted(p.code) << ", " << Quoted(p.reference);
+      for (const auto& text : p.own_texts) {
+        out_ << "; " << text.first->label << " " << Quoted(text.second);
+      }
+      out_ << '\n';
+    }
+    if (!layout.empty()) {
+      out_ << "  totals as written:  "
+           << Totals(VEK_PROP_TRAILER_COUNT, VEK_PROP_TRAILER_TOTAL, VEK_PROP_TRAILER_HASH) << '\n';
+      out_ << "  totals as computed: "
+           << Totals(VEK_PROP_PAYMENTS_COUNT, VEK_PROP_PAYMENTS_TOTAL, VEK_PROP_PAYMENTS_HASH)
+           << '\n';
+    }
+    if (!problem_.empty()) out_ << "  problem: " << problem_ << '\n';
+    for (const Warning& w : warnings) {
+      out_ << "  warning: " << (w.line.empty() ? "" : "line " + w.line + ": ") << w.text << '\n';
+    }
+  }
+
+  void JsonObject(const std::string& path, int16_t status, const std::vector<Payment>& payments,
+                  const std::vector<Warning>& warnings) {
+    out_ << "{\"file\":" << Json(path) << ",\"status\":" << status
+         << ",\"layout\":" << Json(Read(0, VEK_PROP_LAYOUT)) << ",\"batch\":{";
+    bool first = true;
+    for (const BatchValue& value : kBatchValues) {
+      const std::string text = Read(0, value.property);
+      if (text.empty()) continue;
+      out_ << (first ? "" : ",") << Json(value.key) << ':' << Json(text);
+      first = false;
+    }
+    out_ << "},\"payments\":[";
+    for (std::size_t i = 0; i < payments.size(); ++i) {
+      const Payment& p = payments[i];
+      out_ << (i == 0 ? "" : ",") << "{\"line\":" << p.line << ",\"account\":" << Json(p.account)
+           << ",\"amount\":" << Json(p.amount) << ",\"name\":" << Json(p.name)
+           << ",\"particulars\":" << Json(p.particulars) << ",\"code\":" << Json(p.code)
+           << ",\"reference\":" << Json(p.reference);
+      for (const auto& text : p.own_texts) {
+        out_ << ',' << Json(text.first->key) << ':' << Json(text.second);
+      }
+      out_ << '}';
+    }
+    out_ << "],\"written\":"
+         << JsonTotals(VEK_PROP_TRAILER_COUNT, VEK_PROP_TRAILER_TOTAL, VEK_PROP_TRAILER_HASH)
+         << ",\"computed\":"
+         << JsonTotals(VEK_PROP_PAYMENTS_COUNT, VEK_PROP_PAYMENTS_TOTAL, VEK_PROP_PAYMENTS_HASH)
+         << ",\"problem\":" << Json(problem_) << ",\"warnings\":[";
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
+      out_ << (i == 0 ? "" : ",")
+           << "{\"line\":" << (warnings[i].line.empty() ? "null" : warnings[i].line)
+           << ",\"text\":" << Json(warnings[i].text) << '}';
+    }
+    out_ << "]}\n";
+  }
+
+  std::string JsonTotals(int16_t count, int16_t total, int16_t hash) {
+    return "{\"count\":" + Json(Read(0, count)) + ",\"total\":" + Json(Read(0, total)) +
+           ",\"hash\":" + Json(Read(0, hash)) + "}";
+  }
+
+  void Csv(const std::vector<Payment>& payments) {
+    for (const Payment& p : payments) {
+      out_ << p.account << ',' << p.amount << ',' << CsvField(p.name) << ','
+           << CsvField(p.particulars) << ',' << CsvField(p.code) << ',' << CsvField(p.reference)
+           << '\n';
+    }
+  }
+
+  const InspectOptions& options_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::string problem_;  // of the file being inspected
+};
+
+}  // namespace
+
+Command AddInspectCommand(CLI::App& app) {
+  auto options = std::make_shared<InspectOptions>();
+  CLI::App* command = app.add_subcommand(
+      "inspect", "Show what batch files hold: layout, batch values, payments, totals, problems.");
+  command->footer(
+      "Example:\n"
+      "  vekbatch inspect out/pay.csv\n"
+      "  vekbatch inspect --csv old.afi > payments.csv\n"
+      "Warnings (check digits, zero amounts, repeated payments, a past due date,\n"
+      "bytes outside ASCII) do not change the exit status unless --strict.\n"
+      "Exit status: 0 every file is a complete, consistent batch; 1 otherwise;\n"
+      "2 the command line is wrong.");
+  command->add_option("FILE", options->files, "Batch files to read")->required();
+  CLI::Option* json = command->add_flag("--json", options->json, "One JSON object per file");
+  command->add_flag("--csv", options->csv, "The payments as a CSV that vekbatch write reads")
+      ->excludes(json);
+  command->add_flag("--strict", options->strict, "Exit 1 on warnings too");
+  return {command, [options] { return RunInspect(*options, std::cout, std::cerr); }};
+}
+
+int RunInspect(const InspectOptions& options, std::ostream& out, std::ostream& err) {
+  Inspector inspector(options, out, err);
+  if (options.csv) inspector.CsvHeader();
+  bool all_sound = true;
+  for (const std::string& path : options.files) {
+    if (!inspector.Inspect(path)) all_sound = false;
+  }
+  return all_sound ? 0 : 1;
+}
+
+}  // namespace vekbatch

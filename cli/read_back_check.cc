@@ -1,0 +1,123 @@
+#include "read_back_check.h"
+
+#include <cstdint>
+
+#include "cli_text.h"
+#include "vekturo.h"
+
+namespace vekbatch {
+namespace {
+
+// A name as a layout may hold it: the characters that separate fields or
+// lines turned into spaces, capitals, no blanks at the ends.
+std::string Comparable(const std::string& name) {
+  std::string text;
+  for (char c : name) {
+    // Separators and line breaks become spaces in a record; blanks of any
+    // kind go at the ends.
+    if (c == ',' || c == '@' || (c >= '\t' && c <= '\r')) c = ' ';
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    text += c;
+  }
+  const std::string::size_type first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Whole cents of "dddd.dd"; -1 for another text.
+int64_t Cents(const std::string& amount) {
+  const std::string::size_type point = amount.find('.');
+  if (point == std::string::npos || amount.size() - point != 3) return -1;
+  int64_t cents = 0;
+  for (char c : amount) {
+    if (c == '.') continue;
+    if (c < '0' || c > '9') return -1;
+    cents = cents * 10 + (c - '0');
+  }
+  return cents;
+}
+
+std::string CentsAsDollars(int64_t cents) {
+  std::string digits = std::to_string(cents);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  return digits.substr(0, digits.size() - 2) + "." + digits.substr(digits.size() - 2);
+}
+
+}  // namespace
+
+std::string Dollars(const std::string& amount) {
+  std::string digits;
+  for (char c : amount) {
+    if ((c >= '0' && c <= '9') || c == '.') digits += c;
+  }
+  const int64_t cents = Cents(digits);
+  return cents < 0 ? amount : CentsAsDollars(cents);
+}
+
+FileRead ReadBack(const std::string& path) {
+  FileRead read;
+  const int16_t status = VekReadFile(path.c_str());
+  if (status != VEK_OK) read.problem = VekGetReadProperty(0, VEK_PROP_PROBLEM);
+  read.layout = VekGetReadProperty(0, VEK_PROP_LAYOUT);
+  read.total = VekGetReadProperty(0, VEK_PROP_PAYMENTS_TOTAL);
+  read.hash = VekGetReadProperty(0, VEK_PROP_PAYMENTS_HASH);
+  read.written_hash = VekGetReadProperty(0, VEK_PROP_TRAILER_HASH);
+  read.transaction_code = VekGetReadProperty(0, VEK_PROP_TRANSACTION_CODE);
+  const int32_t count = VekGetReadCount();
+  for (int32_t n = 1; n <= count; ++n) {
+    IntendedPayment payment;
+    payment.account = VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_ACCOUNT);
+    payment.amount = VekGetReadProperty(n, VEK_PROP_AMOUNT);
+    payment.name = VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_NAME);
+    // A layout that holds the payee's name as the payment's own text.
+    if (payment.name.empty())
+      payment.name = VekGetReadProperty(n, VEK_PROP_DETAIL_OTHER_PARTY_NAME);
+    payment.transaction_code = VekGetReadProperty(n, VEK_PROP_DETAIL_TRANSACTION_CODE);
+    read.payments.push_back(payment);
+  }
+  return read;
+}
+
+std::string DifferenceFromIntent(const FileRead& read, const IntendedBatch& intended) {
+  if (!read.problem.empty()) return "the file does not read back whole: " + read.problem;
+  if (read.payments.size() != intended.payments.size()) {
+    const std::size_t held = read.payments.size();
+    return "the file holds " + std::to_string(held) + (held == 1 ? " payment" : " payments") +
+           ", not " + std::to_string(intended.payments.size());
+  }
+  int64_t total = 0;
+  for (const IntendedPayment& payment : intended.payments) total += Cents(payment.amount);
+  if (read.total != CentsAsDollars(total)) {
+    return "the file's total is " + read.total + ", not " + CentsAsDollars(total);
+  }
+  if (!intended.transaction_code.empty() && !read.transaction_code.empty() &&
+      read.transaction_code != intended.transaction_code) {
+    return "the file's transaction code is " + Quoted(read.transaction_code) + ", not " +
+           Quoted(intended.transaction_code);
+  }
+  for (std::size_t i = 0; i < intended.payments.size(); ++i) {
+    const IntendedPayment& meant = intended.payments[i];
+    const IntendedPayment& held = read.payments[i];
+    const std::string which = "payment " + std::to_string(i + 1) + ": ";
+    if (held.account != meant.account) {
+      return which + "the file holds the account " + held.account + ", not " + meant.account;
+    }
+    if (Cents(held.amount) != Cents(meant.amount)) {
+      return which + "the file holds the amount " + held.amount + ", not " + meant.amount;
+    }
+    const std::string held_name = Comparable(held.name);
+    const std::string meant_name = Comparable(meant.name);
+    if (meant_name.compare(0, held_name.size(), held_name) != 0 ||
+        (held_name.empty() && !meant_name.empty())) {
+      return which + "the file holds the name " + Quoted(held.name) + ", not " + Quoted(meant.name);
+    }
+    if (!intended.transaction_code.empty() && !held.transaction_code.empty() &&
+        held.transaction_code != intended.transaction_code) {
+      return which + "the file holds the transaction code " + Quoted(held.transaction_code) +
+             ", not " + Quoted(intended.transaction_code);
+    }
+  }
+  return "";
+}
+
+}  // namespace vekbatch

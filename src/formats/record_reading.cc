@@ -1,0 +1,120 @@
+#include "formats/record_reading.h"
+
+#include "helpers/formatting.h"
+#include "records/calendar_date.h"
+
+namespace vekturo {
+
+void SplitFields(const std::string& record, char separator, std::vector<std::string_view>& fields) {
+  fields.clear();
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = record.find(separator, start);
+    if (end == std::string::npos) break;
+    fields.emplace_back(record.data() + start, end - start);
+    start = end + 1;
+  }
+  fields.emplace_back(record.data() + start, record.size() - start);
+}
+
+std::string WithoutFillRight(std::string_view field) {
+  std::size_t end = field.size();
+  while (end > 0 && field[end - 1] == ' ') --end;
+  return std::string(field.substr(0, end));
+}
+
+std::string WithoutFillLeft(std::string_view field) {
+  std::size_t first = 0;
+  while (first < field.size() && field[first] == ' ') ++first;
+  return std::string(field.substr(first));
+}
+
+bool IsDigitField(std::string_view field) {
+  if (field.empty()) return false;
+  for (char c : field) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
+bool IsBlankField(std::string_view field) {
+  for (char c : field) {
+    if (c != ' ') return false;
+  }
+  return true;
+}
+
+bool DigitsValue(std::string_view field, int64_t& value) {
+  if (!IsDigitField(field) || field.size() > 18) return false;
+  value = 0;
+  for (char c : field) value = value * 10 + DigitValue(c);
+  return true;
+}
+
+bool DollarsValue(std::string_view field, int64_t& cents) {
+  if (!field.empty() && field[0] == '+') field.remove_prefix(1);
+  if (field.size() < 3 || field.size() > 17 || field[field.size() - 3] != '.') return false;
+  const std::string_view whole = field.substr(0, field.size() - 3);
+  const std::string_view fraction = field.substr(field.size() - 2);
+  int64_t dollars = 0, hundredths = 0;
+  if (!whole.empty() && !DigitsValue(whole, dollars)) return false;
+  if (!DigitsValue(fraction, hundredths)) return false;
+  cents = dollars * 100 + hundredths;
+  return true;
+}
+
+bool Account16(std::string_view field, std::string& account) {
+  if (field.size() != 16 || !IsDigitField(field)) return false;
+  account.assign(field.data(), field.size());
+  return true;
+}
+
+bool Account18(std::string_view field, std::string& account) {
+  if (field.size() != 18 || !IsDigitField(field) || field[6] != '0' || field[14] != '0') {
+    return false;
+  }
+  account.assign(field.data(), 6);
+  account.append(field.data() + 7, 7);
+  account.append(field.data() + 15, 3);
+  return true;
+}
+
+namespace {
+
+bool DateOf(std::string_view year, std::string_view month, std::string_view day,
+            std::string& date) {
+  int64_t y = 0, m = 0, d = 0;
+  if (!DigitsValue(year, y) || !DigitsValue(month, m) || !DigitsValue(day, d)) return false;
+  if (year.size() == 2) y += 2000;
+  if (!CalendarDate::IsValidDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d))) {
+    return false;
+  }
+  date = (year.size() == 2 ? "20" : "") + std::string(year) + std::string(month) + std::string(day);
+  return true;
+}
+
+}  // namespace
+
+bool DateFromYyyymmdd(std::string_view f, std::string& date) {
+  return f.size() == 8 && DateOf(f.substr(0, 4), f.substr(4, 2), f.substr(6, 2), date);
+}
+
+bool DateFromDdmmyy(std::string_view f, std::string& date) {
+  return f.size() == 6 && DateOf(f.substr(4, 2), f.substr(2, 2), f.substr(0, 2), date);
+}
+
+bool DateFromYymmdd(std::string_view f, std::string& date) {
+  return f.size() == 6 && DateOf(f.substr(0, 2), f.substr(2, 2), f.substr(4, 2), date);
+}
+
+bool DateFromDdmmyyyy(std::string_view f, std::string& date) {
+  return f.size() == 8 && DateOf(f.substr(4, 4), f.substr(2, 2), f.substr(0, 2), date);
+}
+
+std::string CentsAsDollars(int64_t cents) {
+  std::string digits = std::to_string(cents);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  return digits.substr(0, digits.size() - 2) + "." + digits.substr(digits.size() - 2);
+}
+
+}  // namespace vekturo

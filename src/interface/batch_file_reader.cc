@@ -1,0 +1,422 @@
+#include "interface/batch_file_reader.h"
+
+#include <cstring>
+#include <limits>
+
+#include "helpers/formatting.h"
+#include "vekturo.h"
+
+namespace vekturo {
+
+namespace {
+
+constexpr std::size_t kPaymentsPerBlock = 256;
+constexpr std::size_t kChunk = 64 << 10;  // bytes read from the file at a time
+// No layout's record comes near this; a longer line is not a record, and
+// holding it would make the reader's memory grow with the file.
+constexpr std::size_t kLongestLine = 16 << 20;
+constexpr int64_t kHashModulus = 100000000000;  // hash totals are kept below 10^11
+
+// The file's lines, one at a time, read in large pieces.
+class LineSource {
+ public:
+  enum Outcome {
+    kLine,     // a line ended by CR LF
+    kLast,     // bytes after the last line end, without one
+    kEnd,      // nothing is left
+    kBareLf,   // a line ended by a line feed without a carriage return
+    kTooLong,  // a line longer than any record
+  };
+
+  explicit LineSource(std::ifstream& file, uint64_t offset = 0)
+      : file_(file), buffer_(kChunk), buffer_offset_(offset) {
+    file_.clear();
+    file_.seekg(static_cast<std::streamoff>(offset));
+  }
+
+  // The next line without its line end, and where it starts in the file.
+  Outcome Next(std::string& line, uint64_t& offset) {
+    for (;;) {
+      const char* first = buffer_.data() + begin_;
+      const void* lf = std::memchr(first, '\n', end_ - begin_);
+      if (lf != nullptr) {
+        const std::size_t length = static_cast<const char*>(lf) - first;
+        offset = buffer_offset_ + begin_;
+        begin_ += length + 1;
+        if (length == 0 || first[length - 1] != '\r') {
+          line.assign(first, length);
+          return kBareLf;
+        }
+        line.assign(first, length - 1);
+        return kLine;
+      }
+      if (end_ - begin_ >= kLongestLine) return kTooLong;
+      if (!Fill()) {
+        if (begin_ == end_) return kEnd;
+        offset = buffer_offset_ + begin_;
+        line.assign(buffer_.data() + begin_, end_ - begin_);
+        begin_ = end_;
+        return kLast;
+      }
+    }
+  }
+
+ private:
+  // Moves what is left to the front and reads more; false at the end of the file.
+  bool Fill() {
+    if (at_end_) return false;
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    buffer_offset_ += begin_;
+    end_ -= begin_;
+    begin_ = 0;
+    if (buffer_.size() - end_ < kChunk / 2) buffer_.resize(buffer_.size() + kChunk);
+    file_.read(buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
+    const std::streamsize got = file_.gcount();
+    if (got <= 0) {
+      at_end_ = true;
+      return false;
+    }
+    end_ += static_cast<std::size_t>(got);
+    return true;
+  }
+
+  std::ifstream& file_;
+  std::vector<char> buffer_;
+  uint64_t buffer_offset_;  // where buffer_[0] is in the file
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool at_end_ = false;
+};
+
+std::string Lowered(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// The path's extension without its point, in lower case; "" when none.
+std::string ExtensionOf(const std::string& path) {
+  const std::string::size_type slash = path.find_last_of("/\\");
+  const std::string::size_type dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  return Lowered(path.substr(dot + 1));
+}
+
+int64_t PowerOfTen(int digits) {
+  int64_t value = 1;
+  for (int i = 0; i < digits; ++i) value *= 10;
+  return value;
+}
+
+std::string ZeroFilled(int64_t value, int width) {
+  return PadLeft(std::to_string(value), width, '0');
+}
+
+// A digest of a line's bytes and the line end that follows it, taken eight
+// bytes at a time (FNV-1a's steps on whole words), so that it costs little
+// beside the reading.
+uint64_t Digest(uint64_t digest, const std::string& line) {
+  constexpr uint64_t kPrime = 1099511628211u;
+  std::size_t i = 0;
+  for (; i + 8 <= line.size(); i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, line.data() + i, 8);
+    digest = (digest ^ word) * kPrime;
+    digest ^= digest >> 29;
+  }
+  for (; i < line.size(); ++i) digest = (digest ^ static_cast<unsigned char>(line[i])) * kPrime;
+  return (digest ^ '\n') * kPrime;
+}
+constexpr uint64_t kDigestStart = 14695981039346656037u;
+
+std::string LinePrefix(uint64_t line) { return "line " + std::to_string(line) + ": "; }
+
+RecordRead FirstRecord(const LayoutReading& layout, const std::string& record) {
+  ReadBatch batch;
+  if (layout.header) return layout.header(record, batch);
+  ReadTotals totals;
+  if (layout.summary) return layout.summary(record, batch, totals);
+  ReadPayment payment;
+  return layout.detail(record, payment, batch);
+}
+
+}  // namespace
+
+void BatchFileReader::Clear() { *this = BatchFileReader(); }
+
+int32_t BatchFileReader::PaymentCount() const {
+  return count_ > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                      : static_cast<int32_t>(count_);
+}
+
+int16_t BatchFileReader::Read(const std::string& path) {
+  Clear();
+  path_ = path;
+  std::ifstream file(path, std::ios::binary);
+  if (!file.is_open()) {
+    problem_ = "the file cannot be opened";
+    return VEK_CANNOT_CREATE_FILE;
+  }
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  if (size < 0) {
+    problem_ = "the file cannot be read";
+    return VEK_WRITE_FAILED;
+  }
+  size_ = static_cast<uint64_t>(size);
+  if (size_ == 0) {
+    problem_ = "line 1: the file is empty";
+    return VEK_WRITE_FAILED;
+  }
+  std::string first;
+  uint64_t offset = 0;
+  {
+    LineSource source(file);
+    if (source.Next(first, offset) == LineSource::kTooLong) first.clear();
+  }
+  const LayoutRow* layout = ChooseLayout(first, path, problem_);
+  if (layout == nullptr) return VEK_WRITE_FAILED;
+  layout_ = layout;
+  return ReadWith(*layout->reading, file);
+}
+
+const LayoutRow* BatchFileReader::ChooseLayout(const std::string& first_record,
+                                               const std::string& path,
+                                               std::string& problem) const {
+  const std::string extension = ExtensionOf(path);
+  // Layouts whose first record this is; failing that, layouts whose first
+  // record this starts as, so that the problem named is that layout's.
+  const LayoutRow* read = nullptr;
+  const LayoutRow* damaged = nullptr;
+  for (const LayoutRow& layout : LayoutTable()) {
+    const RecordRead record = FirstRecord(*layout.reading, first_record);
+    const bool matches = extension == layout.extension;
+    if (record.ok()) {
+      if (read == nullptr || (matches && extension != read->extension)) read = &layout;
+    } else if (record.kind == RecordKind::kDamaged) {
+      if (damaged == nullptr || (matches && extension != damaged->extension)) damaged = &layout;
+    }
+  }
+  if (read != nullptr) return read;
+  if (damaged != nullptr) return damaged;
+  problem = "line 1: not the first record of any layout: not a batch file";
+  return nullptr;
+}
+
+int16_t BatchFileReader::ReadWith(const LayoutReading& layout, std::ifstream& file) {
+  LineSource source(file);
+  std::string line;
+  uint64_t offset = 0;
+  uint64_t n = 0;
+  int16_t status = VEK_OK;
+  ReadTotals summary;
+  bool after_trailer = false;
+  int trailers = 0;
+  int64_t run_count = 0, run_cents = 0, run_hash = 0;
+  const int64_t hash_modulus = PowerOfTen(layout.hash_width);
+  ReadPayment payment;
+  ReadBatch repeated;
+  uint64_t digest = kDigestStart;
+
+  const auto damaged = [&](const std::string& why) {
+    problem_ = LinePrefix(n) + why;
+    return VEK_WRITE_FAILED;
+  };
+  const auto disagrees = [&](const std::string& why) {
+    if (status == VEK_OK) problem_ = LinePrefix(n) + why;
+    status = VEK_TOTALS_DISAGREE;
+  };
+
+  for (;;) {
+    const LineSource::Outcome outcome = source.Next(line, offset);
+    if (outcome == LineSource::kEnd) break;
+    ++n;
+    if (outcome == LineSource::kTooLong) return damaged("the line is longer than any record");
+    if (outcome == LineSource::kBareLf) return damaged("the line ends with LF, not CR LF");
+    if (outcome == LineSource::kLast && !layout.last_line_end_optional) {
+      return damaged("the line has no CR LF: the file is cut short");
+    }
+    if (line.find('\r') != std::string::npos) return damaged("a carriage return inside the line");
+
+    if (n == 1 && (layout.header || layout.summary)) {
+      const RecordRead first =
+          layout.header ? layout.header(line, batch_) : layout.summary(line, batch_, summary);
+      if (!first.ok()) return damaged(first.problem);
+      continue;
+    }
+    if (after_trailer && !layout.trailer_after_each_run) {
+      return damaged("a record after the trailer");
+    }
+    payment = ReadPayment();
+    repeated = ReadBatch();
+    const RecordRead detail = layout.detail(line, payment, repeated);
+    if (detail.ok()) {
+      if (layout.numbered && payment.sequence != count_ + 1) {
+        return damaged("the payment is numbered " + std::to_string(payment.sequence) + ", not " +
+                       std::to_string(count_ + 1));
+      }
+      if (cents_ > std::numeric_limits<int64_t>::max() - payment.cents) {
+        return damaged("the payments' total is too large to add up");
+      }
+      if (count_ % static_cast<int64_t>(kPaymentsPerBlock) == 0) {
+        checkpoints_.push_back({offset, n, 0});
+        digest = kDigestStart;
+      }
+      digest = Digest(digest, line);
+      checkpoints_.back().digest = digest;
+      if (count_ == 0) {
+        for (int p = VEK_PROP_PROCESS_DATE; p <= VEK_PROP_ORIGINATOR_ACCOUNT; ++p) {
+          if (batch_.Value(p).empty()) batch_.Value(p) = repeated.Value(p);
+        }
+      }
+      const int64_t part = HashPartOf(layout.hash, payment.account);
+      ++count_;
+      cents_ += payment.cents;
+      hash_ = (hash_ + part) % kHashModulus;
+      ++run_count;
+      run_cents += payment.cents;
+      run_hash = (run_hash + part) % kHashModulus;
+      after_trailer = false;
+      continue;
+    }
+    if (layout.trailer == nullptr) return damaged(detail.problem);
+    digest = Digest(digest, line);  // a trailer between the payments of a block
+    ReadTotals totals;
+    const RecordRead trailer = layout.trailer(line, totals);
+    if (!trailer.ok()) {
+      if (trailer.kind == RecordKind::kDamaged && detail.kind != RecordKind::kDamaged) {
+        return damaged(trailer.problem);
+      }
+      if (detail.kind == RecordKind::kDamaged) return damaged(detail.problem);
+      return damaged("neither a payment nor a trailer record of this layout");
+    }
+    if (totals.has_count && totals.count != run_count) {
+      disagrees("the trailer counts " + std::to_string(totals.count) + " payments; " +
+                std::to_string(run_count) + " are read");
+    } else if (totals.cents != run_cents) {
+      disagrees("the trailer's total is " + CentsAsDollars(totals.cents) + "; the payments' is " +
+                CentsAsDollars(run_cents));
+    } else if (totals.has_hash && totals.hash != run_hash % hash_modulus) {
+      disagrees("the trailer's hash total is " + totals.hash_text + "; the payments' is " +
+                ZeroFilled(run_hash % hash_modulus, layout.hash_width));
+    }
+    if (++trailers == 1) {
+      written_ = totals;
+    } else {
+      written_.count += totals.count;
+      written_.count_text = std::to_string(written_.count);
+      written_.cents += totals.cents;
+      written_.hash = (written_.hash + totals.hash) % kHashModulus;
+      written_.hash_text = ZeroFilled(written_.hash, layout.hash_width);
+    }
+    has_trailer_ = true;
+    after_trailer = true;
+    run_count = run_cents = run_hash = 0;
+  }
+
+  ++n;  // what is missing would be the next line
+  if (layout.trailer != nullptr && !after_trailer) {
+    return damaged("the trailer is missing: the file is unfinished");
+  }
+  if (layout.summary != nullptr) {
+    written_ = summary;
+    has_trailer_ = true;
+    if (count_ < summary.count) {
+      return damaged("the file ends after " + std::to_string(count_) + " of the " +
+                     std::to_string(summary.count) + " payments its summary counts");
+    }
+    n = 1;
+    if (count_ != summary.count) {
+      disagrees("the summary counts " + std::to_string(summary.count) + " payments; " +
+                std::to_string(count_) + " are read");
+    } else if (summary.cents != cents_) {
+      disagrees("the summary's total is " + CentsAsDollars(summary.cents) + "; the payments' is " +
+                CentsAsDollars(cents_));
+    }
+  }
+  return status;
+}
+
+bool BatchFileReader::LoadBlock(std::size_t block) {
+  if (block == cached_block_) return true;
+  cache_.clear();
+  cached_block_ = static_cast<std::size_t>(-1);
+  if (layout_ == nullptr || block >= checkpoints_.size()) return false;
+  std::ifstream file(path_, std::ios::binary);
+  if (!file.is_open()) return false;
+  file.seekg(0, std::ios::end);
+  if (file.tellg() != static_cast<std::streamoff>(size_)) return false;  // changed since
+  LineSource source(file, checkpoints_[block].offset);
+  const uint64_t first = static_cast<uint64_t>(block) * kPaymentsPerBlock;
+  const uint64_t wanted =
+      std::min<uint64_t>(kPaymentsPerBlock, static_cast<uint64_t>(count_) - first);
+  std::string line;
+  uint64_t offset = 0;
+  uint64_t number = checkpoints_[block].line;
+  uint64_t digest = kDigestStart;
+  ReadBatch repeated;
+  while (cache_.size() < wanted) {
+    const LineSource::Outcome outcome = source.Next(line, offset);
+    if (outcome != LineSource::kLine && outcome != LineSource::kLast) break;
+    digest = Digest(digest, line);
+    ReadPayment payment;
+    payment.line = number++;
+    // Lines that are not payments were trailers when the file was read.
+    if (layout_->reading->detail(line, payment, repeated).ok()) {
+      cache_.push_back(std::move(payment));
+    }
+  }
+  if (cache_.size() != wanted || digest != checkpoints_[block].digest) {
+    cache_.clear();
+    return false;
+  }
+  cached_block_ = block;
+  return true;
+}
+
+std::string BatchFileReader::Property(int32_t payment, int16_t property) {
+  if (payment == 0) return BatchProperty(property);
+  const bool payment_property =
+      (property >= VEK_PROP_OTHER_PARTY_NAME && property <= VEK_PROP_DETAIL_TRANSACTION_CODE) ||
+      property == VEK_PROP_LINE;
+  if (payment < 0 || payment > count_ || !payment_property) return "";
+  const std::size_t index = static_cast<std::size_t>(payment - 1);
+  if (!LoadBlock(index / kPaymentsPerBlock)) return "";
+  const ReadPayment& read = cache_[index % kPaymentsPerBlock];
+  if (property == VEK_PROP_LINE) return std::to_string(read.line);
+  if (property == VEK_PROP_AMOUNT) return CentsAsDollars(read.cents);
+  if (property == VEK_PROP_OTHER_PARTY_ACCOUNT) return read.account;
+  return read.Text(property);
+}
+
+std::string BatchFileReader::BatchProperty(int16_t property) const {
+  if (property >= VEK_PROP_PROCESS_DATE && property <= VEK_PROP_ORIGINATOR_ACCOUNT) {
+    return batch_.Value(property);
+  }
+  if (layout_ == nullptr) return property == VEK_PROP_PROBLEM ? problem_ : "";
+  switch (property) {
+    case VEK_PROP_LAYOUT:
+      return layout_->name;
+    case VEK_PROP_TRAILER_COUNT:
+      return has_trailer_ && written_.has_count ? written_.count_text : "";
+    case VEK_PROP_TRAILER_TOTAL:
+      return has_trailer_ ? CentsAsDollars(written_.cents) : "";
+    case VEK_PROP_TRAILER_HASH:
+      return has_trailer_ && written_.has_hash ? written_.hash_text : "";
+    case VEK_PROP_PAYMENTS_COUNT:
+      return ZeroFilled(count_, layout_->reading->count_width);
+    case VEK_PROP_PAYMENTS_TOTAL:
+      return CentsAsDollars(cents_);
+    case VEK_PROP_PAYMENTS_HASH:
+      if (layout_->reading->hash == HashPart::kNone) return "";
+      return ZeroFilled(hash_ % PowerOfTen(layout_->reading->hash_width),
+                        layout_->reading->hash_width);
+    case VEK_PROP_PROBLEM:
+      return problem_;
+    default:
+      return "";
+  }
+}
+
+}  // namespace vekturo

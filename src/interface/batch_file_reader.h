@@ -1,0 +1,71 @@
+// Reads a whole batch file back: decides its layout from its content (the
+// extension breaks ties), checks every record and the totals its trailer
+// states, and serves the batch values and every payment afterwards.
+//
+// Memory stays flat in the file's size: the reader keeps the batch values,
+// the totals, and where every 256th payment starts with a digest of the
+// lines up to the next; a payment asked for is read again from the file, 256
+// at a time, and kept until another block of payments is asked for. A block
+// whose lines no longer match their digest (the file was changed) gives no
+// payments.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "formats/layout_readers.h"
+#include "formats/layout_table.h"
+#include "formats/record_reading.h"
+
+namespace vekturo {
+
+class BatchFileReader {
+ public:
+  // Reads the file at `path`: 0 for a complete batch whose trailer (where it
+  // has one) agrees with its payments, 12 when it cannot be opened, 13 when it
+  // is no batch file of any layout or damaged or unfinished, 24 when every
+  // record reads but a trailer disagrees with the payments. What could be read
+  // before a damaged record stays available.
+  int16_t Read(const std::string& path);
+
+  int32_t PaymentCount() const;
+  // The text of a property of payment 0 (the batch: 5-14, 30-37) or of
+  // payment 1 to PaymentCount() (15-29); "" for what the file does not hold.
+  std::string Property(int32_t payment, int16_t property);
+
+ private:
+  struct Checkpoint {
+    uint64_t offset;  // of the line of the payment
+    uint64_t line;    // its line number
+    uint64_t digest;  // of the block's lines, up to its last payment
+  };
+  // A read of the file from start to end with the chosen layout.
+  int16_t ReadWith(const LayoutReading& layout, std::ifstream& file);
+  // The layout the first record shows (the extension breaks ties); null when
+  // none; `problem` says why.
+  const LayoutRow* ChooseLayout(const std::string& first_record, const std::string& path,
+                                std::string& problem) const;
+  // Reads the block of payments that holds payment `index` (from 0) into the
+  // cache; false when the file no longer holds them.
+  bool LoadBlock(std::size_t block);
+  std::string BatchProperty(int16_t property) const;
+  void Clear();
+
+  std::string path_;
+  uint64_t size_ = 0;
+  const LayoutRow* layout_ = nullptr;
+  ReadBatch batch_;
+  bool has_trailer_ = false;
+  ReadTotals written_;  // summed over the file's trailers
+  int64_t count_ = 0;
+  int64_t cents_ = 0;
+  int64_t hash_ = 0;
+  std::string problem_;
+  std::vector<Checkpoint> checkpoints_;
+  std::size_t cached_block_ = static_cast<std::size_t>(-1);
+  std::vector<ReadPayment> cache_;
+};
+
+}  // namespace vekturo
