@@ -236,6 +236,16 @@ int main(int argc, char** argv) {
   }
   free(written);
 
+  /* The file written reads back with its payments and totals. */
+  Expect("VekReadFile", vek.ReadFile(path));
+  if (vek.GetReadCount() != 4) Fail("the file read back does not hold 4 payments");
+  if (strcmp(vek.GetReadProperty(1, VEK_PROP_AMOUNT), "1234.56") != 0 ||
+      strcmp(vek.GetReadProperty(4, VEK_PROP_OTHER_PARTY_ACCOUNT), "2525001234590001") != 0 ||
+      strcmp(vek.GetReadProperty(0, VEK_PROP_TRAILER_TOTAL), "1334.85") != 0 ||
+      strcmp(vek.GetReadProperty(0, VEK_PROP_LAYOUT), "01") != 0) {
+    Fail("the file read back does not give the payments and totals written");
+  }
+
   /* The finished file continued, a payment added, and the library unloaded
    * before the trailer: the unload puts the file back as it was. */
   Set(VEK_PROP_CREATE_NEW_FILE, "F");
@@ -255,16 +265,6 @@ int main(int argc, char** argv) {
   if (GetFileAttributesA(golden_path) != INVALID_FILE_ATTRIBUTES) Fail("the journal was left");
   free(written);
   free(golden);
-
-  /* The file written reads back with its payments and totals. */
-  Expect("VekReadFile", vek.ReadFile(path));
-  if (vek.GetReadCount() != 4) Fail("the file read back does not hold 4 payments");
-  if (strcmp(vek.GetReadProperty(1, VEK_PROP_AMOUNT), "1234.56") != 0 ||
-      strcmp(vek.GetReadProperty(4, VEK_PROP_OTHER_PARTY_ACCOUNT), "2525001234590001") != 0 ||
-      strcmp(vek.GetReadProperty(0, VEK_PROP_TRAILER_TOTAL), "1334.85") != 0 ||
-      strcmp(vek.GetReadProperty(0, VEK_PROP_LAYOUT), "01") != 0) {
-    Fail("the file read back does not give the payments and totals written");
-  }
   DeleteFileA(path);
 
   printf("load_library_test: %ld bytes, equal to the golden file, put back at unload\n",
