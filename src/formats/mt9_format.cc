@@ -10,14 +10,15 @@
 // originating account leaves out the first digit of its suffix: the field
 // holds two suffix digits, so an originating account whose suffix is 100 or
 // more is refused with VEK_VALUE_DOES_NOT_FIT before any file is touched,
-// not written as another. Texts are
-// trimmed, cut and space-filled on the right, with line breaks inside them
+// not written as another.
+// Texts are trimmed, cut and space-filled on the right, with line breaks inside them
 // written as spaces; numbers are zero-filled on the left. Every line has the
 // same length, so a later run finds the trailer as the file's last 162 bytes.
 // The trailer, and the batch type every payment keeps, are pc1's too:
 // batch_type_format.cc writes, reads back and guards them.
 #include "formats/mt9_format.h"
 
+#include "formats/file_account.h"
 #include "helpers/formatting.h"
 #include "vekturo.h"
 
@@ -36,11 +37,16 @@ std::string BatchType(const std::string& transaction_code) {
   return std::string();
 }
 
-std::string HeaderRecord(const BatchHeader& header) {
+// The header's account: bank, branch and base number (13), then the last
+// two suffix digits.
+std::string HeaderAccountField(const BatchHeader& header) {
   const std::string& account = header.OriginatorAccount()->Text();
+  return account.substr(0, 13) + account.substr(14, 2);
+}
+
+std::string HeaderRecord(const BatchHeader& header) {
   std::string r = BatchType(header.TransactionCode());  // 2
-  r += account.substr(0, 13);                           // bank, branch, base number: 13
-  r += account.substr(14, 2);                           // last two suffix digits
+  r += HeaderAccountField(header);                      // 15
   r += ' ';
   r += header.DueDate().Print();  // YYYYMMDD
   r += Spaces(5);
@@ -78,11 +84,9 @@ int16_t Mt9Format::CheckHeader() {
   const int16_t status = RequireOriginatorAccount();
   if (status != VEK_OK) return status;
   if (!Header().OriginatorAccount()->SuffixFitsTwoDigits()) return VEK_VALUE_DOES_NOT_FIT;
-  if (!BatchType(Header().TransactionCode()).empty()) return VEK_OK;
-  // A header refused for its transaction code still moves past dates
-  // forward, as a header that is written does.
-  Header().RollDatesForward();
-  return VEK_BAD_TRANSACTION_CODE;
+  // A refused header changes nothing, its dates included.
+  if (BatchType(Header().TransactionCode()).empty()) return VEK_BAD_TRANSACTION_CODE;
+  return VEK_OK;
 }
 
 int16_t Mt9Format::WriteHeader() {
@@ -106,6 +110,8 @@ int16_t Mt9Format::WriteDetail() {
   CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
 }
+
+std::string Mt9Format::HeaderAccount() const { return HeaderAccountField(Header()); }
 
 RecordRead ReadMt9Header(const std::string& r, ReadBatch& batch) {
   if (r.compare(0, 2, "12") != 0 && r.compare(0, 2, "20") != 0) {
