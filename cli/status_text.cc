@@ -97,6 +97,8 @@ std::string StatusText(int16_t status, const StatusOrigin& origin) {
       return "too large for this layout: the amount, or the file's total or "
              "number of payments with it, does not fit its field";
     default:
+      // A status newer than this tool: the library still knows its meaning.
+      if (const char* meaning = VekGetStatusText(status); *meaning != '\0') return meaning;
       return UnknownStatusText(status);
   }
 }

@@ -7,9 +7,11 @@
  *   3. There is one batch per process; call from one thread, one call at a time.
  *   4. Texts are 8-bit, NUL-terminated, in the caller's code page. Texts given to
  *      the library are copied; a null text pointer counts as "".
- *   5. Texts returned point into library storage: they stay valid until their
- *      property is set again, its record is reset, or VekResetAllProperties runs.
- *      Do not change or free them.
+ *   5. Texts returned point into library storage: a property's text stays valid
+ *      until the property is set again (setting property 3, 12 or 14 can rename
+ *      property 1), its record is reset, or VekResetAllProperties runs; the texts
+ *      of VekGetVersion and VekGetStatusText never change. Do not change or free
+ *      them.
  *
  * Calling order of one batch: set properties 1-14 in any order, VekAddHeader,
  * then for each payment VekResetDetailProperties (optional), properties 15-29
@@ -122,8 +124,12 @@ VEK_API int16_t VEK_CALL VekAddTrailer(void);
 VEK_API void VEK_CALL VekResetDetailProperties(void);
 /* Returns every property to its initial value and the totals to zero. */
 VEK_API void VEK_CALL VekResetAllProperties(void);
-/* The library's version, "1.2.0.10". */
+/* The library's version, "1.2.0.10": a constant text, valid for as long as the
+   library is loaded. */
 VEK_API const char* VEK_CALL VekGetVersion(void);
+/* The short English meaning of a status ("account number too short"); "" for a
+   number that is no status. A constant text, valid while the library is loaded. */
+VEK_API const char* VEK_CALL VekGetStatusText(int16_t status);
 
 #ifdef __cplusplus
 }

@@ -1,4 +1,4 @@
-// The eight exported functions. Each fetches the context, calls one operation
+// The exported functions. Each fetches the context, calls one operation
 // and turns anything thrown (only running out of memory can throw) into a
 // status at the boundary.
 #include <exception>
@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "interface/batch_context.h"
+#include "interface/status_meaning.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -215,5 +216,9 @@ VEK_API void VEK_CALL VekResetAllProperties(void) {
 }
 
 VEK_API const char* VEK_CALL VekGetVersion(void) { return vekturo::kVersion; }
+
+VEK_API const char* VEK_CALL VekGetStatusText(int16_t status) {
+  return vekturo::StatusMeaning(status);
+}
 
 }  // extern "C"

@@ -24,6 +24,8 @@ static void ExpectText(const char* expected, const char* actual, const char* wha
 
 int main(void) {
   ExpectText("1.2.0.10", VekGetVersion(), "version");
+  ExpectText("account number too short", VekGetStatusText(VEK_ACCOUNT_TOO_SHORT), "status 3");
+  ExpectText("", VekGetStatusText(VEK_HIGHEST_STATUS + 1), "a number past the statuses");
   VekResetAllProperties();
   ExpectStatus(VEK_UNKNOWN_PROPERTY, VekSetProperty(0, "x"), "property 0");
   ExpectStatus(VEK_UNKNOWN_PROPERTY, VekSetProperty(30, "x"), "property 30");

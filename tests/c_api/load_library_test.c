@@ -1,5 +1,5 @@
 /* A Windows caller that links nothing of the library: it loads vekturo.dll
- * with LoadLibraryA, finds each of the eight functions by its plain name with
+ * with LoadLibraryA, finds each of its functions by its plain name with
  * GetProcAddress and calls them as __stdcall, as VBA, VB6, Delphi and .NET do.
  * It writes the small bank 01 batch of the golden tests and compares the file
  * byte for byte; it also checks that the DLL's version resource carries the
@@ -19,8 +19,9 @@ typedef const char*(__stdcall* GetPropertyFunction)(int16_t property);
 typedef int16_t(__stdcall* StatusFunction)(void);
 typedef void(__stdcall* ResetFunction)(void);
 typedef const char*(__stdcall* TextFunction)(void);
+typedef const char*(__stdcall* StatusTextFunction)(int16_t status);
 
-/* The eight functions, as GetProcAddress finds them. */
+/* The functions, as GetProcAddress finds them. */
 static struct {
   SetPropertyFunction SetProperty;
   GetPropertyFunction GetProperty;
@@ -30,6 +31,7 @@ static struct {
   ResetFunction ResetDetailProperties;
   ResetFunction ResetAllProperties;
   TextFunction GetVersion;
+  StatusTextFunction GetStatusText;
 } vek;
 
 /* The function type any function pointer may be cast through. */
@@ -172,8 +174,13 @@ int main(int argc, char** argv) {
   vek.ResetDetailProperties = (ResetFunction)Find(library, "VekResetDetailProperties");
   vek.ResetAllProperties = (ResetFunction)Find(library, "VekResetAllProperties");
   vek.GetVersion = (TextFunction)Find(library, "VekGetVersion");
+  vek.GetStatusText = (StatusTextFunction)Find(library, "VekGetStatusText");
 
   if (strcmp(vek.GetVersion(), "1.2.0.10") != 0) Fail("VekGetVersion is not 1.2.0.10");
+  if (strcmp(vek.GetStatusText(VEK_NO_FILE_NAME), "no file name") != 0 ||
+      strcmp(vek.GetStatusText(-1), "") != 0) {
+    Fail("VekGetStatusText does not give the meanings of the statuses");
+  }
   ResourceVersion(library, version, sizeof version);
   if (strcmp(version, vek.GetVersion()) != 0) {
     fprintf(stderr, "load_library_test: version resource %s, library %s\n", version,
