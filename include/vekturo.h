@@ -6,7 +6,9 @@
  *   2. Nothing is thrown across this interface and no function ends the process.
  *   3. There is one batch per process; call from one thread, one call at a time.
  *   4. Texts are 8-bit, NUL-terminated, in the caller's code page. Texts given to
- *      the library are copied; a null text pointer counts as "".
+ *      the library are copied; a null text pointer counts as "". They are written
+ *      as given; field widths count bytes, and a text that is valid UTF-8 is cut
+ *      only between characters.
  *   5. Texts returned point into library storage: a property's text stays valid
  *      until the property is set again (setting property 3, 12 or 14 can rename
  *      property 1), its record is reset, or VekResetAllProperties runs; the texts
