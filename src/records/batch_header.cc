@@ -29,7 +29,7 @@ int16_t BatchHeader::SetCustomerNumber(const std::string& text) {
       owner_.FormatCode() == "02" && owner_.OwnLayoutSwitch() == "F" && text != customer_number_;
   customer_number_ = text;
   if (!renames) return VEK_OK;
-  const std::string four = text.size() > 4 ? Right(text, 4) : PadLeft(text, 4, '0');
+  const std::string four = PadLeft(Right(text, 4), 4, '0');
   return owner_.RenameFile("ptmd" + four);
 }
 

@@ -142,6 +142,36 @@ INSTANTIATE_TEST_SUITE_P(EveryCutField, Utf8CutTest, ::testing::ValuesIn(CutFiel
 
 // Bank 03 writes its texts in capitals: a-z only. Letters outside ASCII are
 // written as given, in their own case.
+using LastBytesTest = testing::BatchTest;
+
+// Where a layout keeps the last bytes of a text, it keeps whole characters of
+// UTF-8 too, and zero-fills as usual: "9ā1" ends in "\x81" "1", which is part
+// of "ā", so its last two bytes are "1", filled to "01".
+TEST_F(LastBytesTest, KeepingTheLastBytesNeverSplitsACharacter) {
+  BatchSpec batch = Layout("pc1").Batch();
+  batch.header.push_back({VEK_PROP_CUSTOMER_NUMBER,
+                          "9\xC4\x81"
+                          "1"});
+  testing::WriteWholeBatch(batch, folder_.Path());
+  const std::string written = ReadFile(testing::NamedFile(folder_.Path()));
+  EXPECT_EQ("01", written.substr(15, 2)) << "pc1's header holds the customer number's last two";
+  EXPECT_TRUE(IsValidUtf8(written.data(), written.size()));
+
+  // Bank 02's fixed-width file is named after the last four.
+  VekResetAllProperties();
+  ASSERT_EQ(VEK_OK, VekSetProperty(VEK_PROP_ORIGINATOR_ACCOUNT, "02-0123-0456788-012"));
+  ASSERT_EQ(VEK_OK, VekSetProperty(VEK_PROP_BANK_OWN_LAYOUT, "F"));
+  ASSERT_EQ(VEK_OK, VekSetProperty(VEK_PROP_FILE_NAME, "pay"));
+  ASSERT_EQ(VEK_OK, VekSetProperty(VEK_PROP_CUSTOMER_NUMBER,
+                                   "x\xC4\x81"
+                                   "123"));
+  EXPECT_STREQ("ptmd0123.dat", VekGetProperty(VEK_PROP_FILE_NAME));
+  ASSERT_EQ(VEK_OK, VekSetProperty(VEK_PROP_CUSTOMER_NUMBER, "123456"));
+  EXPECT_STREQ("ptmd3456.dat", VekGetProperty(VEK_PROP_FILE_NAME));
+  ASSERT_EQ(VEK_OK, VekSetProperty(VEK_PROP_CUSTOMER_NUMBER, "42"));
+  EXPECT_STREQ("ptmd0042.dat", VekGetProperty(VEK_PROP_FILE_NAME));
+}
+
 using Bank03CapitalsTest = testing::BatchTest;
 
 TEST_F(Bank03CapitalsTest, OnlyTheLettersOfAsciiBecomeCapitals) {
