@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <map>
+#include <string>
 
 #include "vekturo.h"
 
@@ -152,27 +154,68 @@ struct PoolCursor {
   }
 };
 
+// A branch of each bank in the library's table of layouts, where its own
+// condition does not name one, and bank 08 (no layout of its own) for the
+// layout that any bank gets.
+std::string BankOf(const std::string& own_banks, const std::string& alternative_banks) {
+  const std::string& banks = own_banks.empty() ? alternative_banks : own_banks;
+  return banks.empty() ? "08" : banks.substr(0, 2);
+}
+
+const char* BranchOf(const std::string& bank, const std::string& condition) {
+  if (condition == "branch 1353") return "1353";
+  static const std::map<std::string, const char*> branches = {
+      {"01", "0902"}, {"02", "0123"}, {"03", "0123"}, {"06", "0501"}, {"08", "6523"},
+      {"12", "3140"}, {"15", "3901"}, {"30", "2900"}, {"31", "2800"}, {"38", "9000"}};
+  const auto found = branches.find(bank);
+  return found == branches.end() ? "" : found->second;
+}
+
+// The largest amount the pools hold: a layout that counts no payments but
+// writes a total holds as many of them as the total's digits take, up to the
+// 16-bit count.
+constexpr double kLargestPoolAmount = 2999.99;
+
 }  // namespace
 
 const std::vector<Layout>& Layouts() {
-  static const std::vector<Layout> layouts = {
-      {"01", "01", "0902", "T", "pay", 32767, false},
-      {"02afi", "02", "0123", "T", "pay", 32767, false},
-      {"02dat", "02", "0123", "F", "pay", 9999, false},
-      {"03-1353", "03", "1353", "T", "pay", 9999, false},
-      {"03", "03", "0123", "T", "pay", 0, false},
-      {"06", "06", "0501", "T", "pay", 0, false},
-      {"12", "12", "3140", "T", "pay", 0, false},
-      {"15", "15", "3901", "T", "pay", 9999, false},
-      {"30", "30", "2900", "T", "pay", 9999, false},
-      {"31", "31", "2800", "T", "pay", 0, false},
-      {"mt9", "08", "6523", "T", "pay.mt9", 32767, false},
-      {"imp", "30", "2900", "T", "pay.imp", 32767, false},
-      // No count, but a total of ten cents digits: 32767 payments of at most
-      // 2999.99 stay below it.
-      {"pc1", "01", "0902", "F", "pay", 32767, false},
-      {"38", "38", "9000", "T", "pay", 32767, true},
-  };
+  // The texts the rows point to that the library does not keep itself.
+  static std::deque<std::string> texts;
+  static const std::vector<Layout> layouts = [] {
+    std::vector<Layout> rows;
+    for (int16_t row = 1; *VekGetLayoutInfo(row, VEK_LAYOUT_NAME) != '\0'; ++row) {
+      const std::string own = VekGetLayoutInfo(row, VEK_LAYOUT_OWN_BANKS);
+      const std::string alternative = VekGetLayoutInfo(row, VEK_LAYOUT_ALTERNATIVE_BANKS);
+      const std::string condition = VekGetLayoutInfo(row, VEK_LAYOUT_CONDITION);
+      const std::string most = VekGetLayoutInfo(row, VEK_LAYOUT_MAX_PAYMENTS);
+      const std::string total = VekGetLayoutInfo(row, VEK_LAYOUT_MAX_TOTAL);
+      const std::string written = std::string(",") + VekGetLayoutInfo(row, VEK_LAYOUT_TEXTS) + ",";
+      Layout layout;
+      layout.name = VekGetLayoutInfo(row, VEK_LAYOUT_NAME);
+      layout.bank = texts.emplace_back(BankOf(own, alternative)).c_str();
+      layout.branch = BranchOf(layout.bank, condition);
+      layout.own_layout = own.empty() && !alternative.empty() ? "F" : "T";
+      // The layouts chosen by the extension get it in the name.
+      const bool by_extension = condition.rfind("file name ending", 0) == 0;
+      layout.file_name =
+          by_extension
+              ? texts
+                    .emplace_back(std::string("pay.") + VekGetLayoutInfo(row, VEK_LAYOUT_EXTENSION))
+                    .c_str()
+              : "pay";
+      if (!most.empty()) {
+        layout.max_per_file = std::stoi(most);
+      } else if (!total.empty()) {
+        layout.max_per_file =
+            static_cast<int>(std::min(32767.0, std::stod(total) / kLargestPoolAmount));
+      } else {
+        layout.max_per_file = 0;
+      }
+      layout.payment_texts = written.find(",21,") != std::string::npos;
+      rows.push_back(layout);
+    }
+    return rows;
+  }();
   return layouts;
 }
 

@@ -1,6 +1,6 @@
-// What the benchmarks and the peak-memory driver write: one table row per
-// layout writer, realistic payment texts, and a batch writer that drives the
-// library through its eight exported functions only.
+// What the benchmarks and the peak-memory driver write: one row per
+// layout of the library's table, realistic payment texts, and a batch writer that drives the
+// library through its exported functions only.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,7 @@ struct Layout {
   bool payment_texts;
 };
 
-// One row for every layout writer the library has.
+// One row for every layout of the library's table (VekGetLayoutInfo), in its order.
 const std::vector<Layout>& Layouts();
 const Layout* FindLayout(const std::string& name);
 

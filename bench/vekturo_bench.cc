@@ -1,5 +1,5 @@
 // The library's cost against what it cannot avoid, in five groups:
-//   Write/<layout>/<N>     N payments through the eight exported functions
+//   Write/<layout>/<N>     N payments through the exported functions
 //                          (payments/s, MB/s) and, interleaved with each run,
 //                          the floor: the same bytes with one write() per record
 //                          (floor_ratio = library time / floor time)

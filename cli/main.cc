@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "account_check.h"
-#include "write_command.h"
 #include "vekturo.h"
+#include "write_command.h"
 
 namespace {
 

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # mono-mcs, mono-runtime, fpc, python3 and Node run the manual's examples.
 packages=(cmake g++ libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libcsv-dev
-          locales clang libclang-rt-14-dev pkg-config valgrind
+          locales clang clang-format-14 libclang-rt-14-dev pkg-config valgrind
           mono-mcs mono-runtime fpc python3)
 missing=()
 for package in "${packages[@]}"; do

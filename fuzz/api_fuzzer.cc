@@ -1,4 +1,4 @@
-// Reads a byte string as a sequence of calls to the eight exported functions
+// Reads a byte string as a sequence of calls to the exported functions
 // and makes them against a fresh, private temporary folder. Besides crashes,
 // leaks and undefined behaviour, it stops on what no caller may ever see: a
 // status outside the table, a switch that reads back as anything but "T" or
@@ -29,7 +29,7 @@
 #include <string>
 #include <utility>
 
-#include "output/clock.h"
+#include "helpers/clock.h"
 #include "vekturo.h"
 
 namespace {
@@ -267,7 +267,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  Require(std::strcmp(VekGetVersion(), "1.2.0.10") == 0, "version text changed");
+  Require(std::strcmp(VekGetVersion(), VEK_EXPECTED_VERSION) == 0, "version text changed");
   VekResetAllProperties();
   return 0;
 }

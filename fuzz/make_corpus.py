@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of the API fuzzer (fuzz/corpus/), in the call
-encoding that api_fuzzer.cc reads: for every layout a whole batch, its
-continuation and the continuation of a damaged file; and one seed of hostile
-calls (odd property numbers, null and long texts, calls out of order)."""
+encoding that api_fuzzer.cc reads: for every layout of the library's table of
+layouts a whole batch, its continuation and the continuation of a damaged
+file; and one seed of hostile calls (odd property numbers, null and long
+texts, calls out of order).
+    fuzz/make_corpus.py [path of libvekturo.so, build/default's by default]"""
+import ctypes
 import os
 import struct
+import sys
 
 SET, SET_NULL, GET, HEADER, DETAIL, TRAILER, RESET_DETAIL, RESET_ALL, VALUE, FILE = range(10)
 
@@ -28,22 +32,35 @@ def call(*ops):
     return bytes(ops)
 
 
-LAYOUTS = [  # name, originating account, property 3, file name
-    ("bank01", "01-0902-1234560-00", "T", "wages"),
-    ("pc1", "01-0902-1234560-00", "F", "wages"),
-    ("bank02", "02-0123-0456788-012", "T", "wages"),
-    ("bank02f", "02-0123-0456788-012", "F", "wages"),
-    ("bank03b", "03-1353-1234560-00", "T", "wages"),
-    ("bank03", "03-0123-1234560-00", "T", "wages"),
-    ("bank06", "06-0501-1234560-00", "T", "wages"),
-    ("bank12", "12-3140-1234560-00", "T", "wages"),
-    ("bank15", "15-3900-1234560-00", "T", "wages"),
-    ("bank30", "30-2900-1234560-00", "T", "wages"),
-    ("bank31", "31-2800-1234560-00", "T", "wages"),
-    ("bank38", "38-9000-1234560-00", "T", "wages"),
-    ("imp", "30-2900-1234560-00", "T", "wages.imp"),
-    ("mt9", "08-6523-1954520-025", "T", "wages.mt9"),
-]
+# A valid originating account of each bank the library's table of layouts
+# names, one at branch 1353 for the layout that branch chooses, and one at
+# bank 08 (no layout of its own) for the layout any bank gets.
+ACCOUNTS = {"01": "01-0902-1234560-00", "02": "02-0123-0456788-012", "03": "03-0123-1234560-00",
+            "03-1353": "03-1353-1234560-00", "06": "06-0501-1234560-00",
+            "12": "12-3140-1234560-00", "15": "15-3900-1234560-00", "30": "30-2900-1234560-00",
+            "31": "31-2800-1234560-00", "38": "38-9000-1234560-00", "": "08-6523-1954520-025"}
+
+
+def layouts(library):
+    """The library's table of layouts, read through VekGetLayoutInfo: for each
+    row its name, an originating account, property 3 and the file name."""
+    info = library.VekGetLayoutInfo
+    info.restype = ctypes.c_char_p
+    info.argtypes = [ctypes.c_int16, ctypes.c_int16]
+    name, extension, own, alternative, condition = 1, 2, 3, 4, 5
+    row = 1
+    while info(row, name):
+        text = lambda item: info(row, item).decode("ascii")
+        banks = text(own) or text(alternative)
+        bank = banks[:2]
+        account = ACCOUNTS["03-1353" if text(condition) == "branch 1353" else bank]
+        own_layout = "F" if not text(own) and text(alternative) else "T"
+        by_extension = text(condition).startswith("file name ending")
+        yield (text(name), account, own_layout,
+               "wages." + text(extension) if by_extension else "wages")
+        row += 1
+
+
 
 HEADER_TEXTS = [(5, "20900701"), (6, "20900702"), (7, "  Acme Payroll Services Limited  "),
                 (8, "Wages June"), (9, "  JUN90 "), (10, "Week 26, pay"), (12, "1234"),
@@ -70,8 +87,8 @@ def batch(originator, own_layout, name, payments, new_file="T"):
     return data + call(TRAILER)
 
 
-def seeds():
-    for name, originator, own_layout, file_name in LAYOUTS:
+def seeds(library):
+    for name, originator, own_layout, file_name in layouts(library):
         whole = batch(originator, own_layout, file_name, PAYMENTS)
         yield name + "-whole", whole
         yield name + "-continued", (batch(originator, own_layout, file_name, PAYMENTS[:2]) +
@@ -95,9 +112,12 @@ def seeds():
 
 
 def main():
-    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+    here = os.path.dirname(os.path.abspath(__file__))
+    default = os.path.join(here, "..", "build", "default", "libvekturo.so")
+    library = ctypes.CDLL(sys.argv[1] if len(sys.argv) > 1 else default)
+    folder = os.path.join(here, "corpus")
     os.makedirs(folder, exist_ok=True)
-    for name, data in seeds():
+    for name, data in seeds(library):
         with open(os.path.join(folder, name), "wb") as out:
             out.write(data)
 

@@ -12,8 +12,8 @@
  *   5. Texts returned point into library storage: a property's text stays valid
  *      until the property is set again (setting property 3, 12 or 14 can rename
  *      property 1), its record is reset, or VekResetAllProperties runs; the texts
- *      of VekGetVersion and VekGetStatusText never change. Do not change or free
- *      them.
+ *      of VekGetVersion, VekGetLayoutInfo and VekGetStatusText never change. Do
+ *      not change or free them.
  *
  * Calling order of one batch: set properties 1-14 in any order, VekAddHeader,
  * then for each payment VekResetDetailProperties (optional), properties 15-29
@@ -50,7 +50,7 @@ extern "C" {
 /* Statuses. The values are part of the interface and never change. */
 enum {
   VEK_OK = 0,                     /* success */
-  VEK_UNKNOWN_PROPERTY = 1,       /* property number outside 1-29 */
+  VEK_UNKNOWN_PROPERTY = 1,       /* property number outside 1-29, or a read-only one */
   VEK_BAD_CHECK_DIGIT = 2,        /* account fails its bank's check-digit test, holds a
                                      character other than 0-9, or its base number does
                                      not suit the layout (banks 15 and 30) */
@@ -109,12 +109,30 @@ enum {
   VEK_PROP_DETAIL_TEXT27 = 27,
   VEK_PROP_DETAIL_TEXT28 = 28,
   VEK_PROP_DETAIL_TRANSACTION_CODE = 29,
-  VEK_HIGHEST_PROPERTY = 29
+  VEK_PROP_LAYOUT = 30,        /* read-only: the layout the settings choose, "" for none */
+  VEK_PROP_TRAILER_COUNT = 31, /* read-only: the count as the trailer writes it */
+  VEK_PROP_TRAILER_TOTAL = 32, /* read-only: the amount total, dollars with two decimals */
+  VEK_PROP_TRAILER_HASH = 33,  /* read-only: the hash total as the trailer writes it */
+  VEK_HIGHEST_PROPERTY = 33
+};
+
+/* What VekGetLayoutInfo tells of a layout. */
+enum {
+  VEK_LAYOUT_NAME = 1,              /* "01", "02csv", ..., "pc1" */
+  VEK_LAYOUT_EXTENSION = 2,         /* the file extension it gives, "txt" */
+  VEK_LAYOUT_OWN_BANKS = 3,         /* banks choosing it with property 3 "T", "01,03" */
+  VEK_LAYOUT_ALTERNATIVE_BANKS = 4, /* banks choosing it with property 3 "F" */
+  VEK_LAYOUT_CONDITION = 5,         /* what else decides it, "" for nothing */
+  VEK_LAYOUT_MAX_PAYMENTS = 6,      /* most payments in one file, "" for no limit */
+  VEK_LAYOUT_MAX_AMOUNT = 7,        /* largest payment, dollars, "" for no limit */
+  VEK_LAYOUT_MAX_TOTAL = 8,         /* largest file total, dollars, "" when none is written */
+  VEK_LAYOUT_TEXTS = 9              /* the text properties it writes, "7,8,15" */
 };
 
 /* Sets a property; the status says whether the value was accepted. */
 VEK_API int16_t VEK_CALL VekSetProperty(int16_t property, const char* text);
-/* Reads a property back; "" for 21-29 and unknown numbers. */
+/* Reads a property back; "" for 21-29 and unknown numbers. 30-33 are worked
+   out at each call and stay valid until the next call that reads the same one. */
 VEK_API const char* VEK_CALL VekGetProperty(int16_t property);
 /* Creates (or, with property 4 "F", continues) the file and writes its header. */
 VEK_API int16_t VEK_CALL VekAddHeader(void);
@@ -126,9 +144,12 @@ VEK_API int16_t VEK_CALL VekAddTrailer(void);
 VEK_API void VEK_CALL VekResetDetailProperties(void);
 /* Returns every property to its initial value and the totals to zero. */
 VEK_API void VEK_CALL VekResetAllProperties(void);
-/* The library's version, "1.2.0.10": a constant text, valid for as long as the
-   library is loaded. */
+/* The library's version, "major.minor.patch.build": a constant text, valid for
+   as long as the library is loaded. */
 VEK_API const char* VEK_CALL VekGetVersion(void);
+/* An item of the library's table of layouts, rows from 1; "" for a row or
+   item outside the table. The text stays valid while the library is loaded. */
+VEK_API const char* VEK_CALL VekGetLayoutInfo(int16_t row, int16_t item);
 /* The short English meaning of a status ("account number too short"); "" for a
    number that is no status. A constant text, valid while the library is loaded. */
 VEK_API const char* VEK_CALL VekGetStatusText(int16_t status);

@@ -10,16 +10,15 @@
 #include "formats/bank01_format.h"
 
 #include "formats/comma_payment_lines.h"
-#include "interface/batch_context.h"
+#include "helpers/formatting.h"
 #include "output/file_system.h"
-#include "output/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {
 
 namespace {
 
-std::string HeaderRecord(BatchHeader& header) {
+std::string HeaderRecord(const BatchHeader& header) {
   std::string r = "1,,,,,,";
   r += std::string(header.DueDate().Print()) + ",";
   r += std::string(header.ProcessDate().Print()) + ",";
@@ -36,17 +35,22 @@ int16_t Bank01Format::WriteHeader() {
 
 int16_t Bank01Format::WriteDetail() {
   const double amount = Detail().AmountValue();
-  if (!CentsFit(amount, kCommaDetailCentsDigits, kCommaTotalCentsDigits) ||
-      Totals().Count() >= kCommaMostPayments) {
-    return VEK_VALUE_DOES_NOT_FIT;
-  }
-  const int16_t status = WriteRecord(CommaDetailLine(Header(), Detail(), RecordBuffer()));
+  if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
+  const int16_t status = WriteRecord(CommaDetailLine(Layout(), Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
 }
 
-int16_t Bank01Format::WriteTrailer() { return WriteRecord(CommaTrailerLine(Totals())); }
+int16_t Bank01Format::WriteTrailer() { return WriteRecord(CommaTrailerLine(Layout(), Totals())); }
+
+std::string Bank01Format::CountAsWritten() const {
+  return FieldOf(CommaTrailerLine(Layout(), Totals()), ',', 2);
+}
+
+std::string Bank01Format::HashAsWritten() const {
+  return FieldOf(CommaTrailerLine(Layout(), Totals()), ',', 3);
+}
 
 // Reads only the file's tail: the trailer is its last line. The next record
 // overwrites the old trailer from its first byte.
@@ -55,7 +59,7 @@ int16_t Bank01Format::ResumeFile() {
   uint32_t offset = 0;
   if (ReadTail(kCommaTrailerTail, tail, offset) != VEK_OK) return VEK_WRITE_FAILED;
   const std::string::size_type trailer =
-      FindCommaTrailer(tail, offset == 0, /*trailer_may_stand_alone=*/true, Totals());
+      FindCommaTrailer(Layout(), tail, offset == 0, /*trailer_may_stand_alone=*/true, Totals());
   if (trailer == std::string::npos) return VEK_WRITE_FAILED;
   return Stream().Seek(0, static_cast<int32_t>(offset + trailer));
 }

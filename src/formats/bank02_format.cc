@@ -23,17 +23,15 @@
 #include "formats/bank02_format.h"
 
 #include "formats/comma_payment_lines.h"
-#include "interface/batch_context.h"
+#include "helpers/formatting.h"
 #include "output/file_system.h"
-#include "output/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {
 
 namespace {
 
-constexpr int kFixedCentsDigits = 11;
-constexpr int16_t kFixedMostPayments = 9999;
+constexpr int kFixedCentsDigits = 11;  // the amount and total fields
 constexpr int kCustomerNumberWidth = 4;
 constexpr uint32_t kFixedHeaderLength = 25;   // 23 characters and CR LF
 constexpr uint32_t kFixedDetailLength = 162;  // 160 characters and CR LF
@@ -59,15 +57,13 @@ constexpr uint32_t kCommaHeaderLength = 39;
 // Where the header line holds field 6.
 constexpr std::size_t kCommaBatchKindAt = 21;
 
-std::string Yymmdd(CalendarDate& date) { return std::string(date.Print()).substr(2, 6); }
-
-std::string CommaHeaderRecord(BatchHeader& header) {
+std::string CommaHeaderRecord(const BatchHeader& header) {
   const std::string& account = header.OriginatorAccount()->Text();
   std::string r = "1,,,,";
   r += Left(account, 13) + Right(PadLeft(Trim(account.substr(13)), 3, '0'), 2);  // 15 digits
   r += ',' + std::string(header.IsCreditBatch() ? "7" : "6");
-  r += ',' + Yymmdd(header.DueDate());
-  r += ',' + Yymmdd(header.ProcessDate());
+  r += ',' + header.DueDate().Yymmdd();
+  r += ',' + header.ProcessDate().Yymmdd();
   r += ',';  // empty field
   return r + "\r\n";
 }
@@ -83,19 +79,19 @@ std::string CustomerField(const BatchHeader& header) {
   return PadLeft(CustomerNumber(header), kCustomerNumberWidth, '0');
 }
 
-std::string FixedHeaderRecord(BatchHeader& header) {
-  const std::string due = header.DueDate().Print();  // YYYYMMDD
-  const std::string dd = due.substr(6, 2), mm = due.substr(4, 2), yy = due.substr(2, 2);
-  const int date_sum = LenientInteger(dd) + LenientInteger(mm) + LenientInteger(yy);
+std::string FixedHeaderRecord(const BatchHeader& header) {
+  const std::string ddmmyy = header.DueDate().Ddmmyy();
+  const int date_sum = LenientInteger(ddmmyy.substr(0, 2)) + LenientInteger(ddmmyy.substr(2, 2)) +
+                       LenientInteger(ddmmyy.substr(4, 2));
   std::string r = "BO";                              //  1, 2: letter O
-  r += dd + mm + yy;                                 //  3, 6
+  r += ddmmyy;                                       //  3, 6
   r += CustomerField(header);                        //  9, 4
   r += PadLeft(FormatInteger(date_sum, 0), 3, '0');  // 13, 3: at most 142
   r += Spaces(8);                                    // 16, 8
   return r + "\r\n";
 }
 
-const std::string& FixedDetailRecord(BatchHeader& header, const TransactionDetail& detail,
+const std::string& FixedDetailRecord(const BatchHeader& header, const TransactionDetail& detail,
                                      std::string& r) {
   const BankAccount& account = *detail.OtherPartyAccount();
   const char* process = header.ProcessDate().Print();  // YYYYMMDD
@@ -171,25 +167,20 @@ int16_t Bank02Format::WriteDetail() {
     // A transaction code changed since the header to one of the other kind
     // would contradict the header's field 6.
     if (Header().IsCreditBatch() != credit_batch_) return VEK_BAD_TRANSACTION_CODE;
-    if (!CentsFit(amount, kCommaDetailCentsDigits, kCommaTotalCentsDigits) ||
-        Totals().Count() >= kCommaMostPayments) {
-      return VEK_VALUE_DOES_NOT_FIT;
-    }
+    if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   } else {
     // The record repeats the customer number and the originating account,
     // which may have changed since the header. The customer number must
     // still be the one in the file's header.
     if (Header().OriginatorAccount()->Text().empty()) return VEK_NO_ORIGINATOR_ACCOUNT;
-    if (!CentsFit(amount, kFixedCentsDigits, kFixedCentsDigits) ||
-        Totals().Count() >= kFixedMostPayments ||
-        CustomerNumber(Header()).size() > kCustomerNumberWidth ||
+    if (!WithinLimits(amount) || CustomerNumber(Header()).size() > kCustomerNumberWidth ||
         CustomerField(Header()) != customer_field_) {
       return VEK_VALUE_DOES_NOT_FIT;
     }
   }
-  const int16_t status = comma_separated
-                             ? WriteRecord(CommaDetailLine(Header(), Detail(), RecordBuffer()))
-                             : WriteRecord(FixedDetailRecord(Header(), Detail(), RecordBuffer()));
+  const int16_t status =
+      comma_separated ? WriteRecord(CommaDetailLine(Layout(), Header(), Detail(), RecordBuffer()))
+                      : WriteRecord(FixedDetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   CountPayment(amount,
                comma_separated ? BranchAndBaseHash(account_text) : FixedHashPart(account_text));
@@ -197,7 +188,18 @@ int16_t Bank02Format::WriteDetail() {
 }
 
 int16_t Bank02Format::WriteTrailer() {
-  return WriteRecord(comma_separated_ ? CommaTrailerLine(Totals()) : FixedTrailerRecord(Totals()));
+  return WriteRecord(comma_separated_ ? CommaTrailerLine(Layout(), Totals())
+                                      : FixedTrailerRecord(Totals()));
+}
+
+std::string Bank02Format::CountAsWritten() const {
+  return comma_separated_ ? FieldOf(CommaTrailerLine(Layout(), Totals()), ',', 2)
+                          : FixedTrailerRecord(Totals()).substr(1, 4);
+}
+
+std::string Bank02Format::HashAsWritten() const {
+  return comma_separated_ ? FieldOf(CommaTrailerLine(Layout(), Totals()), ',', 3)
+                          : FixedTrailerRecord(Totals()).substr(16, 4);
 }
 
 int16_t Bank02Format::ResumeFile() {
@@ -220,7 +222,7 @@ int16_t Bank02Format::ResumeCommaSeparated() {
   uint32_t offset = 0;
   if (ReadTail(kCommaTrailerTail, tail, offset) != VEK_OK) return VEK_WRITE_FAILED;
   const std::string::size_type trailer =
-      FindCommaTrailer(tail, offset == 0, /*trailer_may_stand_alone=*/false, Totals());
+      FindCommaTrailer(Layout(), tail, offset == 0, /*trailer_may_stand_alone=*/false, Totals());
   if (trailer == std::string::npos) return VEK_WRITE_FAILED;
   return Stream().Seek(0, static_cast<int32_t>(offset + trailer));
 }

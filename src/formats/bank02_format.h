@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/bank_format.h"
+#include "formats/bank_format.h"
 
 namespace vekturo {
 
@@ -9,13 +9,18 @@ namespace vekturo {
 // bank02_format.cc.
 class Bank02Format : public BankFormat {
  public:
-  using BankFormat::BankFormat;
-  // 15 without an originating account (both layouts write it); in the
-  // fixed-width layout 22 for a trimmed customer number longer than 4.
+  // The form follows property 3 until a file is started or continued.
+  Bank02Format(const LayoutRow& layout, const BatchRecords& records, FileStream* stream)
+      : BankFormat(layout, records, stream), comma_separated_(OwnLayout()) {}
+  // VEK_NO_ORIGINATOR_ACCOUNT without an originating account (both layouts
+  // write it); in the fixed-width layout VEK_VALUE_DOES_NOT_FIT for a trimmed
+  // customer number longer than 4.
   int16_t CheckHeader() override;
   int16_t WriteHeader() override;
   int16_t WriteDetail() override;
   int16_t WriteTrailer() override;
+  std::string CountAsWritten() const override;
+  std::string HashAsWritten() const override;
   int16_t ResumeFile() override;
 
  private:

@@ -11,8 +11,8 @@
 // are written as spaces. The originating account is not written.
 #include "formats/bank03_branch1353_format.h"
 
-#include "interface/batch_context.h"
-#include "output/formatting.h"
+#include "formats/layout_table.h"
+#include "helpers/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -24,27 +24,17 @@ constexpr uint32_t kDetailLength = 140;   // 138 characters and CR LF
 constexpr uint32_t kTrailerLength = 122;  // 120 characters and CR LF
 constexpr int kDetailCentsDigits = 10;
 constexpr int kTotalCentsDigits = 10;
-constexpr int16_t kMostPayments = 9999;  // the trailer's count keeps 4 digits
 
-// Trimmed, cut to n, space-filled on the right to n.
-std::string Field(const std::string& text, int n) {
-  return PadRight(Left(Trim(ScrubField(text)), n), n, ' ');
-}
-
-// Whole cents, zero-filled on the left to n digits.
-std::string Cents(double dollars, int n) { return ZeroFilledDigits(WholeCents(dollars), n, n); }
-
-std::string HeaderRecord(BatchHeader& header) {
-  const std::string yyyymmdd = header.DueDate().Print();
+std::string HeaderRecord(const BatchHeader& header) {
   const bool payments = TextToDouble(header.TransactionCode()) == 50.0;
   std::string r = "0";
   r += Spaces(17);
   r += "01PIB";
   r += Spaces(7);
-  r += Field(header.OriginatorName(), 26);
+  r += PaddedField(header.OriginatorName(), 26);
   r += "000000";
   r += PadRight(payments ? "PAYMENTS" : "WAGES", 12, ' ');
-  r += yyyymmdd.substr(6, 2) + yyyymmdd.substr(4, 2) + yyyymmdd.substr(2, 2);  // DDMMYY
+  r += header.DueDate().Ddmmyy();
   r += Spaces(40);
   return r + "\r\n";
 }
@@ -59,8 +49,8 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   r.append(account, 0, 3).append(1, '-').append(account, 3, 3);  // bank and branch, "030-123"
   r.append(account, 6, 7).append(account, 14, 2);  // base, suffix without its first digit
   r += ' ';
-  r += code_52 ? "53" : header.TransactionCode2();       // 2 digits: 52 is written 53
-  r += Cents(detail.AmountValue(), kDetailCentsDigits);  // 10 digits, zero-filled
+  r += code_52 ? "53" : header.TransactionCode2();                 // 2 digits: 52 is written 53
+  r += ZeroFilledCents(detail.AmountValue(), kDetailCentsDigits);  // 10 digits, zero-filled
   AppendPadded(r, detail.OtherPartyName(), 32);
   AppendPadded(r, detail.OtherPartyCode(), 12);
   AppendPadded(r, detail.OtherPartyParticulars(), 12);
@@ -71,7 +61,7 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
 }
 
 std::string TrailerRecord(const BatchTotals& totals) {
-  const std::string total = Cents(totals.AmountTotal(), kTotalCentsDigits);  // 10 digits
+  const std::string total = ZeroFilledCents(totals.AmountTotal(), kTotalCentsDigits);  // 10 digits
   std::string r = "7";
   r += PadRight("000-000", 19, ' ');
   r += total;
@@ -92,7 +82,8 @@ bool ParseTrailer(const std::string& record, BatchTotals& totals) {
   const std::string count = record.substr(74, 6);
   if (!AllDigits(total) || record.compare(30, 10, total) != 0) return false;
   if (record.compare(40, 34, "0000000000" + Spaces(24)) != 0) return false;
-  if (!AllDigits(count) || LenientInteger(count) > kMostPayments) return false;
+  if (!AllDigits(count) || LenientInteger(count) > FindLayout("03-1353")->most_payments)
+    return false;
   if (record.compare(80, 42, Spaces(40) + "\r\n") != 0) return false;
   totals.SetAmountTotal(TextToDouble(total.substr(0, 8) + "." + total.substr(8, 2)));
   totals.SetCount(static_cast<int16_t>(LenientInteger(count)));
@@ -110,10 +101,7 @@ int16_t Bank03Branch1353Format::WriteDetail() {
   // Only a validated account has the digits this record needs.
   if (Detail().OtherPartyAccount()->Text().empty()) return VEK_NO_OTHER_PARTY_ACCOUNT;
   const double amount = Detail().AmountValue();
-  if (!CentsFit(amount, kDetailCentsDigits, kTotalCentsDigits) ||
-      Totals().Count() >= kMostPayments) {
-    return VEK_VALUE_DOES_NOT_FIT;
-  }
+  if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
@@ -122,6 +110,10 @@ int16_t Bank03Branch1353Format::WriteDetail() {
 }
 
 int16_t Bank03Branch1353Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
+
+std::string Bank03Branch1353Format::CountAsWritten() const {
+  return TrailerRecord(Totals()).substr(74, 6);
+}
 
 // Reads only the last record, which must be a trailer, in a file of a header,
 // any number of payments and a trailer; the next record overwrites the trailer.

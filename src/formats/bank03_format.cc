@@ -10,9 +10,8 @@
 // last line show that it holds whole lines of this layout.
 #include "formats/bank03_format.h"
 
-#include "interface/batch_context.h"
+#include "helpers/formatting.h"
 #include "output/file_system.h"
-#include "output/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -83,7 +82,7 @@ int16_t Bank03Format::WriteDetail() {
   const int16_t account_status = RequireOriginatorAccount();
   if (account_status != VEK_OK) return account_status;
   if (Detail().OtherPartyAccount()->Text().empty()) return VEK_NO_OTHER_PARTY_ACCOUNT;
-  if (!FitsDigits(WholeCents(Detail().AmountValue()), kCentsDigits)) return VEK_VALUE_DOES_NOT_FIT;
+  if (!WithinLimits(Detail().AmountValue())) return VEK_VALUE_DOES_NOT_FIT;
   return WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
 }
 
@@ -95,7 +94,7 @@ int16_t Bank03Format::WriteTrailer() { return DoNothing(); }
 // to it; only the last line is read.
 int16_t Bank03Format::ResumeFile() {
   const uint32_t size = Stream().Size();
-  if (size == 0xFFFFFFFFu || size == 0 || size % kRecordBytes != 0) return VEK_WRITE_FAILED;
+  if (size == kUnknownSize || size == 0 || size % kRecordBytes != 0) return VEK_WRITE_FAILED;
   std::string last;
   if (ReadAt(size - kRecordBytes, kRecordBytes, last) != VEK_OK) return VEK_WRITE_FAILED;
   if (!IsDetailRecord(last)) return VEK_WRITE_FAILED;

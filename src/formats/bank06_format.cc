@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "formats/comma_amount_fields.h"
-#include "interface/batch_context.h"
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {

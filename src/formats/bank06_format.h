@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/bank_format.h"
+#include "formats/bank_format.h"
 
 namespace vekturo {
 

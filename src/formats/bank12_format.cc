@@ -16,9 +16,8 @@
 #include <vector>
 
 #include "formats/comma_amount_fields.h"
-#include "interface/batch_context.h"
+#include "helpers/formatting.h"
 #include "output/file_system.h"
-#include "output/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -31,7 +30,7 @@ constexpr std::size_t kDetailReserve = 224;
 constexpr int kFieldCount = 12;
 
 // `lead` is the CR LF that separates a record from the one before it, or "".
-const std::string& DetailRecord(BatchHeader& header, const TransactionDetail& detail,
+const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
                                 const char* lead, std::string& r) {
   const char* due = header.DueDate().Print();  // YYYYMMDD
   r.clear();
@@ -109,7 +108,7 @@ int16_t Bank12Format::WriteTrailer() { return DoNothing(); }
 // with no line end after it.
 int16_t Bank12Format::ResumeFile() {
   const uint32_t size = Stream().Size();
-  if (size == 0xFFFFFFFFu || size == 0) return VEK_WRITE_FAILED;
+  if (size == kUnknownSize || size == 0) return VEK_WRITE_FAILED;
   std::string record;
   uint32_t start = 0;
   if (ReadLineEndingAt(size, record, start) != VEK_OK) return VEK_WRITE_FAILED;

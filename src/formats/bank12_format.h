@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/bank_format.h"
+#include "formats/bank_format.h"
 
 namespace vekturo {
 
@@ -9,7 +9,8 @@ namespace vekturo {
 class Bank12Format : public BankFormat {
  public:
   using BankFormat::BankFormat;
-  // 15 when there is no originating account: every record repeats it.
+  // VEK_NO_ORIGINATOR_ACCOUNT when there is no originating account: every
+  // record repeats it.
   int16_t CheckHeader() override;
   int16_t WriteHeader() override;
   int16_t WriteDetail() override;

@@ -11,8 +11,7 @@
 
 #include <cmath>
 
-#include "interface/batch_context.h"
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -22,11 +21,7 @@ namespace {
 constexpr uint32_t kRecordLength = 162;  // 160 characters and CR LF
 constexpr int kDetailCentsDigits = 11;
 constexpr int kTotalCentsDigits = 11;
-constexpr int16_t kMostPayments = 9999;  // the trailer's count has 4 digits
-constexpr int kMostDateCheck = 999;      // the header's date check has 3 digits
-
-// Whole cents, zero-filled on the left to n digits.
-std::string Cents(double dollars, int n) { return ZeroFilledDigits(WholeCents(dollars), n, n); }
+constexpr int kMostDateCheck = 999;  // the header's date check has 3 digits
 
 // Day + month + (year - 2000) of the date.
 int DateCheckNumber(const CalendarDate& date) {
@@ -35,7 +30,7 @@ int DateCheckNumber(const CalendarDate& date) {
 
 // The due date the header will carry once WriteHeader has moved past dates
 // forward, worked out without changing the header.
-CalendarDate DueDateAfterRollForward(BatchHeader& header) {
+CalendarDate DueDateAfterRollForward(const BatchHeader& header) {
   const CalendarDate today;
   CalendarDate process = header.ProcessDate();
   if (process < today) process = today;
@@ -44,11 +39,10 @@ CalendarDate DueDateAfterRollForward(BatchHeader& header) {
   return due;
 }
 
-std::string HeaderRecord(BatchHeader& header) {
-  CalendarDate& due = header.DueDate();
-  const std::string yyyymmdd = due.Print();
+std::string HeaderRecord(const BatchHeader& header) {
+  const CalendarDate& due = header.DueDate();
   std::string r = "A0";
-  r += yyyymmdd.substr(6, 2) + yyyymmdd.substr(4, 2) + yyyymmdd.substr(2, 2);  // DDMMYY
+  r += due.Ddmmyy();
   r += "0000";
   r += PadLeft(Trim(FormatInteger(DateCheckNumber(due), 3)), 3, '0');  // 3 digits
   r += header.OriginatorAccount()->Text18();                           // 18 digits
@@ -64,7 +58,7 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   r += "D0";
   detail.OtherPartyAccount()->AppendText18(r);  // 18 digits
   r += "000000";
-  r += Cents(detail.AmountValue(), kDetailCentsDigits);  // 11 digits, zero-filled
+  r += ZeroFilledCents(detail.AmountValue(), kDetailCentsDigits);  // 11 digits, zero-filled
   r.append(14, ' ');
   AppendPadded(r, detail.OtherPartyName(), 20);
   AppendPadded(r, detail.OtherPartyParticulars(), 12);
@@ -80,8 +74,8 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
 
 std::string TrailerRecord(const BatchTotals& totals) {
   std::string r = "T";
-  r += PadLeft(Trim(FormatInteger(totals.Count(), 4)), 4, '0');  // 4 digits
-  r += Cents(totals.AmountTotal(), kTotalCentsDigits);           // 11 digits
+  r += PadLeft(Trim(FormatInteger(totals.Count(), 4)), 4, '0');   // 4 digits
+  r += ZeroFilledCents(totals.AmountTotal(), kTotalCentsDigits);  // 11 digits
   // A check sum in 4 digits: past 9999 it wraps round, keeping the last four.
   r += ZeroFilledDigits(std::fmod(totals.HashTotal(), 10000.0), 4, 4);
   r += Spaces(140);
@@ -126,10 +120,7 @@ int16_t Bank15Format::WriteDetail() {
   const std::string& base = account.BaseNumber();
   if (account.Text().empty() || base.empty() || !IsDigit(base.back())) return VEK_BAD_CHECK_DIGIT;
   const double amount = Detail().AmountValue();
-  if (!CentsFit(amount, kDetailCentsDigits, kTotalCentsDigits) ||
-      Totals().Count() >= kMostPayments) {
-    return VEK_VALUE_DOES_NOT_FIT;
-  }
+  if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   CountPayment(amount, DigitValue(base.back()));
@@ -137,6 +128,10 @@ int16_t Bank15Format::WriteDetail() {
 }
 
 int16_t Bank15Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
+
+std::string Bank15Format::CountAsWritten() const { return TrailerRecord(Totals()).substr(1, 4); }
+
+std::string Bank15Format::HashAsWritten() const { return TrailerRecord(Totals()).substr(16, 4); }
 
 // Reads only the last record, which must be a trailer, in a file made of whole
 // records; the next record overwrites the trailer.

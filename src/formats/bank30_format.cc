@@ -8,9 +8,9 @@
 // are written as spaces. Numbers are zero-filled on the left.
 #include "formats/bank30_format.h"
 
-#include "interface/batch_context.h"
+#include "helpers/clock.h"
+#include "helpers/formatting.h"
 #include "output/file_system.h"
-#include "output/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -19,24 +19,9 @@ namespace {
 
 constexpr uint32_t kLineLength = 122;  // 120 characters and CR LF
 constexpr int kCentsDigits = 15;       // detail amount and batch total
-constexpr int16_t kMostPayments = 9999;
-
-struct TimeStamp {
-  int16_t year = 0;
-  int16_t month = 0;
-  int16_t day = 0;
-  int16_t hour = 0;
-  int16_t minute = 0;
-  int16_t second = 0;
-};
-
-// Trimmed, cut to n and space-filled to n.
-std::string Justified(const std::string& text, int n) {
-  return PadRight(Left(Trim(ScrubField(text)), n), n, ' ');
-}
 
 // Two digits, zero-filled on the left.
-std::string TwoDigits(int16_t value) { return PadLeft(Trim(FormatInteger(value, 2)), 2, '0'); }
+std::string TwoDigits(int value) { return PadLeft(Trim(FormatInteger(value, 2)), 2, '0'); }
 
 // Whole cents in 15 digits, zero-filled; the value is known to fit, so the
 // general form with 15 significant digits is just its digits.
@@ -60,7 +45,7 @@ std::string HashField(double hash_total) {
   return PadLeft(Right(TrimmedDigits(hash_total, 15), 4), 4, '0');
 }
 
-std::string TimeStampText(const TimeStamp& t) {
+std::string TimeStampText(const LocalDateTime& t) {
   std::string r = FormatInteger(t.year, 4);  // cut or space-filled to 4
   r += TwoDigits(t.month);
   r += TwoDigits(t.day);
@@ -70,14 +55,14 @@ std::string TimeStampText(const TimeStamp& t) {
   return r;
 }
 
-std::string HeaderRecord(BatchHeader& header, const std::string& time_stamp) {
+std::string HeaderRecord(const BatchHeader& header, const std::string& time_stamp) {
   std::string r = "H ";
-  r += header.DueDate().Print();                       // 8, YYYYMMDD
-  r += time_stamp;                                     // 14, YYYYMMDDHHMMSS
-  r += "NZHSBC";                                       // 6
-  r += Justified(header.OriginatorParticulars(), 12);  // 12
-  r += "EDI";                                          // 3
-  r += Spaces(75);                                     // 75
+  r += header.DueDate().Print();                         // 8, YYYYMMDD
+  r += time_stamp;                                       // 14, YYYYMMDDHHMMSS
+  r += "NZHSBC";                                         // 6
+  r += PaddedField(header.OriginatorParticulars(), 12);  // 12
+  r += "EDI";                                            // 3
+  r += Spaces(75);                                       // 75
   return r + "\r\n";
 }
 
@@ -123,11 +108,7 @@ bool ParseTrailer(const std::string& line, BatchTotals& totals) {
 
 int16_t Bank30Format::WriteHeader() {
   Header().RollDatesForward();
-  TimeStamp now;
-  const bool timed = Stream().GetTime(&now.year, &now.month, &now.day, &now.hour, &now.minute,
-                                      &now.second) == VEK_OK;
-  // Without the time the header still gets its full width.
-  return WriteRecord(HeaderRecord(Header(), timed ? TimeStampText(now) : Zeros(14)));
+  return WriteRecord(HeaderRecord(Header(), TimeStampText(CurrentLocalTime())));
 }
 
 int16_t Bank30Format::WriteDetail() {
@@ -137,9 +118,7 @@ int16_t Bank30Format::WriteDetail() {
   if (!HashPart(*Detail().OtherPartyAccount(), hash_part)) return VEK_BAD_CHECK_DIGIT;
   const double amount = Detail().AmountValue();
   const double cents = WholeCents(amount);
-  if (!CentsFit(amount, kCentsDigits, kCentsDigits) || Totals().Count() >= kMostPayments) {
-    return VEK_VALUE_DOES_NOT_FIT;
-  }
+  if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), cents, RecordBuffer()));
   if (status != VEK_OK) return status;
   CountPayment(amount, hash_part);
@@ -147,6 +126,10 @@ int16_t Bank30Format::WriteDetail() {
 }
 
 int16_t Bank30Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
+
+std::string Bank30Format::CountAsWritten() const { return TrailerRecord(Totals()).substr(20, 4); }
+
+std::string Bank30Format::HashAsWritten() const { return TrailerRecord(Totals()).substr(1, 4); }
 
 // Reads only the last line. A file of this layout is whole lines, at least a
 // header and a trailer; the trailer's totals carry over and the next record

@@ -12,8 +12,7 @@
 #include <limits>
 #include <vector>
 
-#include "interface/batch_context.h"
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -22,10 +21,6 @@ namespace {
 
 constexpr int kFieldCount = 112;
 constexpr char kSeparator = '@';
-// The dollars are written from the amount's binary value, which holds every
-// amount of up to 13 digits before the point to the cent; a larger one would
-// be written as other digits than the caller's (or as "inf").
-constexpr int kCentsDigits = 15;
 // A line with texts of usual lengths; longer ones make the string grow.
 constexpr std::size_t kDetailReserve = 320;
 
@@ -45,7 +40,7 @@ void AppendJustified(std::string& record, const std::string& text, int width) {
   record.insert(at, at + width - record.size(), ' ');
 }
 
-const std::string& DetailRecord(BatchHeader& header, const TransactionDetail& detail,
+const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
                                 std::string& r) {
   const std::string& account = detail.OtherPartyAccount()->Text();
   r.clear();
@@ -100,7 +95,7 @@ int16_t Bank31Format::WriteHeader() { return DoNothing(); }
 
 // The dates move forward with each payment, since there is no header record.
 int16_t Bank31Format::WriteDetail() {
-  if (!FitsDigits(WholeCents(Detail().AmountValue()), kCentsDigits)) return VEK_VALUE_DOES_NOT_FIT;
+  if (!WithinLimits(Detail().AmountValue())) return VEK_VALUE_DOES_NOT_FIT;
   Header().RollDatesForward();
   return WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
 }

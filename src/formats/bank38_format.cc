@@ -14,8 +14,7 @@
 
 #include <limits>
 
-#include "interface/batch_context.h"
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 #include "records/calendar_date.h"
 #include "vekturo.h"
 
@@ -23,11 +22,6 @@ namespace vekturo {
 
 namespace {
 
-constexpr int kDetailCentsDigits = 12;
-// The trailer's field takes 20 digits, but a total in binary dollars holds
-// its cents exactly only below 10^15 of them.
-constexpr int kTotalCentsDigits = 15;
-constexpr int16_t kMostPayments = 32767;
 // A line with texts of usual lengths; longer ones make the string grow.
 constexpr std::size_t kDetailReserve = 160;
 
@@ -40,12 +34,6 @@ constexpr int kPaymentTransactionCode = 29;
 
 // A caller's text as a field: whole, but unable to add a field or a line.
 std::string Field(const std::string& text) { return ScrubField(text, ','); }
-
-// Today as YYMMDD: characters 3 to 8 of YYYYMMDD.
-std::string TodayYymmdd() {
-  CalendarDate today;
-  return std::string(today.Print()).substr(2, 6);
-}
 
 std::string HeaderRecord(const BatchHeader& header, const std::string& yymmdd) {
   std::string r = "1,";
@@ -94,17 +82,15 @@ std::string TrailerRecord(const BatchTotals& totals) {
 
 int16_t Bank38Format::CheckHeader() { return RequireOriginatorAccount(); }
 
-int16_t Bank38Format::WriteHeader() { return WriteRecord(HeaderRecord(Header(), TodayYymmdd())); }
+int16_t Bank38Format::WriteHeader() {
+  return WriteRecord(HeaderRecord(Header(), CalendarDate().Yymmdd()));
+}
 
 int16_t Bank38Format::WriteDetail() {
   const double cents = WholeCents(Detail().AmountValue());
   // The totals add exactly the cents the line shows.
   const double amount = cents * 0.01;
-  if (!FitsDigits(cents, kDetailCentsDigits) ||
-      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), kTotalCentsDigits) ||
-      Totals().Count() >= kMostPayments) {
-    return VEK_VALUE_DOES_NOT_FIT;
-  }
+  if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Detail(), cents, RecordBuffer()));
   if (status != VEK_OK) return status;
   CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
@@ -112,6 +98,12 @@ int16_t Bank38Format::WriteDetail() {
 }
 
 int16_t Bank38Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
+
+std::string Bank38Format::CountAsWritten() const {
+  return FieldOf(TrailerRecord(Totals()), ',', 2);
+}
+
+std::string Bank38Format::HashAsWritten() const { return FieldOf(TrailerRecord(Totals()), ',', 3); }
 
 // A continued file keeps every old line, trailer included: the new payments
 // and a trailer of their own follow it. Nothing is read back, so the new

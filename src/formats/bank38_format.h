@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/bank_format.h"
+#include "formats/bank_format.h"
 
 namespace vekturo {
 
@@ -12,6 +12,8 @@ class Bank38Format : public BankFormat {
   int16_t WriteHeader() override;
   int16_t WriteDetail() override;
   int16_t WriteTrailer() override;
+  std::string CountAsWritten() const override;
+  std::string HashAsWritten() const override;
   int16_t ResumeFile() override;
 };
 

@@ -1,6 +1,6 @@
 #include "formats/comma_amount_fields.h"
 
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 
 namespace vekturo {
 

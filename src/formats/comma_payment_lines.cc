@@ -1,7 +1,10 @@
 #include "formats/comma_payment_lines.h"
 
-#include "interface/batch_context.h"
-#include "output/formatting.h"
+#include "formats/layout_table.h"
+#include "helpers/formatting.h"
+#include "records/batch_header.h"
+#include "records/batch_totals.h"
+#include "records/transaction_detail.h"
 
 namespace vekturo {
 
@@ -17,8 +20,8 @@ std::string CentsText(double dollars, int digits) {
 
 }  // namespace
 
-const std::string& CommaDetailLine(const BatchHeader& header, const TransactionDetail& detail,
-                                   std::string& r) {
+const std::string& CommaDetailLine(const LayoutRow& layout, const BatchHeader& header,
+                                   const TransactionDetail& detail, std::string& r) {
   r.clear();
   r.reserve(kDetailReserve);
   r += "2,";                                //  1
@@ -26,7 +29,7 @@ const std::string& CommaDetailLine(const BatchHeader& header, const TransactionD
   r += ',';
   r += header.TransactionCode2();  //  3: "00", "50", "52"
   r += ',';
-  r += CentsText(detail.AmountValue(), kCommaDetailCentsDigits);  //  4
+  r += CentsText(detail.AmountValue(), layout.detail_cents_digits);  //  4
   r += ',';
   AppendTrimmed(r, detail.OtherPartyName(), 20, ',');  //  5
   r += ',';
@@ -46,15 +49,15 @@ const std::string& CommaDetailLine(const BatchHeader& header, const TransactionD
   return r += "\r\n";
 }
 
-std::string CommaTrailerLine(const BatchTotals& totals) {
-  std::string r = "3";                                                 // 1
-  r += ',' + CentsText(totals.AmountTotal(), kCommaTotalCentsDigits);  // 2: no leading zeros
-  r += ',' + FormatInteger(totals.Count(), 0);                         // 3
-  r += ',' + ZeroFilledDigits(totals.HashTotal(), 11, 11);             // 4: exactly 11 digits
+std::string CommaTrailerLine(const LayoutRow& layout, const BatchTotals& totals) {
+  std::string r = "3";                                                    // 1
+  r += ',' + CentsText(totals.AmountTotal(), layout.total_cents_digits);  // 2: no leading zeros
+  r += ',' + FormatInteger(totals.Count(), 0);                            // 3
+  r += ',' + ZeroFilledDigits(totals.HashTotal(), 11, 11);                // 4: exactly 11 digits
   return r + "\r\n";
 }
 
-bool ParseCommaTrailerLine(const std::string& line, BatchTotals& totals) {
+bool ParseCommaTrailerLine(const LayoutRow& layout, const std::string& line, BatchTotals& totals) {
   if (line.compare(0, 2, "3,") != 0) return false;
   const std::string::size_type c2 = line.find(',', 2);
   if (c2 == std::string::npos) return false;
@@ -63,9 +66,12 @@ bool ParseCommaTrailerLine(const std::string& line, BatchTotals& totals) {
   const std::string cents = line.substr(2, c2 - 2);
   const std::string count = line.substr(c2 + 1, c3 - c2 - 1);
   const std::string hash = line.substr(c3 + 1);
-  if (cents.empty() || !AllDigits(cents) || cents.size() > kCommaTotalCentsDigits) return false;
+  if (cents.empty() || !AllDigits(cents) ||
+      cents.size() > static_cast<std::size_t>(layout.total_cents_digits)) {
+    return false;
+  }
   if (count.empty() || !AllDigits(count) || count.size() > 5 ||
-      LenientInteger(count) > kCommaMostPayments) {
+      LenientInteger(count) > layout.most_payments) {
     return false;
   }
   if (!AllDigits(hash) || hash.size() != 11) return false;
@@ -75,13 +81,14 @@ bool ParseCommaTrailerLine(const std::string& line, BatchTotals& totals) {
   read.SetHashTotal(TextToDouble(hash));
   // A trailer with padded numbers is longer than the one that replaces it,
   // whose tail would be left behind as a broken last line.
-  if (CommaTrailerLine(read) != line + "\r\n") return false;
+  if (CommaTrailerLine(layout, read) != line + "\r\n") return false;
   totals = read;
   return true;
 }
 
-std::string::size_type FindCommaTrailer(const std::string& tail, bool tail_is_whole_file,
-                                        bool trailer_may_stand_alone, BatchTotals& totals) {
+std::string::size_type FindCommaTrailer(const LayoutRow& layout, const std::string& tail,
+                                        bool tail_is_whole_file, bool trailer_may_stand_alone,
+                                        BatchTotals& totals) {
   if (tail.size() < 4 || tail.compare(tail.size() - 2, 2, "\r\n") != 0) return std::string::npos;
   const std::string::size_type line_end = tail.size() - 2;
   const std::string::size_type previous_lf = tail.rfind('\n', line_end - 1);
@@ -91,7 +98,7 @@ std::string::size_type FindCommaTrailer(const std::string& tail, bool tail_is_wh
     if (!tail_is_whole_file || !trailer_may_stand_alone) return std::string::npos;
     line_start = 0;
   }
-  if (!ParseCommaTrailerLine(tail.substr(line_start, line_end - line_start), totals)) {
+  if (!ParseCommaTrailerLine(layout, tail.substr(line_start, line_end - line_start), totals)) {
     return std::string::npos;
   }
   return line_start;

@@ -13,33 +13,32 @@ namespace vekturo {
 class BatchHeader;
 class BatchTotals;
 class TransactionDetail;
+struct LayoutRow;
 
-// The widest numbers the lines hold; a payment that would pass one is refused
-// before anything is written.
-constexpr int kCommaDetailCentsDigits = 11;
-constexpr int kCommaTotalCentsDigits = 12;
-constexpr int16_t kCommaMostPayments = 32767;
+// The widest numbers the lines hold are the limits of the layout's row of the
+// layout table, `layout`; a payment that would pass one is refused before
+// anything is written.
 
 // The current payment's line, CR LF included:
 //   2,<account 16>,<code 2>,<cents>,<name 20>,<reference 12>,<code 12>,,
 //   <particulars 12>,<originator name 20>,<originator code 12>,
 //   <originator reference 12>,<originator particulars 12>
 // Texts are trimmed, then cut (the originator code is only cut); commas and
-// line breaks inside them are written as spaces. The cents must fit
-// kCommaDetailCentsDigits. Built in `line`, whose old text is dropped and
+// line breaks inside them are written as spaces. The cents must fit the
+// layout's detail digits. Built in `line`, whose old text is dropped and
 // whose storage is reused; returns it.
-const std::string& CommaDetailLine(const BatchHeader& header, const TransactionDetail& detail,
-                                   std::string& line);
+const std::string& CommaDetailLine(const LayoutRow& layout, const BatchHeader& header,
+                                   const TransactionDetail& detail, std::string& line);
 
 // The trailer line, CR LF included: 3,<total cents>,<count>,<hash, 11 digits>.
-// The total must fit kCommaTotalCentsDigits.
-std::string CommaTrailerLine(const BatchTotals& totals);
+// The total must fit the layout's total digits.
+std::string CommaTrailerLine(const LayoutRow& layout, const BatchTotals& totals);
 
 // Reads the totals of a trailer line given without its CR LF into `totals`.
 // False, and `totals` untouched, unless the line is exactly the one
 // CommaTrailerLine writes for them: digits only, no leading zeros, a count
-// within kCommaMostPayments and an 11-digit hash.
-bool ParseCommaTrailerLine(const std::string& line, BatchTotals& totals);
+// within the layout's most payments and an 11-digit hash.
+bool ParseCommaTrailerLine(const LayoutRow& layout, const std::string& line, BatchTotals& totals);
 
 // How many of a file's last bytes hold its trailer, whatever the totals: the
 // longest is "3," + 12 digits + "," + 5 digits + "," + 11 digits + CR LF.
@@ -50,7 +49,8 @@ constexpr uint32_t kCommaTrailerTail = 64;
 // `tail` the trailer starts, or npos (totals untouched) when there is none. The
 // trailer may be the file's first line only when `tail_is_whole_file` and
 // `trailer_may_stand_alone`.
-std::string::size_type FindCommaTrailer(const std::string& tail, bool tail_is_whole_file,
-                                        bool trailer_may_stand_alone, BatchTotals& totals);
+std::string::size_type FindCommaTrailer(const LayoutRow& layout, const std::string& tail,
+                                        bool tail_is_whole_file, bool trailer_may_stand_alone,
+                                        BatchTotals& totals);
 
 }  // namespace vekturo

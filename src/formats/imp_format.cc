@@ -14,9 +14,9 @@
 
 #include <algorithm>
 
-#include "interface/batch_context.h"
+#include "formats/layout_table.h"
+#include "helpers/formatting.h"
 #include "output/file_system.h"
-#include "output/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -25,17 +25,7 @@ namespace {
 
 constexpr int kLineLength = 135;
 constexpr uint32_t kRecordBytes = 137;  // 135 characters and CR LF
-constexpr int kDetailCentsDigits = 15;  // 13 dollar digits before the point
-// The summary's field has room for 14 dollar digits before the point, but a
-// total in binary dollars holds its cents exactly only up to 13.
-constexpr int kTotalCentsDigits = 15;
-constexpr int16_t kMostPayments = 32767;  // the 16-bit count; its field has 6 digits
-constexpr uint32_t kLinesPerRead = 64;    // detail lines read at a time on resume
-
-// A text field: trimmed, cut to n and space-filled to n.
-std::string Justified(const std::string& text, int n) {
-  return PadRight(Left(Trim(ScrubField(text)), n), n, ' ');
-}
+constexpr uint32_t kLinesPerRead = 64;  // detail lines read at a time on resume
 
 // Dollars with two decimals, zero-filled on the left to `width`. Formed from
 // the whole cents, so that the rounding noise of a sum never shows.
@@ -45,16 +35,16 @@ std::string Dollars(double dollars, int width) {
 
 std::string PlaceholderRecord() { return Spaces(kLineLength) + "\r\n"; }
 
-std::string SummaryRecord(BatchHeader& header, const BatchTotals& totals) {
+std::string SummaryRecord(const BatchHeader& header, const BatchTotals& totals) {
   std::string r = "1NZHSBC";
-  r += Justified(header.OriginatorParticulars(), 12);
+  r += PaddedField(header.OriginatorParticulars(), 12);
   r += "PS1";
   r += PadLeft(FormatInteger(totals.Count(), 0), 6, '0');  // 6, zero-filled
   r += Dollars(totals.AmountTotal(), 17);                  // 17, zero-filled
   r += header.DueDate().Print();                           // YYYYMMDD
   r += "APO";
   // Name and reference joined as stored; only the joined text is trimmed.
-  r += Justified(header.OriginatorName() + header.OriginatorReference(), 24);
+  r += PaddedField(header.OriginatorName() + header.OriginatorReference(), 24);
   r += "A";
   r += Spaces(53);
   r += "1";
@@ -92,7 +82,7 @@ bool EndsLine(const std::string& record) {
 
 // The count and total of a summary record; false unless the record has the
 // summary's fixed texts and number fields in their places.
-bool ParseSummary(const std::string& record, BatchTotals& totals) {
+bool ParseSummary(const std::string& record, int16_t most_payments, BatchTotals& totals) {
   if (!EndsLine(record) || record.compare(0, 7, "1NZHSBC") != 0 ||
       record.compare(19, 3, "PS1") != 0 || !AllDigits(record.substr(22, 6)) ||
       !IsDollarField(record.substr(28, 17), 14) || !AllDigits(record.substr(45, 8)) ||
@@ -101,7 +91,7 @@ bool ParseSummary(const std::string& record, BatchTotals& totals) {
     return false;
   }
   const int32_t count = LenientInteger(record.substr(22, 6));
-  if (count > kMostPayments) return false;
+  if (count > most_payments) return false;
   totals.SetCount(static_cast<int16_t>(count));
   totals.SetAmountTotal(TextToDouble(record.substr(28, 17)));
   return true;
@@ -121,10 +111,7 @@ int16_t ImpFormat::WriteHeader() { return WriteRecord(PlaceholderRecord()); }
 
 int16_t ImpFormat::WriteDetail() {
   const double amount = Detail().AmountValue();
-  if (!CentsFit(amount, kDetailCentsDigits, kTotalCentsDigits) ||
-      Totals().Count() >= kMostPayments) {
-    return VEK_VALUE_DOES_NOT_FIT;
-  }
+  if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t sequence = static_cast<int16_t>(Totals().Count() + 1);
   const int16_t status = WriteRecord(DetailRecord(Detail(), sequence, RecordBuffer()));
   if (status != VEK_OK) return status;
@@ -146,6 +133,10 @@ int16_t ImpFormat::WriteTrailer() {
   return status;
 }
 
+std::string ImpFormat::CountAsWritten() const {
+  return SummaryRecord(Header(), Totals()).substr(22, 6);
+}
+
 // Continues a file in whole lines. A finished file is read no further than its
 // summary, whose count must match the detail lines the file holds. A file
 // whose first line is still the placeholder (a run that stopped before its
@@ -153,15 +144,15 @@ int16_t ImpFormat::WriteTrailer() {
 // numbered 1, 2, 3 and so on.
 int16_t ImpFormat::ResumeFile() {
   const uint32_t size = Stream().Size();
-  if (size == 0xFFFFFFFFu || size == 0 || size % kRecordBytes != 0) return VEK_WRITE_FAILED;
+  if (size == kUnknownSize || size == 0 || size % kRecordBytes != 0) return VEK_WRITE_FAILED;
   const uint32_t detail_lines = size / kRecordBytes - 1;
-  if (detail_lines > static_cast<uint32_t>(kMostPayments)) return VEK_WRITE_FAILED;
+  if (detail_lines > static_cast<uint32_t>(Layout().most_payments)) return VEK_WRITE_FAILED;
   std::string first;
   if (ReadAt(0, kRecordBytes, first) != VEK_OK) return VEK_WRITE_FAILED;
   BatchTotals restored;
   if (first == PlaceholderRecord()) {
     if (SumDetails(detail_lines, restored) != VEK_OK) return VEK_WRITE_FAILED;
-  } else if (!ParseSummary(first, restored) ||
+  } else if (!ParseSummary(first, Layout().most_payments, restored) ||
              static_cast<uint32_t>(restored.Count()) != detail_lines) {
     return VEK_WRITE_FAILED;
   }
@@ -184,7 +175,7 @@ int16_t ImpFormat::SumDetails(uint32_t detail_lines, BatchTotals& totals) {
       cents += WholeCents(TextToDouble(record.substr(17, 16)));
     }
   }
-  if (!FitsDigits(cents, kTotalCentsDigits)) return VEK_WRITE_FAILED;
+  if (!FitsDigits(cents, Layout().total_cents_digits)) return VEK_WRITE_FAILED;
   totals.SetCount(sequence);
   totals.SetAmountTotal(cents / 100.0);
   return VEK_OK;

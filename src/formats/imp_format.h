@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/bank_format.h"
+#include "formats/bank_format.h"
 
 namespace vekturo {
 
@@ -13,10 +13,11 @@ class ImpFormat : public BankFormat {
   int16_t WriteHeader() override;
   int16_t WriteDetail() override;
   int16_t WriteTrailer() override;
+  std::string CountAsWritten() const override;
   int16_t ResumeFile() override;
 
  private:
-  // The count and total of the detail lines after a placeholder; 13 unless
+  // The count and total of the detail lines after a placeholder; VEK_WRITE_FAILED unless
   // every line is a detail numbered in order.
   int16_t SumDetails(uint32_t detail_lines, BatchTotals& totals);
 };

@@ -11,31 +11,19 @@
 // trimmed, cut and space-filled on the right, with line breaks inside them
 // written as spaces; numbers are zero-filled on the left. Every line has the
 // same length, so a later run finds the trailer as the file's last 162 bytes.
+// The trailer, and the batch type every payment keeps, are pc1's too:
+// batch_type_format.cc writes, reads back and guards them.
 #include "formats/mt9_format.h"
 
-#include "interface/batch_context.h"
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {
 
 namespace {
 
-constexpr uint32_t kRecordBytes = 162;  // 160 characters and CR LF
-constexpr int kCentsDigits = 10;        // detail amount and batch total
-constexpr int kHashDigits = 11;
-constexpr const char* kTrailerType = "1399";
-
-// A text field: trimmed, cut to n and space-filled to n.
-std::string Justified(const std::string& text, int n) {
-  return PadRight(Left(Trim(ScrubField(text)), n), n, ' ');
-}
-
-// A whole number zero-filled on the left to `width` digits; the caller has
-// checked that it fits.
-std::string ZeroFilled(double whole_number, int width) {
-  return ZeroFilledDigits(whole_number, width, width);
-}
+constexpr uint32_t kRecordBytes = BatchTypeFormat::kRecordBytes;
+constexpr int kCentsDigits = BatchTypeFormat::kCentsDigits;
 
 // "12" for a batch of transaction code "50" or "52", "20" for "00"; "" for any
 // other text, which no batch type stands for.
@@ -45,7 +33,7 @@ std::string BatchType(const std::string& transaction_code) {
   return std::string();
 }
 
-std::string HeaderRecord(BatchHeader& header) {
+std::string HeaderRecord(const BatchHeader& header) {
   const std::string& account = header.OriginatorAccount()->Text();
   std::string r = BatchType(header.TransactionCode());  // 2
   r += account.substr(0, 13);                           // bank, branch, base number: 13
@@ -53,7 +41,7 @@ std::string HeaderRecord(BatchHeader& header) {
   r += ' ';
   r += header.DueDate().Print();  // YYYYMMDD
   r += Spaces(5);
-  r += Justified(header.OriginatorName(), 20);
+  r += PaddedField(header.OriginatorName(), 20);
   r += Spaces(109);
   return r + "\r\n";
 }
@@ -65,8 +53,8 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   r += "13";
   r += detail.OtherPartyAccount()->Text();  // 16 digits
   r += '0';
-  r += header.TransactionCode2();                                   // "000", "050", "052"
-  r += ZeroFilled(WholeCents(detail.AmountValue()), kCentsDigits);  // 10, zero-filled
+  r += header.TransactionCode2();                            // "000", "050", "052"
+  r += ZeroFilledCents(detail.AmountValue(), kCentsDigits);  // 10, zero-filled
   AppendPadded(r, detail.OtherPartyName(), 20);
   r.append(12, ' ');
   AppendPadded(r, detail.OtherPartyCode(), 12);
@@ -79,29 +67,6 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   AppendPadded(r, header.OriginatorParticulars(), 12);
   r.append(4, ' ');
   return r += "\r\n";
-}
-
-std::string TrailerRecord(const BatchTotals& totals) {
-  std::string r = kTrailerType;
-  r += ZeroFilledDigits(totals.HashTotal(), kHashDigits, kHashDigits);  // 11
-  r += Spaces(6);
-  r += ZeroFilled(WholeCents(totals.AmountTotal()), kCentsDigits);  // 10
-  r += Spaces(129);
-  return r + "\r\n";
-}
-
-// The totals a trailer record holds; false unless the record is exactly the
-// trailer those totals give, so that a damaged or foreign line is never taken
-// for one.
-bool ParseTrailer(const std::string& record, BatchTotals& totals) {
-  if (record.size() != kRecordBytes || record.compare(0, 4, kTrailerType) != 0) return false;
-  const std::string cents = record.substr(21, kCentsDigits);
-  BatchTotals restored;
-  restored.SetHashTotal(TextToDouble(record.substr(4, kHashDigits)));
-  restored.SetAmountTotal(TextToDouble(cents.substr(0, 8) + "." + cents.substr(8)));
-  if (TrailerRecord(restored) != record) return false;
-  totals = restored;
-  return true;
 }
 
 }  // namespace
@@ -120,33 +85,22 @@ int16_t Mt9Format::WriteHeader() {
   Header().RollDatesForward();
   const int16_t status = CheckHeader();
   if (status != VEK_OK) return status;
-  credit_batch_ = Header().IsCreditBatch();
+  KeepBatchType();
   return WriteRecord(HeaderRecord(Header()));
 }
 
 int16_t Mt9Format::WriteDetail() {
   // A code changed while the file is open must not contradict the batch type
   // its header states.
-  if (Header().IsCreditBatch() != credit_batch_) return VEK_BAD_TRANSACTION_CODE;
+  const int16_t type_status = CheckBatchType();
+  if (type_status != VEK_OK) return type_status;
   const double amount = Detail().AmountValue();
-  if (!CentsFit(amount, kCentsDigits, kCentsDigits)) return VEK_VALUE_DOES_NOT_FIT;
+  if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   // The layout never writes the count; it stops at the 16-bit limit.
   CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
-}
-
-int16_t Mt9Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
-
-// Reads the batch type at the start of the header, which the new payments
-// must keep, and the last record, the old trailer; the next detail overwrites
-// it. The file must hold a header and a trailer at least, in whole lines.
-int16_t Mt9Format::ResumeFile() {
-  std::string type;
-  if (ReadAt(0, 2, type) != VEK_OK || (type != "12" && type != "20")) return VEK_WRITE_FAILED;
-  credit_batch_ = type == "12";
-  return ResumeAtTrailer(kRecordBytes, kRecordBytes, kRecordBytes, ParseTrailer);
 }
 
 }  // namespace vekturo

@@ -1,26 +1,20 @@
 #pragma once
 
-#include "output/bank_format.h"
+#include "formats/batch_type_format.h"
 
 namespace vekturo {
 
 // The mt9 import layout, chosen by the extension "mt9": fixed-width lines of
 // 160 characters ending CR LF; see mt9_format.cc.
-class Mt9Format : public BankFormat {
+class Mt9Format : public BatchTypeFormat {
  public:
-  using BankFormat::BankFormat;
-  // 15 without an originating account; 21 unless property 13 is exactly "50",
+  using BatchTypeFormat::BatchTypeFormat;
+  // VEK_NO_ORIGINATOR_ACCOUNT without an originating account;
+  // VEK_BAD_TRANSACTION_CODE unless property 13 is exactly "50",
   // "52" or "00", the only codes the header's batch type can stand for.
   int16_t CheckHeader() override;
   int16_t WriteHeader() override;
   int16_t WriteDetail() override;
-  int16_t WriteTrailer() override;
-  int16_t ResumeFile() override;
-
- private:
-  // Whether the file's header states a batch of credits ("12", not "20"); a
-  // payment whose transaction code belongs to the other type is refused with 21.
-  bool credit_batch_ = true;
 };
 
 }  // namespace vekturo

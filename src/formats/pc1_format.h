@@ -1,25 +1,19 @@
 #pragma once
 
-#include "output/bank_format.h"
+#include "formats/batch_type_format.h"
 
 namespace vekturo {
 
 // The fixed-width alternative layout for banks 01, 03 and 06: 160-character
 // records ending CR LF; see pc1_format.cc.
-class Pc1Format : public BankFormat {
+class Pc1Format : public BatchTypeFormat {
  public:
-  using BankFormat::BankFormat;
-  // 15 without an originating account: the header writes it.
+  using BatchTypeFormat::BatchTypeFormat;
+  // VEK_NO_ORIGINATOR_ACCOUNT without an originating account: the header
+  // writes it.
   int16_t CheckHeader() override;
   int16_t WriteHeader() override;
   int16_t WriteDetail() override;
-  int16_t WriteTrailer() override;
-  int16_t ResumeFile() override;
-
- private:
-  // Whether the file's header states a batch of credits ("12", not "20"); a
-  // payment whose transaction code gives the other type is refused with 21.
-  bool credit_batch_ = true;
 };
 
 }  // namespace vekturo

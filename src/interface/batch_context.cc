@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "formats/layout_table.h"
+#include "helpers/formatting.h"
 #include "interface/file_naming.h"
 #include "interface/format_factory.h"
 #include "vekturo.h"
@@ -96,7 +98,13 @@ int16_t BatchContext::SetNewFileSwitch(const std::string& value) {
   return VEK_OK;
 }
 
-int16_t BatchContext::RenameFile(const std::string& name) { return AssignFileName(*this, name); }
+int16_t BatchContext::OriginatorAccountChanged() {
+  if (file_name_.empty()) return VEK_OK;
+  const std::string name = file_name_;  // naming rewrites the stored name
+  return AssignFileName(*this, name);
+}
+
+int16_t BatchContext::CustomerNumberChanged() { return RenameForCustomerNumber(*this); }
 
 void BatchContext::CloseFile() {
   writer_.reset();
@@ -121,7 +129,7 @@ int16_t BatchContext::StartFile() {
       // An empty file has nothing to continue: it gets a header like a new one.
       // A file whose length is unknown can be neither continued nor begun.
       const uint32_t size = existing->Size();
-      if (size == 0xFFFFFFFFu) {
+      if (size == kUnknownSize) {
         existing->Close();
         return VEK_WRITE_FAILED;
       }
@@ -175,6 +183,34 @@ int16_t BatchContext::FinishFile() {
   stream_.reset();
   GlobalFileSystem().reset();
   return close_status == VEK_OK ? VEK_OK : VEK_WRITE_FAILED;
+}
+
+const char* BatchContext::ReadOnlyProperty(int16_t property) {
+  std::string& text = read_only_texts_[property - VEK_PROP_LAYOUT];
+  text.clear();
+  const LayoutRow* row = CurrentLayout(*this);
+  if (row == nullptr) return text.c_str();
+  switch (property) {
+    case VEK_PROP_LAYOUT:
+      text = row->name;
+      break;
+    case VEK_PROP_TRAILER_TOTAL:
+      if (row->total_cents_digits != 0) text = CentsAsDollars(Totals().AmountTotal());
+      break;
+    default: {
+      // The open file's writer, or one made only to say how it would write.
+      std::unique_ptr<BankFormat> probe;
+      BankFormat* writer = writer_.get();
+      if (writer == nullptr) {
+        probe = row->make(*row, Records(), nullptr);
+        writer = probe.get();
+      }
+      text =
+          property == VEK_PROP_TRAILER_COUNT ? writer->CountAsWritten() : writer->HashAsWritten();
+      break;
+    }
+  }
+  return text.c_str();
 }
 
 // The record is emptied rather than made anew, so that its storage serves

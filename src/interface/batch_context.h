@@ -7,11 +7,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include "output/bank_format.h"
-#include "output/batch_totals.h"
+#include "formats/bank_format.h"
 #include "output/file_system.h"
 #include "records/batch_header.h"
+#include "records/batch_totals.h"
 #include "records/transaction_detail.h"
 
 namespace vekturo {
@@ -35,36 +36,59 @@ class BatchContext : public HeaderOwner {
   TransactionDetail& Detail() { return detail_ ? *detail_ : MakeDetail(); }
   BatchTotals& Totals() { return totals_ ? *totals_ : MakeTotals(); }
 
-  const std::string& FileName() const override { return file_name_; }
-  const std::string& Folder() const { return folder_; }
-  const std::string& OwnLayoutSwitch() const override { return own_layout_; }
-  const std::string& NewFileSwitch() const { return new_file_; }
-  const std::string& FormatCode() const override { return format_code_; }
+  // What a writer works from; makes the records that are not made yet.
+  BatchRecords Records() { return BatchRecords{Header(), Detail(), Totals(), own_layout_}; }
 
-  // Property 1: 16 for "", 15 without an originating-account record, else the
-  // file-naming status.
+  const std::string& FileName() const { return file_name_; }
+  const std::string& Folder() const { return folder_; }
+  const std::string& OwnLayoutSwitch() const { return own_layout_; }
+  const std::string& NewFileSwitch() const { return new_file_; }
+  const std::string& FormatCode() const { return format_code_; }
+
+  // VekSetProperty: the property's own setter (1-4 here, 5-14 the header's,
+  // 15-29 the payment's); VEK_UNKNOWN_PROPERTY for any other number.
+  int16_t SetProperty(int16_t property, std::string_view text);
+  // VekGetProperty: the property's text; "" for 21-29 and unknown numbers.
+  const char* GetProperty(int16_t property);
+
+  // Property 1: VEK_NO_FILE_NAME for "", VEK_NO_ORIGINATOR_ACCOUNT without an
+  // originating-account record, else the file-naming status.
   int16_t SetFileName(const std::string& name);
-  // Property 2: stored with a backslash at its end; always 0.
+  // Property 2: stored with a backslash at its end; always VEK_OK.
   int16_t SetFolder(const std::string& folder);
-  // Property 3: "T" or "F" (else 8); a change renames the file.
+  // Property 3: "T" or "F" (else VEK_BAD_OWN_LAYOUT_SWITCH); a change renames
+  // the file.
   int16_t SetOwnLayoutSwitch(const std::string& value);
-  // Property 4: "T" or "F" (else 9).
+  // Property 4: "T" or "F" (else VEK_BAD_NEW_FILE_SWITCH).
   int16_t SetNewFileSwitch(const std::string& value);
 
+  // VekAddHeader: VEK_NO_FILE_NAME without a file name, else StartFile.
+  int16_t AddHeader();
   // Creates (or continues) the file and writes its header.
   int16_t StartFile();
-  // Writes the current payment; 17 without an open file.
+  // VekAddDetail: VEK_NO_FILE_NAME, VEK_NO_AMOUNT or VEK_NO_OTHER_PARTY_ACCOUNT
+  // when the batch or the payment lacks it, else AddDetailRecord.
+  int16_t AddDetail();
+  // Writes the current payment; VEK_NO_OPEN_FILE without an open file.
   int16_t AddDetailRecord();
-  // Writes the trailer and closes the file; 17 without an open file, 13 when
-  // the trailer (the file then stays open for another try) or the close failed.
+  // Writes the trailer and closes the file; VEK_NO_OPEN_FILE without an open
+  // file, VEK_WRITE_FAILED when the trailer (the file then stays open for
+  // another try) or the close failed.
   int16_t FinishFile();
   // Empties properties 15-29.
   void ResetDetail();
+  // Properties 30-33, read-only: the name of the layout the settings choose,
+  // and the batch's count, amount total and hash total so far as that
+  // layout's trailer writes them; "" where there is no layout or the trailer
+  // writes no such figure. The text lasts until the property is read again.
+  const char* ReadOnlyProperty(int16_t property);
 
   // Used by file naming.
   void StoreFileName(const std::string& name) { file_name_ = name; }
   void StoreFormatCode(const std::string& code) { format_code_ = code; }
-  int16_t RenameFile(const std::string& name) override;
+  // The header's news: naming runs again.
+  int16_t OriginatorAccountChanged() override;
+  int16_t CustomerNumberChanged() override;
 
  private:
   BatchHeader& MakeHeader();
@@ -85,6 +109,7 @@ class BatchContext : public HeaderOwner {
   std::string own_layout_ = "T";
   std::string new_file_ = "T";
   std::string format_code_;
+  std::string read_only_texts_[4];  // properties 30-33 as last read
 };
 
 // Replaces the platform file system with one a test provides, until called

@@ -1,6 +1,9 @@
 #include "interface/file_naming.h"
 
+#include "formats/layout_table.h"
+#include "helpers/formatting.h"
 #include "interface/batch_context.h"
+#include "interface/format_factory.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -13,29 +16,6 @@ std::string LowerAsciiLetters(std::string text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return text;
-}
-
-struct Choice {
-  const char* format_code;
-  const char* extension;
-};
-
-// The layout of the originating bank; null when the bank has none of its own.
-const Choice* ChooseByBank(const std::string& bank, const std::string& branch, bool own_layout) {
-  static const Choice k01{"01", "txt"}, k02afi{"02", "afi"}, k02dat{"02", "dat"},
-      k03aba{"03", "aba"}, k03dbk{"03", "dbk"}, k06{"06", "blk"}, k12{"12", "csv"},
-      k15{"15", "tsb"}, k30{"30", "txt"}, k31{"31", "txt"}, k38{"38", "kbb"}, kPc1{"pc1", "pc1"};
-  if (bank == "01") return own_layout ? &k01 : &kPc1;
-  if (bank == "02") return own_layout ? &k02afi : &k02dat;
-  if (bank == "03" && branch == "1353") return &k03aba;
-  if (bank == "03") return own_layout ? &k03dbk : &kPc1;
-  if (bank == "06") return own_layout ? &k06 : &kPc1;
-  if (bank == "12") return &k12;
-  if (bank == "15") return &k15;
-  if (bank == "30") return &k30;
-  if (bank == "31") return &k31;
-  if (bank == "38") return &k38;
-  return nullptr;
 }
 
 // Where the extension starts: the last "." of the name's last part. The name
@@ -59,29 +39,24 @@ int16_t AssignFileName(BatchContext& context, const std::string& name) {
   const std::string branch = account ? account->Branch() : std::string();
   const bool own_layout = context.OwnLayoutSwitch() == "T";
 
-  std::string extension;
   const std::string::size_type dot = ExtensionPoint(name);
-  bool chosen = false;
-  if (dot != std::string::npos) {
-    extension = LowerAsciiLetters(name.substr(dot + 1));
-    // Two import layouts are chosen by the extension the caller gave.
-    if (extension == "mt9" && own_layout) {
-      context.StoreFormatCode("mt9");
-      chosen = true;
-    } else if (extension == "imp" && own_layout && bank == "30") {
-      context.StoreFormatCode("imp");
-      chosen = true;
-    }
-  }
-  if (!chosen) {
-    if (const Choice* choice = ChooseByBank(bank, branch, own_layout)) {
-      context.StoreFormatCode(choice->format_code);
-      extension = choice->extension;
-    }
+  std::string extension =
+      dot == std::string::npos ? std::string() : LowerAsciiLetters(name.substr(dot + 1));
+  if (const LayoutRow* row = ChooseLayout(bank, branch, own_layout, extension)) {
+    context.StoreFormatCode(row->format_code);
+    extension = row->extension;
   }
   if (extension.empty()) return VEK_NO_EXTENSION;
   context.StoreFileName(name.substr(0, dot) + "." + extension);
   return VEK_OK;
+}
+
+int16_t RenameForCustomerNumber(BatchContext& context) {
+  const LayoutRow* layout = CurrentLayout(context);
+  if (layout == nullptr || std::string(layout->name) != "02fixed") return VEK_OK;
+  const std::string& number = context.Header().CustomerNumber();
+  const std::string four = PadLeft(Right(number, 4), 4, '0');
+  return AssignFileName(context, "ptmd" + four);
 }
 
 }  // namespace vekturo

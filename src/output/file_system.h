@@ -21,18 +21,23 @@ class LastError {
   int16_t code_ = 0;
 };
 
+// What Size gives when the size is not known: the stream is closed, or the
+// file is too large for 32 bits (the systems' own failure value, 0xFFFFFFFF).
+constexpr uint32_t kUnknownSize = 0xFFFFFFFFu;
+
 // The code a failed Open records when the file is not there: ENOENT on POSIX
 // and ERROR_FILE_NOT_FOUND on Windows are both 2.
 constexpr int16_t kFileNotFoundError = 2;
 
-// One open file. Every status is 0 for success or 13 for failure; every failure
+// One open file. Every status is VEK_OK (0) for success or VEK_WRITE_FAILED
+// (13) for failure; every failure
 // records the system's error code in the owning file system, if it still exists.
 class FileStream {
  public:
   virtual ~FileStream() = default;
 
   // Reads up to `count` bytes at the position into `buffer`; `bytes_read` gets
-  // how many. Fails (13) when the call fails or reads nothing, so a read at the
+  // how many. Fails when the call fails or reads nothing, so a read at the
   // end of the file fails.
   virtual int16_t Read(uint32_t count, char* buffer, uint32_t& bytes_read) = 0;
   // Writes all `count` bytes at the position. Fails (13) when the call fails,
@@ -42,13 +47,9 @@ class FileStream {
   int16_t Write(const std::string& text) {
     return Write(static_cast<uint32_t>(text.size()), text.data());
   }
-  // The text followed by CR LF, as one write.
-  int16_t WriteLine(const std::string& text) { return Write(text + "\r\n"); }
-  // Does nothing: the library keeps no buffer of its own.
-  int16_t Flush(int /*value*/) { return 0; }
   // Moves the position by `distance` from origin 0 the start, 1 the end or 2 the
   // current position (any other origin counts as 0). A position before the
-  // start fails (13) and leaves the position where it was.
+  // start fails and leaves the position where it was.
   virtual int16_t Seek(int origin, int32_t distance) = 0;
   // Stores the current position; fails (13) when it does not fit 32 bits.
   virtual int16_t Tell(uint32_t& position) = 0;
@@ -58,12 +59,8 @@ class FileStream {
   // Closes the file; afterwards every operation fails. On failure the stream
   // keeps the file.
   virtual int16_t Close() = 0;
-  // Fails (13) when the file's own time stamp cannot be read; otherwise stores
-  // the current local date and time (not the file's) in the outputs given.
-  virtual int16_t GetTime(int16_t* year, int16_t* month, int16_t* day, int16_t* hour,
-                          int16_t* minute, int16_t* second) = 0;
-  // Size of the file in bytes; the system's failure value (0xFFFFFFFF) for a
-  // closed stream and for a file too large for 32 bits. Records nothing.
+  // Size of the file in bytes; kUnknownSize for a closed stream and for a
+  // file too large for 32 bits. Records nothing.
   virtual uint32_t Size() = 0;
 };
 

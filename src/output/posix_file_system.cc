@@ -4,14 +4,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <limits>
 
-#include "output/clock.h"
 #include "output/file_system.h"
-#include "output/formatting.h"
 
 namespace vekturo {
 
@@ -21,7 +18,7 @@ constexpr int16_t kOk = 0;
 constexpr int16_t kFailed = 13;
 // Sizes and positions are 32-bit; beyond that there is no size to tell.
 constexpr uint64_t kLargest32 = std::numeric_limits<uint32_t>::max();
-constexpr uint32_t kNoSize = 0xFFFFFFFFu;
+constexpr uint32_t kNoSize = kUnknownSize;
 
 void RecordSystemError(const std::weak_ptr<LastError>& owner) {
   const int code = errno;
@@ -29,7 +26,12 @@ void RecordSystemError(const std::weak_ptr<LastError>& owner) {
 }
 
 // Callers write folders Windows-style, ending with a backslash.
-std::string NativePath(const std::string& path) { return ReplaceChar(path, "\\", "/"); }
+std::string NativePath(std::string path) {
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
 
 // The stream is the file's one writer while it is open (others may only read
 // it), so its position and size are known here without asking the system:
@@ -121,20 +123,6 @@ class PosixFileStream : public FileStream {
     return kOk;
   }
 
-  int16_t GetTime(int16_t* year, int16_t* month, int16_t* day, int16_t* hour, int16_t* minute,
-                  int16_t* second) override {
-    struct stat status;
-    if (::fstat(descriptor_, &status) != 0) return Fail();
-    const LocalDateTime now = CurrentLocalTime();
-    if (year) *year = static_cast<int16_t>(now.year);
-    if (month) *month = static_cast<int16_t>(now.month);
-    if (day) *day = static_cast<int16_t>(now.day);
-    if (hour) *hour = static_cast<int16_t>(now.hour);
-    if (minute) *minute = static_cast<int16_t>(now.minute);
-    if (second) *second = static_cast<int16_t>(now.second);
-    return kOk;
-  }
-
   uint32_t Size() override {
     // Cut to 32 bits, a file of 4 GiB would pass for an empty one.
     if (descriptor_ < 0 || size_ > kLargest32) return kNoSize;
@@ -193,20 +181,5 @@ class PosixFileSystem : public FileSystem {
 }  // namespace
 
 std::unique_ptr<FileSystem> MakePlatformFileSystem() { return std::make_unique<PosixFileSystem>(); }
-
-LocalDateTime PlatformLocalTime() {
-  // Several layouts ask for today once per payment; within one second the
-  // answer is the same, without converting the time again.
-  static time_t converted_at = static_cast<time_t>(-1);
-  static LocalDateTime converted;
-  const time_t now = ::time(nullptr);
-  if (now == converted_at) return converted;
-  struct tm local;
-  ::localtime_r(&now, &local);
-  converted = LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                            local.tm_hour,        local.tm_min,     local.tm_sec};
-  converted_at = now;
-  return converted;
-}
 
 }  // namespace vekturo

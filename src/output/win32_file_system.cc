@@ -8,7 +8,6 @@
 #endif
 #include <windows.h>
 
-#include "output/clock.h"
 #include "output/file_system.h"
 
 namespace vekturo {
@@ -121,29 +120,12 @@ class Win32FileStream : public FileStream {
     return kOk;
   }
 
-  int16_t GetTime(int16_t* year, int16_t* month, int16_t* day, int16_t* hour, int16_t* minute,
-                  int16_t* second) override {
-    if (handle_ == INVALID_HANDLE_VALUE) return FailClosed();
-    FILETIME created;
-    SYSTEMTIME created_calendar;
-    if (!::GetFileTime(handle_, &created, nullptr, nullptr)) return Fail();
-    if (!::FileTimeToSystemTime(&created, &created_calendar)) return Fail();
-    const LocalDateTime now = CurrentLocalTime();
-    if (year) *year = static_cast<int16_t>(now.year);
-    if (month) *month = static_cast<int16_t>(now.month);
-    if (day) *day = static_cast<int16_t>(now.day);
-    if (hour) *hour = static_cast<int16_t>(now.hour);
-    if (minute) *minute = static_cast<int16_t>(now.minute);
-    if (second) *second = static_cast<int16_t>(now.second);
-    return kOk;
-  }
-
   uint32_t Size() override {
-    if (handle_ == INVALID_HANDLE_VALUE) return INVALID_FILE_SIZE;
+    if (handle_ == INVALID_HANDLE_VALUE) return kUnknownSize;
     // The low part alone of a file of 4 GiB would read 0: an empty file.
     DWORD high = 0;
     const DWORD low = ::GetFileSize(handle_, &high);
-    return high != 0 ? INVALID_FILE_SIZE : low;
+    return high != 0 ? kUnknownSize : low;
   }
 
  private:
@@ -193,12 +175,5 @@ class Win32FileSystem : public FileSystem {
 }  // namespace
 
 std::unique_ptr<FileSystem> MakePlatformFileSystem() { return std::make_unique<Win32FileSystem>(); }
-
-LocalDateTime PlatformLocalTime() {
-  SYSTEMTIME local;
-  ::GetLocalTime(&local);
-  return LocalDateTime{local.wYear, local.wMonth,  local.wDay,
-                       local.wHour, local.wMinute, local.wSecond};
-}
 
 }  // namespace vekturo

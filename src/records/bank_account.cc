@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {

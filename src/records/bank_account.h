@@ -11,10 +11,11 @@ namespace vekturo {
 
 class BankAccount {
  public:
-  // Splits, validates and normalises the text; returns 0 (also for an
+  // Splits, validates and normalises the text; returns VEK_OK (also for an
   // empty text, which leaves no account) or the reason for refusing it:
-  // 2 check digit or a character other than 0-9, 3 too short, 4 too long,
-  // 5 bank not listed, 6 branch not valid, 7 suffix not valid.
+  // VEK_BAD_CHECK_DIGIT (also a character other than 0-9),
+  // VEK_ACCOUNT_TOO_SHORT, VEK_ACCOUNT_TOO_LONG, VEK_BANK_NOT_LISTED,
+  // VEK_BRANCH_NOT_VALID, VEK_SUFFIX_NOT_VALID.
   int16_t Assign(std::string_view text);
 
   // The 16-digit form bank + branch + base number + suffix; empty when the

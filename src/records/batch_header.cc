@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -25,12 +25,10 @@ int16_t BatchHeader::SetDueDate(const std::string& text) {
 }
 
 int16_t BatchHeader::SetCustomerNumber(const std::string& text) {
-  const bool renames =
-      owner_.FormatCode() == "02" && owner_.OwnLayoutSwitch() == "F" && text != customer_number_;
+  const bool changed = text != customer_number_;
   customer_number_ = text;
-  if (!renames) return VEK_OK;
-  const std::string four = PadLeft(Right(text, 4), 4, '0');
-  return owner_.RenameFile("ptmd" + four);
+  if (!changed) return VEK_OK;
+  return owner_.CustomerNumberChanged();
 }
 
 int16_t BatchHeader::SetTransactionCode(const std::string& text) {
@@ -64,17 +62,15 @@ int16_t BatchHeader::SetOriginatorAccount(const std::string& text) {
   originator_account_ = std::make_unique<BankAccount>();
   const int16_t status = originator_account_->Assign(text);
   if (status != VEK_OK) return status;
-  if (owner_.FileName().empty()) return VEK_OK;
-  const std::string name = owner_.FileName();  // naming rewrites the stored name
-  return owner_.RenameFile(name);
+  return owner_.OriginatorAccountChanged();
 }
 
-CalendarDate& BatchHeader::ProcessDate() {
+const CalendarDate& BatchHeader::ProcessDate() const {
   if (!process_date_) process_date_ = std::make_unique<CalendarDate>();
   return *process_date_;
 }
 
-CalendarDate& BatchHeader::DueDate() {
+const CalendarDate& BatchHeader::DueDate() const {
   if (!due_date_) due_date_ = std::make_unique<CalendarDate>();
   return *due_date_;
 }

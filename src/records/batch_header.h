@@ -11,26 +11,26 @@
 
 namespace vekturo {
 
-// What the header needs of the batch it belongs to: a new originating account
-// or, for one layout, a new customer number renames the output file.
+// What the header tells the batch it belongs to, whose file name can follow
+// the originating account and the customer number. Each returns VEK_OK or the
+// status of naming the file again.
 class HeaderOwner {
  public:
   virtual ~HeaderOwner() = default;
-  virtual const std::string& FileName() const = 0;
-  virtual const std::string& FormatCode() const = 0;
-  virtual const std::string& OwnLayoutSwitch() const = 0;
-  // Runs file naming with `name`; 0 or the naming status.
-  virtual int16_t RenameFile(const std::string& name) = 0;
+  // A valid or empty originating account has been set.
+  virtual int16_t OriginatorAccountChanged() = 0;
+  // The customer number has been set to another text.
+  virtual int16_t CustomerNumberChanged() = 0;
 };
 
 class BatchHeader {
  public:
   explicit BatchHeader(HeaderOwner& owner);
 
-  // 0, or 14 for a text that is not a valid YYYYMMDD date (the date then holds
+  // VEK_OK, or VEK_BAD_DATE for a text that is not a valid YYYYMMDD date (the date then holds
   // today) or a date before today (the date is kept all the same).
   int16_t SetProcessDate(const std::string& text);
-  // 0, or 14 for an invalid text (the date then holds today) or a date before
+  // VEK_OK, or VEK_BAD_DATE for an invalid text (the date then holds today) or a date before
   // the process date (kept all the same).
   int16_t SetDueDate(const std::string& text);
   int16_t SetOriginatorName(const std::string& text) {
@@ -53,19 +53,19 @@ class BatchHeader {
     batch_description_ = text;
     return 0;
   }
-  // Stores the text; for the bank 02 fixed-width layout a changed number also
-  // renames the file "ptmd" + its last four characters.
+  // Stores the text; a changed number is told to the owner.
   int16_t SetCustomerNumber(const std::string& text);
   // Accepts "", 0, 50 and 52 (any number of leading zeros); otherwise stores
-  // "00" (for 1-49) or "50" and returns 21.
+  // "00" (for 1-49) or "50" and returns VEK_BAD_TRANSACTION_CODE.
   int16_t SetTransactionCode(const std::string& text);
-  // Validates the account (0 or 2-7); a valid or empty one re-runs file naming
-  // when a file name is set.
+  // Validates the account (VEK_OK or BankAccount::Assign's refusal); a valid
+  // or empty one is told to the
+  // owner.
   int16_t SetOriginatorAccount(const std::string& text);
 
-  // The dates are made holding today when never set.
-  CalendarDate& ProcessDate();
-  CalendarDate& DueDate();
+  // The dates are made holding today when first asked for, if never set.
+  const CalendarDate& ProcessDate() const;
+  const CalendarDate& DueDate() const;
   const std::string& OriginatorName() const { return originator_name_; }
   const std::string& OriginatorParticulars() const { return originator_particulars_; }
   const std::string& OriginatorCode() const { return originator_code_; }
@@ -89,8 +89,8 @@ class BatchHeader {
  private:
   HeaderOwner& owner_;
   std::unique_ptr<BankAccount> originator_account_ = std::make_unique<BankAccount>();
-  std::unique_ptr<CalendarDate> process_date_;
-  std::unique_ptr<CalendarDate> due_date_;
+  mutable std::unique_ptr<CalendarDate> process_date_;
+  mutable std::unique_ptr<CalendarDate> due_date_;
   std::string originator_name_;
   std::string originator_particulars_;
   std::string originator_code_;

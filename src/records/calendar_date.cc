@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "output/clock.h"
-#include "output/formatting.h"
+#include "helpers/clock.h"
+#include "helpers/formatting.h"
 
 namespace vekturo {
 
@@ -28,8 +28,7 @@ int CalendarDate::Year() const { return ToParts().year; }
 int CalendarDate::Month() const { return ToParts().month; }
 int CalendarDate::Day() const { return ToParts().day; }
 
-const char* CalendarDate::Print() {
-  // Several layouts print a batch date into every payment's record.
+const char* CalendarDate::Print() const {
   if (printed_day_number_ == day_number_ && !printed_.empty()) return printed_.c_str();
   printed_day_number_ = day_number_;
   const Parts parts = ToParts();
@@ -37,6 +36,11 @@ const char* CalendarDate::Print() {
   std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", parts.year, parts.month, parts.day);
   printed_ = buffer;
   return printed_.c_str();
+}
+
+std::string CalendarDate::Ddmmyy() const {
+  const char* yyyymmdd = Print();
+  return std::string(yyyymmdd + 6, 2) + std::string(yyyymmdd + 4, 2) + std::string(yyyymmdd + 2, 2);
 }
 
 bool CalendarDate::IsValidDate(int year, int month, int day) {

@@ -24,7 +24,11 @@ class CalendarDate {
   int Month() const;
   int Day() const;
   // YYYYMMDD; the text stays valid until the next Print on this object.
-  const char* Print();
+  const char* Print() const;
+  // The printed date's pieces as the layouts write them: characters 3-8 of
+  // YYYYMMDD, and day, month and the year's last two digits.
+  std::string Yymmdd() const { return std::string(Print() + 2, 6); }
+  std::string Ddmmyy() const;
 
   // From 1601-01-01, with real month lengths.
   static bool IsValidDate(int year, int month, int day);
@@ -43,8 +47,10 @@ class CalendarDate {
   Parts ToParts() const;
 
   uint32_t day_number_ = 0;
-  std::string printed_;
-  uint32_t printed_day_number_ = 0;  // the date printed_ holds
+  // The last text Print made, kept because several layouts print a batch
+  // date into every payment's record.
+  mutable std::string printed_;
+  mutable uint32_t printed_day_number_ = 0;  // the date printed_ holds
 };
 
 }  // namespace vekturo

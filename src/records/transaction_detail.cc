@@ -1,6 +1,6 @@
 #include "records/transaction_detail.h"
 
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {

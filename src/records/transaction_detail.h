@@ -17,7 +17,8 @@ class TransactionDetail {
     return 0;
   }
   // Accepts optional white space, an optional sign, digits, a point and exactly
-  // two digits: 0, 18 for any other form, 19 for a negative value. A refused
+  // two digits: VEK_OK, VEK_BAD_AMOUNT for any other form, VEK_NEGATIVE_AMOUNT
+  // for a negative value. A refused
   // amount leaves the property empty.
   int16_t SetAmount(std::string_view text);
   int16_t SetOtherPartyCode(std::string_view text) {
@@ -32,7 +33,8 @@ class TransactionDetail {
     other_party_reference_.assign(text.data(), text.size());
     return 0;
   }
-  // Validates the account: 0 or 2-7; a refused one leaves no account.
+  // Validates the account: VEK_OK or BankAccount::Assign's refusal; a refused
+  // one leaves no account.
   int16_t SetOtherPartyAccount(std::string_view text);
   // Properties 21-29: stored, never read back.
   int16_t SetPaymentText(int property, std::string_view text);

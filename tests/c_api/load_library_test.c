@@ -19,6 +19,7 @@ typedef const char*(__stdcall* GetPropertyFunction)(int16_t property);
 typedef int16_t(__stdcall* StatusFunction)(void);
 typedef void(__stdcall* ResetFunction)(void);
 typedef const char*(__stdcall* TextFunction)(void);
+typedef const char*(__stdcall* LayoutInfoFunction)(short row, short item);
 typedef const char*(__stdcall* StatusTextFunction)(int16_t status);
 
 /* The functions, as GetProcAddress finds them. */
@@ -31,6 +32,7 @@ static struct {
   ResetFunction ResetDetailProperties;
   ResetFunction ResetAllProperties;
   TextFunction GetVersion;
+  LayoutInfoFunction GetLayoutInfo;
   StatusTextFunction GetStatusText;
 } vek;
 
@@ -174,13 +176,16 @@ int main(int argc, char** argv) {
   vek.ResetDetailProperties = (ResetFunction)Find(library, "VekResetDetailProperties");
   vek.ResetAllProperties = (ResetFunction)Find(library, "VekResetAllProperties");
   vek.GetVersion = (TextFunction)Find(library, "VekGetVersion");
+  vek.GetLayoutInfo = (LayoutInfoFunction)Find(library, "VekGetLayoutInfo");
   vek.GetStatusText = (StatusTextFunction)Find(library, "VekGetStatusText");
-
-  if (strcmp(vek.GetVersion(), "1.2.0.10") != 0) Fail("VekGetVersion is not 1.2.0.10");
+  if (strcmp(vek.GetLayoutInfo(14, 1), "pc1") != 0) Fail("VekGetLayoutInfo(14, 1) is not pc1");
   if (strcmp(vek.GetStatusText(VEK_NO_FILE_NAME), "no file name") != 0 ||
       strcmp(vek.GetStatusText(-1), "") != 0) {
     Fail("VekGetStatusText does not give the meanings of the statuses");
   }
+
+  if (strcmp(vek.GetVersion(), VEK_EXPECTED_VERSION) != 0)
+    Fail("VekGetVersion is not the project's version");
   ResourceVersion(library, version, sizeof version);
   if (strcmp(version, vek.GetVersion()) != 0) {
     fprintf(stderr, "load_library_test: version resource %s, library %s\n", version,

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: consumer FOLDER\n");
     return 2;
   }
-  if (strcmp(VekGetVersion(), "1.2.0.10") != 0) {
+  if (strcmp(VekGetVersion(), VEK_EXPECTED_VERSION) != 0) {
     fprintf(stderr, "version %s\n", VekGetVersion());
     return 1;
   }

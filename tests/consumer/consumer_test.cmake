@@ -53,18 +53,26 @@ endif()
 # The installed tool finds the installed library on its own.
 if(VEKBATCH)
   Run("the installed vekbatch" ${EMULATOR} ${prefix}/${VEKBATCH} --version)
-  if(NOT run_output MATCHES "^vekbatch 1\\.2\\.0\\.10\r?\n$")
+  string(REPLACE "." "\\." version_pattern "${VERSION}")
+  if(NOT run_output MATCHES "^vekbatch ${version_pattern}\r?\n$")
     message(FATAL_ERROR "the installed vekbatch --version printed '${run_output}'")
   endif()
 endif()
 
-# The version file accepts 1.x requests up to 1.2.0.10 and nothing else, as
-# find_package asks it.
-foreach(request IN ITEMS 1 1.2 1.2.0.10 1.3 2 0.9)
+# The version file accepts requests of the same major version up to the
+# project's own and nothing else, as find_package asks it.
+string(REGEX MATCH "^[0-9]+" major "${VERSION}")
+string(REGEX MATCH "^[0-9]+\\.[0-9]+" major_minor "${VERSION}")
+math(EXPR next_major "${major} + 1")
+math(EXPR previous_major "${major} - 1")
+string(REGEX REPLACE "^([0-9]+)\\.([0-9]+).*$" "\\2" minor "${VERSION}")
+math(EXPR next_minor "${minor} + 1")
+foreach(request IN ITEMS ${major} ${major_minor} ${VERSION} ${major}.${next_minor} ${next_major}
+                         ${previous_major}.9)
   set(PACKAGE_FIND_VERSION ${request})
   string(REGEX MATCH "^[0-9]+" PACKAGE_FIND_VERSION_MAJOR ${request})
   include(${prefix}/${LIBDIR}/cmake/vekturo/vekturoConfigVersion.cmake)
-  if(request VERSION_LESS_EQUAL 1.2.0.10 AND PACKAGE_FIND_VERSION_MAJOR EQUAL 1)
+  if(request VERSION_LESS_EQUAL VERSION AND PACKAGE_FIND_VERSION_MAJOR EQUAL major)
     set(compatible TRUE)
   else()
     set(compatible FALSE)
@@ -107,7 +115,7 @@ file(WRITE ${WORK_DIR}/readme/example.c "${example_program}")
 
 # 2. Through find_package and the imported target vekturo::vekturo.
 set(configure_args -G ${GENERATOR} -DCMAKE_BUILD_TYPE=${CONFIG} "-DCMAKE_C_FLAGS=${C_FLAGS}"
-  -DCMAKE_PREFIX_PATH=${prefix} -DVEK_EXPECTED_PREFIX=${prefix}
+  -DCMAKE_PREFIX_PATH=${prefix} -DVEK_EXPECTED_PREFIX=${prefix} -DVEK_EXPECTED_VERSION=${VERSION}
   -DVEK_EXAMPLE_SOURCE=${WORK_DIR}/example/example.c
   -DVEK_README_SOURCE=${WORK_DIR}/readme/example.c)
 if(MAKE_PROGRAM)
@@ -184,8 +192,8 @@ set(ENV{PKG_CONFIG_LIBDIR} ${prefix}/${LIBDIR}/pkgconfig)
 unset(ENV{PKG_CONFIG_PATH})
 Run("pkg-config --modversion" ${PKG_CONFIG} --modversion vekturo)
 string(STRIP "${run_output}" version)
-if(NOT version STREQUAL "1.2.0.10")
-  message(FATAL_ERROR "pkg-config reports version '${version}', expected 1.2.0.10")
+if(NOT version STREQUAL VERSION)
+  message(FATAL_ERROR "pkg-config reports version '${version}', expected ${VERSION}")
 endif()
 Run("pkg-config --cflags" ${PKG_CONFIG} --cflags vekturo)
 separate_arguments(cflags UNIX_COMMAND "${run_output}")
@@ -195,7 +203,7 @@ separate_arguments(c_flags UNIX_COMMAND "${C_FLAGS}")
 set(program ${WORK_DIR}/pkg_config/consumer${EXECUTABLE_SUFFIX})
 file(MAKE_DIRECTORY ${WORK_DIR}/pkg_config ${WORK_DIR}/out_pkg_config)
 Run("building the pkg-config consumer" ${C_COMPILER} ${c_flags} ${cflags}
-  ${SOURCE_DIR}/consumer.c ${libs} -o ${program})
+  "-DVEK_EXPECTED_VERSION=\"${VERSION}\"" ${SOURCE_DIR}/consumer.c ${libs} -o ${program})
 Run("the pkg-config consumer" ${CMAKE_COMMAND} -E env ${run_env}
   ${EMULATOR} ${program} ${WORK_DIR}/out_pkg_config)
 message(STATUS "pkg-config: ${run_output}")

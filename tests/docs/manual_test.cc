@@ -6,6 +6,7 @@
 // behind the interface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/layout_table.h"
 #include "status_text.h"
 #include "vekturo.h"
 
@@ -166,6 +168,115 @@ TEST(ManualTest, PropertyTableHasARowForEveryPropertyOfTheHeader) {
   EXPECT_EQ(properties.rbegin()->first, highest);
   // Number, constant, accepts, after a refusal, reads back.
   ExpectTableMatches(properties, ManualTable(ManualText(), "5. Properties"), 3);
+}
+
+// The manual's table of layouts is the library's own, cell by cell, and has a
+// row for every row the library reads out.
+TEST(ManualTest, LayoutTableIsTheLibrarysTable) {
+  const std::string manual = ManualText();
+  const std::string::size_type at = manual.find("\n### The table of layouts");
+  ASSERT_NE(std::string::npos, at);
+  std::istringstream lines(manual.substr(manual.find("\n|", at) + 1));
+  std::string line;
+  std::getline(lines, line);  // the column names
+  std::getline(lines, line);  // the rule under them
+  int row = 0;
+  while (std::getline(lines, line) && line.rfind("|", 0) == 0) {
+    ++row;
+    const std::vector<std::string> cells = Cells(line);
+    ASSERT_EQ(static_cast<std::size_t>(VEK_LAYOUT_TEXTS + 1), cells.size()) << line;
+    EXPECT_EQ(std::to_string(row), cells[0]);
+    for (int16_t item = VEK_LAYOUT_NAME; item <= VEK_LAYOUT_TEXTS; ++item) {
+      EXPECT_EQ(VekGetLayoutInfo(static_cast<int16_t>(row), item), cells[item])
+          << "row " << row << ", item " << item;
+    }
+  }
+  EXPECT_GT(row, 0);
+  EXPECT_STREQ("", VekGetLayoutInfo(static_cast<int16_t>(row + 1), VEK_LAYOUT_NAME))
+      << "the library has a row the manual lacks";
+}
+
+// The table of section 8 by which the originating bank chooses a layout is
+// the choice the library's table of layouts makes: for every bank, branch and
+// property 3 of a row, the layout named and its extension.
+TEST(ManualTest, ChoiceByBankIsTheLibrarysChoice) {
+  const std::string manual = ManualText();
+  const std::string::size_type at = manual.find("\nOtherwise the originating bank decides");
+  ASSERT_NE(std::string::npos, at);
+  std::istringstream lines(manual.substr(manual.find("\n|", at) + 1));
+  std::string line;
+  std::getline(lines, line);  // the column names
+  std::getline(lines, line);  // the rule under them
+  static const std::regex kQuoted("`([0-9a-z-]+)`");
+  int rows = 0;
+  while (std::getline(lines, line) && line.rfind("|", 0) == 0) {
+    const std::vector<std::string> cells = Cells(line);
+    ASSERT_LE(5u, cells.size()) << line;
+    if (!std::regex_match(cells[0], std::regex(R"(\d\d)"))) continue;  // "any other"
+    std::smatch layout, extension;
+    ASSERT_TRUE(std::regex_search(cells[3], layout, kQuoted)) << line;
+    ASSERT_TRUE(std::regex_search(cells[4], extension, kQuoted)) << line;
+    const std::string branch = cells[1] == "1353" ? "1353" : "0123";
+    std::vector<bool> switches;
+    if (cells[2] != "\"F\"") switches.push_back(true);
+    if (cells[2] != "\"T\"") switches.push_back(false);
+    for (bool own_layout : switches) {
+      SCOPED_TRACE(line + (own_layout ? " with T" : " with F"));
+      const vekturo::LayoutRow* row = vekturo::ChooseLayout(cells[0], branch, own_layout, "");
+      ASSERT_NE(nullptr, row);
+      EXPECT_EQ(layout[1].str(), row->name);
+      EXPECT_EQ(extension[1].str(), row->extension);
+    }
+    ++rows;
+  }
+  EXPECT_GT(rows, 0);
+}
+
+// The digits of a limit as the manual writes it ("999,999,999.99 (11)"), as
+// VekGetLayoutInfo gives it ("999999999.99"); "" for a cell that names no
+// number ("no limit: ...", "no total written").
+std::string LimitDigits(const std::string& cell) {
+  static const std::regex kNumber(R"(^([0-9][0-9,]*(\.[0-9]{2})?)( |$))");
+  std::smatch number;
+  if (!std::regex_search(cell, number, kNumber)) return "";
+  std::string digits = number[1];
+  digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+  return digits;
+}
+
+// The table of limits names each layout by its name in the library's table,
+// and its largest payment, largest total and most payments are the library's.
+TEST(ManualTest, LimitsAreTheLibrarysLimits) {
+  const std::string manual = ManualText();
+  const std::string::size_type at = manual.find("\n## 12. Limits");
+  ASSERT_NE(std::string::npos, at);
+  std::istringstream lines(manual.substr(manual.find("\n|", at) + 1));
+  std::string line;
+  std::getline(lines, line);  // the column names
+  std::getline(lines, line);  // the rule under them
+  std::set<std::string> named;
+  static const std::regex kName("\\(`([0-9a-z-]+)`\\)");
+  while (std::getline(lines, line) && line.rfind("|", 0) == 0) {
+    const std::vector<std::string> cells = Cells(line);
+    ASSERT_LE(4u, cells.size()) << line;
+    std::smatch name;
+    ASSERT_TRUE(std::regex_search(cells[0], name, kName)) << line;
+    int16_t row = 1;
+    while (*VekGetLayoutInfo(row, VEK_LAYOUT_NAME) != '\0' &&
+           name[1] != VekGetLayoutInfo(row, VEK_LAYOUT_NAME)) {
+      ++row;
+    }
+    SCOPED_TRACE(name[1].str());
+    ASSERT_STRNE("", VekGetLayoutInfo(row, VEK_LAYOUT_NAME)) << "no such layout";
+    named.insert(name[1]);
+    EXPECT_EQ(VekGetLayoutInfo(row, VEK_LAYOUT_MAX_AMOUNT), LimitDigits(cells[1]));
+    EXPECT_EQ(VekGetLayoutInfo(row, VEK_LAYOUT_MAX_TOTAL), LimitDigits(cells[2]));
+    EXPECT_EQ(VekGetLayoutInfo(row, VEK_LAYOUT_MAX_PAYMENTS), LimitDigits(cells[3]));
+  }
+  for (int16_t row = 1; *VekGetLayoutInfo(row, VEK_LAYOUT_NAME) != '\0'; ++row) {
+    EXPECT_EQ(1u, named.count(VekGetLayoutInfo(row, VEK_LAYOUT_NAME)))
+        << VekGetLayoutInfo(row, VEK_LAYOUT_NAME) << " has no row of limits";
+  }
 }
 
 // Wherever a status comes from, vekbatch names its cause instead of calling

@@ -22,6 +22,7 @@ enum class Resume {
 
 struct LayoutCase {
   const char* name;
+  const char* layout;  // its name in the library's table of layouts
   const char* originator;
   const char* own_layout;  // property 3
   const char* file_name;   // property 1 as the caller gives it
@@ -81,22 +82,33 @@ inline const std::vector<LayoutCase>& AllLayouts() {
   static const std::vector<LayoutCase> layouts = [] {
     const Resume trailer = Resume::kFromTrailer, appends = Resume::kAppends;
     std::vector<LayoutCase> all = {
-        {"bank01", "01-0902-1234560-00", "T", "wages", "bank01/small_batch.txt", ',', trailer},
-        {"pc1", "01-0902-1234560-00", "F", "wages", "pc1/small_batch.pc1", '\0', trailer},
-        {"bank02", "02-0123-0456788-012", "T", "wages", "bank02/small_batch.afi", ',', trailer},
-        {"bank02f", "02-0123-0456788-012", "F", "wages", "bank02/small_batch.dat", '\0', trailer},
-        {"bank03b", "03-1353-1234560-00", "T", "wages", "bank03_branch1353/small_batch.aba", '\0',
+        {"bank01", "01", "01-0902-1234560-00", "T", "wages", "bank01/small_batch.txt", ',',
          trailer},
-        {"bank03", "03-0123-1234560-00", "T", "wages", "bank03/small_batch.dbk", '\0', appends},
-        {"bank06", "06-0501-1234560-00", "T", "wages", "bank06/small_batch.blk", ',', appends},
-        {"bank12", "12-3140-1234560-00", "T", "wages", "bank12/small_batch.csv", ',', appends},
-        {"bank15", "15-3900-1234560-00", "T", "wages", "bank15/small_batch.tsb", '\0', trailer},
-        {"bank30", "30-2900-1234560-00", "T", "wages", "bank30/small_batch.txt", '\0', trailer},
-        {"bank31", "31-2800-1234560-00", "T", "wages", "bank31/small_batch.txt", '@', appends},
-        {"bank38", "38-9000-1234560-00", "T", "wages", "bank38/small_batch.kbb", ',', appends,
+        {"pc1", "pc1", "01-0902-1234560-00", "F", "wages", "pc1/small_batch.pc1", '\0', trailer},
+        {"bank02", "02csv", "02-0123-0456788-012", "T", "wages", "bank02/small_batch.afi", ',',
+         trailer},
+        {"bank02f", "02fixed", "02-0123-0456788-012", "F", "wages", "bank02/small_batch.dat", '\0',
+         trailer},
+        {"bank03b", "03-1353", "03-1353-1234560-00", "T", "wages",
+         "bank03_branch1353/small_batch.aba", '\0', trailer},
+        {"bank03", "03", "03-0123-1234560-00", "T", "wages", "bank03/small_batch.dbk", '\0',
+         appends},
+        {"bank06", "06", "06-0501-1234560-00", "T", "wages", "bank06/small_batch.blk", ',',
+         appends},
+        {"bank12", "12", "12-3140-1234560-00", "T", "wages", "bank12/small_batch.csv", ',',
+         appends},
+        {"bank15", "15", "15-3900-1234560-00", "T", "wages", "bank15/small_batch.tsb", '\0',
+         trailer},
+        {"bank30", "30", "30-2900-1234560-00", "T", "wages", "bank30/small_batch.txt", '\0',
+         trailer},
+        {"bank31", "31", "31-2800-1234560-00", "T", "wages", "bank31/small_batch.txt", '@',
+         appends},
+        {"bank38", "38", "38-9000-1234560-00", "T", "wages", "bank38/small_batch.kbb", ',', appends,
          WithPaymentTexts},
-        {"imp", "30-2900-1234560-00", "T", "wages.imp", "imp/small_batch.imp", '\0', trailer},
-        {"mt9", "08-6523-1954520-025", "T", "wages.mt9", "mt9/small_batch.mt9", '\0', trailer},
+        {"imp", "imp", "30-2900-1234560-00", "T", "wages.imp", "imp/small_batch.imp", '\0',
+         trailer},
+        {"mt9", "mt9", "08-6523-1954520-025", "T", "wages.mt9", "mt9/small_batch.mt9", '\0',
+         trailer},
     };
     for (LayoutCase& layout : all) {
       const std::string name = layout.name;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "helpers/formatting.h"
 #include "interface/batch_context.h"
-#include "output/formatting.h"
 #include "support/batch_writer.h"
 #include "support/layout_checks.h"
 #include "support/test_support.h"

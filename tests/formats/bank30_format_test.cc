@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/layout_table.h"
 #include "interface/batch_context.h"
-#include "output/batch_totals.h"
 #include "output/file_system.h"
+#include "records/batch_totals.h"
 #include "support/batch_writer.h"
 #include "support/layout_checks.h"
 #include "support/test_support.h"
@@ -209,7 +210,7 @@ TEST_F(Bank30FormatTest, AccountWithLettersIsRefusedBeforeAnyByte) {
   const std::string path = folder_.File("letters.txt");
   std::unique_ptr<FileStream> stream = file_system->Create(path);
   ASSERT_TRUE(stream);
-  Bank30Format writer(BatchContext::Global(), stream.get());
+  Bank30Format writer(*FindLayout("30"), BatchContext::Global().Records(), stream.get());
   EXPECT_EQ(VEK_BAD_CHECK_DIGIT, writer.WriteDetail());
   EXPECT_EQ(0u, stream->Size());
   EXPECT_EQ(0, BatchContext::Global().Totals().Count());

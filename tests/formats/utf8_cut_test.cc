@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "faults/layout_cases.h"
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 #include "support/batch_writer.h"
 #include "support/layout_checks.h"
 #include "support/test_support.h"

@@ -12,7 +12,7 @@
 
 #include "faults/layout_cases.h"
 #include "interface/batch_context.h"
-#include "output/batch_totals.h"
+#include "records/batch_totals.h"
 #include "support/batch_writer.h"
 #include "support/layout_checks.h"
 #include "support/test_support.h"
@@ -625,7 +625,8 @@ std::vector<std::string> Readable() {
 // reads "" and changes nothing a caller can read.
 void TryUnknownProperties() {
   const std::vector<std::string> before = Readable();
-  for (int16_t number : {int16_t{-32768}, int16_t{0}, int16_t{30}, int16_t{32767}}) {
+  for (int16_t number :
+       {int16_t{-32768}, int16_t{0}, int16_t{VEK_HIGHEST_PROPERTY + 1}, int16_t{32767}}) {
     SCOPED_TRACE("property " + std::to_string(number));
     EXPECT_EQ(VEK_UNKNOWN_PROPERTY, VekSetProperty(number, "12-3140-0123452-00"));
     EXPECT_EQ(VEK_UNKNOWN_PROPERTY, VekSetProperty(number, nullptr));

@@ -17,7 +17,7 @@ TEST_F(PropertiesTest, UnknownPropertyNumbersChangeNothing) {
 
 TEST_F(PropertiesTest, VersionNeedsNoSetUp) {
   VekResetAllProperties();
-  EXPECT_STREQ("1.2.0.10", VekGetVersion());
+  EXPECT_STREQ(VEK_EXPECTED_VERSION, VekGetVersion());
 }
 
 TEST_F(PropertiesTest, NullTextCountsAsEmpty) {
@@ -115,7 +115,8 @@ TEST_F(PropertiesTest, AmountsMustHaveTwoDecimalsAndNoTrailingText) {
 }
 
 TEST_F(PropertiesTest, PaymentTextsAreStoredButNotReadBack) {
-  for (int16_t number = VEK_PROP_DETAIL_ORIGINATOR_NAME; number <= VEK_HIGHEST_PROPERTY; ++number) {
+  for (int16_t number = VEK_PROP_DETAIL_ORIGINATOR_NAME; number <= VEK_PROP_DETAIL_TRANSACTION_CODE;
+       ++number) {
     Set(number, "kept");
     EXPECT_EQ("", Get(number)) << number;
   }

@@ -3,9 +3,7 @@
 
 #include <climits>
 #include <cstdint>
-#include <ctime>
 
-#include "output/clock.h"
 #include "output/file_system.h"
 #include "support/test_support.h"
 
@@ -39,7 +37,7 @@ TEST_F(FileStreamTest, WritesReadsAndSeeksFromEachOrigin) {
   std::unique_ptr<FileStream> stream = CreateWith("hello world");
   EXPECT_EQ(11u, stream->Size());
   EXPECT_EQ(0, stream->Seek(0, 6));
-  EXPECT_EQ(0, stream->WriteLine("there"));
+  EXPECT_EQ(0, stream->Write("there\r\n"));
   EXPECT_EQ(13u, Position(*stream));
   EXPECT_EQ(0, stream->Seek(2, -7));
   EXPECT_EQ(6u, Position(*stream));
@@ -206,56 +204,6 @@ TEST_F(FileStreamTest, StreamOutlivesItsFileSystem) {
   EXPECT_EQ(0, stream->Write("y"));
   EXPECT_EQ(0, stream->Close());
   EXPECT_EQ(13, stream->Write("z")) << "fails, and records nowhere";
-}
-
-TEST_F(FileStreamTest, GetTimeGivesTheClockNotTheFileTime) {
-  testing::FixedClock clock(2090, 6, 15, 23, 59, 58);
-  std::unique_ptr<FileStream> stream = CreateWith("x");
-  int16_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  ASSERT_EQ(0, stream->GetTime(&year, &month, &day, &hour, &minute, &second));
-  EXPECT_EQ(2090, year);
-  EXPECT_EQ(6, month);
-  EXPECT_EQ(15, day);
-  EXPECT_EQ(23, hour);
-  EXPECT_EQ(59, minute);
-  EXPECT_EQ(58, second);
-  EXPECT_EQ(0, stream->GetTime(nullptr, nullptr, &day, nullptr, nullptr, nullptr));
-  stream->Close();
-  EXPECT_EQ(13, stream->GetTime(&year, nullptr, nullptr, nullptr, nullptr, nullptr));
-}
-
-// Seconds since 1970-01-01 of a calendar date and time read as UTC.
-int64_t SecondsSinceEpoch(int year, int month, int day, int hour, int minute, int second) {
-  // Days from the civil calendar, counting years from March so that the leap
-  // day comes last.
-  year -= month <= 2;
-  const int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const int64_t year_of_era = year - era * 400;
-  const int64_t day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  const int64_t days = era * 146097 + day_of_era - 719468;
-  return days * 86400 + hour * 3600 + minute * 60 + second;
-}
-
-TEST_F(FileStreamTest, GetTimeWithoutATestClockGivesTheMachinesTime) {
-  // The platform's own clock: now, in a time zone of the world. (The C
-  // library's localtime is no judge of local time here: on Windows it reads a
-  // TZ variable of its own syntax, which the system's local time ignores.)
-  std::unique_ptr<FileStream> stream = CreateWith("x");
-  const std::time_t before = std::time(nullptr);
-  int16_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  ASSERT_EQ(0, stream->GetTime(&year, &month, &day, &hour, &minute, &second));
-  const std::time_t after = std::time(nullptr);
-  const int64_t local = SecondsSinceEpoch(year, month, day, hour, minute, second);
-  bool a_zone_of_now = false;
-  for (int64_t now = before; now <= after; ++now) {
-    const int64_t offset = local - now;  // zones run from UTC-12:00 to UTC+14:00
-    if (offset >= -12 * 3600 && offset <= 14 * 3600 && offset % (15 * 60) == 0) {
-      a_zone_of_now = true;
-    }
-  }
-  EXPECT_TRUE(a_zone_of_now) << year << "-" << month << "-" << day << " " << hour << ":" << minute
-                             << ":" << second << " is no local time of " << before;
 }
 
 }  // namespace

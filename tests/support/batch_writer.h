@@ -1,4 +1,4 @@
-// Writes whole batches through the eight exported functions, so that every
+// Writes whole batches through the exported functions, so that every
 // layout's golden files come from the same small batch.
 #pragma once
 

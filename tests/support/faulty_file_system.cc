@@ -48,12 +48,8 @@ class FaultyFileStream : public FileStream {
   int16_t Close() override {
     return plan_->ShouldFail(Operation::kClose) ? kFailed : real_->Close();
   }
-  int16_t GetTime(int16_t* year, int16_t* month, int16_t* day, int16_t* hour, int16_t* minute,
-                  int16_t* second) override {
-    return real_->GetTime(year, month, day, hour, minute, second);
-  }
   uint32_t Size() override {
-    return plan_->ShouldFail(Operation::kSize) ? 0xFFFFFFFFu : real_->Size();
+    return plan_->ShouldFail(Operation::kSize) ? kUnknownSize : real_->Size();
   }
 
  private:

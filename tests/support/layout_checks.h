@@ -1,4 +1,4 @@
-// Checks that the tests of every layout make alike, each through the eight
+// Checks that the tests of every layout make alike, each through the
 // exported functions: a batch continued wherever it is split, a damaged file
 // refused, a refused header that touches no file, and a payment that fails to
 // reach the disk. Each layout's test keeps its own cases (its damaged files,

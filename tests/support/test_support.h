@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "output/clock.h"
+#include "helpers/clock.h"
 #include "vekturo.h"
 
 namespace vekturo {

@@ -1,4 +1,4 @@
-#include "output/batch_totals.h"
+#include "records/batch_totals.h"
 
 #include <gtest/gtest.h>
 

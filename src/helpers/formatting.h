@@ -117,6 +117,9 @@ double AddedAsCents(double total, double amount);
 // A whole number written in decimal without exponent or point.
 // WholeNumberText(123456.0) == "123456"
 std::string WholeNumberText(double whole_number);
+// The whole cents of `dollars` as dollars with two decimals, without leading
+// zeros. CentsAsDollars(1234.5) == "1234.50"; CentsAsDollars(0.29) == "0.29"
+std::string CentsAsDollars(double dollars);
 // Whether a non-negative whole number has at most `digits` digits.
 // FitsDigits(99999999999.0, 11) is true; FitsDigits(1e11, 11) is false
 bool FitsDigits(double whole_number, int digits);
@@ -136,6 +139,12 @@ void AppendTrimmed(std::string& record, const std::string& text, int n, char sep
 // record += PadRight(Left(Trim(ScrubField(text, separator)), n), n, ' ').
 // AppendPadded(r = "", " ab ", 4) leaves r == "ab  "
 void AppendPadded(std::string& record, const std::string& text, int n, char separator = '\0');
+// The field AppendPadded appends, as a text of its own.
+// PaddedField(" ab ", 4) == "ab  "
+std::string PaddedField(const std::string& text, int n);
+// The whole cents of `dollars`, zero-filled on the left to `width` digits; the
+// caller has checked that they fit. ZeroFilledCents(12.5, 6) == "001250"
+std::string ZeroFilledCents(double dollars, int width);
 // record += PadRight(Trim(Left(ScrubField(text), n)), n, ' '): cut first.
 // AppendCutThenTrimmed(r = "", "ab  cd", 4) leaves r == "ab  "
 void AppendCutThenTrimmed(std::string& record, const std::string& text, int n);

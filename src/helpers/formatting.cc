@@ -1,4 +1,4 @@
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -542,6 +542,22 @@ void AppendCutThenTrimmed(std::string& record, const std::string& text, int n) {
 
 void AppendCut(std::string& record, const std::string& text, int n, char separator) {
   AppendScrubbed(record, text, 0, CutLength(text.data(), text.size(), ClampedCount(n)), separator);
+}
+
+std::string CentsAsDollars(double dollars) {
+  std::string digits = PadLeft(WholeNumberText(WholeCents(dollars)), 3, '0');
+  digits.insert(digits.size() - 2, 1, '.');
+  return digits;
+}
+
+std::string PaddedField(const std::string& text, int n) {
+  std::string field;
+  AppendPadded(field, text, n);
+  return field;
+}
+
+std::string ZeroFilledCents(double dollars, int width) {
+  return ZeroFilledDigits(WholeCents(dollars), width, width);
 }
 
 }  // namespace vekturo

@@ -1,4 +1,4 @@
-#include "output/formatting.h"
+#include "helpers/formatting.h"
 
 #include <gtest/gtest.h>
 

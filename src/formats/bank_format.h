@@ -1,28 +1,42 @@
-// The layout writer interface: one class per bank layout, in src/formats/.
+// The layout writer interface: one class per layout, beside this file.
 // What a file needs from call to call lives in the batch context (header,
-// detail, totals, switches); a writer keeps only storage to build records in
-// (and bank 12 whether its first record is written).
+// detail, totals, switches), which hands a writer references to them; a
+// writer keeps only storage to build records in (and what its file's header
+// said, which the payments must keep to).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "records/batch_header.h"
+#include "records/batch_totals.h"
+#include "records/transaction_detail.h"
+
 namespace vekturo {
 
-class BatchContext;
-class BatchHeader;
-class BatchTotals;
 class FileStream;
-class TransactionDetail;
+struct LayoutRow;
+
+// What a writer works from: the batch's records and property 3, all kept by
+// the batch context, which outlives its writer.
+struct BatchRecords {
+  BatchHeader& header;
+  TransactionDetail& detail;
+  BatchTotals& totals;
+  const std::string& own_layout_switch;  // property 3, "T" or "F"
+};
 
 class BankFormat {
  public:
-  BankFormat(BatchContext& context, FileStream* stream);
+  // `layout` is the writer's row of the layout table; `stream` is null for a
+  // writer that only checks a header or tells its trailer's figures.
+  BankFormat(const LayoutRow& layout, const BatchRecords& records, FileStream* stream);
   virtual ~BankFormat() = default;
 
   // Refusals decided before the file is created, truncated or opened, so that
-  // a refused batch touches no file: 15 when the layout writes the originating
-  // account and there is none, and any layout's own header check (21, 22).
+  // a refused batch touches no file: VEK_NO_ORIGINATOR_ACCOUNT when the layout
+  // writes the originating account and there is none, and any layout's own
+  // header check (VEK_BAD_TRANSACTION_CODE, VEK_VALUE_DOES_NOT_FIT).
   virtual int16_t CheckHeader();
   // Writes the header record(s) of a new file.
   virtual int16_t WriteHeader() = 0;
@@ -30,8 +44,12 @@ class BankFormat {
   virtual int16_t WriteDetail() = 0;
   // Writes the trailer record(s).
   virtual int16_t WriteTrailer() = 0;
+  // The count and the hash total of the batch so far exactly as the trailer
+  // (or summary) writes them now; "" where the layout writes none.
+  virtual std::string CountAsWritten() const { return std::string(); }
+  virtual std::string HashAsWritten() const { return std::string(); }
   // Continues an existing file: checks the record it reads back, restores the
-  // totals from it and positions the stream where the next record goes. 13,
+  // totals from it and positions the stream where the next record goes. VEK_WRITE_FAILED,
   // with the file untouched, when the file is not one this layout can continue.
   virtual int16_t ResumeFile() = 0;
 
@@ -41,7 +59,7 @@ class BankFormat {
   int16_t DoNothing() { return 0; }
   // Writes the whole record with one write. When that fails, puts the file
   // back as it was before the record (bytes, length and position) and
-  // returns 13; a layout then leaves its totals alone.
+  // returns VEK_WRITE_FAILED; a layout then leaves its totals alone.
   int16_t WriteRecord(const std::string& record);
   // A string to build a payment's record in and hand to WriteRecord; its
   // storage is kept from one payment to the next.
@@ -49,16 +67,22 @@ class BankFormat {
   // Reads exactly `count` bytes at `offset`; 13 when they are not all there.
   int16_t ReadAt(uint32_t offset, uint32_t count, std::string& bytes);
   // Reads the file's last `most` bytes (all of a smaller file) into `tail`;
-  // `offset` gets where they start, 0 when `tail` is the whole file. 13 when
+  // `offset` gets where they start, 0 when `tail` is the whole file.
+  // VEK_WRITE_FAILED when
   // the size or the bytes cannot be read.
   int16_t ReadTail(uint32_t most, std::string& tail, uint32_t& offset);
   // The line that ends just before byte `end`: from the byte after the last
   // line feed before `end` (or from the start of the file) up to `end`, and
   // where it starts. Searches backwards in small pieces, so that only that
-  // line is read, however long the file. 13 when a read fails.
+  // line is read, however long the file. VEK_WRITE_FAILED when a read fails.
   int16_t ReadLineEndingAt(uint32_t end, std::string& line, uint32_t& start);
-  // 15 when the header holds no valid originating account, else 0.
+  // VEK_NO_ORIGINATOR_ACCOUNT when the header holds no valid originating
+  // account, else VEK_OK.
   int16_t RequireOriginatorAccount() const;
+  // Whether one more payment of `amount` keeps to the limits of the writer's
+  // row of the layout table: its whole cents, the file total's with it and
+  // the count with it (each only where the row sets a limit).
+  bool WithinLimits(double amount) const;
   // Whether the whole cents of `amount` fit `detail_cents_digits` digits and
   // those of the batch total, once `amount` is added, `total_cents_digits`.
   bool CentsFit(double amount, int detail_cents_digits, int total_cents_digits) const;
@@ -69,6 +93,10 @@ class BankFormat {
   // The hash part most layouts add for a payment: branch and base number,
   // characters 3 to 13 of the 16-digit account text, as one number.
   static double BranchAndBaseHash(const std::string& account_text);
+
+  // Field `index` (from 0) of a record of fields separated by `separator`,
+  // without the record's CR LF; "" past the last.
+  static std::string FieldOf(const std::string& record, char separator, int index);
 
   // Whether a line read back from a file (without its CR LF) is one this
   // layout writes.
@@ -90,16 +118,17 @@ class BankFormat {
   int16_t ResumeAtTrailer(uint32_t header_length, uint32_t detail_length, uint32_t trailer_length,
                           TrailerParser parse);
 
-  BatchContext& Context() const { return context_; }
+  const LayoutRow& Layout() const { return layout_; }
   FileStream& Stream() const { return *stream_; }
-  BatchHeader& Header() const;
-  TransactionDetail& Detail() const;
-  BatchTotals& Totals() const;
+  BatchHeader& Header() const { return records_.header; }
+  TransactionDetail& Detail() const { return records_.detail; }
+  BatchTotals& Totals() const { return records_.totals; }
   // Whether property 3 asks for the bank's own layout ("T").
-  bool OwnLayout() const;
+  bool OwnLayout() const { return records_.own_layout_switch == "T"; }
 
  private:
-  BatchContext& context_;
+  const LayoutRow& layout_;
+  BatchRecords records_;
   FileStream* stream_;
   std::string record_buffer_;
 };

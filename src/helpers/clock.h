@@ -18,7 +18,7 @@ struct LocalDateTime {
 // The machine's local date and time, or the test clock when one is set.
 LocalDateTime CurrentLocalTime();
 
-// The operating system's local date and time; defined by the platform layer.
+// The operating system's local date and time.
 LocalDateTime PlatformLocalTime();
 
 // Replaces the clock until called again with an empty function.

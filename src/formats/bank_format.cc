@@ -1,10 +1,10 @@
-#include "output/bank_format.h"
+#include "formats/bank_format.h"
 
 #include <algorithm>
 
-#include "interface/batch_context.h"
+#include "formats/layout_table.h"
+#include "helpers/formatting.h"
 #include "output/file_system.h"
-#include "output/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -15,8 +15,8 @@ constexpr int16_t kMostCount = 32767;  // the most the 16-bit count holds
 
 }  // namespace
 
-BankFormat::BankFormat(BatchContext& context, FileStream* stream)
-    : context_(context), stream_(stream) {}
+BankFormat::BankFormat(const LayoutRow& layout, const BatchRecords& records, FileStream* stream)
+    : layout_(layout), records_(records), stream_(stream) {}
 
 int16_t BankFormat::CheckHeader() { return VEK_OK; }
 
@@ -27,7 +27,7 @@ int16_t BankFormat::WriteRecord(const std::string& record) {
   if (Stream().Tell(start) != VEK_OK) return VEK_WRITE_FAILED;
   // Without the file's length a failed write could not be taken back.
   const uint32_t size = Stream().Size();
-  if (size == 0xFFFFFFFFu) return VEK_WRITE_FAILED;
+  if (size == kUnknownSize) return VEK_WRITE_FAILED;
   // A record written over old bytes (a trailer being replaced) must be able
   // to give them back.
   std::string overwritten;
@@ -64,7 +64,7 @@ int16_t BankFormat::ReadAt(uint32_t offset, uint32_t count, std::string& bytes) 
 
 int16_t BankFormat::ReadTail(uint32_t most, std::string& tail, uint32_t& offset) {
   const uint32_t size = Stream().Size();
-  if (size == 0xFFFFFFFFu) return VEK_WRITE_FAILED;
+  if (size == kUnknownSize) return VEK_WRITE_FAILED;
   offset = size > most ? size - most : 0;
   return ReadAt(offset, size - offset, tail);
 }
@@ -93,7 +93,7 @@ int16_t BankFormat::RequireOriginatorAccount() const {
 
 int16_t BankFormat::ResumeAfterLastLine(LineCheck is_layout_line) {
   const uint32_t size = Stream().Size();
-  if (size == 0xFFFFFFFFu || size < 2) return VEK_WRITE_FAILED;
+  if (size == kUnknownSize || size < 2) return VEK_WRITE_FAILED;
   std::string line_end;
   if (ReadAt(size - 2, 2, line_end) != VEK_OK || line_end != "\r\n") return VEK_WRITE_FAILED;
   std::string line;
@@ -107,7 +107,7 @@ int16_t BankFormat::ResumeAtTrailer(uint32_t header_length, uint32_t detail_leng
                                     uint32_t trailer_length, TrailerParser parse) {
   const uint32_t size = Stream().Size();
   const uint32_t frame = header_length + trailer_length;
-  if (size == 0xFFFFFFFFu || size < frame || (size - frame) % detail_length != 0) {
+  if (size == kUnknownSize || size < frame || (size - frame) % detail_length != 0) {
     return VEK_WRITE_FAILED;
   }
   const uint32_t trailer_start = size - trailer_length;
@@ -124,6 +124,18 @@ bool BankFormat::CentsFit(double amount, int detail_cents_digits, int total_cent
          FitsDigits(WholeCents(Totals().AmountTotal() + amount), total_cents_digits);
 }
 
+bool BankFormat::WithinLimits(double amount) const {
+  const LayoutRow& row = Layout();
+  if (row.detail_cents_digits != 0 && !FitsDigits(WholeCents(amount), row.detail_cents_digits)) {
+    return false;
+  }
+  if (row.total_cents_digits != 0 &&
+      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), row.total_cents_digits)) {
+    return false;
+  }
+  return row.most_payments == 0 || Totals().Count() < row.most_payments;
+}
+
 void BankFormat::CountPayment(double amount, double hash_part) {
   if (Totals().Count() < kMostCount) Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
   Totals().SetAmountTotal(AddedAsCents(Totals().AmountTotal(), amount));
@@ -134,9 +146,16 @@ double BankFormat::BranchAndBaseHash(const std::string& account_text) {
   return TextToDouble(std::string_view(account_text).substr(2, 11));
 }
 
-BatchHeader& BankFormat::Header() const { return context_.Header(); }
-TransactionDetail& BankFormat::Detail() const { return context_.Detail(); }
-BatchTotals& BankFormat::Totals() const { return context_.Totals(); }
-bool BankFormat::OwnLayout() const { return context_.OwnLayoutSwitch() == "T"; }
+std::string BankFormat::FieldOf(const std::string& record, char separator, int index) {
+  std::string::size_type start = 0;
+  for (int i = 0; i < index; ++i) {
+    start = record.find(separator, start);
+    if (start == std::string::npos) return std::string();
+    ++start;
+  }
+  std::string::size_type end = record.find(separator, start);
+  if (end == std::string::npos) end = record.find("\r\n", start);
+  return record.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
 
 }  // namespace vekturo

@@ -1,0 +1,37 @@
+// What mt9 and pc1 write alike: 160-character records ending CR LF (162
+// bytes), a header whose first two characters state the batch type ("12" for
+// credits, "20" otherwise), which every payment must keep to, and the trailer
+//   1399<hash 11><6 spaces><total cents 10><129 spaces>
+// Each layout writes its own header and payment records.
+#pragma once
+
+#include "formats/bank_format.h"
+
+namespace vekturo {
+
+class BatchTypeFormat : public BankFormat {
+ public:
+  using BankFormat::BankFormat;
+  int16_t WriteTrailer() override;
+  std::string HashAsWritten() const override;
+  // Reads the batch type at the start of the header, which the new payments
+  // must keep, and the last record, the old trailer; the next record
+  // overwrites it. The file must hold a header and a trailer at least, in
+  // whole records.
+  int16_t ResumeFile() override;
+
+  static constexpr uint32_t kRecordBytes = 162;  // 160 characters and CR LF
+  static constexpr int kCentsDigits = 10;        // the amount and total fields
+
+ protected:
+  // Takes the header's batch type as the one the payments must keep.
+  void KeepBatchType() { credit_batch_ = Header().IsCreditBatch(); }
+  // VEK_BAD_TRANSACTION_CODE when the transaction code was changed since the
+  // header to one of the other batch type, else VEK_OK.
+  int16_t CheckBatchType() const;
+
+ private:
+  bool credit_batch_ = true;
+};
+
+}  // namespace vekturo

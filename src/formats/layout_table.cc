@@ -1,0 +1,172 @@
+#include "formats/layout_table.h"
+
+#include "formats/bank01_format.h"
+#include "formats/bank02_format.h"
+#include "formats/bank03_branch1353_format.h"
+#include "formats/bank03_format.h"
+#include "formats/bank06_format.h"
+#include "formats/bank12_format.h"
+#include "formats/bank15_format.h"
+#include "formats/bank30_format.h"
+#include "formats/bank31_format.h"
+#include "formats/bank38_format.h"
+#include "formats/imp_format.h"
+#include "formats/mt9_format.h"
+#include "formats/pc1_format.h"
+#include "vekturo.h"
+
+namespace vekturo {
+
+namespace {
+
+template <class Writer>
+std::unique_ptr<BankFormat> Make(const LayoutRow& row, const BatchRecords& records,
+                                 FileStream* stream) {
+  return std::make_unique<Writer>(row, records, stream);
+}
+
+using C = LayoutCondition;
+
+// Whether `banks` ("01,03,06") lists `bank`.
+bool ListsBank(const std::string& banks, const std::string& bank) {
+  if (bank.size() != 2) return false;
+  for (std::string::size_type at = 0; at + 2 <= banks.size(); at += 3) {
+    if (banks.compare(at, 2, bank) == 0) return true;
+  }
+  return false;
+}
+
+bool ChosenByExtension(const LayoutRow& row) {
+  return row.condition == C::kExtension || row.condition == C::kExtensionAnyBank;
+}
+
+bool BranchFits(const LayoutRow& row, const std::string& branch) {
+  if (row.condition == C::kBranch1353) return branch == "1353";
+  if (row.condition == C::kOtherBranches) return branch != "1353";
+  return true;
+}
+
+const char* BanksOf(const LayoutRow& row, bool own_layout) {
+  return own_layout ? row.own_banks : row.alternative_banks;
+}
+
+}  // namespace
+
+const std::vector<LayoutRow>& LayoutTable() {
+  // name, format code, banks with "T", banks with "F", condition, extension,
+  // writer, most payments, detail and total cents digits, texts written.
+  // Limits beyond the fields' own digits: a count of 32767 is the most the
+  // 16-bit count holds; 15 digits of cents (bank 31's payment, bank 38's and
+  // imp's total, whose fields are wider) are the most an amount in binary
+  // dollars holds to the cent, beyond which other digits than the caller's
+  // would be written.
+  static const std::vector<LayoutRow> table = {
+      {"01", "01", "01", "", C::kNone, "txt", Make<Bank01Format>, 32767, 11, 12,
+       "7,8,9,10,15,17,18,19"},
+      {"02csv", "02", "02", "", C::kNone, "afi", Make<Bank02Format>, 32767, 11, 12,
+       "7,8,9,10,15,17,18,19"},
+      {"02fixed", "02", "", "02", C::kNone, "dat", Make<Bank02Format>, 9999, 11, 11,
+       "7,12,15,17,18,19"},
+      {"03", "03", "03", "", C::kOtherBranches, "dbk", Make<Bank03Format>, 0, 12, 0,
+       "7,15,17,18,19"},
+      {"03-1353", "03", "03", "03", C::kBranch1353, "aba", Make<Bank03Branch1353Format>, 9999, 10,
+       10, "7,15,17,18,19"},
+      {"06", "06", "06", "", C::kNone, "blk", Make<Bank06Format>, 0, 0, 0, "8,9,10,15,17,18,19"},
+      {"12", "12", "12", "12", C::kNone, "csv", Make<Bank12Format>, 0, 0, 0,
+       "8,9,10,11,15,17,18,19"},
+      {"15", "15", "15", "15", C::kNone, "tsb", Make<Bank15Format>, 9999, 11, 11, "7,15,17,18,19"},
+      {"30", "30", "30", "30", C::kNone, "txt", Make<Bank30Format>, 9999, 15, 15, "8,15,17,18,19"},
+      {"31", "31", "31", "31", C::kNone, "txt", Make<Bank31Format>, 0, 15, 0, "8,9,10,15,17,18,19"},
+      {"38", "38", "38", "38", C::kNone, "kbb", Make<Bank38Format>, 32767, 12, 15,
+       "12,21,22,23,25,29"},
+      {"imp", "imp", "30", "", C::kExtension, "imp", Make<ImpFormat>, 32767, 15, 15,
+       "7,8,10,15,19"},
+      {"mt9", "mt9", "", "", C::kExtensionAnyBank, "mt9", Make<Mt9Format>, 0, 10, 10,
+       "7,8,9,10,15,17,18,19"},
+      {"pc1", "pc1", "", "01,03,06", C::kNone, "pc1", Make<Pc1Format>, 0, 10, 10,
+       "7,8,9,10,12,15,17,18,19"},
+  };
+  return table;
+}
+
+const LayoutRow* FindLayout(const std::string& name) {
+  for (const LayoutRow& row : LayoutTable()) {
+    if (name == row.name) return &row;
+  }
+  return nullptr;
+}
+
+const LayoutRow* ChooseLayout(const std::string& bank, const std::string& branch, bool own_layout,
+                              const std::string& extension) {
+  // The import layouts go by the extension the caller gave, before the bank.
+  for (const LayoutRow& row : LayoutTable()) {
+    if (ChosenByExtension(row) && own_layout && extension == row.extension &&
+        (row.condition == C::kExtensionAnyBank || ListsBank(row.own_banks, bank))) {
+      return &row;
+    }
+  }
+  for (const LayoutRow& row : LayoutTable()) {
+    if (!ChosenByExtension(row) && ListsBank(BanksOf(row, own_layout), bank) &&
+        BranchFits(row, branch)) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+const LayoutRow* LayoutForWriter(const std::string& format_code, const std::string& branch,
+                                 bool own_layout) {
+  const LayoutRow* first = nullptr;
+  for (const LayoutRow& row : LayoutTable()) {
+    if (format_code != row.format_code || !BranchFits(row, branch)) continue;
+    if (BanksOf(row, own_layout)[0] != '\0') return &row;
+    if (first == nullptr) first = &row;
+  }
+  return first;
+}
+
+std::string ConditionText(const LayoutRow& row) {
+  switch (row.condition) {
+    case C::kBranch1353:
+      return "branch 1353";
+    case C::kOtherBranches:
+      return "branches other than 1353";
+    case C::kExtension:
+      return std::string("file name ending .") + row.extension;
+    case C::kExtensionAnyBank:
+      return std::string("file name ending .") + row.extension + ", any bank";
+    case C::kNone:
+      break;
+  }
+  return std::string();
+}
+
+const char* LayoutInfo(int16_t row, int16_t item) {
+  static const std::vector<std::vector<std::string>> info = [] {
+    std::vector<std::vector<std::string>> rows;
+    for (const LayoutRow& layout : LayoutTable()) {
+      rows.push_back({
+          layout.name,
+          layout.extension,
+          layout.own_banks,
+          layout.alternative_banks,
+          ConditionText(layout),
+          layout.most_payments == 0 ? std::string() : std::to_string(layout.most_payments),
+          LargestDollars(layout.detail_cents_digits),
+          LargestDollars(layout.total_cents_digits),
+          layout.texts,
+      });
+    }
+    return rows;
+  }();
+  if (row < 1 || static_cast<std::size_t>(row) > info.size()) return "";
+  if (item < VEK_LAYOUT_NAME || item > VEK_LAYOUT_TEXTS) return "";
+  return info[row - 1][item - VEK_LAYOUT_NAME].c_str();
+}
+
+std::string LargestDollars(int cents_digits) {
+  if (cents_digits < 3) return std::string();
+  return std::string(static_cast<std::size_t>(cents_digits - 2), '9') + ".99";
+}
+
+}  // namespace vekturo
