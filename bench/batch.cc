@@ -299,6 +299,60 @@ const PaymentPools& Pools() {
   return pools;
 }
 
+namespace {
+
+// A CSV field in quotes, with each quote doubled.
+std::string CsvField(const std::string& text) {
+  std::string field = "\"";
+  for (char c : text) field += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return field + "\"";
+}
+
+}  // namespace
+
+bool WritePaymentsCsv(long payments, const std::string& path) {
+  const PaymentPools& pools = Pools();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  bool ok = std::fputs("account,amount,name,code,particulars,reference\n", file) >= 0;
+  PoolCursor cursor;
+  std::string line;
+  for (long i = 0; ok && i < payments; ++i) {
+    line = pools.accounts[cursor.account] + "," + pools.amounts[cursor.amount] + "," +
+           CsvField(pools.names[cursor.name]) + "," + CsvField(pools.codes[cursor.code]) + "," +
+           CsvField(pools.particulars[cursor.particulars]) + "," +
+           CsvField(pools.references[cursor.reference]) + "\n";
+    ok = std::fwrite(line.data(), 1, line.size(), file) == line.size();
+    cursor.Advance(pools);
+  }
+  return std::fclose(file) == 0 && ok;
+}
+
+std::vector<std::string> ToolOptions(const Layout& layout) {
+  std::vector<std::string> options = {"--from-account",
+                                      ValidAccount(layout.bank, layout.branch, 14),
+                                      "--process-date",
+                                      "20991230",
+                                      "--due-date",
+                                      "20991231",
+                                      "--name",
+                                      "Acme Payroll Services Limited",
+                                      "--particulars",
+                                      "Wages",
+                                      "--code",
+                                      "PAY2099",
+                                      "--reference",
+                                      "Week 52",
+                                      "--description",
+                                      "Wages week 52",
+                                      "--customer-number",
+                                      "4821",
+                                      "--transaction-code",
+                                      "50"};
+  if (std::string(layout.own_layout) == "F") options.push_back("--alternative-layout");
+  return options;
+}
+
 int16_t SetBatchProperties(const Layout& layout, const std::string& folder, const std::string& name,
                            bool new_file) {
   static std::map<std::string, std::string> originators;

@@ -56,6 +56,14 @@ struct BatchResult {
 // the layout needs, named <file name><index>. Every status is checked.
 BatchResult WriteBatch(const Layout& layout, long payments, const std::string& folder);
 
+// The same batch as WriteBatch writes, for vekbatch write: its payments as a
+// CSV file at `path` (account, amount, name, code, particulars, reference, in
+// the same order) and the command line's options for the batch properties
+// (without --file and --folder). Returns false when the file cannot be
+// written.
+bool WritePaymentsCsv(long payments, const std::string& path);
+std::vector<std::string> ToolOptions(const Layout& layout);
+
 // Sets the batch-level properties 1-14 for a file of the layout; property 4 as
 // given. Returns the first status other than 0.
 int16_t SetBatchProperties(const Layout& layout, const std::string& folder, const std::string& name,

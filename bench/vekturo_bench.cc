@@ -6,7 +6,9 @@
 //   Validate/<pool>        property 20 for valid and invalid account numbers
 //   Continue/<layout>/<size>  VekAddHeader with property 4 "F" on an existing file
 //   PeakMemory/<layout>/<N>   peak resident size of a process writing N payments
-// A summary of all five, against their targets, follows the usual output.
+//   Tool/<N>               vekbatch write of Write/12/N's batch from a CSV:
+//                          its time and peak resident size
+// A summary of all six, against their targets, follows the usual output.
 //
 // VEK_BENCH_SMOKE=1 runs every benchmark once with small sizes; VEK_BENCH_DIR
 // names the folder for the files (default: a new folder in $TMPDIR or /tmp).
@@ -537,6 +539,77 @@ void PeakMemoryBenchmark(benchmark::State& state, const Layout* layout, long pay
   state.counters["peak_kB"] = static_cast<double>(peak_kb);
 }
 
+// ---------------------------------------------------------------- 6: the tool
+
+std::string& ToolRunPath() {
+  static std::string path;
+  return path;
+}
+
+// The layout group 6 writes: bank 12, which needs one file for any N.
+const Layout& ToolLayout() { return *FindLayout("12"); }
+
+// vekbatch write of the batch Write/12/N writes, from a CSV made once, in a
+// process of its own: the time from start to exit and the peak resident size.
+void ToolBenchmark(benchmark::State& state, long payments) {
+#ifdef VEKBENCH_VEKBATCH
+  const std::string folder = Folder("tool");
+  const std::string csv = BaseFolder() + "/tool-" + std::to_string(payments) + ".csv";
+  if (!WritePaymentsCsv(payments, csv)) {
+    state.SkipWithError("cannot write the payments CSV");
+    return;
+  }
+  std::vector<std::string> arguments = {ToolRunPath(), VEKBENCH_VEKBATCH, "write"};
+  for (const std::string& option : ToolOptions(ToolLayout())) arguments.push_back(option);
+  for (const char* option : {"--file", "pay", "--folder"}) arguments.push_back(option);
+  arguments.push_back(folder);
+  for (const char* option : {"--replace", "--quiet"}) arguments.push_back(option);
+  arguments.push_back(csv);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(&argument[0]);
+  argv.push_back(nullptr);
+  long peak_kb = 0;
+  for (auto _ : state) {
+    EmptyFolder(folder);
+    int report_pipe[2];
+    if (::pipe2(report_pipe, O_CLOEXEC) != 0) {
+      state.SkipWithError("cannot make a pipe for the launcher's report");
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, report_pipe[1], 1);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(report_pipe[1]);
+    std::string report;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(report_pipe[0], buffer, sizeof buffer)) > 0;)
+      report.append(buffer, got);
+    ::close(report_pipe[0]);
+    int wait_status = 0;
+    double seconds = 0.0;
+    int exit_status = -1;
+    if (spawned != 0 || ::waitpid(pid, &wait_status, 0) != pid || !WIFEXITED(wait_status) ||
+        WEXITSTATUS(wait_status) != 0 ||
+        std::sscanf(report.c_str(), "peak_kB %ld seconds %lf exit %d", &peak_kb, &seconds,
+                    &exit_status) != 3 ||
+        exit_status != 0) {
+      state.SkipWithError("vekbatch write failed (or its launcher could not start it)");
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
+  EmptyFolder(folder);
+  ::unlink(csv.c_str());
+  state.counters["peak_kB"] = static_cast<double>(peak_kb);
+#else
+  (void)payments;
+  state.SkipWithError("skipped: vekbatch is not built");
+#endif
+}
+
 // ---------------------------------------------------------------- summary
 
 // Keeps each benchmark's median (or its only run) for the summary.
@@ -733,6 +806,38 @@ bool PrintSummary(const SummaryReporter& r, const Plan& plan) {
     }
     std::printf("\n");
   }
+  std::printf(
+      "\n6. vekbatch write of the batch Write/%s/N writes, from a CSV: time against the\n"
+      "   library's (target <= 1.5) and peak resident memory (target: flat within 10%%,\n"
+      "   below 64 MB)\n",
+      ToolLayout().name);
+  std::vector<double> tool_peaks;
+  for (long n : plan.memory_sizes) {
+    const std::string name = "Tool/" + std::to_string(n);
+    const auto* f = r.Find(name);
+    std::printf("N=%-10s", Thousands(n).c_str());
+    if (!note_error(f).empty()) {
+      std::printf(" %s\n", blank(name, f));
+      continue;
+    }
+    tool_peaks.push_back(f->counters.at("peak_kB"));
+    std::printf(" | tool %9.1f ms", f->seconds * 1e3);
+    const auto* library =
+        r.Find("Write/" + std::string(ToolLayout().name) + "/" + std::to_string(n));
+    if (library != nullptr && library->error.empty() && library->seconds > 0.0) {
+      const double ratio = f->seconds / library->seconds;
+      std::printf(" | library %9.1f ms | ratio %5.2f %s", library->seconds * 1e3, ratio,
+                  ratio <= 1.5 ? "ok" : "MISSED");
+    } else {
+      std::printf(" | library (Write/%s/%ld not run)", ToolLayout().name, n);
+    }
+    std::printf(" | peak %7.0f kB %s\n", tool_peaks.back(),
+                tool_peaks.back() < 64 * 1024 ? "ok" : "MISSED");
+  }
+  if (tool_peaks.size() == 2) {
+    const double ratio = tool_peaks[1] / tool_peaks[0];
+    std::printf("peak ratio %5.3f %s\n", ratio, ratio <= 1.10 && ratio >= 0.90 ? "ok" : "MISSED");
+  }
   for (const std::string& error : errors) std::printf("error: %s\n", error.c_str());
   return failed;
 }
@@ -751,6 +856,7 @@ int main(int argc, char** argv) {
     self[length] = '\0';
     const std::string path(self);
     DriverPath() = path.substr(0, path.rfind('/') + 1) + "vekturo_peak_memory";
+    ToolRunPath() = path.substr(0, path.rfind('/') + 1) + "vekturo_tool_run";
   }
   if (const char* folder = std::getenv("VEK_BENCH_DIR")) {
     BaseFolder() = folder;
@@ -808,6 +914,12 @@ int main(int argc, char** argv) {
           PeakMemoryBenchmark, &layout, n);
       b->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
     }
+  }
+
+  for (long n : plan.memory_sizes) {
+    auto* b = benchmark::RegisterBenchmark(("Tool/" + std::to_string(n)).c_str(), ToolBenchmark, n);
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
+    if (smoke) b->Iterations(1);
   }
 
   benchmark::Initialize(&argc, argv);

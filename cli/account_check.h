@@ -8,12 +8,20 @@
 
 namespace vekbatch {
 
+struct CheckAccountOptions {
+  std::vector<std::string> numbers;
+  std::string csv_path;  // "" for none; "-" the standard input
+  std::string column = "account";
+  bool refused_only = false;  // print the refused numbers only
+};
+
 // Prints one line per number on `out`: the number as given, then its 16
 // normalised digits or "refused:" and the reason. With a CSV path, also each
-// value of the named column, after "FILE:LINE: ". Returns 0 when every number
-// was accepted, 1 when any was refused or the CSV could not be used.
-int RunCheckAccount(const std::vector<std::string>& numbers, const std::string& csv_path,
-                    const std::string& column, std::ostream& out, std::ostream& err);
+// value of the named column, after "FILE:LINE: ". A closing line gives the
+// numbers checked, valid and refused, and how many were refused for each
+// reason. Returns 0 when every number was accepted, 1 when any was refused or
+// the CSV could not be used.
+int RunCheckAccount(const CheckAccountOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vekbatch
 

@@ -6,25 +6,6 @@
 namespace vekbatch {
 namespace {
 
-constexpr int64_t kHashLimit = 100000000000;  // the hash stays below 10^11
-
-std::string LowerExtension(const std::string& file_name) {
-  const size_t dot = file_name.rfind('.');
-  if (dot == std::string::npos) return "";
-  std::string extension = file_name.substr(dot + 1);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension;
-}
-
-int64_t DigitsValue(const std::string& text, size_t first, size_t count) {
-  int64_t value = 0;
-  for (size_t i = first; i < first + count && i < text.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) break;
-    value = value * 10 + (text[i] - '0');
-  }
-  return value;
-}
-
 // Adds two texts of decimal digits.
 std::string AddDigits(const std::string& a, const std::string& b) {
   std::string sum;
@@ -41,77 +22,68 @@ std::string AddDigits(const std::string& a, const std::string& b) {
   return first == std::string::npos ? "0" : sum.substr(first);
 }
 
+// Whole cents as digits without leading zeros, from an amount text with two
+// decimals (or none). A negative amount is refused before; "-0.00" is zero.
+std::string Cents(const std::string& amount) {
+  std::string digits;
+  for (char c : amount)
+    if (std::isdigit(static_cast<unsigned char>(c))) digits.push_back(c);
+  if (amount.find('.') == std::string::npos) digits += "00";
+  return AddDigits(digits, "0");
+}
+
+std::string Dollars(std::string cents) {
+  if (cents.size() < 3) cents.insert(0, 3 - cents.size(), '0');
+  return cents.substr(0, cents.size() - 2) + "." + cents.substr(cents.size() - 2);
+}
+
 }  // namespace
 
-LayoutInfo DescribeLayout(const std::string& originating_account, bool own_layout,
-                          const std::string& file_name) {
-  const std::string bank = originating_account.substr(0, 2);
-  const std::string branch = originating_account.substr(2, 4);
-  const std::string extension = LowerExtension(file_name);
-  const LayoutInfo pc1{"pc1", HashPart::kBranchAndBase, 11};
-
-  // The two import layouts are chosen by the extension the caller gave.
-  if (extension == "mt9" && own_layout) return {"mt9", HashPart::kBranchAndBase, 11};
-  if (extension == "imp" && own_layout && bank == "30") return {"imp"};
-
-  if (bank == "01") return own_layout ? LayoutInfo{"bank 01", HashPart::kBranchAndBase, 11} : pc1;
-  if (bank == "02")
-    return own_layout ? LayoutInfo{"bank 02 comma-separated", HashPart::kBranchAndBase, 11}
-                      : LayoutInfo{"bank 02 fixed-width", HashPart::kLastSuffixDigit, 4};
-  if (bank == "03") {
-    if (branch == "1353") return {"bank 03 branch 1353"};
-    return own_layout ? LayoutInfo{"bank 03"} : pc1;
+bool AmountCents(const std::string& amount, uint64_t* cents) {
+  *cents = 0;
+  int digits = 0;
+  for (char c : amount) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) continue;
+    *cents = *cents * 10 + static_cast<uint64_t>(c - '0');
+    if (++digits > 17) return false;
   }
-  if (bank == "06") return own_layout ? LayoutInfo{"bank 06"} : pc1;
-  if (bank == "12") return {"bank 12"};
-  if (bank == "15") return {"bank 15", HashPart::kLastBaseDigit, 4};
-  if (bank == "30") return {"bank 30", HashPart::kLastFourBaseDigits, 4};
-  if (bank == "31") return {"bank 31"};
-  if (bank == "38") return {"bank 38", HashPart::kBranchAndBase, 11};
-  return {};
+  return amount.find('.') != std::string::npos;
 }
 
-std::string HashText(const LayoutInfo& layout, int64_t hash_total) {
-  if (layout.hash_digits == 4) hash_total %= 10000;
-  std::string text = std::to_string(hash_total);
-  if (text.size() < static_cast<size_t>(layout.hash_digits))
-    text.insert(0, layout.hash_digits - text.size(), '0');
-  return text;
+bool BatchTally::SmallCents(uint64_t* cents) const {
+  *cents = pending_cents_;
+  return total_cents_ == "0";
 }
 
-void BatchTally::Add(const std::string& amount, const std::string& account) {
+void BatchTally::Add(const std::string& amount) {
   ++count_;
-  std::string cents;
-  for (char c : amount)
-    if (std::isdigit(static_cast<unsigned char>(c))) cents.push_back(c);
-  // A negative amount is refused; "-0.00" is zero.
-  total_cents_ = AddDigits(total_cents_, cents);
-
-  int64_t part = 0;
-  switch (hash_part_) {
-    case HashPart::kNone:
-      return;
-    case HashPart::kBranchAndBase:
-      part = DigitsValue(account, 2, 11);
-      break;
-    case HashPart::kLastSuffixDigit:
-      part = DigitsValue(account, 15, 1);
-      break;
-    case HashPart::kLastBaseDigit:
-      part = DigitsValue(account, 12, 1);
-      break;
-    case HashPart::kLastFourBaseDigits:
-      part = DigitsValue(account, 9, 4);
-      break;
+  // Most amounts fit a 64-bit number of cents; they are added as numbers
+  // until the sum nears its limit, the rest as digits.
+  uint64_t cents = 0;
+  if (!AmountCents(amount, &cents)) {
+    total_cents_ = AddDigits(total_cents_, Cents(amount));
+    return;
   }
-  hash_total_ += part;
-  if (hash_total_ >= kHashLimit) hash_total_ -= kHashLimit;
+  pending_cents_ += cents;
+  if (pending_cents_ >= kPendingLimit) {
+    total_cents_ = AddDigits(total_cents_, std::to_string(pending_cents_));
+    pending_cents_ = 0;
+  }
 }
 
 std::string BatchTally::AmountTotal() const {
-  std::string cents = total_cents_;
-  if (cents.size() < 3) cents.insert(0, 3 - cents.size(), '0');
-  return cents.substr(0, cents.size() - 2) + "." + cents.substr(cents.size() - 2);
+  return Dollars(AddDigits(total_cents_, std::to_string(pending_cents_)));
+}
+
+std::string AddAmounts(const std::string& a, const std::string& b) {
+  return Dollars(AddDigits(Cents(a), Cents(b)));
+}
+
+int CompareAmounts(const std::string& a, const std::string& b) {
+  const std::string x = Cents(a);
+  const std::string y = Cents(b);
+  if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+  return x < y ? -1 : (x == y ? 0 : 1);
 }
 
 std::string NormaliseDate(const std::string& text) {
@@ -126,6 +98,20 @@ std::string NormaliseDate(const std::string& text) {
     if (all_digits(digits)) return digits;
   }
   return "";
+}
+
+bool IsCalendarDate(const std::string& yyyymmdd) {
+  if (yyyymmdd.size() != 8 || !std::all_of(yyyymmdd.begin(), yyyymmdd.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0;
+      }))
+    return false;
+  const int year = std::stoi(yyyymmdd.substr(0, 4));
+  const int month = std::stoi(yyyymmdd.substr(4, 2));
+  const int day = std::stoi(yyyymmdd.substr(6, 2));
+  if (year < 1601 || month < 1 || month > 12 || day < 1) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int days[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return day <= days[month - 1];
 }
 
 }  // namespace vekbatch

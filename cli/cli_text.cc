@@ -1,5 +1,8 @@
 #include "cli_text.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace vekbatch {
 
 std::string Quoted(const std::string& value) {
@@ -39,5 +42,40 @@ std::string Lower(std::string text) {
 }
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
+
+std::string AccountText(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return text;
+  const size_t last = text.find_last_not_of(" \t");
+  std::string joined;
+  bool in_blanks = false;
+  for (size_t at = first; at <= last; ++at) {
+    const char c = text[at];
+    if (c == ' ' || c == '\t') {
+      in_blanks = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return text;
+    if (in_blanks) joined.push_back('-');
+    in_blanks = false;
+    joined.push_back(c);
+  }
+  return joined.find('-') == std::string::npos ? text : joined;
+}
+
+size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
 
 }  // namespace vekbatch

@@ -2,6 +2,7 @@
 #ifndef VEKBATCH_CLI_TEXT_H
 #define VEKBATCH_CLI_TEXT_H
 
+#include <cstddef>
 #include <string>
 
 namespace vekbatch {
@@ -15,6 +16,15 @@ std::string Quoted(const std::string& value);
 
 // ASCII letters lower-cased; column names compare this way.
 std::string Lower(std::string text);
+
+// An account number written with blanks between its parts, as in
+// "12 3140 0123452 00", with "-" between them instead, as the library reads
+// it; any other text as given.
+std::string AccountText(const std::string& text);
+
+// The number of one-character insertions, removals and replacements that make
+// one text of the other: EditDistance("writ", "write") == 1.
+size_t EditDistance(const std::string& a, const std::string& b);
 
 // True when the text holds nothing but spaces and tabs.
 bool IsBlank(const std::string& text);

@@ -1,5 +1,7 @@
 #include "status_text.h"
 
+#include <cstdio>
+
 #include "vekturo.h"
 
 namespace vekbatch {
@@ -101,6 +103,20 @@ std::string StatusText(int16_t status, const StatusOrigin& origin) {
       if (const char* meaning = VekGetStatusText(status); *meaning != '\0') return meaning;
       return UnknownStatusText(status);
   }
+}
+
+std::string AccountStatusText(int16_t status, const std::string& text, const StatusOrigin& origin) {
+  if (status != VEK_BAD_CHECK_DIGIT || origin.source != StatusSource::kSetProperty)
+    return StatusText(status, origin);
+  // The library removes blanks at both ends and every "-" before it checks.
+  for (char c : text) {
+    if (c == '-' || c == ' ' || c == '\t' || (c >= '0' && c <= '9')) continue;
+    const unsigned char byte = static_cast<unsigned char>(c);
+    char shown[8];
+    std::snprintf(shown, sizeof shown, byte > ' ' && byte < 0x7F ? "\"%c\"" : "byte 0x%02X", byte);
+    return std::string("not a valid account number: it holds ") + shown + ", which is not a digit";
+  }
+  return "not a valid account number: its check digits do not match (a digit may be mistyped)";
 }
 
 }  // namespace vekbatch

@@ -29,6 +29,11 @@ struct StatusOrigin {
 // number without one UnknownStatusText.
 std::string StatusText(int16_t status, const StatusOrigin& origin);
 
+// As StatusText, for a status of setting an account (property 14 or 20) to
+// `text`: status 2 tells a character that is not a digit from check digits
+// that do not match.
+std::string AccountStatusText(int16_t status, const std::string& text, const StatusOrigin& origin);
+
 // What StatusText gives for a number the library does not define.
 std::string UnknownStatusText(int16_t status);
 

@@ -3,19 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <system_error>
 #include <vector>
 
 #include "batch_summary.h"
+#include "batch_target.h"
+#include "batch_warnings.h"
 #include "cli_text.h"
 #include "csv_table.h"
+#include "layout_facts.h"
+#include "payment_rows.h"
 #include "status_text.h"
 #include "vekturo.h"
 
@@ -24,146 +26,43 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The payments file's columns and the detail property each one sets, in the
-// order they are set.
-struct Column {
-  const char* name;
-  int16_t property;
-};
-constexpr std::array<Column, 6> kColumns = {{
-    {"account", VEK_PROP_OTHER_PARTY_ACCOUNT},
-    {"amount", VEK_PROP_AMOUNT},
-    {"name", VEK_PROP_OTHER_PARTY_NAME},
-    {"particulars", VEK_PROP_OTHER_PARTY_PARTICULARS},
-    {"code", VEK_PROP_OTHER_PARTY_CODE},
-    {"reference", VEK_PROP_OTHER_PARTY_REFERENCE},
-}};
-constexpr size_t kAccount = 0;
-constexpr size_t kAmount = 1;
-constexpr const char* kColumnList = "account, amount, name, particulars, code and reference";
+StatusOrigin PropertySet(int16_t property) { return {StatusSource::kSetProperty, property, false}; }
 
-struct Payment {
-  int line = 0;
-  // One per column of kColumns; a column the file does not have is empty.
-  std::array<std::string, kColumns.size()> values;
-};
-
-// Every refusal found, printed together so that one run shows them all: the
-// options first, then the rows in the order of their lines.
-class Report {
- public:
-  explicit Report(std::string payments_path) : payments_path_(std::move(payments_path)) {}
-
-  void Option(const char* option, const std::string& value, const std::string& reason) {
-    entries_.push_back({0, std::string("option ") + option + ": " + Quoted(value) + ": " + reason});
-    ++options_refused_;
-  }
-  void Row(int line, const char* column, const std::string& value, const std::string& reason) {
-    entries_.push_back({line, payments_path_ + ":" + std::to_string(line) + ": column " + column +
-                                  ": " + Quoted(value) + ": " + reason});
-  }
-  void Line(int line, const std::string& reason) {
-    entries_.push_back({line, payments_path_ + ":" + std::to_string(line) + ": " + reason});
-  }
-  void RowRefused() { ++rows_refused_; }
-
-  bool empty() const { return entries_.empty(); }
-  int rows_refused() const { return rows_refused_; }
-  int options_refused() const { return options_refused_; }
-  void Print(std::ostream& err) const {
-    std::vector<Entry> sorted = entries_;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Entry& a, const Entry& b) { return a.line < b.line; });
-    for (const Entry& entry : sorted) err << entry.text << '\n';
-  }
-
- private:
-  struct Entry {
-    int line;  // 0 for an option
-    std::string text;
-  };
-  std::string payments_path_;
-  std::vector<Entry> entries_;
-  int rows_refused_ = 0;
-  int options_refused_ = 0;
-};
-
-// Reads the payments file and maps its header row onto kColumns. A file that
-// cannot be read, or a header row that names an unknown, doubled or missing
-// column, ends the run: it is printed at once and false returned. Rows with
-// the wrong number of fields go to the report; blank rows are skipped.
-bool ReadPayments(const std::string& path, std::vector<Payment>* payments, int* row_count,
-                  Report* report, std::ostream& err) {
-  CsvTable table;
-  CsvError error;
-  if (!ReadCsvFile(path, &table, &error)) {
-    err << path;
-    if (error.line > 0) err << ':' << error.line;
-    err << ": " << error.message << '\n';
-    return false;
-  }
-  if (table.records.empty()) {
-    err << path << ": holds no header row naming the columns " << kColumnList << '\n';
-    return false;
-  }
-
-  const CsvRecord& header = table.records.front();
-  std::vector<size_t> column_of_field;  // index into kColumns per field
-  std::array<bool, kColumns.size()> seen{};
-  bool header_ok = true;
-  for (const std::string& field : header.fields) {
-    const std::string name = Lower(field);
-    size_t column = 0;
-    while (column < kColumns.size() && name != kColumns[column].name) ++column;
-    if (column == kColumns.size()) {
-      err << path << ':' << header.line << ": unknown column " << Quoted(field)
-          << ": the columns are " << kColumnList << '\n';
-      header_ok = false;
-    } else if (seen[column]) {
-      err << path << ':' << header.line << ": column " << Quoted(field) << " is named twice\n";
-      header_ok = false;
-    } else {
-      seen[column] = true;
-    }
-    column_of_field.push_back(column);
-  }
-  for (size_t column : {kAccount, kAmount}) {
-    if (!seen[column]) {
-      err << path << ':' << header.line << ": the header row names no column "
-          << Quoted(kColumns[column].name) << '\n';
-      header_ok = false;
-    }
-  }
-  if (!header_ok) return false;
-
-  for (size_t i = 1; i < table.records.size(); ++i) {
-    const CsvRecord& record = table.records[i];
-    bool blank = true;
-    for (const std::string& field : record.fields)
-      if (!IsBlank(field)) blank = false;
-    if (blank) continue;
-    ++*row_count;
-    if (record.fields.size() != header.fields.size()) {
-      report->Line(record.line, "the row has " + std::to_string(record.fields.size()) +
-                                    " fields, but the header row names " +
-                                    std::to_string(header.fields.size()) + " columns");
-      report->RowRefused();
-      continue;
-    }
-    Payment payment;
-    payment.line = record.line;
-    for (size_t f = 0; f < record.fields.size(); ++f)
-      payment.values[column_of_field[f]] = record.fields[f];
-    payments->push_back(std::move(payment));
-  }
-  if (*row_count == 0) {
-    err << path << ": holds no payments\n";
-    return false;
-  }
-  return true;
+// "YYYY-MM-DD" from "YYYYMMDD".
+std::string ShownDate(const std::string& yyyymmdd) {
+  if (yyyymmdd.size() != 8) return yyyymmdd;
+  return yyyymmdd.substr(0, 4) + "-" + yyyymmdd.substr(4, 2) + "-" + yyyymmdd.substr(6, 2);
 }
 
-StatusOrigin PropertySet(int16_t property) { return {StatusSource::kSetProperty, property, false}; }
+// Why the library refused a date (status 14): no calendar day, or a day
+// before the one it must not precede.
+std::string DateRefusal(int16_t property, const std::string& yyyymmdd) {
+  if (!IsCalendarDate(yyyymmdd)) return "not a day of the calendar";
+  if (property == VEK_PROP_DUE_DATE)
+    return "before the process date, " + ShownDate(VekGetProperty(VEK_PROP_PROCESS_DATE)) +
+           ": the payments cannot be due before the bank processes them";
+  return "before today: the bank cannot process a batch in the past";
+}
+
+// --alternative-layout where it changes nothing is refused: the library's
+// table says the bank (for this branch, or file name) writes one layout.
+void CheckAlternativeLayout(Report* report) {
+  const LayoutFacts* layout = FindLayout(VekGetProperty(VEK_PROP_LAYOUT));
+  const std::string bank = std::string(VekGetProperty(VEK_PROP_ORIGINATOR_ACCOUNT)).substr(0, 2);
+  if (layout == nullptr || !SwitchChangesNothing(*layout, bank)) return;
+  std::string banks;
+  const std::vector<std::string> with_alternative = BanksWithAlternative();
+  for (size_t i = 0; i < with_alternative.size(); ++i)
+    banks += (i == 0                             ? ""
+              : i + 1 == with_alternative.size() ? " and "
+                                                 : ", ") +
+             with_alternative[i];
+  report->Flag("--alternative-layout",
+               "bank " + bank + " has no alternative layout" +
+                   (layout->condition.empty() ? "" : " for " + layout->condition) +
+                   ": it writes layout " + layout->name + " either way (banks " + banks +
+                   " have one)");
+}
 
 // Sets the batch's header properties; every refusal goes to the report. The
 // order matters: the layout switches and the originating account before the
@@ -175,11 +74,13 @@ void SetHeader(const WriteOptions& options, Report* report) {
   if (options.append) VekSetProperty(VEK_PROP_CREATE_NEW_FILE, "F");
 
   const std::string& account = options.from_account.value_or("");
+  const std::string account_text = AccountText(account);
   bool account_ok = false;
-  int16_t status = VekSetProperty(VEK_PROP_ORIGINATOR_ACCOUNT, account.c_str());
+  int16_t status = VekSetProperty(VEK_PROP_ORIGINATOR_ACCOUNT, account_text.c_str());
   if (status != VEK_OK) {
-    report->Option("--from-account", account,
-                   StatusText(status, PropertySet(VEK_PROP_ORIGINATOR_ACCOUNT)));
+    report->Option(
+        "--from-account", account,
+        AccountStatusText(status, account_text, PropertySet(VEK_PROP_ORIGINATOR_ACCOUNT)));
   } else if (*VekGetProperty(VEK_PROP_ORIGINATOR_ACCOUNT) == '\0') {
     report->Option("--from-account", account,
                    StatusText(VEK_NO_ORIGINATOR_ACCOUNT, {StatusSource::kAddHeader, 0, false}));
@@ -224,10 +125,13 @@ void SetHeader(const WriteOptions& options, Report* report) {
       }
     }
     status = VekSetProperty(setting.property, value.c_str());
-    if (status != VEK_OK)
+    if (status == VEK_BAD_DATE)
+      report->Option(setting.option, *setting.value, DateRefusal(setting.property, value));
+    else if (status != VEK_OK)
       report->Option(setting.option, *setting.value,
                      StatusText(status, PropertySet(setting.property)));
   }
+  if (options.alternative_layout && account_ok) CheckAlternativeLayout(report);
   // Bank 02's fixed-width layout names the file from the customer number.
   const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
   if (options.customer_number && file_name.find_first_of("/\\") != std::string::npos)
@@ -236,13 +140,64 @@ void SetHeader(const WriteOptions& options, Report* report) {
                        " from the customer number, and a file name cannot hold / or \\");
 }
 
+// The transaction code as the layouts write it: two digits, whatever leading
+// zeros it was given with ("" counts as "00").
+std::string TwoDigitCode(const std::string& accepted) {
+  std::string code = accepted.substr(std::min(accepted.find_first_not_of('0'), accepted.size()));
+  if (code.size() < 2) code.insert(0, 2 - code.size(), '0');
+  return code;
+}
+
+// Some layouts write a payment's own copies of the batch's name, code,
+// reference and transaction code and of the payee's name (properties 21-23,
+// 29 and 25) instead of the batch's: every payment gets them, so that each
+// layout writes what the options and the payments file give.
+void SetPaymentCopies(const Payment& payment) {
+  struct Copy {
+    int16_t property;
+    int16_t from;
+  };
+  constexpr Copy kCopies[] = {
+      {VEK_PROP_DETAIL_ORIGINATOR_NAME, VEK_PROP_ORIGINATOR_NAME},
+      {VEK_PROP_DETAIL_ORIGINATOR_CODE, VEK_PROP_ORIGINATOR_CODE},
+      {VEK_PROP_DETAIL_ORIGINATOR_REFERENCE, VEK_PROP_ORIGINATOR_REFERENCE},
+  };
+  for (const Copy& copy : kCopies) {
+    const std::string value = VekGetProperty(copy.from);
+    VekSetProperty(copy.property, value.c_str());
+  }
+  const std::string code = TwoDigitCode(VekGetProperty(VEK_PROP_TRANSACTION_CODE));
+  VekSetProperty(VEK_PROP_DETAIL_TRANSACTION_CODE, code.c_str());
+  VekSetProperty(VEK_PROP_DETAIL_OTHER_PARTY_NAME, payment.values[kName].c_str());
+}
+
+// What a payment sets: in the check pass only the columns the library checks
+// (account and amount; the texts are never refused); in the write pass every
+// column, and the payment's own copies where the layout writes them.
+struct PaymentSetting {
+  bool writing = false;
+  bool copies = false;
+};
+
+// True when the layout (or, unknown, any layout) writes a payment's own copy
+// of the batch's or payee's texts (properties 21-29).
+bool WritesPaymentCopies(const LayoutFacts* layout) {
+  if (layout == nullptr) return true;
+  return std::any_of(layout->texts.begin(), layout->texts.end(), [](int property) {
+    return property >= VEK_PROP_DETAIL_ORIGINATOR_NAME &&
+           property <= VEK_PROP_DETAIL_TRANSACTION_CODE;
+  });
+}
+
 // Sets one payment's detail properties; returns false after reporting every
 // refusal. The checks VekAddDetail makes before writing (an amount, a valid
 // account) are made here too, so that the check pass finds them.
-bool SetPayment(const Payment& payment, Report* report) {
+bool SetPayment(const Payment& payment, const PaymentSetting& setting, Report* report) {
   VekResetDetailProperties();
+  if (setting.copies) SetPaymentCopies(payment);
   bool ok = true;
-  for (size_t column = 0; column < kColumns.size(); ++column) {
+  const size_t columns = setting.writing ? kColumns.size() : kAmount + 1;
+  for (size_t column = 0; column < columns; ++column) {
     const std::string& value = payment.values[column];
     const int16_t property = kColumns[column].property;
     if (column == kAmount && IsBlank(value)) {
@@ -251,10 +206,14 @@ bool SetPayment(const Payment& payment, Report* report) {
       ok = false;
       continue;
     }
-    const int16_t status = VekSetProperty(property, value.c_str());
+    std::string joined;  // an account with blanks between its parts, else unused
+    if (column == kAccount && value.find_first_of(" \t") != std::string::npos)
+      joined = AccountText(value);
+    const std::string& given = joined.empty() ? value : joined;
+    const int16_t status = VekSetProperty(property, given.c_str());
     if (status != VEK_OK) {
       report->Row(payment.line, kColumns[column].name, value,
-                  StatusText(status, PropertySet(property)));
+                  AccountStatusText(status, given, PropertySet(property)));
       ok = false;
     } else if (column == kAccount && *VekGetProperty(property) == '\0') {
       report->Row(payment.line, kColumns[column].name, value,
@@ -266,306 +225,440 @@ bool SetPayment(const Payment& payment, Report* report) {
   return ok;
 }
 
-// A new, empty folder beside the batch file, removed with all it holds when
-// this goes out of scope. The batch is written in it and moved out whole.
-class StagingFolder {
- public:
-  StagingFolder() = default;
-  StagingFolder(const StagingFolder&) = delete;
-  StagingFolder& operator=(const StagingFolder&) = delete;
-  ~StagingFolder() {
-    if (path_.empty()) return;
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-
-  bool Create(const fs::path& parent, std::error_code* error) {
-    std::mt19937_64 random(
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      fs::path candidate = parent / (".vekbatch-" + std::to_string(random() % 1000000000));
-      if (fs::create_directory(candidate, *error)) {
-        path_ = candidate;
-        return true;
-      }
-      if (*error) return false;
-    }
-    *error = std::make_error_code(std::errc::file_exists);
-    return false;
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-// Makes the batch's folder and every missing folder above it; removes them
-// all again, deepest first, unless the batch was written into the folder.
-class CreatedFolder {
- public:
-  CreatedFolder() = default;
-  CreatedFolder(const CreatedFolder&) = delete;
-  CreatedFolder& operator=(const CreatedFolder&) = delete;
-  ~CreatedFolder() {
-    if (keep_) return;
-    std::error_code ignored;
-    for (const fs::path& path : created_) fs::remove(path, ignored);  // only empty folders go
-  }
-  bool Create(const fs::path& folder, std::error_code* error) {
-    std::vector<fs::path> missing;
-    for (fs::path path = folder; !path.empty() && !fs::exists(path, *error);
-         path = path.parent_path()) {
-      missing.push_back(path);
-      if (path == path.parent_path()) break;
-    }
-    for (auto path = missing.rbegin(); path != missing.rend(); ++path) {
-      if (fs::create_directory(*path, *error))
-        created_.insert(created_.begin(), *path);
-      else if (*error)
-        return false;
-    }
+// A payment larger than the layout writes is refused in the check pass
+// already; returns whether it fits.
+bool CheckAmountLimit(const Payment& payment, const LayoutFacts* layout, Report* report) {
+  if (layout == nullptr || layout->max_amount.empty() ||
+      CompareAmounts(payment.values[kAmount], layout->max_amount) <= 0)
     return true;
-  }
-  void Keep() { keep_ = true; }
-
- private:
-  std::vector<fs::path> created_;  // deepest first
-  bool keep_ = false;
-};
-
-bool SamePath(const fs::path& a, const fs::path& b) {
-  std::error_code error;
-  return fs::exists(a, error) && fs::exists(b, error) && fs::equivalent(a, b, error);
+  report->Row(payment.line, kColumns[kAmount].name, payment.values[kAmount],
+              "too large for layout " + layout->name + ", whose largest payment is " +
+                  WithThousands(layout->max_amount));
+  report->RowRefused();
+  return false;
 }
 
-// One line on what was written. An appended file's trailer holds the totals
-// of the whole file, which the library does not give back: the line tells
-// those of the payments added.
-std::string Summary(const std::string& shown, const LayoutInfo& layout, const BatchTally& tally,
-                    bool continuing) {
+// The number of payments and their total against the most the layout writes
+// in one file.
+void CheckBatchLimits(int row_count, const BatchTally& tally, const LayoutFacts* layout,
+                      Report* report) {
+  if (layout == nullptr) return;
+  if (!layout->max_payments.empty() && row_count > std::stoll(layout->max_payments))
+    report->Batch("the batch holds " + WithThousands(std::to_string(row_count)) +
+                  " payments, but layout " + layout->name + " holds at most " +
+                  WithThousands(layout->max_payments) +
+                  " payments in a file: write it as several files (--split)");
+  if (!layout->max_total.empty() && CompareAmounts(tally.AmountTotal(), layout->max_total) > 0)
+    report->Batch("the batch's total, " + WithThousands(tally.AmountTotal()) +
+                  ", is more than layout " + layout->name + " writes in a file, " +
+                  WithThousands(layout->max_total) + ": write it as several files (--split)");
+}
+
+// Where a batch past its layout's limits is cut into files: a payment starts
+// the next file when the current one holds the layout's most payments, or
+// when it would take the file's total past the layout's largest. The check
+// pass and the write pass cut at the same payments.
+class SplitPlan {
+ public:
+  explicit SplitPlan(const LayoutFacts* layout) : layout_(layout) {
+    if (layout == nullptr) return;
+    if (!layout->max_payments.empty()) max_payments_ = std::stoll(layout->max_payments);
+    small_total_ = !layout->max_total.empty() && AmountCents(layout->max_total, &max_total_cents_);
+  }
+
+  bool StartsNewFile(const BatchTally& file, const std::string& amount) const {
+    if (layout_ == nullptr || file.count() == 0) return false;
+    if (max_payments_ > 0 && file.count() >= max_payments_) return true;
+    if (layout_->max_total.empty()) return false;
+    uint64_t total = 0;
+    uint64_t cents = 0;
+    if (small_total_ && file.SmallCents(&total) && AmountCents(amount, &cents))
+      return total + cents > max_total_cents_;  // both below 10^18: no overflow
+    return CompareAmounts(AddAmounts(file.AmountTotal(), amount), layout_->max_total) > 0;
+  }
+
+ private:
+  const LayoutFacts* layout_;
+  long long max_payments_ = 0;  // 0: no limit
+  bool small_total_ = false;    // the largest total fits max_total_cents_
+  uint64_t max_total_cents_ = 0;
+};
+
+// The name of the index'th file (from 1) of a batch written as several:
+// "pay.txt" gives "pay-1.txt".
+std::string PartName(const std::string& file_name, size_t index) {
+  const size_t dot = std::min(file_name.rfind('.'), file_name.size());
+  return file_name.substr(0, dot) + "-" + std::to_string(index) + file_name.substr(dot);
+}
+
+// What the trailer holds (properties 31-33) once every payment is written;
+// "" for what the layout does not write.
+struct TrailerFigures {
+  std::string count;
+  std::string total;
+  std::string hash;
+};
+
+TrailerFigures ReadTrailerFigures() {
+  return {VekGetProperty(VEK_PROP_TRAILER_COUNT), VekGetProperty(VEK_PROP_TRAILER_TOTAL),
+          VekGetProperty(VEK_PROP_TRAILER_HASH)};
+}
+
+// One line on what was written: the payments of this run, and the hash total
+// as the trailer writes it. A continued file's trailer holds the figures of
+// the whole file, which follow.
+std::string Summary(const std::string& shown, const std::string& layout, const BatchTally& tally,
+                    const TrailerFigures& trailer, bool continuing) {
   const std::string payments =
       std::to_string(tally.count()) + (tally.count() == 1 ? " payment" : " payments");
-  if (continuing)
-    return "Added " + payments + ", total " + tally.AmountTotal() + ", to " + shown + " (layout " +
-           layout.name + ")";
-  std::string summary = "Wrote " + shown + " (layout " + layout.name + "): " + payments +
-                        ", total " + tally.AmountTotal();
-  if (layout.hash_part != HashPart::kNone)
-    summary += ", hash total " + HashText(layout, tally.hash_total());
+  std::string summary = continuing ? "Added " + payments + ", total " + tally.AmountTotal() +
+                                         ", to " + shown + " (layout " + layout + ")"
+                                   : "Wrote " + shown + " (layout " + layout + "): " + payments +
+                                         ", total " + tally.AmountTotal();
+  if (!continuing) {
+    if (!trailer.hash.empty()) summary += ", hash total " + trailer.hash;
+    return summary;
+  }
+  std::vector<std::string> whole;
+  if (!trailer.count.empty()) whole.push_back("count " + trailer.count);
+  if (!trailer.total.empty()) whole.push_back("total " + trailer.total);
+  if (!trailer.hash.empty()) whole.push_back("hash total " + trailer.hash);
+  for (size_t i = 0; i < whole.size(); ++i)
+    summary += (i == 0 ? "; its trailer: " : ", ") + whole[i];
   return summary;
 }
 
-// The write pass, run only when the check pass found nothing to refuse: the
-// library's state holds the header properties already.
-int WriteBatch(const WriteOptions& options, const std::vector<Payment>& payments, std::ostream& out,
-               std::ostream& err) {
-  // The library writes a "\\" in the folder as "/" where that is the
-  // separator; so does the staging folder made here.
-  std::string folder_text = options.folder;
-  if (fs::path::preferred_separator == '/')
-    std::replace(folder_text.begin(), folder_text.end(), '\\', '/');
-  fs::path folder = folder_text.empty() ? fs::path(".") : fs::path(folder_text);
-  const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
-  fs::path target = folder / file_name;
-  const std::string shown =
-      folder_text.empty() ? file_name : (fs::path(folder_text) / file_name).string();
+// The option to blame for a header the library refused, and its value.
+void ReportHeaderRefusal(int16_t status, const WriteOptions& options, bool continuing,
+                         std::ostream& err) {
+  const char* option = "--from-account";
+  std::string value = options.from_account.value_or("");
+  if (status == VEK_BAD_TRANSACTION_CODE) {
+    option = "--transaction-code";
+    value = VekGetProperty(VEK_PROP_TRANSACTION_CODE);
+  } else if (status == VEK_VALUE_DOES_NOT_FIT) {
+    option = "--customer-number";
+    value = options.customer_number.value_or("");
+  } else if (status == VEK_CANNOT_CREATE_FILE || status == VEK_WRITE_FAILED) {
+    option = "--file";
+    value = options.file;
+  }
+  err << "option " << option << ": " << Quoted(value) << ": "
+      << StatusText(status, {StatusSource::kAddHeader, 0, continuing}) << '\n';
+}
 
-  std::error_code error;
-  // A batch file reached through a symbolic link is written where the link
-  // leads, as the library would write it, and the link stays.
-  // A link that leads to no file yet leads to where the library would
-  // create it, in a folder that must exist.
-  if (fs::is_symlink(target, error)) {
-    // A missing file is no error here: symlink_status says so without one.
-    const auto is_link = [](const fs::path& path) {
-      std::error_code missing;
-      return fs::is_symlink(fs::symlink_status(path, missing));
-    };
-    fs::path destination = target;
-    for (int hop = 0; hop < 40 && !error && is_link(destination); ++hop) {
-      const fs::path next = fs::read_symlink(destination, error);
-      destination = next.is_absolute() ? next : destination.parent_path() / next;
-    }
-    if (!error) target = fs::weakly_canonical(destination, error);
-    if (!error && is_link(target))
-      error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
-    if (!error && !fs::is_directory(target.parent_path(), error))
-      error = std::make_error_code(std::errc::no_such_file_or_directory);
-    if (error) {
-      err << shown << ": is a symbolic link to a file that cannot be reached: " << error.message()
+// Why the library refused a payment with 22 (too large for the layout): the
+// layout's limit it would pass, from the library's table and the file's
+// figures so far, or, in a layout that writes the customer number in every
+// payment, a continued file begun for another customer number.
+void ReportTooLarge(const Payment& payment, const LayoutFacts* layout, const WriteOptions& options,
+                    Report* report) {
+  const TrailerFigures so_far = ReadTrailerFigures();
+  const std::string& amount = payment.values[kAmount];
+  if (layout != nullptr && !layout->max_payments.empty() && !so_far.count.empty() &&
+      std::stoll(so_far.count) >= std::stoll(layout->max_payments)) {
+    report->Line(payment.line, "the file holds " +
+                                   WithThousands(std::to_string(std::stoll(so_far.count))) +
+                                   " payments already, the most layout " + layout->name +
+                                   " holds in a file: write the rest into a new file");
+  } else if (layout != nullptr && !layout->max_amount.empty() &&
+             CompareAmounts(amount, layout->max_amount) > 0) {
+    report->Row(payment.line, kColumns[kAmount].name, amount,
+                "too large for layout " + layout->name + ", whose largest payment is " +
+                    WithThousands(layout->max_amount));
+  } else if (layout != nullptr && !layout->max_total.empty() && !so_far.total.empty() &&
+             CompareAmounts(AddAmounts(so_far.total, amount), layout->max_total) > 0) {
+    report->Row(payment.line, kColumns[kAmount].name, amount,
+                "would take the file's total past " + WithThousands(layout->max_total) +
+                    ", the largest layout " + layout->name +
+                    " writes: write the rest into a new file");
+  } else if (layout != nullptr && options.append &&
+             std::count(layout->texts.begin(), layout->texts.end(), VEK_PROP_CUSTOMER_NUMBER)) {
+    report->Option("--customer-number", options.customer_number.value_or(""),
+                   "the file was begun for another customer number: continue it with that "
+                   "number, or write a new file");
+  } else {
+    report->Row(payment.line, kColumns[kAmount].name, amount,
+                StatusText(VEK_VALUE_DOES_NOT_FIT, {StatusSource::kAddDetail, 0, false}));
+  }
+}
+
+// Writes one payment into the open file; false after reporting why the
+// library refused it.
+bool WritePayment(const Payment& payment, const PaymentSetting& setting, const LayoutFacts* layout,
+                  const WriteOptions& options, BatchTally* tally, Report* report) {
+  if (!SetPayment(payment, setting, report)) return false;  // the check pass passed it
+  const int16_t status = VekAddDetail();
+  const StatusOrigin origin{StatusSource::kAddDetail, 0, false};
+  if (status == VEK_OK) {
+    tally->Add(VekGetProperty(VEK_PROP_AMOUNT));
+  } else if (status == VEK_WRITE_FAILED) {
+    report->Line(payment.line, StatusText(status, origin));
+  } else if (status == VEK_BAD_TRANSACTION_CODE) {  // the code option against the file's header
+    report->Option("--transaction-code", VekGetProperty(VEK_PROP_TRANSACTION_CODE),
+                   StatusText(status, origin));
+  } else if (status == VEK_VALUE_DOES_NOT_FIT) {
+    ReportTooLarge(payment, layout, options, report);
+  } else if (status == VEK_BAD_CHECK_DIGIT || status == VEK_NO_OTHER_PARTY_ACCOUNT) {
+    report->Row(payment.line, kColumns[kAccount].name, payment.values[kAccount],
+                StatusText(status, origin));
+  } else {
+    report->Row(payment.line, kColumns[kAmount].name, payment.values[kAmount],
+                StatusText(status, origin));
+  }
+  return status == VEK_OK;
+}
+
+// The request for the batch file of that name.
+TargetRequest RequestFor(const WriteOptions& options, const std::string& file_name) {
+  TargetRequest request;
+  request.folder = options.folder;
+  request.file_option = options.file;
+  request.file_name = file_name;
+  request.payments_path = options.payments_path;
+  request.append = options.append;
+  request.replace = options.replace;
+  return request;
+}
+
+// One file of the batch: where it goes, and what went into it.
+struct BatchFile {
+  BatchTarget target;
+  BatchTally tally;
+  TrailerFigures trailer;
+};
+
+// The files of one batch, written each into its staging folder and moved
+// into place together once every one is complete, so that a batch written
+// as several files is written whole or not at all.
+class BatchFiles {
+ public:
+  BatchFiles(const WriteOptions& options, std::ostream& err) : options_(options), err_(err) {}
+  ~BatchFiles() { VekResetAllProperties(); }  // closes a file a refusal left open
+
+  // Starts the next file, named `file_name`; false after reporting why not.
+  bool Open(const std::string& file_name) {
+    if (file_name != VekGetProperty(VEK_PROP_FILE_NAME))
+      VekSetProperty(VEK_PROP_FILE_NAME, file_name.c_str());
+    files_.push_back(std::make_unique<BatchFile>());
+    BatchTarget& target = files_.back()->target;
+    if (!target.Prepare(RequestFor(options_, file_name), err_)) return false;
+    VekSetProperty(VEK_PROP_OUTPUT_FOLDER, target.staging_folder().c_str());
+    const int16_t status = VekAddHeader();
+    if (status == VEK_OK) return true;
+    ReportHeaderRefusal(status, options_, target.continuing(), err_);
+    return Refuse();
+  }
+  BatchFile& current() { return *files_.back(); }
+
+  // Ends the current file with its trailer.
+  bool Close() {
+    current().trailer = ReadTrailerFigures();
+    const int16_t status = VekAddTrailer();
+    if (status == VEK_OK) return true;
+    err_ << current().target.shown() << ": "
+         << StatusText(status, {StatusSource::kAddTrailer, 0, false}) << '\n';
+    return Refuse();
+  }
+
+  // Ends the run without a file: what each target held, it still holds.
+  bool Refuse() {
+    VekResetAllProperties();
+    for (const auto& file : files_) err_ << file->target.shown() << file->target.nothing_changed();
+    return false;
+  }
+
+  // Moves every file into place and prints the summary of each.
+  bool Commit(const std::string& layout, std::ostream& out) {
+    for (const auto& file : files_)
+      if (!file->target.Commit(err_)) return false;
+    if (options_.quiet) return true;
+    for (const auto& file : files_)
+      out << Summary(file->target.shown(), layout, file->tally, file->trailer,
+                     file->target.continuing())
           << '\n';
-      return 1;
-    }
-    folder = target.parent_path();
-  }
-  const char* const nothing_changed =
-      fs::exists(target, error) ? " was left as it was.\n" : ": no file written.\n";
-  if (SamePath(target, options.payments_path)) {
-    err << "option --file: " << Quoted(options.file) << ": the batch file " << shown
-        << " would replace the payments file\n";
-    return 1;
-  }
-  if (fs::is_directory(target, error)) {
-    err << shown << ": is a folder, not a batch file\n";
-    return 1;
-  }
-  // The finished batch replaces an existing file by a rename, which needs no
-  // right to write to that file; the library itself would have to open it.
-  // So a file that may not be written is refused here, and one that may
-  // keeps its permissions.
-  const bool target_exists = fs::is_regular_file(target, error);
-  // A device, pipe or socket (also one a link leads to) would be replaced by
-  // the rename, where the library would have written into it.
-  if (!target_exists && fs::exists(target, error)) {
-    err << shown << ": is not a regular file, so no batch replaces it\n"
-        << shown << nothing_changed;
-    return 1;
-  }
-  if (target_exists) {
-    std::FILE* file = std::fopen(target.string().c_str(), "r+b");
-    if (file == nullptr) {
-      err << shown << ": cannot be written: " << std::strerror(errno) << '\n'
-          << shown << nothing_changed;
-      return 1;
-    }
-    std::fclose(file);
-  }
-  CreatedFolder created_folder;
-  if (!created_folder.Create(folder, &error)) {
-    err << "option --folder: " << Quoted(options.folder)
-        << ": the folder cannot be created: " << error.message() << '\n';
-    return 1;
-  }
-  StagingFolder staging;
-  if (!staging.Create(folder, &error)) {
-    err << shown << ": cannot write in its folder: " << error.message() << '\n';
-    return 1;
-  }
-  const fs::path staged = staging.path() / file_name;
-  const bool continuing =
-      options.append && fs::exists(target, error) && fs::file_size(target, error) > 0;
-  if (continuing && !fs::copy_file(target, staged, error)) {
-    err << shown << ": cannot be read to continue it: " << error.message() << '\n';
-    return 1;
+    return true;
   }
 
-  const LayoutInfo layout = DescribeLayout(VekGetProperty(VEK_PROP_ORIGINATOR_ACCOUNT),
-                                           !options.alternative_layout, file_name);
-  VekSetProperty(VEK_PROP_OUTPUT_FOLDER, staging.path().string().c_str());
-  int16_t status = VekAddHeader();
-  if (status != VEK_OK) {
-    const char* option = "--from-account";
-    std::string value = options.from_account.value_or("");
-    if (status == VEK_BAD_TRANSACTION_CODE) {
-      option = "--transaction-code";
-      value = VekGetProperty(VEK_PROP_TRANSACTION_CODE);
-    } else if (status == VEK_VALUE_DOES_NOT_FIT) {
-      option = "--customer-number";
-      value = options.customer_number.value_or("");
-    } else if (status == VEK_CANNOT_CREATE_FILE || status == VEK_WRITE_FAILED) {
-      option = "--file";
-      value = options.file;
-    }
-    VekResetAllProperties();  // closes a file left open, so that it can be removed
-    err << "option " << option << ": " << Quoted(value) << ": "
-        << StatusText(status, {StatusSource::kAddHeader, 0, continuing}) << '\n'
-        << shown << nothing_changed;
-    return 1;
-  }
+ private:
+  const WriteOptions& options_;
+  std::ostream& err_;
+  std::vector<std::unique_ptr<BatchFile>> files_;
+};
 
-  // A continued fixed-width file of bank 02 holds its customer number in its
-  // header (columns 9-12); a payment with another one is refused with 22.
-  std::string begun_customer;
-  if (continuing && layout.name == "bank 02 fixed-width") {
-    std::ifstream begun(staged, std::ios::binary);
-    char field[12] = {};
-    if (begun.read(field, sizeof field)) begun_customer.assign(field + 8, 4);
-  }
-  std::string customer = options.customer_number.value_or("");
-  customer.erase(0, customer.find_first_not_of(" \t"));
-  customer.erase(customer.find_last_not_of(" \t") + 1);
-  if (customer.size() < 4) customer.insert(0, 4 - customer.size(), '0');
+// The write pass, run only when the check pass found nothing to refuse: the
+// library's state holds the header properties already. `file_count` is the
+// number of files the check pass cut the batch into.
+int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, size_t file_count,
+               std::ostream& out, std::ostream& err) {
+  const uint64_t checked_digest = rows->digest();
+  if (!rows->Rewind(err)) return 1;
+  const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
+  const std::string layout_name = VekGetProperty(VEK_PROP_LAYOUT);
+  const LayoutFacts* layout = FindLayout(layout_name);
+  const SplitPlan plan(layout);
+  const PaymentSetting setting{true, WritesPaymentCopies(layout)};
+  const auto name_of = [&](size_t index) {
+    return file_count > 1 ? PartName(file_name, index) : file_name;
+  };
 
-  BatchTally tally(layout.hash_part);
+  BatchFiles files(options, err);
+  if (!files.Open(name_of(1))) return 1;
   Report report(options.payments_path);
-  for (const Payment& payment : payments) {
-    if (!SetPayment(payment, &report)) break;  // the check pass passed it
-    status = VekAddDetail();
-    if (status != VEK_OK) {
-      const StatusOrigin origin{StatusSource::kAddDetail, 0, false};
-      if (status == VEK_WRITE_FAILED)
-        report.Line(payment.line, StatusText(status, origin));
-      else if (status == VEK_BAD_TRANSACTION_CODE)  // the code option against the file's header
-        report.Option("--transaction-code", VekGetProperty(VEK_PROP_TRANSACTION_CODE),
-                      StatusText(status, origin));
-      else if (status == VEK_VALUE_DOES_NOT_FIT && !begun_customer.empty() &&
-               begun_customer != customer)
-        report.Option("--customer-number", options.customer_number.value_or(""),
-                      "the file was begun for customer number " + Quoted(begun_customer) +
-                          ": continue it with that number, or write a new file");
-      else if (status == VEK_BAD_CHECK_DIGIT || status == VEK_NO_OTHER_PARTY_ACCOUNT)
-        report.Row(payment.line, kColumns[kAccount].name, payment.values[kAccount],
-                   StatusText(status, origin));
-      else
-        report.Row(payment.line, kColumns[kAmount].name, payment.values[kAmount],
-                   StatusText(status, origin));
-      break;
+  Payment payment;
+  bool refused = false;
+  bool failed = false;
+  int written = 0;
+  size_t index = 1;
+  while (rows->Next(&payment, &refused, &report, &failed, err)) {
+    ++written;
+    if (refused) break;  // the check pass passed every row
+    if (plan.StartsNewFile(files.current().tally, payment.values[kAmount])) {
+      if (!files.Close() || !files.Open(name_of(++index))) return 1;
     }
-    tally.Add(VekGetProperty(VEK_PROP_AMOUNT), VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT));
+    if (!WritePayment(payment, setting, layout, options, &files.current().tally, &report)) break;
   }
-  if (!report.empty()) {
-    VekResetAllProperties();  // closes the file; it goes with the staging folder
+  if (!report.empty() || failed) {
     report.Print(err);
-    err << shown << nothing_changed;
+    files.Refuse();
     return 1;
   }
-  status = VekAddTrailer();
-  if (status != VEK_OK) {
-    VekResetAllProperties();  // a failed trailer leaves the file open; it goes with the folder
-    err << shown << ": " << StatusText(status, {StatusSource::kAddTrailer, 0, false}) << '\n'
-        << shown << nothing_changed;
+  if (written != row_count || index != file_count || rows->digest() != checked_digest) {
+    err << options.payments_path
+        << ": changed while the batch was written: run again on a file that stays as it is\n";
+    files.Refuse();
     return 1;
   }
-
-  if (target_exists) fs::permissions(staged, fs::status(target, error).permissions(), error);
-  if (!error) fs::rename(staged, target, error);
-  if (error) {
-    err << shown << ": the finished batch cannot be moved into place: " << error.message() << '\n'
-        << shown << nothing_changed;
-    return 1;
-  }
-  created_folder.Keep();
-
-  if (!options.quiet) out << Summary(shown, layout, tally, continuing) << '\n';
+  if (!files.Close() || !files.Commit(layout_name, out)) return 1;
   return 0;
+}
+
+// Today as YYYYMMDD, on the local clock as the library reads it.
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  char text[16] = {};
+  if (local != nullptr) std::strftime(text, sizeof text, "%Y%m%d", local);
+  return text;
+}
+
+// Warns of the options and columns given that the layout writes nowhere, and
+// of a due date that is today.
+void WarnOfBatch(const WriteOptions& options, const PaymentRows& rows, const LayoutFacts* layout,
+                 BatchWarnings* warnings) {
+  struct Given {
+    const char* option;
+    const std::optional<std::string>& value;
+    int16_t property;
+  };
+  const Given given[] = {
+      {"--name", options.name, VEK_PROP_ORIGINATOR_NAME},
+      {"--particulars", options.particulars, VEK_PROP_ORIGINATOR_PARTICULARS},
+      {"--code", options.code, VEK_PROP_ORIGINATOR_CODE},
+      {"--reference", options.reference, VEK_PROP_ORIGINATOR_REFERENCE},
+      {"--description", options.description, VEK_PROP_BATCH_DESCRIPTION},
+      {"--customer-number", options.customer_number, VEK_PROP_CUSTOMER_NUMBER},
+  };
+  for (const Given& option : given)
+    if (option.value && !IsBlank(*option.value))
+      warnings->Unwritten(std::string("option ") + option.option, option.property, layout);
+  for (size_t column = kAmount + 1; column < kColumns.size(); ++column)
+    if (rows.HasColumn(column))
+      warnings->Unwritten(std::string("column ") + kColumns[column].name, kColumns[column].property,
+                          layout);
+  const std::string due = VekGetProperty(VEK_PROP_DUE_DATE);
+  if (due == Today()) warnings->DueToday(due);
+}
+
+// Warns of what a payment the check pass accepted most likely does not mean.
+void WarnOfPayment(const Payment& payment, BatchWarnings* warnings) {
+  for (size_t column = kAmount + 1; column < kColumns.size(); ++column)
+    warnings->Text(payment.line, kColumns[column].name, payment.values[column]);
+  warnings->Amount(payment.line, VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT),
+                   payment.values[kAmount]);
+}
+
+// What a dry run says: each file that would be written, with its payments,
+// after the checks its target would meet. Returns the exit status.
+int DryRun(const WriteOptions& options, const std::vector<BatchTally>& files, std::ostream& out,
+           std::ostream& err) {
+  const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
+  const std::string layout = VekGetProperty(VEK_PROP_LAYOUT);
+  VekResetAllProperties();
+  bool ok = true;
+  for (size_t index = 1; index <= files.size(); ++index) {
+    const std::string name = files.size() > 1 ? PartName(file_name, index) : file_name;
+    BatchTarget target;
+    if (!target.Check(RequestFor(options, name), err)) {
+      ok = false;
+      continue;
+    }
+    const int count = files[index - 1].count();
+    if (!options.quiet)
+      out << "Dry run, nothing written: " << target.shown() << " (layout " << layout << ") would "
+          << (options.append ? "take " : "hold ") << count
+          << (count == 1 ? " payment" : " payments") << ", total " << files[index - 1].AmountTotal()
+          << '\n';
+  }
+  return ok ? 0 : 1;
 }
 
 }  // namespace
 
 int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) {
   Report report(options.payments_path);
-  std::vector<Payment> payments;
-  int rows = 0;
-  if (!ReadPayments(options.payments_path, &payments, &rows, &report, err)) return 1;
+  PaymentRows rows(options);
+  if (!rows.Open(err)) return 1;
 
+  // The check pass: every option and every payment through the library,
+  // and the batch against the limits of the layout the library chose.
   SetHeader(options, &report);
-  for (const Payment& payment : payments) SetPayment(payment, &report);
+  const LayoutFacts* layout = FindLayout(VekGetProperty(VEK_PROP_LAYOUT));
+  const SplitPlan plan(layout);
+  BatchWarnings warnings(options.payments_path, options.dry_run ? 1000 : 10);
+  WarnOfBatch(options, rows, layout, &warnings);
+  int row_count = 0;
+  BatchTally tally;
+  std::vector<BatchTally> files(1);  // where the layout's limits cut the batch
+  Payment payment;
+  bool refused = false;
+  bool failed = false;
+  while (rows.Next(&payment, &refused, &report, &failed, err)) {
+    ++row_count;
+    if (refused || !SetPayment(payment, PaymentSetting{}, &report)) continue;
+    if (!CheckAmountLimit(payment, layout, &report)) continue;
+    WarnOfPayment(payment, &warnings);
+    tally.Add(payment.values[kAmount]);
+    if (plan.StartsNewFile(files.back(), payment.values[kAmount])) files.emplace_back();
+    files.back().Add(payment.values[kAmount]);
+  }
+  if (failed) return 1;
+  if (row_count == 0) {
+    err << options.payments_path << ": holds no payments\n";
+    return 1;
+  }
+  if (files.size() > 1 && !options.split) CheckBatchLimits(row_count, tally, layout, &report);
   if (!report.empty()) {
     report.Print(err);
     err << "No file written";
     std::string sep = ": ";
     if (report.rows_refused() > 0) {
-      err << sep << report.rows_refused() << " of " << rows
-          << (rows == 1 ? " payment" : " payments") << " refused";
+      err << sep << report.rows_refused() << " of " << row_count
+          << (row_count == 1 ? " payment" : " payments") << " refused";
       sep = ", ";
     }
-    if (report.options_refused() > 0)
+    if (report.options_refused() > 0) {
       err << sep << report.options_refused()
           << (report.options_refused() == 1 ? " option" : " options") << " refused";
+      sep = ", ";
+    }
+    if (report.batch_refused()) err << sep << "the batch too large for one file";
     err << ".\n";
     return 1;
   }
-  return WriteBatch(options, payments, out, err);
+  if (!options.quiet) warnings.Print(err);
+  if (options.dry_run) return DryRun(options, files, out, err);
+  return WriteBatch(options, &rows, row_count, files.size(), out, err);
 }
 
 }  // namespace vekbatch

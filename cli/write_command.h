@@ -1,10 +1,12 @@
-// vekbatch write: one batch file from a payments CSV, all or nothing.
+// vekbatch write: a batch file (or, split, several) from a payments CSV, all
+// or nothing.
 #ifndef VEKBATCH_WRITE_COMMAND_H
 #define VEKBATCH_WRITE_COMMAND_H
 
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace vekbatch {
 
@@ -25,16 +27,25 @@ struct WriteOptions {
   std::optional<std::string> due_date;
   bool alternative_layout = false;  // property 3 "F"
   bool append = false;              // property 4 "F"
+  bool replace = false;             // an existing file may be replaced
+  bool dry_run = false;             // check everything, write nothing
+  bool split = false;               // several files where the layout's limits need them
   bool quiet = false;
+  // The payments file: its separator, and its own column names.
+  std::string delimiter = ",";               // ",", ";" or "tab"
+  std::vector<std::string> column_names;     // OURS=THEIRS, e.g. account=Bank Account
+  std::vector<std::string> ignored_columns;  // read and left out
 };
 
-// Checks every option and every payment through the library first; when any
-// is refused, reports each refusal on `err`, writes nothing and returns 1.
-// Otherwise writes the whole batch into a new file next to the target and
-// only then moves it into place, so a write that fails half way leaves
+// Reads the payments file twice. The check pass checks every option and
+// every payment through the library, and the batch against its layout's
+// limits; when any is refused, reports each refusal on `err`, writes nothing
+// and returns 1. Otherwise the write pass writes the batch (with split, as
+// several files within the limits) into new files next to the targets and
+// only then moves them into place, so a write that fails half way leaves
 // neither a half file nor a changed original (an appended file is copied,
-// continued, and put back whole). On success prints one summary line on
-// `out` (unless quiet) and returns 0.
+// continued, and put back whole). On success prints the warnings on `err`
+// and a summary line per file on `out` (unless quiet), and returns 0.
 int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vekbatch

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing on Linux need, when
-# any is missing (run as root, or with sudo available), and the npm package
-# koffi that the manual's Node example loads the library with, into
-# build/npm of the source tree. Does nothing when all are there.
+# Installs the Debian packages that building the library and the tool and
+# running the tests need, when any is missing (run as root, or with sudo
+# available), and the npm package koffi that the manual's Node example loads
+# the library with, into build/npm of the source tree. Does nothing when all
+# are there. The sanitizer, fuzzing and benchmark packages are
+# cmake/install_ci_packages.sh's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # mono-mcs, mono-runtime, fpc, python3 and Node run the manual's examples.
-packages=(cmake g++ libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libcsv-dev
-          locales clang clang-format-14 libclang-rt-14-dev pkg-config valgrind
+packages=(cmake g++ libgtest-dev libgmock-dev libcli11-dev libcsv-dev locales pkg-config
           mono-mcs mono-runtime fpc python3)
 missing=()
 for package in "${packages[@]}"; do

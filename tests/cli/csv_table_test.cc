@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -90,6 +91,14 @@ TEST(CsvTableTest, MisplacedQuotesAreRefusedWithTheirLine) {
        "not closed"},
       {"a NUL byte, which would cut the field short", std::string("a,b\n1,2\n10.00\0zz,3\n", 19), 3,
        "NUL"},
+      {"a line past its limit, with no line end in sight",
+       "a,b\n1,2\n" + std::string(kMaxLineBytes + 1, ' '), 3, "the line is longer than 65,536"},
+      {"a field past its limit", "a,b\n1," + std::string(kMaxFieldBytes + 1, 'x') + "\n", 2,
+       "a field is longer than 4,096"},
+      {"a quoted field past its limit, its line breaks included",
+       "a,b\n\"" + std::string(kMaxRecordBytes / 2, '\n') + std::string(kMaxRecordBytes / 2, '\n') +
+           "x\"\n",
+       2, "the record is longer than 65,536"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.why);
@@ -99,6 +108,54 @@ TEST(CsvTableTest, MisplacedQuotesAreRefusedWithTheirLine) {
     EXPECT_EQ(c.line, error.line);
     EXPECT_NE(std::string::npos, error.message.find(c.words)) << error.message;
   }
+}
+
+TEST(CsvTableTest, AReaderGivesTheSameRecordsEachTimeItIsRewound) {
+  // Records longer than one read of the file, and one that a read cuts.
+  std::string text =
+      "\xEF\xBB\xBF"
+      "account,amount\r\n";
+  for (int i = 0; i < 5000; ++i) text += "\"12-3140-0123452-00\"," + std::to_string(i) + ".00\r\n";
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / "vekbatch_csv_reader_test.csv";
+  {
+    std::FILE* file = std::fopen(path.string().c_str(), "wb");
+    ASSERT_NE(nullptr, file);
+    ASSERT_EQ(text.size(), std::fwrite(text.data(), 1, text.size(), file));
+    std::fclose(file);
+  }
+  CsvTable whole;
+  CsvError error;
+  ASSERT_TRUE(ParseCsv(text, &whole, &error)) << error.message;
+  ASSERT_EQ(5001u, whole.records.size());
+  EXPECT_EQ((std::vector<std::string>{"account", "amount"}), whole.records[0].fields);
+
+  {
+    // In a scope of its own: the file stays open while the reader lasts, and
+    // an open file cannot be removed on Windows.
+    CsvReader reader;
+    ASSERT_TRUE(reader.Open(path.string(), &error)) << error.message;
+    uint64_t first_digest = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+      SCOPED_TRACE(pass);
+      if (pass == 1) {
+        ASSERT_TRUE(reader.Rewind(&error));
+      }
+      CsvRecord record;
+      size_t count = 0;
+      while (reader.Next(&record, &error)) {
+        ASSERT_LT(count, whole.records.size());
+        EXPECT_EQ(whole.records[count].line, record.line);
+        EXPECT_EQ(whole.records[count].fields, record.fields);
+        ++count;
+      }
+      EXPECT_EQ("", error.message);
+      EXPECT_EQ(whole.records.size(), count);
+      if (pass == 0) first_digest = reader.digest();
+      EXPECT_EQ(first_digest, reader.digest());
+    }
+  }
+  std::filesystem::remove(path);
 }
 
 TEST(CsvTableTest, AFileThatCannotBeReadIsReportedWithoutALine) {

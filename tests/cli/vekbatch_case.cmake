@@ -33,10 +33,16 @@ endfunction()
 
 # Runs vekbatch with the given arguments in WORK; sets RUN_EXIT, RUN_STDOUT
 # and RUN_STDERR (with CR LF turned into LF, as a Windows build writes them).
+# With RUN_INPUT set, its file is the tool's standard input.
 function(run_vekbatch)
+  set(input "")
+  if(RUN_INPUT)
+    set(input INPUT_FILE "${RUN_INPUT}")
+  endif()
   execute_process(
     COMMAND ${EMULATOR} "${VEKBATCH}" ${ARGN}
     WORKING_DIRECTORY "${WORK}"
+    ${input}
     RESULT_VARIABLE exit
     OUTPUT_VARIABLE stdout
     ERROR_VARIABLE stderr)
@@ -150,5 +156,40 @@ function(expect_folder relative)
   list(SORT expected)
   if(NOT "${names}" STREQUAL "${expected}")
     case_fail("${relative} holds [${names}], expected [${expected}]")
+  endif()
+endfunction()
+
+# As expect_file, for a layout that writes the time of writing: each
+# "offset:length" of the masks (bytes of the file) must hold digits only, and
+# is compared as if it held the golden's bytes there.
+function(expect_file_masked relative golden masks)
+  set(actual "${WORK}/${relative}")
+  if(NOT EXISTS "${actual}")
+    case_fail("${relative} was not written")
+  endif()
+  file(READ "${actual}" actual_hex HEX)
+  file(READ "${golden}" golden_hex HEX)
+  foreach(mask IN LISTS masks)
+    string(REPLACE ":" ";" mask "${mask}")
+    list(GET mask 0 offset)
+    list(GET mask 1 length)
+    math(EXPR at "${offset} * 2")
+    math(EXPR hex_length "${length} * 2")
+    string(SUBSTRING "${actual_hex}" ${at} ${hex_length} written)
+    string(LENGTH "${written}" written_length)
+    if(NOT written MATCHES "^(3[0-9])+$" OR NOT written_length EQUAL hex_length)
+      case_fail("${relative}: bytes ${offset}-${length} are not ${length} digits")
+    endif()
+    string(SUBSTRING "${golden_hex}" ${at} ${hex_length} expected)
+    string(SUBSTRING "${actual_hex}" 0 ${at} before)
+    math(EXPR after "${at} + ${hex_length}")
+    string(SUBSTRING "${actual_hex}" ${after} -1 rest)
+    set(actual_hex "${before}${expected}${rest}")
+  endforeach()
+  if(NOT actual_hex STREQUAL golden_hex)
+    show_bytes("${actual}" actual_text)
+    show_bytes("${golden}" golden_text)
+    case_fail("${relative} differs from ${golden} (outside its time of writing)\n"
+              "--- written:\n${actual_text}\n--- expected:\n${golden_text}")
   endif()
 endfunction()

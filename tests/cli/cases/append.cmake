@@ -10,11 +10,11 @@ set(batch --from-account 01-1840-0219931-00 --process-date 20490314
 # Appending to a file that does not exist yet starts it.
 run_vekbatch(write ${batch} --file batch --append first_half.csv)
 expect_exit(0)
-expect_stdout("Wrote out/batch.txt (layout bank 01): 2 payments, total 350.50, hash total 40420383638\n")
+expect_stdout("Wrote out/batch.txt (layout 01): 2 payments, total 350.50, hash total 40420383638\n")
 
 run_vekbatch(write ${batch} --file batch --append second_half.csv)
 expect_exit(0)
-expect_stdout("Added 2 payments, total 1075.25, to out/batch.txt (layout bank 01)\n")
+expect_stdout("Added 2 payments, total 1075.25, to out/batch.txt (layout 01); its trailer: count 4, total 1425.75, hash total 70130847494\n")
 expect_stderr("")
 expect_file(out/batch.txt ${GOLDEN}/appended_bank01.txt)
 expect_folder(out batch.txt)
@@ -46,7 +46,8 @@ out/credits.pc1 was left as it was.
 expect_unchanged(out/credits.pc1)
 
 # Bank 02's fixed-width file holds its customer number in its header: a
-# continuation without that number names the option, not the amounts.
+# continuation without that number names the option, not the amounts (which
+# are within every limit the library's table gives).
 run_vekbatch(write --from-account 02-0123-0456788-012 --process-date 20490314 --due-date 20490315
   --folder out --alternative-layout --customer-number 42 --file any first_half.csv)
 expect_exit(0)
@@ -55,7 +56,7 @@ run_vekbatch(write --from-account 02-0123-0456788-012 --process-date 20490314 --
   --folder out --alternative-layout --file ptmd0042 --append second_half.csv)
 expect_exit(1)
 expect_stderr("\
-option --customer-number: \"\": the file was begun for customer number \"0042\": continue it with that number, or write a new file
+option --customer-number: \"\": the file was begun for another customer number: continue it with that number, or write a new file
 out/ptmd0042.dat was left as it was.
 ")
 expect_unchanged(out/ptmd0042.dat)
@@ -75,29 +76,46 @@ expect_exit(0)
 file(CREATE_LINK ../linked/real.txt ${WORK}/out/link.txt SYMBOLIC)
 run_vekbatch(write ${batch} --file link --append second_half.csv)
 expect_exit(0)
-expect_stdout("Added 2 payments, total 1075.25, to out/link.txt (layout bank 01)\n")
+expect_stdout("Added 2 payments, total 1075.25, to out/link.txt (layout 01); its trailer: count 4, total 1425.75, hash total 70130847494\n")
 if(NOT IS_SYMLINK ${WORK}/out/link.txt)
   case_fail("out/link.txt is no longer a link")
 endif()
 expect_file(linked/real.txt ${GOLDEN}/appended_bank01.txt)
 expect_folder(linked real.txt)
 
-# A file readable only by its owner stays so when a new batch replaces it.
-file(WRITE ${WORK}/out/private.txt "an older batch\r\n")
-file(CHMOD ${WORK}/out/private.txt PERMISSIONS OWNER_READ OWNER_WRITE)
-run_vekbatch(write ${batch} --file private first_half.csv)
-expect_exit(0)
-execute_process(COMMAND stat -c %a ${WORK}/out/private.txt OUTPUT_VARIABLE mode
-  OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT mode STREQUAL "600")
-  case_fail("out/private.txt has mode ${mode} after it was replaced, expected 600")
+# A file readable only by its owner stays so, and stays its owner's and its
+# group's, when a new batch replaces or continues it. Run as root, the file
+# belongs to another user, whom a batch owned by root would lock out.
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND id -g OUTPUT_VARIABLE gid OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(owner "${uid}:${gid}")
+if(uid STREQUAL "0")
+  set(owner "65534:65534")
 endif()
+foreach(mode_of_writing --replace --append)
+  file(REMOVE ${WORK}/out/private.txt)
+  run_vekbatch(write ${batch} --file private first_half.csv)
+  expect_exit(0)
+  execute_process(COMMAND chown ${owner} ${WORK}/out/private.txt RESULT_VARIABLE failed)
+  if(failed)
+    case_fail("out/private.txt cannot be given to ${owner}")
+  endif()
+  file(CHMOD ${WORK}/out/private.txt PERMISSIONS OWNER_READ OWNER_WRITE)
+  run_vekbatch(write ${batch} --file private ${mode_of_writing} second_half.csv)
+  expect_exit(0)
+  execute_process(COMMAND stat -c %a:%u:%g ${WORK}/out/private.txt OUTPUT_VARIABLE kept
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT kept STREQUAL "600:${owner}")
+    case_fail("out/private.txt has mode:owner:group ${kept} after ${mode_of_writing}, "
+              "expected 600:${owner}")
+  endif()
+endforeach()
 
 # A link that leads to no file yet is written where it leads.
 file(CREATE_LINK ../linked/later.txt ${WORK}/out/later.txt SYMBOLIC)
 run_vekbatch(write ${batch} --file later --append first_half.csv)
 expect_exit(0)
-expect_stdout("Wrote out/later.txt (layout bank 01): 2 payments, total 350.50, hash total 40420383638\n")
+expect_stdout("Wrote out/later.txt (layout 01): 2 payments, total 350.50, hash total 40420383638\n")
 if(NOT IS_SYMLINK ${WORK}/out/later.txt)
   case_fail("out/later.txt is no longer a link")
 endif()
@@ -147,8 +165,8 @@ file(WRITE ${WORK}/shared/sent.txt "a batch already sent\r\n")
 file(CHMOD ${WORK}/shared/sent.txt PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
 remember(shared/sent.txt)
 set(EMULATOR ${as_user} ${EMULATOR})
-run_vekbatch(write --from-account 01-1840-0219931-00 --process-date 20490314 --file sent
-  --folder shared first_half.csv)
+run_vekbatch(write --from-account 01-1840-0219931-00 --process-date 20490314 --due-date 20490315 --file sent
+  --folder shared --replace first_half.csv)
 expect_exit(1)
 expect_stderr("\
 shared/sent.txt: cannot be written: Permission denied

@@ -9,8 +9,12 @@ case_input(${DATA}/quoting.csv)
 run_vekbatch(write --from-account 01-1840-0219931-00 --process-date 20490314
   --due-date 20490315 --file quoting --folder out quoting.csv)
 expect_exit(0)
-expect_stdout("Wrote out/quoting.txt (layout bank 01): 5 payments, total 150.00, hash total 57000617260\n")
-expect_stderr("")
+expect_stdout("Wrote out/quoting.txt (layout 01): 5 payments, total 150.00, hash total 57000617260\n")
+# The line break inside quotes is written as a space, and said so.
+expect_stderr("\
+warning: quoting.csv:5: column name: \"Unit 4\\r\\n12 Main St\": a line break, which is written as a space
+1 warning.
+")
 expect_file(out/quoting.txt ${GOLDEN}/quoting_bank01.txt)
 
 # A quote out of place is reported with its line, and nothing is written.

@@ -5,7 +5,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/../vekbatch_case.cmake)
 case_input(${DATA}/refused_rows.csv)
 case_input(${EXAMPLES}/bad_payments.csv)
 
-set(not_valid "not a valid account number: the check digits do not match, or it holds a character other than a digit")
+set(not_valid "not a valid account number: its check digits do not match (a digit may be mistyped)")
 set(not_amount "not an amount: write dollars, a point and exactly two digits of cents, such as 1234.50, with no thousands separators")
 
 run_vekbatch(write --from-account 01-1840-0219931-00 --process-date 2049-03-14
@@ -14,7 +14,7 @@ run_vekbatch(write --from-account 01-1840-0219931-00 --process-date 2049-03-14
 expect_exit(1)
 expect_stdout("")
 expect_stderr("\
-option --due-date: \"2049-03-13\": not a valid date, or a date before the process date
+option --due-date: \"2049-03-13\": before the process date, 2049-03-14: the payments cannot be due before the bank processes them
 option --transaction-code: \"99\": the transaction code must be 00, 50 or 52
 refused_rows.csv:3: column account: \"12-3140-0123456-00\": ${not_valid}
 refused_rows.csv:4: column amount: \"1,234.56\": ${not_amount}

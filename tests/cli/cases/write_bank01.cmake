@@ -9,17 +9,31 @@ run_vekbatch(write --from-account 01-1840-0219931-00 --name "Kowhai Joinery Ltd"
   --transaction-code 52 --process-date 2049-03-14 --due-date 20490315
   --file pay --folder out payments.csv)
 expect_exit(0)
-expect_stdout("Wrote out/pay.txt (layout bank 01): 7 payments, total 19036.94, hash total 77782650171\n")
+expect_stdout("Wrote out/pay.txt (layout 01): 7 payments, total 19036.94, hash total 77782650171\n")
 expect_stderr("")
 expect_file(out/pay.txt ${GOLDEN}/payments_bank01.txt)
 expect_folder(out pay.txt)
 
-# Written again, the batch replaces the file of the same name whole.
+# An existing file is not replaced without --replace; the refusal names the
+# file the layout's extension made of --file.
+remember(out/pay.txt)
+run_vekbatch(write --from-account 01-1840-0219931-00 --process-date 2049-03-14
+  --due-date 2049-03-15 --file pay.2049-03-14 --folder out payments.csv)
+expect_exit(1)
+expect_stdout("")
+string(CONCAT refusal "out${SEP}pay.txt: exists already (--file \"pay.2049-03-14\" becomes "
+  "\"pay.txt\" with the layout's extension): give --replace to replace it, or --append to "
+  "continue it\nout${SEP}pay.txt was left as it was.\n")
+expect_stderr("${refusal}")
+expect_unchanged(out/pay.txt)
+expect_folder(out pay.txt)
+
+# With --replace, the batch replaces the file of the same name whole.
 file(WRITE ${WORK}/out/pay.txt "an older batch, much longer than the new one would be if it were only overwritten in place ................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................................")
 run_vekbatch(write --from-account 01-1840-0219931-00 --name "Kowhai Joinery Ltd"
   --particulars Kowhai --code KJ-PAYROLL-2049 --reference "Mar 2049"
   --transaction-code 52 --process-date 20490314 --due-date 2049-03-15
-  --file pay.csv --folder out --quiet payments.csv)
+  --file pay.csv --folder out --quiet --replace payments.csv)
 expect_exit(0)
 expect_stdout("")
 expect_file(out/pay.txt ${GOLDEN}/payments_bank01.txt)

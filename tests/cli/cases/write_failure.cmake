@@ -6,25 +6,31 @@ case_input(${DATA}/too_large.csv)
 case_input(${DATA}/first_half.csv)
 set(batch --from-account 01-1840-0219931-00 --process-date 20490314
   --due-date 20490315)
-set(too_large "too large for this layout: the amount, or the file's total or number of payments with it, does not fit its field")
-
-# Bank 01 writes at most 11 digits of cents: 1000000000.00 has 12.
+# Bank 01 writes at most 11 digits of cents: 1000000000.00 has 12. The check
+# pass knows the layout's limits from the library's table.
+set(too_large "too large for layout 01, whose largest payment is 999,999,999.99")
 run_vekbatch(write ${batch} --file pay --folder out too_large.csv)
 expect_exit(1)
 expect_stdout("")
 expect_stderr("\
 too_large.csv:3: column amount: \"1000000000.00\": ${too_large}
-out/pay.txt: no file written.
+No file written: 1 of 3 payments refused.
 ")
 expect_folder(out)
 
-run_vekbatch(write ${batch} --file batch --folder kept first_half.csv)
+# A file's total, or its count, with the payments added to it, is known only
+# when the file is continued: the refusal comes while it is written.
+file(WRITE ${WORK}/largest.csv "account,amount\n")
+foreach(i RANGE 1 10)
+  file(APPEND ${WORK}/largest.csv "12-3140-0123452-00,999999999.99\n")
+endforeach()
+run_vekbatch(write ${batch} --file batch --folder kept largest.csv)
 expect_exit(0)
 remember(kept/batch.txt)
-run_vekbatch(write ${batch} --file batch --folder kept --append too_large.csv)
+run_vekbatch(write ${batch} --file batch --folder kept --append first_half.csv)
 expect_exit(1)
 expect_stderr("\
-too_large.csv:3: column amount: \"1000000000.00\": ${too_large}
+first_half.csv:2: column amount: \"100.00\": would take the file's total past 9,999,999,999.99, the largest layout 01 writes: write the rest into a new file
 kept/batch.txt was left as it was.
 ")
 expect_unchanged(kept/batch.txt)
@@ -52,7 +58,8 @@ expect_stderr("\
 option --file: \"pay\": the originating bank has no layout of its own, so no file extension can be chosen
 No file written: 1 option refused.
 ")
-run_vekbatch(write --from-account 11-5000-0123468-00 --file pay.txt --folder none first_half.csv)
+run_vekbatch(write --from-account 11-5000-0123468-00 --process-date 20490314 --due-date 20490315
+  --file pay.txt --folder none first_half.csv)
 expect_exit(1)
 expect_stderr("\
 option --from-account: \"11-5000-0123468-00\": the library has no batch layout for the originating bank

@@ -1,0 +1,350 @@
+#include "batch_target.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <system_error>
+#include <vector>
+
+#include "cli_text.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace vekbatch {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Staging folders are named ".vekbatch-" and a number; each holds a lock file
+// that the run writing in it keeps locked until it has removed the folder.
+constexpr const char* kStagingPrefix = ".vekbatch-";
+constexpr const char* kLockName = "lock";
+// A staging folder without its lock file is one whose run ended between
+// making the folder and the lock; after this long no live run is that slow.
+constexpr auto kUnlockedLeftoverAge = std::chrono::minutes(10);
+
+// The staging folder's lock, held while the run lasts. A run killed at any
+// moment releases it with its process, so the next run can tell a leftover
+// from a folder in use.
+class StagingLock {
+ public:
+  StagingLock() = default;
+  StagingLock(const StagingLock&) = delete;
+  StagingLock& operator=(const StagingLock&) = delete;
+  ~StagingLock() { Release(); }
+
+#ifdef _WIN32
+  // A file opened with no sharing cannot be deleted while it is open.
+  bool Take(const fs::path& path) {
+    handle_ = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    return handle_ != INVALID_HANDLE_VALUE;
+  }
+  void Release() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+  // True when no run holds the lock file; it is gone then.
+  static bool Abandoned(const fs::path& path) { return DeleteFileW(path.c_str()) != 0; }
+
+ private:
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+  bool Take(const fs::path& path) {
+    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0) return false;
+    if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+    Release();
+    return false;
+  }
+  void Release() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  // True when no process holds the lock file's lock.
+  static bool Abandoned(const fs::path& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return free;
+  }
+
+ private:
+  int fd_ = -1;
+#endif
+};
+
+bool IsStagingName(const std::string& name) {
+  const std::string prefix = kStagingPrefix;
+  return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Removes the staging folders that runs killed before they could clean up
+// left in `parent`: those whose lock no run holds.
+void RemoveLeftovers(const fs::path& parent) {
+  std::error_code error;
+  fs::directory_iterator entries(parent, error);
+  if (error) return;
+  std::vector<fs::path> leftovers;
+  for (const fs::directory_entry& entry : entries) {
+    if (!IsStagingName(entry.path().filename().string())) continue;
+    if (!fs::is_directory(entry.symlink_status(error))) continue;
+    const fs::path lock = entry.path() / kLockName;
+    if (fs::exists(fs::symlink_status(lock, error))) {
+      if (StagingLock::Abandoned(lock)) leftovers.push_back(entry.path());
+    } else {
+      const auto written = fs::last_write_time(entry.path(), error);
+      if (!error && fs::file_time_type::clock::now() - written > kUnlockedLeftoverAge)
+        leftovers.push_back(entry.path());
+    }
+  }
+  for (const fs::path& leftover : leftovers) fs::remove_all(leftover, error);
+}
+
+bool SamePath(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::exists(a, error) && fs::exists(b, error) && fs::equivalent(a, b, error);
+}
+
+}  // namespace
+
+// A new, empty, locked folder beside the batch file, removed with all it holds
+// when this goes out of scope. The batch is written in it and moved out whole.
+class StagingFolder {
+ public:
+  StagingFolder() = default;
+  StagingFolder(const StagingFolder&) = delete;
+  StagingFolder& operator=(const StagingFolder&) = delete;
+  ~StagingFolder() { Remove(); }
+
+  bool Create(const fs::path& parent, std::error_code* error) {
+    RemoveLeftovers(parent);
+    std::mt19937_64 random(
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      fs::path candidate = parent / (kStagingPrefix + std::to_string(random() % 1000000000));
+      if (fs::create_directory(candidate, *error)) {
+        path_ = candidate;
+        if (lock_.Take(candidate / kLockName)) return true;
+        *error = std::error_code(errno, std::generic_category());
+        Remove();
+        return false;
+      }
+      if (*error) return false;
+    }
+    *error = std::make_error_code(std::errc::file_exists);
+    return false;
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  void Remove() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+#ifdef _WIN32
+    lock_.Release();  // an open file cannot be removed
+    fs::remove_all(path_, ignored);
+#else
+    fs::remove_all(path_, ignored);  // still locked: no other run takes it for a leftover
+    lock_.Release();
+#endif
+    path_.clear();
+  }
+
+  fs::path path_;
+  StagingLock lock_;
+};
+
+// Makes the batch's folder and every missing folder above it; removes them
+// all again, deepest first, unless the batch was written into the folder.
+class CreatedFolder {
+ public:
+  CreatedFolder() = default;
+  CreatedFolder(const CreatedFolder&) = delete;
+  CreatedFolder& operator=(const CreatedFolder&) = delete;
+  ~CreatedFolder() {
+    if (keep_) return;
+    std::error_code ignored;
+    for (const fs::path& path : created_) fs::remove(path, ignored);  // only empty folders go
+  }
+  bool Create(const fs::path& folder, std::error_code* error) {
+    std::vector<fs::path> missing;
+    for (fs::path path = folder; !path.empty() && !fs::exists(path, *error);
+         path = path.parent_path()) {
+      missing.push_back(path);
+      if (path == path.parent_path()) break;
+    }
+    for (auto path = missing.rbegin(); path != missing.rend(); ++path) {
+      if (fs::create_directory(*path, *error))
+        created_.insert(created_.begin(), *path);
+      else if (*error)
+        return false;
+    }
+    return true;
+  }
+  void Keep() { keep_ = true; }
+
+ private:
+  std::vector<fs::path> created_;  // deepest first
+  bool keep_ = false;
+};
+
+BatchTarget::BatchTarget() = default;
+BatchTarget::~BatchTarget() = default;
+
+std::string BatchTarget::staging_folder() const { return staging_->path().string(); }
+
+// Sets folder_, target_ and shown_. A batch file reached through a symbolic
+// link is written where the link leads, as the library would write it, and
+// the link stays. A link that leads to no file yet leads to where the library
+// would create it, in a folder that must exist.
+bool BatchTarget::Resolve(const TargetRequest& request, std::ostream& err) {
+  // The library writes a "\\" in the folder as "/" where that is the
+  // separator; so does the staging folder made here.
+  std::string folder_text = request.folder;
+  if (fs::path::preferred_separator == '/')
+    std::replace(folder_text.begin(), folder_text.end(), '\\', '/');
+  folder_ = folder_text.empty() ? fs::path(".") : fs::path(folder_text);
+  target_ = folder_ / request.file_name;
+  shown_ = folder_text.empty() ? request.file_name
+                               : (fs::path(folder_text) / request.file_name).string();
+
+  std::error_code error;
+  if (!fs::is_symlink(target_, error)) return true;
+  // A missing file is no error here: symlink_status says so without one.
+  const auto is_link = [](const fs::path& path) {
+    std::error_code missing;
+    return fs::is_symlink(fs::symlink_status(path, missing));
+  };
+  fs::path destination = target_;
+  for (int hop = 0; hop < 40 && !error && is_link(destination); ++hop) {
+    const fs::path next = fs::read_symlink(destination, error);
+    destination = next.is_absolute() ? next : destination.parent_path() / next;
+  }
+  if (!error) target_ = fs::weakly_canonical(destination, error);
+  if (!error && is_link(target_))
+    error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+  if (!error && !fs::is_directory(target_.parent_path(), error))
+    error = std::make_error_code(std::errc::no_such_file_or_directory);
+  if (error) {
+    err << shown_ << ": is a symbolic link to a file that cannot be reached: " << error.message()
+        << '\n';
+    return false;
+  }
+  folder_ = target_.parent_path();
+  return true;
+}
+
+// Refuses a target that the batch may not take the place of: the payments
+// file, a folder, a device, pipe or socket, a file that may not be written,
+// and an existing batch unless it is to be continued or replaced.
+bool BatchTarget::CheckExisting(const TargetRequest& request, std::ostream& err) {
+  std::error_code error;
+  nothing_changed_ = fs::exists(target_, error) ? " was left as it was.\n" : ": no file written.\n";
+  if (SamePath(target_, request.payments_path)) {
+    err << "option --file: " << Quoted(request.file_option) << ": the batch file " << shown_
+        << " would replace the payments file\n";
+    return false;
+  }
+  if (fs::is_directory(target_, error)) {
+    err << shown_ << ": is a folder, not a batch file\n";
+    return false;
+  }
+  target_exists_ = fs::is_regular_file(target_, error);
+  // The rename would replace a device, pipe or socket (also one a link leads
+  // to), where the library would have written into it.
+  if (!target_exists_ && fs::exists(target_, error)) {
+    err << shown_ << ": is not a regular file, so no batch replaces it\n"
+        << shown_ << nothing_changed_;
+    return false;
+  }
+  if (!target_exists_) return true;
+  if (!request.append && !request.replace) {
+    err << shown_ << ": exists already";
+    if (request.file_name != request.file_option)
+      err << " (--file " << Quoted(request.file_option) << " becomes " << Quoted(request.file_name)
+          << " with the layout's extension)";
+    err << ": give --replace to replace it, or --append to continue it\n"
+        << shown_ << nothing_changed_;
+    return false;
+  }
+  // The finished batch replaces an existing file by a rename, which needs no
+  // right to write to that file; the library itself would have to open it.
+  // So a file that may not be written is refused here.
+  std::FILE* file = std::fopen(target_.string().c_str(), "r+b");
+  if (file == nullptr) {
+    err << shown_ << ": cannot be written: " << std::strerror(errno) << '\n'
+        << shown_ << nothing_changed_;
+    return false;
+  }
+  std::fclose(file);
+  return true;
+}
+
+bool BatchTarget::Prepare(const TargetRequest& request, std::ostream& err) {
+  if (!Resolve(request, err) || !CheckExisting(request, err)) return false;
+  std::error_code error;
+  created_folder_ = std::make_unique<CreatedFolder>();
+  if (!created_folder_->Create(folder_, &error)) {
+    err << "option --folder: " << Quoted(request.folder)
+        << ": the folder cannot be created: " << error.message() << '\n';
+    return false;
+  }
+  staging_ = std::make_unique<StagingFolder>();
+  if (!staging_->Create(folder_, &error)) {
+    err << shown_ << ": cannot write in its folder: " << error.message() << '\n';
+    return false;
+  }
+  staged_ = staging_->path() / request.file_name;
+  continuing_ = request.append && target_exists_ && fs::file_size(target_, error) > 0;
+  if (continuing_ && !fs::copy_file(target_, staged_, error)) {
+    err << shown_ << ": cannot be read to continue it: " << error.message() << '\n';
+    return false;
+  }
+  return true;
+}
+
+bool BatchTarget::Commit(std::ostream& err) {
+  std::error_code error;
+  if (target_exists_) {
+#ifndef _WIN32
+    // The replaced file's owner and group carry over, so that a batch
+    // replaced by another user (root, say) stays its owner's.
+    struct stat existing {};
+    struct stat staged {};
+    const bool known = stat(target_.c_str(), &existing) == 0 && stat(staged_.c_str(), &staged) == 0;
+    const bool same = known && existing.st_uid == staged.st_uid && existing.st_gid == staged.st_gid;
+    if (!known || (!same && chown(staged_.c_str(), existing.st_uid, existing.st_gid) != 0)) {
+      err << shown_ << ": its owner and group cannot be kept: " << std::strerror(errno) << '\n'
+          << shown_ << nothing_changed_;
+      return false;
+    }
+#endif
+    fs::permissions(staged_, fs::status(target_, error).permissions(), error);
+  }
+  if (!error) fs::rename(staged_, target_, error);
+  if (error) {
+    err << shown_ << ": the finished batch cannot be moved into place: " << error.message() << '\n'
+        << shown_ << nothing_changed_;
+    return false;
+  }
+  created_folder_->Keep();
+  return true;
+}
+
+}  // namespace vekbatch

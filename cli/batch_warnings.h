@@ -1,0 +1,52 @@
+// What vekbatch write warns of: what is accepted but most likely not meant.
+// Warnings never stop a batch; a dry run shows them, and so does a real run,
+// the first few in full and the rest counted.
+#ifndef VEKBATCH_BATCH_WARNINGS_H
+#define VEKBATCH_BATCH_WARNINGS_H
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "layout_facts.h"
+
+namespace vekbatch {
+
+class BatchWarnings {
+ public:
+  // Keeps the first `shown_at_most` warnings for printing; counts them all.
+  BatchWarnings(std::string payments_path, size_t shown_at_most);
+
+  // An option or column given whose text (property) the layout writes
+  // nowhere. `what` names it: "option --description", "column particulars".
+  void Unwritten(const std::string& what, int16_t property, const LayoutFacts* layout);
+  // A due date (YYYYMMDD) that is today.
+  void DueToday(const std::string& due_date);
+  // A payment's text: a line break (written as a space) or bytes outside
+  // ASCII (which a bank's system may not read).
+  void Text(int line, const char* column, const std::string& value);
+  // A payment of nothing; the same account paid the same amount again (among
+  // the first kRepeatsTracked payments, so that memory stays bounded).
+  void Amount(int line, const std::string& account, const std::string& amount);
+
+  size_t count() const { return count_; }
+  // The warnings kept, then how many more there were.
+  void Print(std::ostream& err) const;
+
+  static constexpr size_t kRepeatsTracked = 65536;
+
+ private:
+  void Add(const std::string& text);
+
+  std::string payments_path_;
+  size_t shown_at_most_;
+  std::vector<std::string> kept_;
+  size_t count_ = 0;
+  std::vector<uint64_t> seen_;  // open addressing of account-and-amount digests
+  size_t tracked_ = 0;
+};
+
+}  // namespace vekbatch
+
+#endif  // VEKBATCH_BATCH_WARNINGS_H

@@ -1,0 +1,31 @@
+# A run killed while it wrote leaves its staging folder (".vekbatch-" and a
+# number) beside the target; the next run that writes into that folder
+# removes every one whose run is gone: its lock is held by no process, or it
+# never got its lock and is older than any run. A folder in use and names
+# not of this form stay.
+include(${CMAKE_CURRENT_LIST_DIR}/../vekbatch_case.cmake)
+case_input(${DATA}/layouts.csv)
+foreach(program flock touch)
+  find_program(${program}_program ${program})
+  if(NOT ${program}_program)
+    case_fail("${program} is needed to make the leftovers of killed runs")
+  endif()
+endforeach()
+
+file(MAKE_DIRECTORY ${WORK}/out)
+foreach(name .vekbatch-111 .vekbatch-222 .vekbatch-333 .vekbatch-444 .vekbatch-55x)
+  file(WRITE ${WORK}/out/${name}/pay.txt "1,,,,,,20490315,20490314,\r\n2,0109020260186000,")
+endforeach()
+# 111 and 333 hold a lock file; only 333's run is still running.
+file(WRITE ${WORK}/out/.vekbatch-111/lock "")
+file(WRITE ${WORK}/out/.vekbatch-333/lock "")
+# 222 and 444 never got their lock; 222 is an hour old.
+execute_process(COMMAND ${touch_program} -d "1 hour ago" ${WORK}/out/.vekbatch-222
+  ${WORK}/out/.vekbatch-55x)
+
+set(EMULATOR ${flock_program} ${WORK}/out/.vekbatch-333/lock ${EMULATOR})
+run_vekbatch(write --from-account 01-0902-0123456-00 --process-date 2049-03-14
+  --due-date 2049-03-15 --file pay --folder out layouts.csv)
+expect_exit(0)
+expect_stderr("")
+expect_folder(out pay.txt .vekbatch-333 .vekbatch-444 .vekbatch-55x)
