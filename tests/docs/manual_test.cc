@@ -1,6 +1,7 @@
 // The reference manual and vekbatch's messages against the public header:
 // every status and every property the header defines has its row in the
-// manual's tables, under its own constant names, and every status has a
+// manual's tables, under its own constant names, each status's row shows the
+// text the library gives it, and every status has a
 // message of its own in the command-line tool, so that neither can fall
 // behind the interface.
 #include <gtest/gtest.h>
@@ -144,8 +145,20 @@ TEST(ManualTest, StatusesRunWithoutGapsUpToTheHighest) {
 TEST(ManualTest, StatusTableHasARowForEveryStatusOfTheHeader) {
   int highest = -1;
   const NamesByValue statuses = HeaderConstants(HeaderText(), "/* Statuses.", highest);
-  // Status, constant, meaning, what to do.
-  ExpectTableMatches(statuses, ManualTable(ManualText(), "7. Statuses"), 2);
+  // Status, constant, the text of VekGetStatusText, meaning, what to do.
+  ExpectTableMatches(statuses, ManualTable(ManualText(), "7. Statuses"), 3);
+}
+
+// The table is where a status's text is documented: the library gives each
+// status the text its row shows, in double quotes.
+TEST(ManualTest, StatusTableShowsTheTextOfEachStatus) {
+  const std::vector<Row> rows = ManualTable(ManualText(), "7. Statuses");
+  ASSERT_EQ(static_cast<std::size_t>(VEK_HIGHEST_STATUS) + 1, rows.size());
+  for (const Row& row : rows) {
+    SCOPED_TRACE("status " + std::to_string(row.number));
+    ASSERT_FALSE(row.cells.empty());
+    EXPECT_EQ(row.cells[0], "\"" + std::string(VekGetStatusText(row.number)) + "\"");
+  }
 }
 
 TEST(ManualTest, PropertyTableHasARowForEveryPropertyOfTheHeader) {
