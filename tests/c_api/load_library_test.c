@@ -184,13 +184,17 @@ int main(int argc, char** argv) {
   vek.GetVersion = (TextFunction)Find(library, "VekGetVersion");
   vek.GetLayoutInfo = (LayoutInfoFunction)Find(library, "VekGetLayoutInfo");
   vek.GetStatusText = (StatusTextFunction)Find(library, "VekGetStatusText");
-  if (strcmp(vek.GetLayoutInfo(14, 1), "pc1") != 0) Fail("VekGetLayoutInfo(14, 1) is not pc1");
   vek.ReadFile = (ReadFileFunction)Find(library, "VekReadFile");
   vek.GetReadCount = (CountFunction)Find(library, "VekGetReadCount");
   vek.GetReadProperty = (ReadPropertyFunction)Find(library, "VekGetReadProperty");
+  if (strcmp(vek.GetLayoutInfo(14, 1), "pc1") != 0) Fail("VekGetLayoutInfo(14, 1) is not pc1");
   if (strcmp(vek.GetStatusText(VEK_NO_FILE_NAME), "no file name") != 0 ||
-      strcmp(vek.GetStatusText(-1), "") != 0) {
+      strcmp(vek.GetStatusText(-1), "") != 0 ||
+      strcmp(vek.GetStatusText(VEK_HIGHEST_STATUS + 1), "") != 0) {
     Fail("VekGetStatusText does not give the meanings of the statuses");
+  }
+  for (int status = 0; status <= VEK_HIGHEST_STATUS; ++status) {
+    if (vek.GetStatusText((int16_t)status)[0] == '\0') Fail("a status without its text");
   }
 
   if (strcmp(vek.GetVersion(), VEK_EXPECTED_VERSION) != 0)
