@@ -57,6 +57,60 @@ int16_t BatchTypeFormat::CheckBatchType() const {
   return Header().IsCreditBatch() == credit_batch_ ? VEK_OK : VEK_BAD_TRANSACTION_CODE;
 }
 
+const std::string& BatchTypeDetailRecord(const BatchHeader& header, const TransactionDetail& detail,
+                                         const std::string& account, TextFit fit, std::string& r) {
+  const auto append = [fit, &r](const std::string& text, int n) {
+    if (fit == TextFit::kCutThenTrim) {
+      AppendCutThenTrimmed(r, text, n);
+    } else {
+      AppendPadded(r, text, n);
+    }
+  };
+  r.clear();
+  r.reserve(kRecordBytes);
+  r += "13";                                                 //   1, 2
+  r += account;                                              //   3, 16
+  r += '0';                                                  //  19, 1
+  r += header.TransactionCode2();                            //  20, 2: "00", "50", "52"
+  r += ZeroFilledCents(detail.AmountValue(), kCentsDigits);  //  22, 10
+  append(detail.OtherPartyName(), 20);                       //  32, 20
+  r.append(12, ' ');                                         //  52, 12
+  append(detail.OtherPartyCode(), 12);                       //  64, 12
+  append(detail.OtherPartyReference(), 12);                  //  76, 12
+  append(detail.OtherPartyParticulars(), 12);                //  88, 12
+  r += ' ';                                                  // 100, 1
+  append(header.OriginatorName(), 20);                       // 101, 20
+  append(header.OriginatorCode(), 12);                       // 121, 12
+  append(header.OriginatorReference(), 12);                  // 133, 12
+  append(header.OriginatorParticulars(), 12);                // 145, 12
+  r.append(4, ' ');                                          // 157, 4
+  return r += "\r\n";
+}
+
+RecordRead ReadBatchTypeDetail(const std::string& r, const char* account_problem,
+                               ReadPayment& payment, ReadBatch& batch) {
+  if (r.compare(0, 2, "13") != 0) return RecordRead::Other("not a payment line (\"13\")");
+  if (r.size() != kRecordBytes - 2) return RecordRead::Damaged("a payment line has 160 characters");
+  if (r[18] != '0' || !IsDigitField(Slice(r, 19, 2)) || !IsBlankField(Slice(r, 51, 12)) ||
+      r[99] != ' ' || !IsBlankField(Slice(r, 156, 4))) {
+    return RecordRead::Damaged("a fixed part of the payment line is not as the layout has it");
+  }
+  if (!Account16(Slice(r, 2, 16), payment.account)) return RecordRead::Damaged(account_problem);
+  if (!DigitsValue(Slice(r, 21, kCentsDigits), payment.cents)) {
+    return RecordRead::Damaged("the amount is not 10 digits of cents");
+  }
+  payment.Text(15) = WithoutFillRight(Slice(r, 31, 20));
+  payment.Text(17) = WithoutFillRight(Slice(r, 63, 12));
+  payment.Text(19) = WithoutFillRight(Slice(r, 75, 12));
+  payment.Text(18) = WithoutFillRight(Slice(r, 87, 12));
+  batch.Value(7) = WithoutFillRight(Slice(r, 100, 20));
+  batch.Value(9) = WithoutFillRight(Slice(r, 120, 12));
+  batch.Value(10) = WithoutFillRight(Slice(r, 132, 12));
+  batch.Value(8) = WithoutFillRight(Slice(r, 144, 12));
+  batch.Value(13) = std::string(Slice(r, 19, 2));
+  return RecordRead::Read();
+}
+
 RecordRead ReadBatchTypeTrailer(const std::string& r, ReadTotals& totals) {
   if (r.compare(0, 4, "1399") != 0) return RecordRead::Other("not a trailer line (\"1399\")");
   if (r.size() != kRecordBytes - 2 || !DigitsValue(Slice(r, 4, 11), totals.hash) ||

@@ -2,7 +2,12 @@
 // bytes), a header whose first two characters state the batch type ("12" for
 // credits, "20" otherwise), which every payment must keep to, and the trailer
 //   1399<hash 11><6 spaces><total cents 10><129 spaces>
-// Each layout writes its own header and payment records.
+// and the payment record
+//   13<account 16>0<code 2><cents 10><name 20><12 spaces><code 12>
+//   <reference 12><particulars 12> <originator name 20><originator code 12>
+//   <originator reference 12><originator particulars 12><4 spaces>
+// whose account field and fitting of texts each layout chooses. Each layout
+// writes its own header.
 #pragma once
 
 #include <string>
@@ -39,6 +44,22 @@ class BatchTypeFormat : public BankFormat {
  private:
   bool credit_batch_ = true;
 };
+
+// How the payment record fits a text to its field: trimmed, then cut to the
+// field and space-filled (mt9), or cut first, then trimmed and space-filled
+// (pc1).
+enum class TextFit { kTrimThenCut, kCutThenTrim };
+
+// The payment record, CR LF included, into `r`, which it returns; `account`
+// is the 16 characters the layout writes for the other party's account.
+const std::string& BatchTypeDetailRecord(const BatchHeader& header, const TransactionDetail& detail,
+                                         const std::string& account, TextFit fit, std::string& r);
+
+// Reads a payment record (without its CR LF): the account, amount, texts and
+// transaction code, and the originator's texts it repeats. `account_problem`
+// says what the layout's account field should hold when it does not.
+RecordRead ReadBatchTypeDetail(const std::string& record, const char* account_problem,
+                               ReadPayment& payment, ReadBatch& batch);
 
 // Reads the 1399 trailer (without its CR LF): its hash and total; the
 // layouts keep no count.

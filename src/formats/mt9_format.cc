@@ -14,8 +14,8 @@
 // Texts are trimmed, cut and space-filled on the right, with line breaks inside them
 // written as spaces; numbers are zero-filled on the left. Every line has the
 // same length, so a later run finds the trailer as the file's last 162 bytes.
-// The trailer, and the batch type every payment keeps, are pc1's too:
-// batch_type_format.cc writes, reads back and guards them.
+// The payment line, the trailer and the batch type every payment keeps are
+// pc1's too: batch_type_format.cc writes, reads back and guards them.
 #include "formats/mt9_format.h"
 
 #include "formats/file_account.h"
@@ -27,7 +27,6 @@ namespace vekturo {
 namespace {
 
 constexpr uint32_t kRecordBytes = BatchTypeFormat::kRecordBytes;
-constexpr int kCentsDigits = BatchTypeFormat::kCentsDigits;
 
 // "12" for a batch of transaction code "50" or "52", "20" for "00"; "" for any
 // other text, which no batch type stands for.
@@ -53,29 +52,6 @@ std::string HeaderRecord(const BatchHeader& header) {
   r += PaddedField(header.OriginatorName(), 20);
   r += Spaces(109);
   return r + "\r\n";
-}
-
-const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
-                                std::string& r) {
-  r.clear();
-  r.reserve(kRecordBytes);
-  r += "13";
-  r += detail.OtherPartyAccount()->Text();  // 16 digits
-  r += '0';
-  r += header.TransactionCode2();                            // "000", "050", "052"
-  r += ZeroFilledCents(detail.AmountValue(), kCentsDigits);  // 10, zero-filled
-  AppendPadded(r, detail.OtherPartyName(), 20);
-  r.append(12, ' ');
-  AppendPadded(r, detail.OtherPartyCode(), 12);
-  AppendPadded(r, detail.OtherPartyReference(), 12);
-  AppendPadded(r, detail.OtherPartyParticulars(), 12);
-  r += ' ';
-  AppendPadded(r, header.OriginatorName(), 20);
-  AppendPadded(r, header.OriginatorCode(), 12);
-  AppendPadded(r, header.OriginatorReference(), 12);
-  AppendPadded(r, header.OriginatorParticulars(), 12);
-  r.append(4, ' ');
-  return r += "\r\n";
 }
 
 }  // namespace
@@ -104,7 +80,9 @@ int16_t Mt9Format::WriteDetail() {
   if (type_status != VEK_OK) return type_status;
   const double amount = Detail().AmountValue();
   if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
-  const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
+  const int16_t status =
+      WriteRecord(BatchTypeDetailRecord(Header(), Detail(), Detail().OtherPartyAccount()->Text(),
+                                        TextFit::kTrimThenCut, RecordBuffer()));
   if (status != VEK_OK) return status;
   // The layout never writes the count; it stops at the 16-bit limit.
   CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
@@ -131,28 +109,7 @@ RecordRead ReadMt9Header(const std::string& r, ReadBatch& batch) {
 }
 
 RecordRead ReadMt9Detail(const std::string& r, ReadPayment& payment, ReadBatch& batch) {
-  if (r.compare(0, 2, "13") != 0) return RecordRead::Other("not a payment line (\"13\")");
-  if (r.size() != kRecordBytes - 2) return RecordRead::Damaged("a payment line has 160 characters");
-  if (r[18] != '0' || !IsDigitField(Slice(r, 19, 2)) || !IsBlankField(Slice(r, 51, 12)) ||
-      r[99] != ' ' || !IsBlankField(Slice(r, 156, 4))) {
-    return RecordRead::Damaged("a fixed part of the payment line is not as the layout has it");
-  }
-  if (!Account16(Slice(r, 2, 16), payment.account)) {
-    return RecordRead::Damaged("the account is not 16 digits");
-  }
-  if (!DigitsValue(Slice(r, 21, kCentsDigits), payment.cents)) {
-    return RecordRead::Damaged("the amount is not 10 digits of cents");
-  }
-  payment.Text(15) = WithoutFillRight(Slice(r, 31, 20));
-  payment.Text(17) = WithoutFillRight(Slice(r, 63, 12));
-  payment.Text(19) = WithoutFillRight(Slice(r, 75, 12));
-  payment.Text(18) = WithoutFillRight(Slice(r, 87, 12));
-  batch.Value(7) = WithoutFillRight(Slice(r, 100, 20));
-  batch.Value(9) = WithoutFillRight(Slice(r, 120, 12));
-  batch.Value(10) = WithoutFillRight(Slice(r, 132, 12));
-  batch.Value(8) = WithoutFillRight(Slice(r, 144, 12));
-  batch.Value(13) = std::string(Slice(r, 19, 2));
-  return RecordRead::Read();
+  return ReadBatchTypeDetail(r, "the account is not 16 digits", payment, batch);
 }
 
 }  // namespace vekturo

@@ -11,8 +11,8 @@
 // The header's name is trimmed, then cut; the detail's texts are cut first,
 // then trimmed. Line breaks inside texts are written as spaces. The layout
 // keeps no payment count.
-// The trailer, and the batch type every payment keeps, are mt9's too:
-// batch_type_format.cc writes, reads back and guards them.
+// The payment line, the trailer and the batch type every payment keeps are
+// mt9's too: batch_type_format.cc writes, reads back and guards them.
 #include "formats/pc1_format.h"
 
 #include "formats/file_account.h"
@@ -23,7 +23,6 @@ namespace vekturo {
 
 namespace {
 
-constexpr int kDetailCentsDigits = BatchTypeFormat::kCentsDigits;
 constexpr uint32_t kRecordLength = BatchTypeFormat::kRecordBytes;
 
 // The record type the header gives a batch of credits, and any other.
@@ -42,29 +41,11 @@ std::string HeaderRecord(const BatchHeader& header) {
   return r + "\r\n";
 }
 
-const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
-                                std::string& r) {
+// The payment's account field: bank, branch and base number (13), then the
+// suffix's last two digits behind a 0.
+std::string DetailAccountField(const TransactionDetail& detail) {
   const std::string& account = detail.OtherPartyAccount()->Text();
-  r.clear();
-  r.reserve(kRecordLength);
-  r += "13";                                                       //   1, 2
-  r.append(account, 0, 13);                                        //   3, 13
-  r += PadLeft(Trim(account.substr(14, 2)), 3, '0');               //  16, 3
-  r += '0';                                                        //  19, 1
-  r += header.TransactionCode2();                                  //  20, 2
-  r += ZeroFilledCents(detail.AmountValue(), kDetailCentsDigits);  //  22, 10
-  AppendCutThenTrimmed(r, detail.OtherPartyName(), 20);            //  32, 20
-  r.append(12, ' ');                                               //  52, 12
-  AppendCutThenTrimmed(r, detail.OtherPartyCode(), 12);            //  64, 12
-  AppendCutThenTrimmed(r, detail.OtherPartyReference(), 12);       //  76, 12
-  AppendCutThenTrimmed(r, detail.OtherPartyParticulars(), 12);     //  88, 12
-  r += ' ';                                                        // 100, 1
-  AppendCutThenTrimmed(r, header.OriginatorName(), 20);            // 101, 20
-  AppendCutThenTrimmed(r, header.OriginatorCode(), 12);            // 121, 12
-  AppendCutThenTrimmed(r, header.OriginatorReference(), 12);       // 133, 12
-  AppendCutThenTrimmed(r, header.OriginatorParticulars(), 12);     // 145, 12
-  r.append(4, ' ');                                                // 157, 4
-  return r += "\r\n";
+  return account.substr(0, 13) + PadLeft(Trim(account.substr(14, 2)), 3, '0');
 }
 
 }  // namespace
@@ -87,7 +68,8 @@ int16_t Pc1Format::WriteDetail() {
   if (!WithinLimits(amount) || !Detail().OtherPartyAccount()->SuffixFitsTwoDigits()) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
-  const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
+  const int16_t status = WriteRecord(BatchTypeDetailRecord(
+      Header(), Detail(), DetailAccountField(Detail()), TextFit::kCutThenTrim, RecordBuffer()));
   if (status != VEK_OK) return status;
   Totals().SetAmountTotal(AddedAsCents(Totals().AmountTotal(), amount));
   Totals().SetHashTotal(Totals().HashTotal() +
@@ -119,29 +101,7 @@ RecordRead ReadPc1Header(const std::string& r, ReadBatch& batch) {
 }
 
 RecordRead ReadPc1Detail(const std::string& r, ReadPayment& payment, ReadBatch& batch) {
-  if (r.compare(0, 2, "13") != 0) return RecordRead::Other("not a payment line (\"13\")");
-  if (r.size() != kRecordLength - 2)
-    return RecordRead::Damaged("a payment line has 160 characters");
-  if (r[18] != '0' || !IsDigitField(Slice(r, 19, 2)) || !IsBlankField(Slice(r, 51, 12)) ||
-      r[99] != ' ' || !IsBlankField(Slice(r, 156, 4))) {
-    return RecordRead::Damaged("a fixed part of the payment line is not as the layout has it");
-  }
-  if (!Account16(Slice(r, 2, 16), payment.account)) {
-    return RecordRead::Damaged("the account is not 13 digits and a suffix of 3");
-  }
-  if (!DigitsValue(Slice(r, 21, kDetailCentsDigits), payment.cents)) {
-    return RecordRead::Damaged("the amount is not 10 digits of cents");
-  }
-  payment.Text(15) = WithoutFillRight(Slice(r, 31, 20));
-  payment.Text(17) = WithoutFillRight(Slice(r, 63, 12));
-  payment.Text(19) = WithoutFillRight(Slice(r, 75, 12));
-  payment.Text(18) = WithoutFillRight(Slice(r, 87, 12));
-  batch.Value(7) = WithoutFillRight(Slice(r, 100, 20));
-  batch.Value(9) = WithoutFillRight(Slice(r, 120, 12));
-  batch.Value(10) = WithoutFillRight(Slice(r, 132, 12));
-  batch.Value(8) = WithoutFillRight(Slice(r, 144, 12));
-  batch.Value(13) = std::string(Slice(r, 19, 2));
-  return RecordRead::Read();
+  return ReadBatchTypeDetail(r, "the account is not 13 digits and a suffix of 3", payment, batch);
 }
 
 }  // namespace vekturo
