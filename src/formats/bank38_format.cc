@@ -204,24 +204,4 @@ RecordRead ReadBank38Detail(const std::string& line, ReadPayment& payment, ReadB
   return RecordRead::Read();
 }
 
-RecordRead ReadBank38Trailer(const std::string& line, ReadTotals& totals) {
-  std::vector<std::string_view> f;
-  SplitFields(line, ',', f);
-  if (f[0] != "3") return RecordRead::Other("not a trailer line (\"3\")");
-  if (f.size() != 4) return RecordRead::Damaged("a trailer line has 4 fields");
-  if (!DigitsValue(f[1], totals.cents)) {
-    return RecordRead::Damaged("the trailer's total is not cents in digits");
-  }
-  if (f[2].size() > 5 || !DigitsValue(f[2], totals.count)) {
-    return RecordRead::Damaged("the trailer's count is not up to 5 digits");
-  }
-  if (f[3].size() > 11 || !DigitsValue(f[3], totals.hash)) {
-    return RecordRead::Damaged("the trailer's hash total is not up to 11 digits");
-  }
-  totals.has_count = totals.has_hash = true;
-  totals.count_text = std::string(f[2]);
-  totals.hash_text = std::string(f[3]);
-  return RecordRead::Read();
-}
-
 }  // namespace vekturo

@@ -25,9 +25,9 @@ class Bank38Format : public BankFormat {
 
 // Reading back, lines without their CR LF: the header's customer number and
 // originating account; a payment with its own texts (properties 21, 22, 23,
-// 25 and 29); a trailer's count, total and hash.
+// 25 and 29). The trailer line is bank 01's, field for field:
+// ReadCommaTrailerLine (comma_payment_lines.h) reads its count, total and hash.
 RecordRead ReadBank38Header(const std::string& line, ReadBatch& batch);
 RecordRead ReadBank38Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
-RecordRead ReadBank38Trailer(const std::string& line, ReadTotals& totals);
 
 }  // namespace vekturo

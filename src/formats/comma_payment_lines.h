@@ -57,7 +57,8 @@ std::string::size_type FindCommaTrailer(const LayoutRow& layout, const std::stri
 
 // Reading back. A detail line (without its CR LF) gives the payment's
 // account, amount and texts and the originator's texts and transaction code
-// it repeats; a trailer line its three totals.
+// it repeats; a trailer line its three totals. Bank 38's trailer line is the
+// same, and read by the same reader.
 RecordRead ReadCommaDetailLine(const std::string& line, ReadPayment& payment, ReadBatch& batch);
 RecordRead ReadCommaTrailerLine(const std::string& line, ReadTotals& totals);
 

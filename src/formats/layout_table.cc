@@ -106,7 +106,7 @@ constexpr LayoutReading kRead31 = {
 constexpr LayoutReading kRead38 = {ReadBank38Header,
                                    nullptr,
                                    ReadBank38Detail,
-                                   ReadBank38Trailer,
+                                   ReadCommaTrailerLine,
                                    H::kBranchAndBase,
                                    0,
                                    11,
