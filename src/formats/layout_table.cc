@@ -35,74 +35,35 @@ using H = HashPart;
 // readers; the hash part and the digits its trailer writes of the count and
 // the hash; whether payments are numbered, each continued run has a trailer
 // of its own, and the last record may lack its CR LF.
-constexpr LayoutReading kRead01 = {ReadBank01Header,
-                                   nullptr,
-                                   ReadCommaDetailLine,
-                                   ReadCommaTrailerLine,
-                                   H::kBranchAndBase,
-                                   0,
-                                   11,
-                                   false,
-                                   false,
-                                   false};
-constexpr LayoutReading kRead02Comma = {ReadBank02CommaHeader,
-                                        nullptr,
-                                        ReadCommaDetailLine,
-                                        ReadCommaTrailerLine,
-                                        H::kBranchAndBase,
-                                        0,
-                                        11,
-                                        false,
-                                        false,
-                                        false};
-constexpr LayoutReading kRead02Fixed = {ReadBank02FixedHeader,
-                                        nullptr,
-                                        ReadBank02FixedDetail,
-                                        ReadBank02FixedTrailer,
-                                        H::kSuffixLastDigit,
-                                        4,
-                                        4,
-                                        false,
-                                        false,
-                                        false};
-constexpr LayoutReading kRead03 = {
-    nullptr, nullptr, ReadBank03Detail, nullptr, H::kNone, 0, 0, false, false, false};
-constexpr LayoutReading kRead03Branch1353 = {ReadBank03Branch1353Header,
-                                             nullptr,
-                                             ReadBank03Branch1353Detail,
-                                             ReadBank03Branch1353Trailer,
-                                             H::kNone,
-                                             6,
-                                             0,
-                                             false,
-                                             false,
-                                             false};
-constexpr LayoutReading kRead06 = {
-    nullptr, nullptr, ReadBank06Detail, nullptr, H::kBranchAndBase, 0, 11, false, false, false};
+//
+// Most layouts have no summary, unnumbered payments, one trailer at the end
+// and every record ended by CR LF: Plain gives their reading from the rest.
+constexpr LayoutReading Plain(HeaderReader header, DetailReader detail, TrailerReader trailer,
+                              HashPart hash, int count_width, int hash_width) {
+  return {header, nullptr, detail, trailer, hash, count_width, hash_width, false, false, false};
+}
+
+constexpr LayoutReading kRead01 =
+    Plain(ReadBank01Header, ReadCommaDetailLine, ReadCommaTrailerLine, H::kBranchAndBase, 0, 11);
+constexpr LayoutReading kRead02Comma = Plain(ReadBank02CommaHeader, ReadCommaDetailLine,
+                                             ReadCommaTrailerLine, H::kBranchAndBase, 0, 11);
+constexpr LayoutReading kRead02Fixed = Plain(ReadBank02FixedHeader, ReadBank02FixedDetail,
+                                             ReadBank02FixedTrailer, H::kSuffixLastDigit, 4, 4);
+constexpr LayoutReading kRead03 = Plain(nullptr, ReadBank03Detail, nullptr, H::kNone, 0, 0);
+constexpr LayoutReading kRead03Branch1353 =
+    Plain(ReadBank03Branch1353Header, ReadBank03Branch1353Detail, ReadBank03Branch1353Trailer,
+          H::kNone, 6, 0);
+constexpr LayoutReading kRead06 =
+    Plain(nullptr, ReadBank06Detail, nullptr, H::kBranchAndBase, 0, 11);
+// Bank 12's last record may lack its CR LF.
 constexpr LayoutReading kRead12 = {
     nullptr, nullptr, ReadBank12Detail, nullptr, H::kBranchAndBase, 0, 11, false, false, true};
-constexpr LayoutReading kRead15 = {ReadBank15Header,
-                                   nullptr,
-                                   ReadBank15Detail,
-                                   ReadBank15Trailer,
-                                   H::kBaseLastDigit,
-                                   4,
-                                   4,
-                                   false,
-                                   false,
-                                   false};
-constexpr LayoutReading kRead30 = {ReadBank30Header,
-                                   nullptr,
-                                   ReadBank30Detail,
-                                   ReadBank30Trailer,
-                                   H::kBaseLastFour,
-                                   4,
-                                   4,
-                                   false,
-                                   false,
-                                   false};
-constexpr LayoutReading kRead31 = {
-    nullptr, nullptr, ReadBank31Detail, nullptr, H::kNone, 0, 0, false, false, false};
+constexpr LayoutReading kRead15 =
+    Plain(ReadBank15Header, ReadBank15Detail, ReadBank15Trailer, H::kBaseLastDigit, 4, 4);
+constexpr LayoutReading kRead30 =
+    Plain(ReadBank30Header, ReadBank30Detail, ReadBank30Trailer, H::kBaseLastFour, 4, 4);
+constexpr LayoutReading kRead31 = Plain(nullptr, ReadBank31Detail, nullptr, H::kNone, 0, 0);
+// Each run that continued a bank 38 file ends with a trailer of its own.
 constexpr LayoutReading kRead38 = {ReadBank38Header,
                                    nullptr,
                                    ReadBank38Detail,
@@ -113,14 +74,13 @@ constexpr LayoutReading kRead38 = {ReadBank38Header,
                                    false,
                                    true,
                                    false};
+// imp's first record is its summary, and its payments are numbered.
 constexpr LayoutReading kReadImp = {nullptr, ReadImpSummary, ReadImpDetail, nullptr, H::kNone, 6,
                                     0,       true,           false,         false};
-constexpr LayoutReading kReadMt9 = {
-    ReadMt9Header, nullptr, ReadMt9Detail, ReadBatchTypeTrailer, H::kBranchAndBase, 0, 11,
-    false,         false,   false};
-constexpr LayoutReading kReadPc1 = {
-    ReadPc1Header, nullptr, ReadPc1Detail, ReadBatchTypeTrailer, H::kBranchAndBase, 0, 11,
-    false,         false,   false};
+constexpr LayoutReading kReadMt9 =
+    Plain(ReadMt9Header, ReadMt9Detail, ReadBatchTypeTrailer, H::kBranchAndBase, 0, 11);
+constexpr LayoutReading kReadPc1 =
+    Plain(ReadPc1Header, ReadPc1Detail, ReadBatchTypeTrailer, H::kBranchAndBase, 0, 11);
 
 // Whether `banks` ("01,03,06") lists `bank`.
 bool ListsBank(const std::string& banks, const std::string& bank) {
