@@ -59,63 +59,77 @@ FileRead ReadBack(const std::string& path) {
   const int16_t status = VekReadFile(path.c_str());
   if (status != VEK_OK) read.problem = VekGetReadProperty(0, VEK_PROP_PROBLEM);
   read.layout = VekGetReadProperty(0, VEK_PROP_LAYOUT);
+  read.count = VekGetReadCount();
   read.total = VekGetReadProperty(0, VEK_PROP_PAYMENTS_TOTAL);
   read.hash = VekGetReadProperty(0, VEK_PROP_PAYMENTS_HASH);
+  read.written_count = VekGetReadProperty(0, VEK_PROP_TRAILER_COUNT);
+  read.written_total = VekGetReadProperty(0, VEK_PROP_TRAILER_TOTAL);
   read.written_hash = VekGetReadProperty(0, VEK_PROP_TRAILER_HASH);
   read.transaction_code = VekGetReadProperty(0, VEK_PROP_TRANSACTION_CODE);
-  const int32_t count = VekGetReadCount();
-  for (int32_t n = 1; n <= count; ++n) {
-    IntendedPayment payment;
-    payment.account = VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_ACCOUNT);
-    payment.amount = VekGetReadProperty(n, VEK_PROP_AMOUNT);
-    payment.name = VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_NAME);
-    // A layout that holds the payee's name as the payment's own text.
-    if (payment.name.empty())
-      payment.name = VekGetReadProperty(n, VEK_PROP_DETAIL_OTHER_PARTY_NAME);
-    payment.transaction_code = VekGetReadProperty(n, VEK_PROP_DETAIL_TRANSACTION_CODE);
-    read.payments.push_back(payment);
-  }
   return read;
 }
 
-std::string DifferenceFromIntent(const FileRead& read, const IntendedBatch& intended) {
-  if (!read.problem.empty()) return "the file does not read back whole: " + read.problem;
-  if (read.payments.size() != intended.payments.size()) {
-    const std::size_t held = read.payments.size();
-    return "the file holds " + std::to_string(held) + (held == 1 ? " payment" : " payments") +
-           ", not " + std::to_string(intended.payments.size());
+IntendedPayment HeldPayment(int32_t number) {
+  IntendedPayment payment;
+  payment.account = VekGetReadProperty(number, VEK_PROP_OTHER_PARTY_ACCOUNT);
+  payment.amount = VekGetReadProperty(number, VEK_PROP_AMOUNT);
+  payment.name = VekGetReadProperty(number, VEK_PROP_OTHER_PARTY_NAME);
+  // A layout that holds the payee's name as the payment's own text.
+  if (payment.name.empty())
+    payment.name = VekGetReadProperty(number, VEK_PROP_DETAIL_OTHER_PARTY_NAME);
+  payment.transaction_code = VekGetReadProperty(number, VEK_PROP_DETAIL_TRANSACTION_CODE);
+  return payment;
+}
+
+uint64_t HeldDigest(int32_t first, int32_t last) {
+  uint64_t digest = 14695981039346656037ull;  // FNV-1a
+  for (int32_t number = first; number <= last; ++number) {
+    for (int16_t property = VEK_PROP_OTHER_PARTY_NAME; property <= VEK_PROP_DETAIL_TRANSACTION_CODE;
+         ++property) {
+      for (const char* c = VekGetReadProperty(number, property); *c != '\0'; ++c)
+        digest = (digest ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+      digest = (digest ^ 0x100u) * 1099511628211ull;  // ends each text
+    }
   }
-  int64_t total = 0;
-  for (const IntendedPayment& payment : intended.payments) total += Cents(payment.amount);
-  if (read.total != CentsAsDollars(total)) {
-    return "the file's total is " + read.total + ", not " + CentsAsDollars(total);
+  return digest;
+}
+
+std::string BatchDifference(const FileRead& read, const IntendedTotals& intended) {
+  if (!read.problem.empty()) return "the file does not read back whole: " + read.problem;
+  if (read.count != intended.count) {
+    return "the file holds " + std::to_string(read.count) +
+           (read.count == 1 ? " payment" : " payments") + ", not " + std::to_string(intended.count);
+  }
+  if (Cents(read.total) != Cents(intended.total)) {
+    return "the file's total is " + read.total + ", not " + intended.total;
   }
   if (!intended.transaction_code.empty() && !read.transaction_code.empty() &&
       read.transaction_code != intended.transaction_code) {
     return "the file's transaction code is " + Quoted(read.transaction_code) + ", not " +
            Quoted(intended.transaction_code);
   }
-  for (std::size_t i = 0; i < intended.payments.size(); ++i) {
-    const IntendedPayment& meant = intended.payments[i];
-    const IntendedPayment& held = read.payments[i];
-    const std::string which = "payment " + std::to_string(i + 1) + ": ";
-    if (held.account != meant.account) {
-      return which + "the file holds the account " + held.account + ", not " + meant.account;
-    }
-    if (Cents(held.amount) != Cents(meant.amount)) {
-      return which + "the file holds the amount " + held.amount + ", not " + meant.amount;
-    }
-    const std::string held_name = Comparable(held.name);
-    const std::string meant_name = Comparable(meant.name);
-    if (meant_name.compare(0, held_name.size(), held_name) != 0 ||
-        (held_name.empty() && !meant_name.empty())) {
-      return which + "the file holds the name " + Quoted(held.name) + ", not " + Quoted(meant.name);
-    }
-    if (!intended.transaction_code.empty() && !held.transaction_code.empty() &&
-        held.transaction_code != intended.transaction_code) {
-      return which + "the file holds the transaction code " + Quoted(held.transaction_code) +
-             ", not " + Quoted(intended.transaction_code);
-    }
+  return "";
+}
+
+std::string PaymentDifference(int32_t number, const IntendedPayment& held,
+                              const IntendedPayment& meant, const std::string& transaction_code) {
+  const std::string which = "payment " + std::to_string(number) + ": ";
+  if (held.account != meant.account) {
+    return which + "the file holds the account " + held.account + ", not " + meant.account;
+  }
+  if (Cents(held.amount) != Cents(meant.amount)) {
+    return which + "the file holds the amount " + held.amount + ", not " + meant.amount;
+  }
+  const std::string held_name = Comparable(held.name);
+  const std::string meant_name = Comparable(meant.name);
+  if (meant_name.compare(0, held_name.size(), held_name) != 0 ||
+      (held_name.empty() && !meant_name.empty())) {
+    return which + "the file holds the name " + Quoted(held.name) + ", not " + Quoted(meant.name);
+  }
+  if (!transaction_code.empty() && !held.transaction_code.empty() &&
+      held.transaction_code != transaction_code) {
+    return which + "the file holds the transaction code " + Quoted(held.transaction_code) +
+           ", not " + Quoted(transaction_code);
   }
   return "";
 }

@@ -306,25 +306,27 @@ TrailerFigures ReadTrailerFigures() {
           VekGetProperty(VEK_PROP_TRAILER_HASH)};
 }
 
-// One line on what was written: the payments of this run, and the hash total
-// as the trailer writes it. A continued file's trailer holds the figures of
-// the whole file, which follow.
-std::string Summary(const std::string& shown, const std::string& layout, const BatchTally& tally,
-                    const TrailerFigures& trailer, bool continuing) {
-  const std::string payments =
-      std::to_string(tally.count()) + (tally.count() == 1 ? " payment" : " payments");
-  std::string summary = continuing ? "Added " + payments + ", total " + tally.AmountTotal() +
-                                         ", to " + shown + " (layout " + layout + ")"
-                                   : "Wrote " + shown + " (layout " + layout + "): " + payments +
-                                         ", total " + tally.AmountTotal();
+// One line on what was written, from the file read back (a complete batch
+// whose trailer agrees with its payments): its layout, the payments of this
+// run and, for a new file, its count, total and the hash total as written. A
+// continued file's trailer, which follows, holds the figures of the whole
+// file.
+std::string Summary(const std::string& shown, const FileRead& read, const BatchTally& added,
+                    bool continuing) {
   if (!continuing) {
-    if (!trailer.hash.empty()) summary += ", hash total " + trailer.hash;
+    std::string summary = "Wrote " + shown + " (layout " + read.layout +
+                          "): " + std::to_string(read.count) +
+                          (read.count == 1 ? " payment" : " payments") + ", total " + read.total;
+    if (!read.written_hash.empty()) summary += ", hash total " + read.written_hash;
     return summary;
   }
+  std::string summary = "Added " + std::to_string(added.count()) +
+                        (added.count() == 1 ? " payment" : " payments") + ", total " +
+                        added.AmountTotal() + ", to " + shown + " (layout " + read.layout + ")";
   std::vector<std::string> whole;
-  if (!trailer.count.empty()) whole.push_back("count " + trailer.count);
-  if (!trailer.total.empty()) whole.push_back("total " + trailer.total);
-  if (!trailer.hash.empty()) whole.push_back("hash total " + trailer.hash);
+  if (!read.written_count.empty()) whole.push_back("count " + read.written_count);
+  if (!read.written_total.empty()) whole.push_back("total " + read.written_total);
+  if (!read.written_hash.empty()) whole.push_back("hash total " + read.written_hash);
   for (size_t i = 0; i < whole.size(); ++i)
     summary += (i == 0 ? "; its trailer: " : ", ") + whole[i];
   return summary;
@@ -396,19 +398,14 @@ bool SkipPaymentForTesting(std::size_t number) {
 // Writes one payment into the open file; false after reporting why the
 // library refused it.
 bool WritePayment(const Payment& payment, const PaymentSetting& setting, const LayoutFacts* layout,
-                  const WriteOptions& options, BatchTally* tally, IntendedBatch* intended,
-                  Report* report) {
+                  const WriteOptions& options, BatchTally* meant, Report* report) {
   if (!SetPayment(payment, setting, report)) return false;  // the check pass passed it
-  // What the file must hold for this payment once it is read back.
-  intended->payments.push_back({VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT),
-                                Dollars(VekGetProperty(VEK_PROP_AMOUNT)), payment.values[kName],
-                                ""});
-  if (SkipPaymentForTesting(intended->payments.size())) return true;
+  meant->Add(VekGetProperty(VEK_PROP_AMOUNT));  // what the file must hold once read back
+  if (SkipPaymentForTesting(static_cast<std::size_t>(meant->count()))) return true;
   const int16_t status = VekAddDetail();
   const StatusOrigin origin{StatusSource::kAddDetail, 0, false};
-  if (status == VEK_OK) {
-    tally->Add(VekGetProperty(VEK_PROP_AMOUNT));
-  } else if (status == VEK_WRITE_FAILED) {
+  if (status == VEK_OK) return true;
+  if (status == VEK_WRITE_FAILED) {
     report->Line(payment.line, StatusText(status, origin));
   } else if (status == VEK_BAD_TRANSACTION_CODE) {  // the code option against the file's header
     report->Option("--transaction-code", VekGetProperty(VEK_PROP_TRANSACTION_CODE),
@@ -422,7 +419,20 @@ bool WritePayment(const Payment& payment, const PaymentSetting& setting, const L
     report->Row(payment.line, kColumns[kAmount].name, payment.values[kAmount],
                 StatusText(status, origin));
   }
-  return status == VEK_OK;
+  return false;
+}
+
+// What the file must hold for a payment the check pass passed: its account
+// and amount as the library takes them, its name as given.
+IntendedPayment Meant(const Payment& payment) {
+  VekResetDetailProperties();
+  const std::string& account = payment.values[kAccount];
+  VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, account.find_first_of(" \t") == std::string::npos
+                                                   ? account.c_str()
+                                                   : AccountText(account).c_str());
+  VekSetProperty(VEK_PROP_AMOUNT, payment.values[kAmount].c_str());
+  return {VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT), Dollars(VekGetProperty(VEK_PROP_AMOUNT)),
+          payment.values[kName], ""};
 }
 
 // The request for the batch file of that name.
@@ -441,9 +451,15 @@ TargetRequest RequestFor(const WriteOptions& options, const std::string& file_na
 struct BatchFile {
   BatchTarget target;
   BatchTally tally;
-  TrailerFigures trailer;
+  BatchTally meant;  // the payments of this run the file must hold when read back
   std::string file_name;
-  IntendedBatch intended;  // what the file must hold when it is read back
+  std::string staged_path;
+  std::string transaction_code;  // two digits, as the payments must hold it
+  // What a continued file held before, read whole: its payments come first.
+  int32_t existing_count = 0;
+  uint64_t existing_digest = 0;
+  std::string existing_total = "0.00";
+  FileRead read;  // the staged file read back, once checked
 };
 
 // The files of one batch, written each into its staging folder and moved
@@ -462,8 +478,9 @@ class BatchFiles {
     BatchTarget& target = files_.back()->target;
     if (!target.Prepare(RequestFor(options_, file_name), err_)) return false;
     files_.back()->file_name = file_name;
-    IntendedBatch& intended = files_.back()->intended;
-    intended.transaction_code = TwoDigitCode(VekGetProperty(VEK_PROP_TRANSACTION_CODE));
+    BatchFile& file = *files_.back();
+    file.transaction_code = TwoDigitCode(VekGetProperty(VEK_PROP_TRANSACTION_CODE));
+    file.staged_path = StagedPath();
     // The library's own continuation reads only the file's tail: the whole
     // file is read first, and continued only when it is a complete,
     // consistent batch of the layout these settings choose.
@@ -474,7 +491,9 @@ class BatchFiles {
              << StatusText(VEK_WRITE_FAILED, {StatusSource::kAddHeader, 0, true}) << '\n';
         return Refuse();
       }
-      intended.payments = existing.payments;
+      file.existing_count = existing.count;
+      file.existing_digest = HeldDigest(1, existing.count);
+      file.existing_total = existing.total;
     }
     VekSetProperty(VEK_PROP_OUTPUT_FOLDER, target.staging_folder().c_str());
     const int16_t status = VekAddHeader();
@@ -486,19 +505,52 @@ class BatchFiles {
 
   // Ends the current file with its trailer.
   bool Close() {
-    current().trailer = ReadTrailerFigures();
     const int16_t status = VekAddTrailer();
-    if (status != VEK_OK) {
-      err_ << current().target.shown() << ": "
-           << StatusText(status, {StatusSource::kAddTrailer, 0, false}) << '\n';
+    if (status == VEK_OK) return true;
+    err_ << current().target.shown() << ": "
+         << StatusText(status, {StatusSource::kAddTrailer, 0, false}) << '\n';
+    return Refuse();
+  }
+
+  // Reads back every staged file and compares it with the payments file read
+  // a third time, payment by payment, so that no file takes its target's
+  // place unless it holds the batch meant. `checked_digest` is the payments
+  // file's digest in the passes before.
+  bool CheckStaged(PaymentRows* rows, uint64_t checked_digest) {
+    if (!rows->Rewind(err_)) return Refuse();
+    Report report(options_.payments_path);
+    Payment payment;
+    bool refused = false;
+    bool failed = false;
+    for (const auto& file : files_) {
+      file->read = ReadBack(file->staged_path);
+      const IntendedTotals totals{file->existing_count + file->meant.count(),
+                                  AddAmounts(file->existing_total, file->meant.AmountTotal()),
+                                  file->transaction_code};
+      std::string difference = BatchDifference(file->read, totals);
+      if (difference.empty() && file->existing_count > 0 &&
+          HeldDigest(1, file->existing_count) != file->existing_digest)
+        difference = "the payments it held before are not as they were";
+      for (int32_t n = file->existing_count + 1; difference.empty() && n <= file->read.count; ++n) {
+        if (!rows->Next(&payment, &refused, &report, &failed, err_) || refused) break;
+        const IntendedPayment held = HeldPayment(n);
+        difference = PaymentDifference(n, held, Meant(payment), file->transaction_code);
+        file->tally.Add(held.amount);
+      }
+      if (failed) return Refuse();
+      if (difference.empty() && file->tally.count() != file->meant.count()) {
+        err_ << options_.payments_path
+             << ": changed while the batch was written: run again on a file that stays as it is\n";
+        return Refuse();
+      }
+      if (difference.empty()) continue;
+      err_ << file->target.shown()
+           << ": internal error: the file written is not the batch meant: " << difference << '\n';
       return Refuse();
     }
-    // The staged file, read back, must hold what was meant before it takes
-    // the target's place.
-    const std::string difference = DifferenceFromIntent(ReadBack(StagedPath()), current().intended);
-    if (difference.empty()) return true;
-    err_ << current().target.shown()
-         << ": internal error: the file written is not the batch meant: " << difference << '\n';
+    if (rows->digest() == checked_digest) return true;
+    err_ << options_.payments_path
+         << ": changed while the batch was written: run again on a file that stays as it is\n";
     return Refuse();
   }
 
@@ -516,13 +568,12 @@ class BatchFiles {
   }
 
   // Moves every file into place and prints the summary of each.
-  bool Commit(const std::string& layout, std::ostream& out) {
+  bool Commit(std::ostream& out) {
     for (const auto& file : files_)
       if (!file->target.Commit(err_)) return false;
     if (options_.quiet) return true;
     for (const auto& file : files_)
-      out << Summary(file->target.shown(), layout, file->tally, file->trailer,
-                     file->target.continuing())
+      out << Summary(file->target.shown(), file->read, file->tally, file->target.continuing())
           << '\n';
     return true;
   }
@@ -560,11 +611,10 @@ int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, si
   while (rows->Next(&payment, &refused, &report, &failed, err)) {
     ++written;
     if (refused) break;  // the check pass passed every row
-    if (plan.StartsNewFile(files.current().tally, payment.values[kAmount])) {
+    if (plan.StartsNewFile(files.current().meant, payment.values[kAmount])) {
       if (!files.Close() || !files.Open(name_of(++index))) return 1;
     }
-    if (!WritePayment(payment, setting, layout, options, &files.current().tally,
-                      &files.current().intended, &report)) {
+    if (!WritePayment(payment, setting, layout, options, &files.current().meant, &report)) {
       break;
     }
   }
@@ -579,7 +629,7 @@ int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, si
     files.Refuse();
     return 1;
   }
-  if (!files.Close() || !files.Commit(layout_name, out)) return 1;
+  if (!files.Close() || !files.CheckStaged(rows, checked_digest) || !files.Commit(out)) return 1;
   return 0;
 }
 
