@@ -8,20 +8,21 @@
 namespace vekbatch {
 namespace {
 
-// A name as a layout may hold it: the characters that separate fields or
-// lines turned into spaces, capitals, no blanks at the ends.
-std::string Comparable(const std::string& name) {
-  std::string text;
-  for (char c : name) {
-    // Separators and line breaks become spaces in a record; blanks of any
-    // kind go at the ends.
-    if (c == ',' || c == '@' || (c >= '\t' && c <= '\r')) c = ' ';
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    text += c;
-  }
-  const std::string::size_type first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool IsLetterOrDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// `text` without blanks of any kind at its ends.
+std::string Trimmed(const std::string& text) {
+  std::string::size_type first = 0;
+  std::string::size_type last = text.size();
+  while (first < last && IsBlank(text[first])) ++first;
+  while (last > first && IsBlank(text[last - 1])) --last;
+  return text.substr(first, last - first);
 }
 
 // Whole cents of "dddd.dd"; -1 for another text.
@@ -44,6 +45,41 @@ std::string CentsAsDollars(int64_t cents) {
 }
 
 }  // namespace
+
+HeldText CompareText(const std::string& held, const std::string& given) {
+  HeldText result;
+  const std::string h = Trimmed(held);
+  const std::string g = Trimmed(given);
+  result.kept = h;
+  if (h.empty()) {
+    result.absent = !g.empty();
+    return result;
+  }
+  for (std::string::size_type i = 0; i < h.size(); ++i) {
+    if (i >= g.size()) {
+      result.differs = true;
+      return result;
+    }
+    if (Capital(h[i]) == Capital(g[i])) continue;
+    // A character the layout cannot hold (a separator, a line break) is
+    // written as a space.
+    if (h[i] == ' ' && !IsLetterOrDigit(g[i])) {
+      result.replaced = true;
+      continue;
+    }
+    result.differs = true;
+    return result;
+  }
+  for (std::string::size_type i = h.size(); i < g.size(); ++i) {
+    if (IsLetterOrDigit(g[i]) || (g[i] == ' ' && i + 1 < g.size())) {
+      result.cut = true;
+      return result;
+    }
+  }
+  // Only what is written as spaces, taken off the end, follows.
+  if (h.size() < g.size()) result.replaced = true;
+  return result;
+}
 
 std::string Dollars(const std::string& amount) {
   std::string digits;
@@ -120,10 +156,8 @@ std::string PaymentDifference(int32_t number, const IntendedPayment& held,
   if (Cents(held.amount) != Cents(meant.amount)) {
     return which + "the file holds the amount " + held.amount + ", not " + meant.amount;
   }
-  const std::string held_name = Comparable(held.name);
-  const std::string meant_name = Comparable(meant.name);
-  if (meant_name.compare(0, held_name.size(), held_name) != 0 ||
-      (held_name.empty() && !meant_name.empty())) {
+  const HeldText name = CompareText(held.name, meant.name);
+  if (name.differs || name.absent) {
     return which + "the file holds the name " + Quoted(held.name) + ", not " + Quoted(meant.name);
   }
   if (!transaction_code.empty() && !held.transaction_code.empty() &&

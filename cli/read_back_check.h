@@ -41,6 +41,19 @@ IntendedPayment HeldPayment(int32_t number);
 // of theirs included: the same file read twice gives the same digest.
 uint64_t HeldDigest(int32_t first, int32_t last);
 
+// How a text given is held in a file read back: the reader gives texts
+// without the layout's fill, so a text held is the one given (in any case),
+// its start when the layout cut it, and a space where it had a character the
+// layout cannot hold, such as its separator or a line break.
+struct HeldText {
+  std::string kept;       // what the file holds, without blanks at its ends
+  bool absent = false;    // given, but the file holds nothing for it
+  bool cut = false;       // the file holds its start only
+  bool replaced = false;  // a character of it is held as a space
+  bool differs = false;   // the file holds another text
+};
+HeldText CompareText(const std::string& held, const std::string& given);
+
 // An amount as dollars with two decimals, whatever the sign and blanks the
 // caller gave: " +12.30" gives "12.30", "-0.00" gives "0.00".
 std::string Dollars(const std::string& amount);

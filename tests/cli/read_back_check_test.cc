@@ -139,3 +139,39 @@ TEST(ReadBackCheckTest, DigestOfHeldPaymentsSeesEveryText) {
 
 }  // namespace
 }  // namespace vekbatch
+
+namespace vekbatch {
+namespace {
+
+// A text read back against the one given: the same in another case, cut,
+// with a separator or line break held as a space, absent, or another text.
+TEST(ReadBackCheckTest, TextHeldAgainstTextGiven) {
+  struct Case {
+    const char* held;
+    const char* given;
+    bool absent, cut, replaced, differs;
+  };
+  const Case cases[] = {
+      {"Smith John", "  smith john\t", false, false, false, false},
+      {"A very long payee na", "A very long payee name", false, true, false, false},
+      {"Smith  John", "Smith, John", false, false, true, false},
+      {"Line  Break", "Line\r\nBreak", false, false, true, false},
+      {"Smith", "Smith,", false, false, true, false},
+      {"Smith", "Smith J", false, true, false, false},
+      {"", "Smith", true, false, false, false},
+      {"", "", false, false, false, false},
+      {"Smyth", "Smith", false, false, false, true},
+      {"Smith Jones", "Smith", false, false, false, true},
+      {"Smith Jones", "Smith,Jonas", false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    const HeldText held = CompareText(c.held, c.given);
+    EXPECT_EQ(c.absent, held.absent) << c.given;
+    EXPECT_EQ(c.cut, held.cut) << c.given;
+    EXPECT_EQ(c.replaced, held.replaced) << c.given;
+    EXPECT_EQ(c.differs, held.differs) << c.given;
+  }
+}
+
+}  // namespace
+}  // namespace vekbatch
