@@ -447,6 +447,98 @@ TargetRequest RequestFor(const WriteOptions& options, const std::string& file_na
   return request;
 }
 
+// The payment's own copy of a batch property that some layouts write in
+// each payment instead (properties 21-23 and 29), or 0.
+int16_t PaymentCopyOf(int16_t property) {
+  switch (property) {
+    case VEK_PROP_ORIGINATOR_NAME:
+      return VEK_PROP_DETAIL_ORIGINATOR_NAME;
+    case VEK_PROP_ORIGINATOR_CODE:
+      return VEK_PROP_DETAIL_ORIGINATOR_CODE;
+    case VEK_PROP_ORIGINATOR_REFERENCE:
+      return VEK_PROP_DETAIL_ORIGINATOR_REFERENCE;
+    case VEK_PROP_TRANSACTION_CODE:
+      return VEK_PROP_DETAIL_TRANSACTION_CODE;
+    default:
+      return 0;
+  }
+}
+
+// True when a batch text of the file read last (properties 7-12) holds
+// `given` within it, in any case: a layout that joins two texts in one field
+// gives them back as one.
+bool HeldInAnotherText(const std::string& given) {
+  const auto capitals = [](std::string text) {
+    for (char& c : text)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const std::string::size_type first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  };
+  const std::string wanted = capitals(given);
+  for (int16_t property = VEK_PROP_ORIGINATOR_NAME; property <= VEK_PROP_CUSTOMER_NUMBER;
+       ++property)
+    if (capitals(VekGetReadProperty(0, property)).find(wanted) != std::string::npos) return true;
+  return false;
+}
+
+// Warns of each option given that the file read last holds nowhere (not in
+// its batch values, nor in its first payment's own copy), and of each text
+// option it holds cut or with a character written as a space.
+void WarnOfHeldOptions(const WriteOptions& options, const FileRead& read, BatchWarnings* warnings) {
+  struct Given {
+    const char* option;
+    const std::optional<std::string>& value;
+    int16_t property;
+    bool text;
+  };
+  const Given given[] = {
+      {"--process-date", options.process_date, VEK_PROP_PROCESS_DATE, false},
+      {"--due-date", options.due_date, VEK_PROP_DUE_DATE, false},
+      {"--name", options.name, VEK_PROP_ORIGINATOR_NAME, true},
+      {"--particulars", options.particulars, VEK_PROP_ORIGINATOR_PARTICULARS, true},
+      {"--code", options.code, VEK_PROP_ORIGINATOR_CODE, true},
+      {"--reference", options.reference, VEK_PROP_ORIGINATOR_REFERENCE, true},
+      {"--description", options.description, VEK_PROP_BATCH_DESCRIPTION, true},
+      {"--customer-number", options.customer_number, VEK_PROP_CUSTOMER_NUMBER, true},
+      {"--transaction-code", options.transaction_code, VEK_PROP_TRANSACTION_CODE, false},
+  };
+  for (const Given& option : given) {
+    if (!option.value || IsBlank(*option.value)) continue;
+    std::string held = VekGetReadProperty(0, option.property);
+    const int16_t copy = PaymentCopyOf(option.property);
+    if (held.empty() && copy != 0 && read.count > 0) held = VekGetReadProperty(1, copy);
+    const std::string what = std::string("option ") + option.option;
+    if (held.empty() && option.text && HeldInAnotherText(*option.value))
+      continue;  // a layout that writes it joined to another text
+    if (held.empty())
+      warnings->Unwritten(what, read.layout);
+    else if (option.text)
+      warnings->Held(what, *option.value, CompareText(held, *option.value));
+  }
+}
+
+// Warns of each text of a payment that its payment `number` read back holds
+// cut or with a character written as a space; notes which columns are given
+// and which the file holds.
+void WarnOfHeldTexts(const PaymentRows& rows, const Payment& payment, int32_t number,
+                     const IntendedPayment& held, BatchWarnings* warnings,
+                     std::array<bool, kColumns.size()>* given,
+                     std::array<bool, kColumns.size()>* held_somewhere) {
+  for (size_t column = kName; column < kColumns.size(); ++column) {
+    const std::string& value = payment.values[column];
+    if (!rows.HasColumn(column) || IsBlank(value)) continue;
+    (*given)[column] = true;
+    const std::string text =
+        column == kName ? held.name : VekGetReadProperty(number, kColumns[column].property);
+    if (text.empty()) continue;
+    (*held_somewhere)[column] = true;
+    warnings->Held(warnings->payments_path() + ":" + std::to_string(payment.line) + ": column " +
+                       kColumns[column].name,
+                   value, CompareText(text, value));
+  }
+}
+
 // One file of the batch: where it goes, and what went into it.
 struct BatchFile {
   BatchTarget target;
@@ -516,14 +608,18 @@ class BatchFiles {
   // a third time, payment by payment, so that no file takes its target's
   // place unless it holds the batch meant. `checked_digest` is the payments
   // file's digest in the passes before.
-  bool CheckStaged(PaymentRows* rows, uint64_t checked_digest) {
+  bool CheckStaged(PaymentRows* rows, uint64_t checked_digest, BatchWarnings* warnings) {
     if (!rows->Rewind(err_)) return Refuse();
     Report report(options_.payments_path);
     Payment payment;
     bool refused = false;
     bool failed = false;
+    // The texts of the payments file's columns that the file holds somewhere.
+    std::array<bool, kColumns.size()> column_given{};
+    std::array<bool, kColumns.size()> column_held{};
     for (const auto& file : files_) {
       file->read = ReadBack(file->staged_path);
+      if (file == files_.front()) WarnOfHeldOptions(options_, file->read, warnings);
       const IntendedTotals totals{file->existing_count + file->meant.count(),
                                   AddAmounts(file->existing_total, file->meant.AmountTotal()),
                                   file->transaction_code};
@@ -536,6 +632,7 @@ class BatchFiles {
         const IntendedPayment held = HeldPayment(n);
         difference = PaymentDifference(n, held, Meant(payment), file->transaction_code);
         file->tally.Add(held.amount);
+        WarnOfHeldTexts(*rows, payment, n, held, warnings, &column_given, &column_held);
       }
       if (failed) return Refuse();
       if (difference.empty() && file->tally.count() != file->meant.count()) {
@@ -548,6 +645,10 @@ class BatchFiles {
            << ": internal error: the file written is not the batch meant: " << difference << '\n';
       return Refuse();
     }
+    for (size_t column = kName; column < kColumns.size(); ++column)
+      if (column_given[column] && !column_held[column])
+        warnings->Unwritten(std::string("column ") + kColumns[column].name,
+                            files_.front()->read.layout);
     if (rows->digest() == checked_digest) return true;
     err_ << options_.payments_path
          << ": changed while the batch was written: run again on a file that stays as it is\n";
@@ -567,8 +668,23 @@ class BatchFiles {
     return false;
   }
 
+  // What a dry run says of each file, staged and read back but never moved
+  // into place: the staging folders go when the run ends.
+  bool DryRunSummary(std::ostream& out) {
+    if (options_.quiet) return true;
+    for (const auto& file : files_) {
+      const int count = file->tally.count();
+      out << "Dry run, nothing written: " << file->target.shown() << " (layout "
+          << file->read.layout << ") would " << (options_.append ? "take " : "hold ") << count
+          << (count == 1 ? " payment" : " payments") << ", total " << file->tally.AmountTotal()
+          << '\n';
+    }
+    return true;
+  }
+
   // Moves every file into place and prints the summary of each.
   bool Commit(std::ostream& out) {
+    if (options_.dry_run) return DryRunSummary(out);
     for (const auto& file : files_)
       if (!file->target.Commit(err_)) return false;
     if (options_.quiet) return true;
@@ -588,7 +704,7 @@ class BatchFiles {
 // library's state holds the header properties already. `file_count` is the
 // number of files the check pass cut the batch into.
 int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, size_t file_count,
-               std::ostream& out, std::ostream& err) {
+               BatchWarnings* warnings, std::ostream& out, std::ostream& err) {
   const uint64_t checked_digest = rows->digest();
   if (!rows->Rewind(err)) return 1;
   const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
@@ -629,7 +745,8 @@ int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, si
     files.Refuse();
     return 1;
   }
-  if (!files.Close() || !files.CheckStaged(rows, checked_digest) || !files.Commit(out)) return 1;
+  if (!files.Close() || !files.CheckStaged(rows, checked_digest, warnings) || !files.Commit(out))
+    return 1;
   return 0;
 }
 
@@ -642,30 +759,8 @@ std::string Today() {
   return text;
 }
 
-// Warns of the options and columns given that the layout writes nowhere, and
-// of a due date that is today.
-void WarnOfBatch(const WriteOptions& options, const PaymentRows& rows, const LayoutFacts* layout,
-                 BatchWarnings* warnings) {
-  struct Given {
-    const char* option;
-    const std::optional<std::string>& value;
-    int16_t property;
-  };
-  const Given given[] = {
-      {"--name", options.name, VEK_PROP_ORIGINATOR_NAME},
-      {"--particulars", options.particulars, VEK_PROP_ORIGINATOR_PARTICULARS},
-      {"--code", options.code, VEK_PROP_ORIGINATOR_CODE},
-      {"--reference", options.reference, VEK_PROP_ORIGINATOR_REFERENCE},
-      {"--description", options.description, VEK_PROP_BATCH_DESCRIPTION},
-      {"--customer-number", options.customer_number, VEK_PROP_CUSTOMER_NUMBER},
-  };
-  for (const Given& option : given)
-    if (option.value && !IsBlank(*option.value))
-      warnings->Unwritten(std::string("option ") + option.option, option.property, layout);
-  for (size_t column = kAmount + 1; column < kColumns.size(); ++column)
-    if (rows.HasColumn(column))
-      warnings->Unwritten(std::string("column ") + kColumns[column].name, kColumns[column].property,
-                          layout);
+// Warns of a due date that is today.
+void WarnOfBatch(BatchWarnings* warnings) {
   const std::string due = VekGetProperty(VEK_PROP_DUE_DATE);
   if (due == Today()) warnings->DueToday(due);
 }
@@ -676,31 +771,6 @@ void WarnOfPayment(const Payment& payment, BatchWarnings* warnings) {
     warnings->Text(payment.line, kColumns[column].name, payment.values[column]);
   warnings->Amount(payment.line, VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT),
                    payment.values[kAmount]);
-}
-
-// What a dry run says: each file that would be written, with its payments,
-// after the checks its target would meet. Returns the exit status.
-int DryRun(const WriteOptions& options, const std::vector<BatchTally>& files, std::ostream& out,
-           std::ostream& err) {
-  const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
-  const std::string layout = VekGetProperty(VEK_PROP_LAYOUT);
-  VekResetAllProperties();
-  bool ok = true;
-  for (size_t index = 1; index <= files.size(); ++index) {
-    const std::string name = files.size() > 1 ? PartName(file_name, index) : file_name;
-    BatchTarget target;
-    if (!target.Check(RequestFor(options, name), err)) {
-      ok = false;
-      continue;
-    }
-    const int count = files[index - 1].count();
-    if (!options.quiet)
-      out << "Dry run, nothing written: " << target.shown() << " (layout " << layout << ") would "
-          << (options.append ? "take " : "hold ") << count
-          << (count == 1 ? " payment" : " payments") << ", total " << files[index - 1].AmountTotal()
-          << '\n';
-  }
-  return ok ? 0 : 1;
 }
 
 }  // namespace
@@ -716,7 +786,7 @@ int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) 
   const LayoutFacts* layout = FindLayout(VekGetProperty(VEK_PROP_LAYOUT));
   const SplitPlan plan(layout);
   BatchWarnings warnings(options.payments_path, options.dry_run ? 1000 : 10);
-  WarnOfBatch(options, rows, layout, &warnings);
+  WarnOfBatch(&warnings);
   int row_count = 0;
   BatchTally tally;
   std::vector<BatchTally> files(1);  // where the layout's limits cut the batch
@@ -756,9 +826,10 @@ int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) 
     err << ".\n";
     return 1;
   }
+  // Some warnings need the file read back: they follow the write pass.
+  const int status = WriteBatch(options, &rows, row_count, files.size(), &warnings, out, err);
   if (!options.quiet) warnings.Print(err);
-  if (options.dry_run) return DryRun(options, files, out, err);
-  return WriteBatch(options, &rows, row_count, files.size(), out, err);
+  return status;
 }
 
 }  // namespace vekbatch
