@@ -358,12 +358,35 @@ bool MakeCopiedFile(const std::string& path, const FileShape& shape, uint64_t si
   return ::close(fd) == 0 && ok;
 }
 
-// An imp file written by the library itself, its count matching its lines:
-// finished (summary first) or stopped before its trailer (placeholder first,
-// as a crashed caller leaves it).
-bool MakeImpFile(const Layout& layout, const std::string& folder, uint64_t size, bool finished,
-                 std::string& error) {
-  const long payments = std::max<long>(1, static_cast<long>(size / 137) - 1);
+// Layouts whose continuation checks the count its summary or trailer holds
+// against the payment lines: a file of copied lines would not be continued, so
+// the library writes these itself, up to the most payments a file holds.
+struct CountedLayout {
+  const char* name;
+  uint64_t line_bytes;
+  uint64_t other_lines;  // besides the payments
+  uint64_t most_payments;
+  const char* largest;  // the largest file, as the summary says it
+};
+constexpr CountedLayout kCountedLayouts[] = {
+    {"imp", 137, 1, 32767, "an imp file holds at most 32767 payments (4.3 MB)"},
+    {"15", 162, 2, 9999, "a bank 15 file holds at most 9,999 payments (1.6 MB)"},
+};
+
+const CountedLayout* Counted(const Layout& layout) {
+  for (const CountedLayout& counted : kCountedLayouts) {
+    if (std::string(layout.name) == counted.name) return &counted;
+  }
+  return nullptr;
+}
+
+// A file written by the library itself, its count matching its lines:
+// finished or (imp) stopped before its trailer (placeholder first, as a
+// crashed caller leaves it).
+bool MakeWrittenFile(const Layout& layout, const CountedLayout& counted, const std::string& folder,
+                     uint64_t size, bool finished, std::string& error) {
+  const long payments = std::max<long>(
+      1, static_cast<long>(size / counted.line_bytes) - static_cast<long>(counted.other_lines));
   const PaymentPools& pools = Pools();
   VekResetAllProperties();
   int16_t status = SetBatchProperties(layout, folder, ContinueName(layout), true);
@@ -381,7 +404,7 @@ bool MakeImpFile(const Layout& layout, const std::string& folder, uint64_t size,
   }
   if (status == VEK_OK && finished) status = VekAddTrailer();
   VekResetAllProperties();  // an unfinished file is abandoned without its summary
-  if (status != VEK_OK) error = "writing the imp file gave status " + std::to_string(status);
+  if (status != VEK_OK) error = "writing the file gave status " + std::to_string(status);
   return status == VEK_OK;
 }
 
@@ -409,15 +432,18 @@ const BigFile& PrepareBigFile(const ContinueCase& c, uint64_t size) {
   file = BigFile();
   file.key = key;
   const Layout& layout = *c.layout;
-  // An imp file holds at most 32767 payments: the largest one stands in for
-  // 100 MB, and 1 GB is left out.
-  constexpr uint64_t kLargestImpFile = 32768ull * 137;
-  if (std::string(layout.name) == "imp" && size > kLargestImpFile) {
+  // A layout that counts its payments holds at most so many: its largest file
+  // stands in for 100 MB, and 1 GB is left out.
+  const CountedLayout* counted = Counted(layout);
+  const uint64_t largest =
+      counted == nullptr ? 0
+                         : (counted->most_payments + counted->other_lines) * counted->line_bytes;
+  if (counted != nullptr && size > largest) {
     if (size > (100ull << 20)) {
-      file.error = "an imp file holds at most 32767 payments (4.3 MB): no file of this size";
+      file.error = std::string(counted->largest) + ": no file of this size";
       return file;
     }
-    size = kLargestImpFile;
+    size = largest;
   }
   const uint64_t free_bytes = FreeBytes(folder);
   if (free_bytes < size + (512ull << 20)) {
@@ -430,8 +456,8 @@ const BigFile& PrepareBigFile(const ContinueCase& c, uint64_t size) {
   SetBatchProperties(layout, folder, ContinueName(layout), false);
   file.name = VekGetProperty(VEK_PROP_FILE_NAME);
   VekResetAllProperties();
-  if (std::string(layout.name) == "imp") {
-    if (!MakeImpFile(layout, folder, size, c.finished, file.error)) return file;
+  if (counted != nullptr) {
+    if (!MakeWrittenFile(layout, *counted, folder, size, c.finished, file.error)) return file;
   } else {
     FileShape shape;
     if (!SmallFileShape(layout, shape, file.error)) return file;
@@ -678,7 +704,8 @@ bool PrintSummary(const SummaryReporter& r, const Plan& plan) {
   auto note_error = [&failed](const SummaryReporter::Figures* f) {
     if (f == nullptr) return std::string("not run");
     if (f->error.empty()) return std::string();
-    if (f->error.rfind("skipped:", 0) != 0 && f->error.rfind("an imp file", 0) != 0) failed = true;
+    if (f->error.rfind("skipped:", 0) != 0 && f->error.find("holds at most") == std::string::npos)
+      failed = true;
     return f->error;
   };
   // What a table shows in place of a figure: "-" when the filter left the

@@ -285,14 +285,16 @@ bool BatchTarget::CheckExisting(const TargetRequest& request, std::ostream& err)
   }
   // The finished batch replaces an existing file by a rename, which needs no
   // right to write to that file; the library itself would have to open it.
-  // So a file that may not be written is refused here.
-  std::FILE* file = std::fopen(target_.string().c_str(), "r+b");
-  if (file == nullptr) {
-    err << shown_ << ": cannot be written: " << std::strerror(errno) << '\n'
-        << shown_ << nothing_changed_;
+  // So a file that may not be written is refused here. From here to the
+  // rename the file is held with the library's own lock, so that of two runs
+  // at once the second is refused, and once held it must still be the file at
+  // that name.
+  std::string reason;
+  if (!lock_.Take(target_, &reason) || !lock_.StillAt(target_)) {
+    if (reason.empty()) reason = "was replaced by another run meanwhile: try again";
+    err << shown_ << ": " << reason << '\n' << shown_ << nothing_changed_;
     return false;
   }
-  std::fclose(file);
   return true;
 }
 
@@ -337,13 +339,22 @@ bool BatchTarget::Commit(std::ostream& err) {
 #endif
     fs::permissions(staged_, fs::status(target_, error).permissions(), error);
   }
-  if (!error) fs::rename(staged_, target_, error);
-  if (error) {
-    err << shown_ << ": the finished batch cannot be moved into place: " << error.message() << '\n'
-        << shown_ << nothing_changed_;
+  std::string reason;
+  if (error) reason = "the finished batch cannot be moved into place: " + error.message();
+  // The batch is on the disk before it takes the file's place, and its folder
+  // after; a file another run put in place meanwhile is not replaced.
+  const bool moved = !error && SyncFile(staged_, &reason) &&
+                     (target_exists_ ? ReplaceHeldFile(lock_, staged_, target_, &reason)
+                                     : RenameIntoEmptyPlace(staged_, target_, &reason));
+  if (!moved) {
+    err << shown_ << ": " << reason << '\n' << shown_ << nothing_changed_;
     return false;
   }
   created_folder_->Keep();
+  if (!SyncFolder(target_.parent_path(), &reason)) {
+    err << shown_ << ": written, but its folder " << reason << '\n';
+    return false;
+  }
   return true;
 }
 

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <string>
 
+#include "batch_file_lock.h"
+
 namespace vekbatch {
 
 struct TargetRequest {
@@ -66,6 +68,9 @@ class BatchTarget {
   const char* nothing_changed_ = ": no file written.\n";
   bool target_exists_ = false;
   bool continuing_ = false;
+  // An existing file, held with the library's lock from its check to the
+  // rename that replaces it.
+  BatchFileLock lock_;
   std::unique_ptr<CreatedFolder> created_folder_;
   std::unique_ptr<StagingFolder> staging_;
 };

@@ -99,7 +99,8 @@ std::string StatusText(int16_t status, const StatusOrigin& origin) {
       return "too large for this layout: the amount, or the file's total or "
              "number of payments with it, does not fit its field";
     case VEK_FILE_OF_ANOTHER_ACCOUNT:
-      return "the existing file was begun for another originating account";
+      return "the existing file was begun for another originating account: continue "
+             "it with its own account (--from-account), or write a new file";
     case VEK_TOTALS_DISAGREE:
       return "every record of the file reads, but its trailer's count or totals "
              "disagree with its payments";

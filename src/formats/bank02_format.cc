@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "formats/comma_payment_lines.h"
+#include "formats/file_account.h"
 #include "helpers/formatting.h"
 #include "output/file_system.h"
 #include "vekturo.h"
@@ -59,10 +60,15 @@ constexpr uint32_t kCommaHeaderLength = 39;
 // Where the header line holds field 6.
 constexpr std::size_t kCommaBatchKindAt = 21;
 
-std::string CommaHeaderRecord(const BatchHeader& header) {
+// The header line's 15-digit account field.
+std::string CommaAccountField(const BatchHeader& header) {
   const std::string& account = header.OriginatorAccount()->Text();
+  return Left(account, 13) + Right(PadLeft(Trim(account.substr(13)), 3, '0'), 2);
+}
+
+std::string CommaHeaderRecord(const BatchHeader& header) {
   std::string r = "1,,,,";
-  r += Left(account, 13) + Right(PadLeft(Trim(account.substr(13)), 3, '0'), 2);  // 15 digits
+  r += CommaAccountField(header);  // 15 digits
   r += ',' + std::string(header.IsCreditBatch() ? "7" : "6");
   r += ',' + header.DueDate().Yymmdd();
   r += ',' + header.ProcessDate().Yymmdd();
@@ -226,6 +232,8 @@ int16_t Bank02Format::ResumeCommaSeparated() {
   const std::string::size_type trailer =
       FindCommaTrailer(Layout(), tail, offset == 0, /*trailer_may_stand_alone=*/false, Totals());
   if (trailer == std::string::npos) return VEK_WRITE_FAILED;
+  const int16_t account = CompareAccountField(header.substr(5, 15), CommaAccountField(Header()));
+  if (account != VEK_OK) return account;
   return Stream().Seek(0, static_cast<int32_t>(offset + trailer));
 }
 
@@ -238,8 +246,17 @@ int16_t Bank02Format::ResumeFixedWidth() {
     return VEK_WRITE_FAILED;
   }
   customer_field_ = header.substr(8, kCustomerNumberWidth);
-  return ResumeAtTrailer(kFixedHeaderLength, kFixedDetailLength, kFixedTrailerLength,
-                         ParseFixedTrailer);
+  const int16_t status = ResumeAtTrailer(kFixedHeaderLength, kFixedDetailLength,
+                                         kFixedTrailerLength, ParseFixedTrailer);
+  // Every payment holds the originating account; the last one is read.
+  const uint32_t size = Stream().Size();
+  if (status != VEK_OK || size < kFixedHeaderLength + kFixedDetailLength + kFixedTrailerLength) {
+    return status;
+  }
+  std::string account;
+  Header().OriginatorAccount()->AppendText18(account);
+  return CompareFileAccount(Stream(), size - kFixedTrailerLength - kFixedDetailLength + 128,
+                            account);
 }
 
 RecordRead ReadBank02CommaHeader(const std::string& line, ReadBatch& batch) {

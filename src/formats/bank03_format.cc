@@ -10,6 +10,7 @@
 // last line show that it holds whole lines of this layout.
 #include "formats/bank03_format.h"
 
+#include "formats/file_account.h"
 #include "helpers/formatting.h"
 #include "output/file_system.h"
 #include "vekturo.h"
@@ -22,6 +23,7 @@ constexpr int kCentsDigits = 12;        // of the 15-digit amount field
 constexpr uint32_t kRecordBytes = 182;  // 180 characters and CR LF
 
 constexpr std::size_t kDetailLength = 182;  // 180 characters and CR LF
+constexpr std::size_t kOriginatorAccountAt = 100;
 
 // Capitals, cut to n, space-filled on the right to n; not trimmed.
 void AppendField(std::string& record, const std::string& text, int n) {
@@ -98,6 +100,11 @@ int16_t Bank03Format::ResumeFile() {
   std::string last;
   if (ReadAt(size - kRecordBytes, kRecordBytes, last) != VEK_OK) return VEK_WRITE_FAILED;
   if (!IsDetailRecord(last)) return VEK_WRITE_FAILED;
+  // Every line holds the originating account, after the other party's texts.
+  std::string account;
+  Header().OriginatorAccount()->AppendText18(account);
+  const int16_t same = CompareAccountField(last.substr(kOriginatorAccountAt, 18), account);
+  if (same != VEK_OK) return same;
   return SeekToEnd();
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "formats/comma_amount_fields.h"
+#include "formats/file_account.h"
 #include "helpers/formatting.h"
 #include "output/file_system.h"
 #include "vekturo.h"
@@ -119,6 +120,10 @@ int16_t Bank12Format::ResumeFile() {
       return VEK_WRITE_FAILED;
     }
   }
+  // Every record holds the originating account, its third field.
+  const int16_t same =
+      CompareAccountField(SplitAtCommas(record)[2], Header().OriginatorAccount()->Text());
+  if (same != VEK_OK) return same;
   WriteHeader();
   first_record_ = false;
   return SeekToEnd();

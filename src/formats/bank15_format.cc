@@ -11,7 +11,9 @@
 
 #include <cmath>
 
+#include "formats/file_account.h"
 #include "helpers/formatting.h"
+#include "output/file_system.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -22,6 +24,7 @@ constexpr uint32_t kRecordLength = 162;  // 160 characters and CR LF
 constexpr int kDetailCentsDigits = 11;
 constexpr int kTotalCentsDigits = 11;
 constexpr int kMostDateCheck = 999;  // the header's date check has 3 digits
+constexpr uint32_t kHeaderAccountAt = 15;
 
 // Day + month + (year - 2000) of the date.
 int DateCheckNumber(const CalendarDate& date) {
@@ -135,8 +138,14 @@ std::string Bank15Format::HashAsWritten() const { return TrailerRecord(Totals())
 
 // Reads only the last record, which must be a trailer, in a file made of whole
 // records; the next record overwrites the trailer.
+// The trailer's count must be the number of payment records the file's size
+// shows, and the header's account property 14.
 int16_t Bank15Format::ResumeFile() {
-  return ResumeAtTrailer(kRecordLength, kRecordLength, kRecordLength, ParseTrailer);
+  const int16_t status = ResumeAtTrailer(kRecordLength, kRecordLength, kRecordLength, ParseTrailer);
+  if (status != VEK_OK) return status;
+  const uint32_t payments = Stream().Size() / kRecordLength - 2;
+  if (static_cast<uint32_t>(Totals().Count()) != payments) return VEK_WRITE_FAILED;
+  return CompareFileAccount(Stream(), kHeaderAccountAt, Header().OriginatorAccount()->Text18());
 }
 
 RecordRead ReadBank15Header(const std::string& r, ReadBatch& batch) {

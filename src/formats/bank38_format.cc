@@ -12,10 +12,14 @@
 // code), not from the batch header's.
 #include "formats/bank38_format.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
+#include "formats/comma_amount_fields.h"
+#include "formats/file_account.h"
 #include "helpers/formatting.h"
+#include "output/file_system.h"
 #include "records/calendar_date.h"
 #include "vekturo.h"
 
@@ -79,6 +83,29 @@ std::string TrailerRecord(const BatchTotals& totals) {
   return r + "\r\n";                                             // no comma at the end
 }
 
+bool IsDigits(const std::string& text, std::size_t least, std::size_t most) {
+  return text.size() >= least && text.size() <= most && AllDigits(text);
+}
+
+// The fields of a header line (without CR LF) of this layout, or none.
+std::vector<std::string> HeaderFields(const std::string& line) {
+  std::vector<std::string> fields = SplitAtCommas(line);
+  const bool header = fields.size() == 10 && fields[0] == "1" && IsDigits(fields[4], 16, 16) &&
+                      fields[5] == "7" && IsDigits(fields[6], 6, 6) && IsDigits(fields[7], 6, 6) &&
+                      fields[9].empty();
+  if (!header) fields.clear();
+  return fields;
+}
+
+// Whether the line (without CR LF) is a trailer of this layout: total cents
+// of at most 20 digits, a count without leading zeros, an 11-digit hash.
+bool IsTrailerLine(const std::string& line) {
+  const std::vector<std::string> fields = SplitAtCommas(line);
+  return fields.size() == 4 && fields[0] == "3" && IsDigits(fields[1], 1, 20) &&
+         IsDigits(fields[2], 1, 5) && (fields[2] == "0" || fields[2][0] != '0') &&
+         IsDigits(fields[3], 11, 11);
+}
+
 }  // namespace
 
 int16_t Bank38Format::CheckHeader() { return RequireOriginatorAccount(); }
@@ -107,9 +134,37 @@ std::string Bank38Format::CountAsWritten() const {
 std::string Bank38Format::HashAsWritten() const { return FieldOf(TrailerRecord(Totals()), ',', 3); }
 
 // A continued file keeps every old line, trailer included: the new payments
-// and a trailer of their own follow it. Nothing is read back, so the new
-// trailer counts only this run's payments.
-int16_t Bank38Format::ResumeFile() { return SeekToEnd(); }
+// and a trailer of their own follow it, so the new trailer counts only this
+// run's payments. Only a file that begins with a header of this layout, for
+// the same originating account, and ends with a trailer of this layout is
+// continued; a foreign file or a run cut short is not.
+int16_t Bank38Format::ResumeFile() {
+  std::string first;
+  if (ReadFirstLine(first) != VEK_OK) return VEK_WRITE_FAILED;
+  const std::vector<std::string> header = HeaderFields(first);
+  if (header.empty()) return VEK_WRITE_FAILED;
+  if (ResumeAfterLastLine(IsTrailerLine) != VEK_OK) return VEK_WRITE_FAILED;
+  return CompareAccountField(header[4], Header().OriginatorAccount()->Text());
+}
+
+// The file's first line without its CR LF; 13 when no CR LF ends it.
+int16_t Bank38Format::ReadFirstLine(std::string& line) {
+  constexpr uint32_t kPiece = 256;
+  const uint32_t size = Stream().Size();
+  if (size == kUnknownSize) return VEK_WRITE_FAILED;
+  line.clear();
+  for (uint32_t at = 0; at < size; at += kPiece) {
+    std::string piece;
+    if (ReadAt(at, std::min(kPiece, size - at), piece) != VEK_OK) return VEK_WRITE_FAILED;
+    line += piece;
+    const std::string::size_type end = line.find("\r\n");
+    if (end != std::string::npos) {
+      line.resize(end);
+      return VEK_OK;
+    }
+  }
+  return VEK_WRITE_FAILED;
+}
 
 RecordRead ReadBank38Header(const std::string& line, ReadBatch& batch) {
   std::vector<std::string_view> f;

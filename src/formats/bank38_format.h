@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "formats/bank_format.h"
 #include "formats/record_reading.h"
 
@@ -16,6 +18,9 @@ class Bank38Format : public BankFormat {
   std::string CountAsWritten() const override;
   std::string HashAsWritten() const override;
   int16_t ResumeFile() override;
+
+ private:
+  int16_t ReadFirstLine(std::string& line);
 };
 
 // Reading back, lines without their CR LF: the header's customer number and

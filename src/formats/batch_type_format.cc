@@ -1,5 +1,6 @@
 #include "formats/batch_type_format.h"
 
+#include "formats/file_account.h"
 #include "helpers/formatting.h"
 #include "vekturo.h"
 
@@ -47,7 +48,9 @@ int16_t BatchTypeFormat::ResumeFile() {
   std::string type;
   if (ReadAt(0, 2, type) != VEK_OK || (type != "12" && type != "20")) return VEK_WRITE_FAILED;
   credit_batch_ = type == "12";
-  return ResumeAtTrailer(kRecordBytes, kRecordBytes, kRecordBytes, ParseTrailer);
+  const int16_t status = ResumeAtTrailer(kRecordBytes, kRecordBytes, kRecordBytes, ParseTrailer);
+  if (status != VEK_OK) return status;
+  return CompareFileAccount(Stream(), 2, HeaderAccount());
 }
 
 int16_t BatchTypeFormat::CheckBatchType() const {

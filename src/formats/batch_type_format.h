@@ -5,6 +5,8 @@
 // Each layout writes its own header and payment records.
 #pragma once
 
+#include <string>
+
 #include "formats/bank_format.h"
 #include "formats/record_reading.h"
 
@@ -18,7 +20,8 @@ class BatchTypeFormat : public BankFormat {
   // Reads the batch type at the start of the header, which the new payments
   // must keep, and the last record, the old trailer; the next record
   // overwrites it. The file must hold a header and a trailer at least, in
-  // whole records.
+  // whole records, and its header the originating account after the batch
+  // type (else VEK_FILE_OF_ANOTHER_ACCOUNT).
   int16_t ResumeFile() override;
 
   static constexpr uint32_t kRecordBytes = 162;  // 160 characters and CR LF
@@ -30,6 +33,8 @@ class BatchTypeFormat : public BankFormat {
   // VEK_BAD_TRANSACTION_CODE when the transaction code was changed since the
   // header to one of the other batch type, else VEK_OK.
   int16_t CheckBatchType() const;
+  // The originating account as the header writes it after the batch type.
+  virtual std::string HeaderAccount() const = 0;
 
  private:
   bool credit_batch_ = true;

@@ -15,6 +15,7 @@
 // batch_type_format.cc writes, reads back and guards them.
 #include "formats/mt9_format.h"
 
+#include "formats/file_account.h"
 #include "helpers/formatting.h"
 #include "vekturo.h"
 
@@ -33,11 +34,16 @@ std::string BatchType(const std::string& transaction_code) {
   return std::string();
 }
 
-std::string HeaderRecord(const BatchHeader& header) {
+// The header's account: bank, branch and base number (13), then the last
+// two suffix digits.
+std::string HeaderAccountField(const BatchHeader& header) {
   const std::string& account = header.OriginatorAccount()->Text();
+  return account.substr(0, 13) + account.substr(14, 2);
+}
+
+std::string HeaderRecord(const BatchHeader& header) {
   std::string r = BatchType(header.TransactionCode());  // 2
-  r += account.substr(0, 13);                           // bank, branch, base number: 13
-  r += account.substr(14, 2);                           // last two suffix digits
+  r += HeaderAccountField(header);                      // 15
   r += ' ';
   r += header.DueDate().Print();  // YYYYMMDD
   r += Spaces(5);
@@ -74,11 +80,9 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
 int16_t Mt9Format::CheckHeader() {
   const int16_t status = RequireOriginatorAccount();
   if (status != VEK_OK) return status;
-  if (!BatchType(Header().TransactionCode()).empty()) return VEK_OK;
-  // A header refused for its transaction code still moves past dates
-  // forward, as a header that is written does.
-  Header().RollDatesForward();
-  return VEK_BAD_TRANSACTION_CODE;
+  // A refused header changes nothing, its dates included.
+  if (BatchType(Header().TransactionCode()).empty()) return VEK_BAD_TRANSACTION_CODE;
+  return VEK_OK;
 }
 
 int16_t Mt9Format::WriteHeader() {
@@ -102,6 +106,8 @@ int16_t Mt9Format::WriteDetail() {
   CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
 }
+
+std::string Mt9Format::HeaderAccount() const { return HeaderAccountField(Header()); }
 
 RecordRead ReadMt9Header(const std::string& r, ReadBatch& batch) {
   if (r.compare(0, 2, "12") != 0 && r.compare(0, 2, "20") != 0) {

@@ -16,6 +16,9 @@ class Mt9Format : public BatchTypeFormat {
   int16_t CheckHeader() override;
   int16_t WriteHeader() override;
   int16_t WriteDetail() override;
+
+ protected:
+  std::string HeaderAccount() const override;
 };
 
 // Reading back, lines without their CR LF: the header's originating account

@@ -12,6 +12,7 @@
 // batch_type_format.cc writes, reads back and guards them.
 #include "formats/pc1_format.h"
 
+#include "formats/file_account.h"
 #include "helpers/formatting.h"
 #include "vekturo.h"
 
@@ -87,6 +88,11 @@ int16_t Pc1Format::WriteDetail() {
   Totals().SetHashTotal(Totals().HashTotal() +
                         BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
+}
+
+// The header holds the account's bank, branch and base number.
+std::string Pc1Format::HeaderAccount() const {
+  return Left(Header().OriginatorAccount()->Text(), 13);
 }
 
 RecordRead ReadPc1Header(const std::string& r, ReadBatch& batch) {

@@ -15,6 +15,9 @@ class Pc1Format : public BatchTypeFormat {
   int16_t CheckHeader() override;
   int16_t WriteHeader() override;
   int16_t WriteDetail() override;
+
+ protected:
+  std::string HeaderAccount() const override;
 };
 
 // Reading back, lines without their CR LF: the header's customer number, due

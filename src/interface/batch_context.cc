@@ -12,11 +12,6 @@ namespace vekturo {
 
 namespace {
 
-std::unique_ptr<BatchContext>& GlobalContext() {
-  static std::unique_ptr<BatchContext> context;
-  return context;
-}
-
 // The process's one file system: made by StartFile, destroyed by FinishFile.
 std::unique_ptr<FileSystem>& GlobalFileSystem() {
   static std::unique_ptr<FileSystem> file_system;
@@ -26,6 +21,16 @@ std::unique_ptr<FileSystem>& GlobalFileSystem() {
 std::function<std::unique_ptr<FileSystem>()>& TestFileSystemMaker() {
   static std::function<std::unique_ptr<FileSystem>()> make;
   return make;
+}
+
+std::unique_ptr<BatchContext>& GlobalContext() {
+  // Made before the context, the file system and its maker are destroyed
+  // after it: a continuation abandoned as the library unloads still puts its
+  // file back through them.
+  GlobalFileSystem();
+  TestFileSystemMaker();
+  static std::unique_ptr<BatchContext> context;
+  return context;
 }
 
 FileSystem& FetchFileSystem() {
@@ -108,12 +113,17 @@ int16_t BatchContext::CustomerNumberChanged() { return RenameForCustomerNumber(*
 
 void BatchContext::CloseFile() {
   writer_.reset();
+  if (journaled_ != nullptr) journaled_->RollBack(FetchFileSystem());
+  journaled_ = nullptr;
   if (stream_) stream_->Close();
   stream_.reset();
+  trailer_written_ = false;
 }
 
 int16_t BatchContext::StartFile() {
+  // Every refusal alike closes a file still open from an earlier header.
   CloseFile();
+  if (file_name_.empty()) return VEK_NO_FILE_NAME;
   // Refusals that need no file come first, so that a refused batch leaves any
   // existing file exactly as it was.
   // A batch without a layout is refused the same way: creating the file first
@@ -124,33 +134,56 @@ int16_t BatchContext::StartFile() {
   if (refusal != VEK_OK) return refusal;
   FileSystem& file_system = FetchFileSystem();
   const std::string path = folder_ + file_name_;
-  if (new_file_ == "F") {
-    if (std::unique_ptr<FileStream> existing = file_system.Open(path)) {
-      // An empty file has nothing to continue: it gets a header like a new one.
-      // A file whose length is unknown can be neither continued nor begun.
-      const uint32_t size = existing->Size();
-      if (size == kUnknownSize) {
-        existing->Close();
-        return VEK_WRITE_FAILED;
-      }
-      if (size == 0) return BeginNewFile(std::move(existing));
-      stream_ = std::move(existing);
-      writer_ = CreateFormat(*this, stream_.get());
-      if (!writer_) return VEK_NO_LAYOUT;
-      Totals().Clear();
-      if (writer_->ResumeFile() != VEK_OK) {
-        CloseFile();
-        return VEK_WRITE_FAILED;
-      }
-      return VEK_OK;
-    }
+  // The file is held before anything else happens to it: while another writer
+  // holds it, opening fails and nothing changes.
+  std::unique_ptr<FileStream> stream = file_system.Open(path);
+  const bool existed = stream != nullptr;
+  if (!existed) {
     // Only a missing file is created in its place: a file that exists but could
-    // not be opened (locked, unreadable, a passing fault) must not be truncated.
+    // not be opened (held, unreadable, a passing fault) must not be truncated.
     if (file_system.LastErrorCode() != kFileNotFoundError) return VEK_CANNOT_CREATE_FILE;
+    stream = file_system.Create(path);
+    if (!stream) return VEK_CANNOT_CREATE_FILE;
   }
-  std::unique_ptr<FileStream> created = file_system.Create(path);
-  if (!created) return VEK_CANNOT_CREATE_FILE;
-  return BeginNewFile(std::move(created));
+  const int16_t restored = RestoreFromJournal(file_system, path, existed ? stream.get() : nullptr);
+  if (restored != VEK_OK) {
+    stream->Close();
+    return restored;
+  }
+  open_path_ = path;
+  created_ = !existed;
+  if (existed && new_file_ == "F") return ContinueFile(std::move(stream), file_system);
+  if (existed && stream->Truncate(0) != VEK_OK) {
+    stream->Close();
+    return VEK_CANNOT_CREATE_FILE;
+  }
+  return BeginNewFile(std::move(stream));
+}
+
+int16_t BatchContext::ContinueFile(std::unique_ptr<FileStream> stream, FileSystem& file_system) {
+  // An empty file has nothing to continue: it gets a header like a new one.
+  // A file whose length is unknown can be neither continued nor begun.
+  const uint32_t size = stream->Size();
+  if (size == kUnknownSize) {
+    stream->Close();
+    return VEK_WRITE_FAILED;
+  }
+  if (size == 0) return BeginNewFile(std::move(stream));
+  auto journaled = std::make_unique<JournaledStream>(std::move(stream));
+  journaled_ = journaled.get();
+  stream_ = std::move(journaled);
+  writer_ = CreateFormat(*this, stream_.get());
+  if (!writer_) {
+    CloseFile();
+    return VEK_NO_LAYOUT;
+  }
+  Totals().Clear();
+  int16_t status = writer_->ResumeFile();
+  if (status != VEK_OK && status != VEK_FILE_OF_ANOTHER_ACCOUNT) status = VEK_WRITE_FAILED;
+  // The journal is in place before the first byte of the file changes.
+  if (status == VEK_OK) status = journaled_->Begin(file_system, JournalPath(open_path_));
+  if (status != VEK_OK) CloseFile();
+  return status;
 }
 
 int16_t BatchContext::BeginNewFile(std::unique_ptr<FileStream> stream) {
@@ -167,6 +200,8 @@ int16_t BatchContext::BeginNewFile(std::unique_ptr<FileStream> stream) {
 
 int16_t BatchContext::AddDetailRecord() {
   if (!writer_ || !stream_ || !header_) return VEK_NO_OPEN_FILE;
+  // A payment after the trailer would not belong to the batch.
+  if (trailer_written_) return VEK_WRITE_FAILED;
   return writer_->WriteDetail();
 }
 
@@ -176,13 +211,30 @@ int16_t BatchContext::FinishFile() {
     return VEK_NO_OPEN_FILE;
   }
   // A trailer that did not reach the disk leaves the file open, so that the
-  // caller can try VekAddTrailer again.
-  if (writer_->WriteTrailer() != VEK_OK) return VEK_WRITE_FAILED;
+  // caller can try VekAddTrailer again; a trailer written once is not
+  // written again.
+  if (!trailer_written_) {
+    if (writer_->WriteTrailer() != VEK_OK) return VEK_WRITE_FAILED;
+    trailer_written_ = true;
+  }
+  if (MakeDurable(FetchFileSystem()) != VEK_OK) return VEK_WRITE_FAILED;
+  journaled_ = nullptr;
   const int16_t close_status = stream_->Close();
   writer_.reset();
   stream_.reset();
+  trailer_written_ = false;
   GlobalFileSystem().reset();
   return close_status == VEK_OK ? VEK_OK : VEK_WRITE_FAILED;
+}
+
+// Success is reported only once a power cut can no longer take the batch away:
+// the file's bytes are on the disk, a new file's entry in its folder too, and
+// a continuation's journal is gone.
+int16_t BatchContext::MakeDurable(FileSystem& file_system) {
+  if (stream_->Sync() != VEK_OK) return VEK_WRITE_FAILED;
+  if (created_ && !file_system.SyncFolder(open_path_)) return VEK_WRITE_FAILED;
+  if (journaled_ != nullptr && journaled_->Commit(file_system) != VEK_OK) return VEK_WRITE_FAILED;
+  return VEK_OK;
 }
 
 const char* BatchContext::ReadOnlyProperty(int16_t property) {

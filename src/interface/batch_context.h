@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "formats/bank_format.h"
+#include "interface/continuation_journal.h"
 #include "output/file_system.h"
 #include "records/batch_header.h"
 #include "records/batch_totals.h"
@@ -62,18 +63,23 @@ class BatchContext : public HeaderOwner {
   // Property 4: "T" or "F" (else VEK_BAD_NEW_FILE_SWITCH).
   int16_t SetNewFileSwitch(const std::string& value);
 
-  // VekAddHeader: VEK_NO_FILE_NAME without a file name, else StartFile.
+  // VekAddHeader: StartFile.
   int16_t AddHeader();
-  // Creates (or continues) the file and writes its header.
+  // Creates (or continues) the file and writes its header; first closes a file
+  // still open from an earlier header, whatever the refusal, and refuses with
+  // VEK_NO_FILE_NAME without a file name. The file is held as its one writer
+  // from here until it is closed: VEK_CANNOT_CREATE_FILE at once when another
+  // writer holds it. A journal left beside the file by a continuation that
+  // never finished puts the file back first.
   int16_t StartFile();
   // VekAddDetail: VEK_NO_FILE_NAME, VEK_NO_AMOUNT or VEK_NO_OTHER_PARTY_ACCOUNT
   // when the batch or the payment lacks it, else AddDetailRecord.
   int16_t AddDetail();
   // Writes the current payment; VEK_NO_OPEN_FILE without an open file.
   int16_t AddDetailRecord();
-  // Writes the trailer and closes the file; VEK_NO_OPEN_FILE without an open
-  // file, VEK_WRITE_FAILED when the trailer (the file then stays open for
-  // another try) or the close failed.
+  // Writes the trailer, makes the file durable and closes it; VEK_NO_OPEN_FILE
+  // without an open file, VEK_WRITE_FAILED when the trailer or making it
+  // durable (the file then stays open for another try) or the close failed.
   int16_t FinishFile();
   // Empties properties 15-29.
   void ResetDetail();
@@ -94,12 +100,24 @@ class BatchContext : public HeaderOwner {
   BatchHeader& MakeHeader();
   TransactionDetail& MakeDetail();
   BatchTotals& MakeTotals();
-  // Closes and drops the file and its writer, if any.
+  // Closes and drops the file and its writer, if any. A continuation that did
+  // not reach its trailer puts the file back as it was first.
   void CloseFile();
   // Writes a new file's header on `stream`, which is empty.
   int16_t BeginNewFile(std::unique_ptr<FileStream> stream);
+  // Continues the existing file on `stream`, under a journal.
+  int16_t ContinueFile(std::unique_ptr<FileStream> stream, FileSystem& file_system);
+  // Syncs the finished file, a new file's folder entry, and ends the journal.
+  int16_t MakeDurable(FileSystem& file_system);
 
   std::unique_ptr<FileStream> stream_;
+  // The stream_ of a continuation, which keeps its journal; else null.
+  JournaledStream* journaled_ = nullptr;
+  // The path the open file was opened by, whether this run created it, and
+  // whether its trailer is written.
+  std::string open_path_;
+  bool created_ = false;
+  bool trailer_written_ = false;
   std::unique_ptr<BankFormat> writer_;
   std::unique_ptr<BatchHeader> header_;
   std::unique_ptr<TransactionDetail> detail_;

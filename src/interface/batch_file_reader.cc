@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "helpers/formatting.h"
+#include "interface/continuation_journal.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -178,7 +179,14 @@ int16_t BatchFileReader::Read(const std::string& path) {
   const LayoutRow* layout = ChooseLayout(first, path, problem_);
   if (layout == nullptr) return VEK_WRITE_FAILED;
   layout_ = layout;
-  return ReadWith(*layout->reading, file);
+  const int16_t status = ReadWith(*layout->reading, file);
+  if (status == VEK_WRITE_FAILED || !std::ifstream(JournalPath(path)).is_open()) return status;
+  // A journal beside the file means a continuation of it never finished: even
+  // a file that reads whole is not the batch, since the next VekAddHeader for
+  // it puts back the batch it continued.
+  problem_ = "a continuation of this file did not finish (" + JournalPath(path) +
+             " is beside it): the next VekAddHeader for the file puts back the batch it continued";
+  return VEK_WRITE_FAILED;
 }
 
 const LayoutRow* BatchFileReader::ChooseLayout(const std::string& first_record,

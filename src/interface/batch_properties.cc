@@ -146,10 +146,9 @@ const char* BatchContext::GetProperty(int16_t property) {
   }
 }
 
-int16_t BatchContext::AddHeader() {
-  if (file_name_.empty()) return VEK_NO_FILE_NAME;
-  return StartFile();
-}
+// StartFile refuses a batch without a file name itself, after closing a file
+// still open, as every refusal does.
+int16_t BatchContext::AddHeader() { return StartFile(); }
 
 int16_t BatchContext::AddDetail() {
   if (file_name_.empty()) return VEK_NO_FILE_NAME;

@@ -56,6 +56,9 @@ class FileStream {
   // Cuts the file to `size` bytes and puts the position there. Used to take
   // back a record that did not reach the file whole.
   virtual int16_t Truncate(uint32_t size) = 0;
+  // Makes every byte written so far durable: returns once the system reports
+  // the file's bytes and length on the disk (fsync, FlushFileBuffers).
+  virtual int16_t Sync() = 0;
   // Closes the file; afterwards every operation fails. On failure the stream
   // keeps the file.
   virtual int16_t Close() = 0;
@@ -70,21 +73,32 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   // Creates the file, or truncates an existing one, for reading and writing;
-  // others may read it while it is open. Null on failure (error recorded). A
-  // path the system cannot take whole fails here, as in Open and Remove; it is
-  // never cut to a shorter one.
+  // others may read it while it is open. The stream is the file's one writer
+  // until it is closed: while it is open, a second Create or Open of the file,
+  // from this process or another, fails at once (error recorded) and leaves the
+  // file as it was; readers may still read it. Null on failure (error
+  // recorded). A path the system cannot take whole fails here, as in Open and
+  // Remove; it is never cut to a shorter one.
   virtual std::unique_ptr<FileStream> Create(const std::string& path) {
     (void)path;
     return nullptr;
   }
-  // As Create, but the file must exist and keeps its bytes; the position is at
-  // its start.
+  // As Create (the same one writer), but the file must exist and keeps its
+  // bytes; the position is at its start.
   virtual std::unique_ptr<FileStream> Open(const std::string& path) {
     (void)path;
     return nullptr;
   }
   // Deletes the file; false (error recorded) when the system refuses.
   virtual bool Remove(const std::string& path) {
+    (void)path;
+    return false;
+  }
+  // Makes the entries of the folder holding `path` durable, so that a file
+  // created or removed there stays so after a power cut; false (error
+  // recorded) when the system refuses. Windows keeps folder entries durable
+  // itself: there it does nothing.
+  virtual bool SyncFolder(const std::string& path) {
     (void)path;
     return false;
   }

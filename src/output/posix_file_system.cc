@@ -2,6 +2,7 @@
 // bits, through RecordSystemError; nothing else reads errno.
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -114,6 +115,15 @@ class PosixFileStream : public FileStream {
     return kOk;
   }
 
+  int16_t Sync() override {
+    if (descriptor_ < 0) return FailClosed();
+    int result;
+    do {
+      result = ::fsync(descriptor_);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? kOk : Fail();
+  }
+
   int16_t Close() override {
     if (descriptor_ < 0) return FailClosed();
     const int descriptor = descriptor_;
@@ -148,7 +158,7 @@ class PosixFileStream : public FileStream {
 class PosixFileSystem : public FileSystem {
  public:
   std::unique_ptr<FileStream> Create(const std::string& path) override {
-    return OpenWith(path, O_RDWR | O_CREAT | O_TRUNC, false);
+    return OpenWith(path, O_RDWR | O_CREAT, false);
   }
   std::unique_ptr<FileStream> Open(const std::string& path) override {
     return OpenWith(path, O_RDWR, true);
@@ -158,9 +168,30 @@ class PosixFileSystem : public FileSystem {
     RecordSystemError(ErrorRecord());
     return false;
   }
+  bool SyncFolder(const std::string& path) override {
+    const std::string native = NativePath(path);
+    const std::string::size_type slash = native.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : native.substr(0, slash);
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+      RecordSystemError(ErrorRecord());
+      return false;
+    }
+    int result;
+    do {
+      result = ::fsync(descriptor);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) RecordSystemError(ErrorRecord());
+    ::close(descriptor);
+    return result == 0;
+  }
 
  private:
-  // `existing`: the file keeps its bytes, so its size is asked once here.
+  // `existing`: the file keeps its bytes, so its size is asked once here. A
+  // created file is emptied only once its lock is held, so that a file another
+  // writer holds keeps its bytes.
   std::unique_ptr<FileStream> OpenWith(const std::string& path, int flags, bool existing) {
     const int descriptor = ::open(NativePath(path).c_str(), flags | O_CLOEXEC, 0644);
     if (descriptor < 0) {
@@ -168,13 +199,25 @@ class PosixFileSystem : public FileSystem {
       return nullptr;
     }
     struct stat status;
-    if (existing && ::fstat(descriptor, &status) != 0) {
+    if (!TakeWriterLock(descriptor) || (existing && ::fstat(descriptor, &status) != 0) ||
+        (!existing && ::ftruncate(descriptor, 0) != 0)) {
       RecordSystemError(ErrorRecord());
       ::close(descriptor);
       return nullptr;
     }
     const uint64_t size = existing ? static_cast<uint64_t>(status.st_size) : 0;
     return std::make_unique<PosixFileStream>(descriptor, size, ErrorRecord());
+  }
+
+  // The lock belongs to the open file, not to the process: a second open of
+  // the same file, here or in another process, cannot take it while this one
+  // holds it, and closing the descriptor releases it. Readers take no lock.
+  static bool TakeWriterLock(int descriptor) {
+    int result;
+    do {
+      result = ::flock(descriptor, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
   }
 };
 

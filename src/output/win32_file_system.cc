@@ -112,6 +112,12 @@ class Win32FileStream : public FileStream {
     return kOk;
   }
 
+  int16_t Sync() override {
+    if (handle_ == INVALID_HANDLE_VALUE) return FailClosed();
+    if (!::FlushFileBuffers(handle_)) return Fail();
+    return kOk;
+  }
+
   int16_t Close() override {
     if (handle_ == INVALID_HANDLE_VALUE) return FailClosed();
     // A handle that does not close stays with the stream.
@@ -156,9 +162,18 @@ class Win32FileSystem : public FileSystem {
     RecordSystemError(ErrorRecord());
     return false;
   }
+  // The file system keeps folder entries durable itself; there is no call to
+  // make.
+  bool SyncFolder(const std::string& path) override {
+    (void)path;
+    return true;
+  }
 
  private:
-  // Read and write access; others may read the file while it is open, not write it.
+  // Read and write access; others may read the file while it is open, not
+  // write it: the share mode makes this stream the file's one writer, and a
+  // second writer's CreateFileA fails (ERROR_SHARING_VIOLATION) before it can
+  // truncate the file.
   std::unique_ptr<FileStream> OpenWith(const std::string& path, DWORD disposition) {
     if (PathTooLong(path, ErrorRecord())) return nullptr;
     const HANDLE handle =

@@ -2,8 +2,9 @@
  * with LoadLibraryA, finds each of the eight functions by its plain name with
  * GetProcAddress and calls them as __stdcall, as VBA, VB6, Delphi and .NET do.
  * It writes the small bank 01 batch of the golden tests and compares the file
- * byte for byte; it also checks that the DLL's version resource carries the
- * version the library reports.
+ * byte for byte, continues it and unloads the DLL before the trailer, which
+ * puts the file back; it also checks that the DLL's version resource carries
+ * the version the library reports.
  *
  * Arguments: the folder to write into, the folder of the golden files.
  * Exits non-zero on the first failure. */
@@ -234,7 +235,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   free(written);
-  free(golden);
 
   /* The file written reads back with its payments and totals. */
   Expect("VekReadFile", vek.ReadFile(path));
@@ -245,9 +245,29 @@ int main(int argc, char** argv) {
       strcmp(vek.GetReadProperty(0, VEK_PROP_LAYOUT), "01") != 0) {
     Fail("the file read back does not give the payments and totals written");
   }
+
+  /* The finished file continued, a payment added, and the library unloaded
+   * before the trailer: the unload puts the file back as it was. */
+  Set(VEK_PROP_CREATE_NEW_FILE, "F");
+  Set(VEK_PROP_OUTPUT_FOLDER, argv[1]);
+  Set(VEK_PROP_ORIGINATOR_ACCOUNT, "01-0902-1234560-00");
+  Set(VEK_PROP_FILE_NAME, "load_library_batch");
+  Expect("VekAddHeader continuing the file", vek.AddHeader());
+  for (p = kPayments; p->number != 0; ++p) Set(p->number, p->text);
+  Expect("VekAddDetail in the continued file", vek.AddDetail());
+  if (!FreeLibrary(library)) Fail("FreeLibrary failed");
+  written = ReadWholeFile(path, &written_size);
+  if (written == NULL || written_size != golden_size ||
+      memcmp(written, golden, (size_t)golden_size) != 0) {
+    Fail("unloading the library did not put the continued file back");
+  }
+  snprintf(golden_path, sizeof golden_path, "%s.vekjournal", path);
+  if (GetFileAttributesA(golden_path) != INVALID_FILE_ATTRIBUTES) Fail("the journal was left");
+  free(written);
+  free(golden);
   DeleteFileA(path);
 
-  if (!FreeLibrary(library)) Fail("FreeLibrary failed");
-  printf("load_library_test: %ld bytes, equal to the golden file\n", written_size);
+  printf("load_library_test: %ld bytes, equal to the golden file, put back at unload\n",
+         written_size);
   return 0;
 }

@@ -14,8 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "faults/layout_cases.h"
 #include "formats/layout_table.h"
 #include "status_text.h"
+#include "support/batch_writer.h"
+#include "support/test_support.h"
 #include "vekturo.h"
 
 namespace {
@@ -286,6 +289,80 @@ TEST(CommandLineMessagesTest, EveryStatusOfTheHeaderHasAMessage) {
       const std::string text = vekbatch::StatusText(status, origin);
       EXPECT_FALSE(text.empty());
       EXPECT_NE(vekbatch::UnknownStatusText(status), text);
+    }
+  }
+}
+
+// What the manual says of each layout is checked against what the library
+// does, where a table can say it: which layouts return 15 at VekAddDetail.
+struct ManualNames {
+  const char* layout;  // as the tests name it
+  const char* text;    // as the manual's text names it
+};
+
+constexpr ManualNames kManualNames[] = {
+    {"bank01", "bank 01"},
+    {"pc1", "pc1"},
+    {"bank02", "bank 02 comma-separated"},
+    {"bank02f", "bank 02 fixed-width"},
+    {"bank03b", "bank 03 branch 1353"},
+    {"bank03", "bank 03 (branches other than 1353)"},
+    {"bank06", "bank 06"},
+    {"bank12", "bank 12"},
+    {"bank15", "bank 15"},
+    {"bank30", "bank 30"},
+    {"bank31", "bank 31"},
+    {"bank38", "bank 38"},
+    {"imp", "imp"},
+    {"mt9", "mt9"},
+};
+
+// The cells of the row of the first table after the heading that begins with
+// `heading`, whose first cell is `first`.
+std::vector<std::string> ManualRow(const std::string& heading, const std::string& first) {
+  const std::string manual = ManualText();
+  const std::string::size_type at = manual.find("\n## " + heading);
+  if (at == std::string::npos) return {};
+  std::istringstream lines(manual.substr(at + 1));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line) && line.rfind("## ", 0) != 0) {
+    if (line.rfind("|", 0) != 0) continue;
+    const std::vector<std::string> cells = Cells(line);
+    if (!cells.empty() && cells[0] == first) return cells;
+  }
+  return {};
+}
+
+class ManualAgainstLibraryTest : public vekturo::testing::BatchTest {
+ protected:
+  // A new file of the layout's small batch, its header written, the first
+  // payment's properties set.
+  void BeginWithAPayment(const vekturo::testing::LayoutCase& layout) {
+    const vekturo::testing::BatchSpec batch = layout.Batch();
+    vekturo::testing::StartRun(batch, folder_.Path(), false);
+    ASSERT_EQ(VEK_OK, VekAddHeader());
+    vekturo::testing::SetAll(batch.payments[0]);
+  }
+};
+
+TEST_F(ManualAgainstLibraryTest, StatusRowNamesTheLayoutsThatReturn15AtVekAddDetail) {
+  const std::vector<std::string> row = ManualRow("7. Statuses", "15");
+  ASSERT_LE(3u, row.size());
+  const std::string::size_type also = row[2].find("Also `VekAddDetail`");
+  ASSERT_NE(std::string::npos, also) << row[2];
+  const std::string named = row[2].substr(also, row[2].find('.', also) - also);
+  for (const ManualNames& names : kManualNames) {
+    SCOPED_TRACE(names.layout);
+    for (const vekturo::testing::LayoutCase& layout : vekturo::testing::AllLayouts()) {
+      if (std::string(layout.name) != names.layout) continue;
+      BeginWithAPayment(layout);
+      // Refused, the originating account is empty after the header.
+      EXPECT_NE(VEK_OK, VekSetProperty(VEK_PROP_ORIGINATOR_ACCOUNT, "x"));
+      const bool returns_15 = VekAddDetail() == VEK_NO_ORIGINATOR_ACCOUNT;
+      EXPECT_EQ(returns_15, named.find(names.text) != std::string::npos)
+          << "the manual says: " << named;
+      VekResetAllProperties();
     }
   }
 }

@@ -2,7 +2,8 @@
 // file cut at every length, with one byte of its last record changed, and the
 // files of every other layout. A layout that reads its old trailer back either
 // continues such a file soundly or refuses it with 13 and leaves it exactly as
-// it was; a layout that appends writes after the last byte and loses nothing.
+// it was (23 where the file holds another originating account); a layout
+// that appends writes after the last byte and loses nothing.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -131,7 +132,9 @@ TEST_P(DamagedFileTest, IsContinuedSoundlyOrLeftAsItWas) {
     testing::WriteFile(path_, damaged.bytes);
     std::string result;
     const int16_t status = ContinueWithTrailer(result);
-    if (status == VEK_WRITE_FAILED) {
+    // A file of another originating account is refused as one this layout
+    // cannot continue is.
+    if (status == VEK_WRITE_FAILED || status == VEK_FILE_OF_ANOTHER_ACCOUNT) {
       ++refused;
       EXPECT_TRUE(SameBytes(damaged.bytes, result)) << "a refused file is left as it was";
       VekResetDetailProperties();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,6 +54,12 @@ const char* OperationName(Operation op) {
       return "Close";
     case Operation::kSize:
       return "Size";
+    case Operation::kSync:
+      return "Sync";
+    case Operation::kRemove:
+      return "Remove";
+    case Operation::kSyncFolder:
+      return "SyncFolder";
   }
   return "?";
 }
@@ -65,6 +72,8 @@ struct FaultPoint {
   // file can then hold a part of the record, which the same call made again
   // must write over.
   bool cut_back_fails = false;
+  // The close of the batch file itself, the run's last close.
+  bool final_close = false;
 
   std::string Text() const {
     std::ostringstream out;
@@ -171,7 +180,9 @@ class FaultWalkTest : public testing::BatchTest, public ::testing::WithParamInte
     for (int op = 0; op < testing::kOperationCount; ++op) {
       const Operation operation = static_cast<Operation>(op);
       for (int call = 1; call <= faults.Plan().Calls(operation); ++call) {
-        points.push_back({operation, call, false});
+        const bool final_close =
+            operation == Operation::kClose && call == faults.Plan().Calls(operation);
+        points.push_back({operation, call, false, false, final_close});
         if (operation == Operation::kWrite) {
           points.push_back({operation, call, true});
           // Not where an empty file is continued: a part of its header would
@@ -201,16 +212,24 @@ class FaultWalkTest : public testing::BatchTest, public ::testing::WithParamInte
             point.operation == Operation::kCreate || point.operation == Operation::kOpen;
         EXPECT_EQ(opening ? VEK_CANNOT_CREATE_FILE : VEK_WRITE_FAILED, status);
         const std::string after = FileBytes();
-        if (point.cut_back_fails) {
-          EXPECT_TRUE(faults.Plan().also_fired) << "the cut-back was never tried";
+        if (point.cut_back_fails && faults.Plan().also_fired) {
           EXPECT_EQ(before, after.substr(0, before.size())) << "bytes lost";
-        } else if (point.operation == Operation::kClose) {
+        } else if (point.final_close) {
           // The trailer is on disk; the close failed and is reported, and the
           // file is no longer open.
           EXPECT_TRUE(SameBytes(expected, after));
           EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddTrailer());
+          EXPECT_FALSE(testing::FileExists(JournalFile())) << "the journal was left behind";
           return;
+        } else if (step.call == Call::kTrailer && SameBytes(expected, after)) {
+          // The trailer is on disk and what failed came after it: syncing the
+          // file or its folder, or ending the journal. The file is still open,
+          // and the same call made again finishes the batch.
+          EXPECT_NE(Operation::kWrite, point.operation) << "a failed write left its bytes";
         } else {
+          // Also where a short write was met without a cut-back (a write to
+          // the journal, which is put right otherwise): a part of a record
+          // left in the batch file would show here.
           EXPECT_TRUE(testing::WholeRecords(layout_, after));
           EXPECT_TRUE(SameBytes(before, after)) << "the failed call left the file as it was";
         }
@@ -222,7 +241,31 @@ class FaultWalkTest : public testing::BatchTest, public ::testing::WithParamInte
     }
     EXPECT_TRUE(reached) << "the fault point was never reached";
     EXPECT_TRUE(SameBytes(expected, FileBytes())) << "the finished batch";
+    EXPECT_FALSE(testing::FileExists(JournalFile())) << "the journal was left behind";
   }
+
+  // One run with one fault, after which the caller gives up: whatever failed,
+  // the file is the earlier finished batch or the new one, never a mix, and
+  // no journal is left.
+  void AbandonAtFault(const FaultPoint& point, FaultInjection& faults, const std::string& earlier,
+                      const std::string& expected) {
+    Prepare(RunKind::kContinued);
+    faults.Arm(point.operation, point.call, point.short_write);
+    if (point.cut_back_fails) faults.ArmAlso(Operation::kTruncate, 1);
+    for (const Step& step : Steps(RunKind::kContinued)) {
+      Make(step, false);
+      if (faults.Plan().fired) break;
+    }
+    EXPECT_TRUE(faults.Plan().fired) << "the fault point was never reached";
+    faults.Arm(point.operation, 0);
+    VekResetAllProperties();
+    const std::string after = FileBytes();
+    EXPECT_TRUE(SameBytes(earlier, after) || SameBytes(expected, after))
+        << "neither the earlier batch nor the new one";
+    EXPECT_FALSE(testing::FileExists(JournalFile())) << "the journal was left behind";
+  }
+
+  std::string JournalFile() const { return path_ + ".vekjournal"; }
 
   // Every fault point of the run; the number walked.
   int Walk(RunKind run) {
@@ -233,6 +276,23 @@ class FaultWalkTest : public testing::BatchTest, public ::testing::WithParamInte
       SCOPED_TRACE(point.Text());
       ++points;
       RunWithFault(run, point, faults, expected);
+      if (HasFatalFailure()) break;
+    }
+    return points;
+  }
+
+  // Every fault point of the continued run, each time abandoned; the number
+  // walked.
+  int WalkAbandoned() {
+    FaultInjection faults;
+    const std::string expected = ExpectedFile(RunKind::kContinued, faults);
+    Prepare(RunKind::kContinued);
+    const std::string earlier = FileBytes();
+    int points = 0;
+    for (const FaultPoint& point : FaultPoints(RunKind::kContinued, faults, expected)) {
+      SCOPED_TRACE(point.Text());
+      ++points;
+      AbandonAtFault(point, faults, earlier, expected);
       if (HasFatalFailure()) break;
     }
     return points;
@@ -258,6 +318,96 @@ TEST_P(FaultWalkTest, ContinuedFile) {
   const int points = Walk(RunKind::kContinued);
   EXPECT_GT(points, 0);
   Report("continued", points);
+}
+
+TEST_P(FaultWalkTest, ContinuedFileAbandonedAtTheFault) {
+  const int points = WalkAbandoned();
+  EXPECT_GT(points, 0);
+  Report("abandoned", points);
+}
+
+// The calls the library makes while `action` runs, counted by operation; the
+// fault points of them.
+std::vector<FaultPoint> CallsOf(FaultInjection& faults, const std::function<void()>& action) {
+  faults.Arm(Operation::kWrite, 0);
+  action();
+  std::vector<FaultPoint> points;
+  for (int op = 0; op < testing::kOperationCount; ++op) {
+    const Operation operation = static_cast<Operation>(op);
+    for (int call = 1; call <= faults.Plan().Calls(operation); ++call) {
+      points.push_back({operation, call, false});
+    }
+  }
+  return points;
+}
+
+TEST_P(FaultWalkTest, FailedPutBackIsFinishedByTheNextVekAddHeader) {
+  // A continuation abandoned before its trailer is put back from its journal,
+  // in the same process or, after a crash, by the next VekAddHeader. A fault
+  // in either leaves the journal, so that the next VekAddHeader puts the file
+  // back whole: never a mix without the journal that mends it.
+  FaultInjection faults;
+  Prepare(RunKind::kContinued);
+  const std::string earlier = FileBytes();
+  std::vector<Step> steps = Steps(RunKind::kContinued);
+  steps.pop_back();  // no trailer
+  auto continue_without_trailer = [&] {
+    Prepare(RunKind::kContinued);
+    faults.Arm(Operation::kWrite, 0);
+    for (const Step& step : steps) ASSERT_EQ(VEK_OK, Make(step, false)) << step.Text();
+  };
+  auto expect_mended = [&] {
+    EXPECT_TRUE(SameBytes(earlier, FileBytes()) || testing::FileExists(JournalFile()))
+        << "a mixed file without its journal";
+    Configure(true);
+    EXPECT_EQ(VEK_OK, VekAddHeader());
+    EXPECT_TRUE(SameBytes(earlier, FileBytes())) << "the earlier batch once put back";
+    VekResetAllProperties();
+    EXPECT_FALSE(testing::FileExists(JournalFile()));
+  };
+  int points = 0;
+
+  continue_without_trailer();
+  for (const FaultPoint& point : CallsOf(faults, [] { VekResetAllProperties(); })) {
+    SCOPED_TRACE("putting back in the same process, " + point.Text());
+    ++points;
+    continue_without_trailer();
+    faults.Arm(point.operation, point.call);
+    VekResetAllProperties();
+    EXPECT_TRUE(faults.Plan().fired);
+    faults.Arm(Operation::kWrite, 0);
+    expect_mended();
+    if (HasFatalFailure()) return;
+  }
+
+  // The disk as a crash leaves it: the batch file and its journal copied while
+  // the run stood before its trailer.
+  continue_without_trailer();
+  const std::string crashed_file = FileBytes();
+  const std::string crashed_journal = testing::ReadFile(JournalFile());
+  VekResetAllProperties();
+  auto crash = [&] {
+    testing::WriteFile(path_, crashed_file);
+    testing::WriteFile(JournalFile(), crashed_journal);
+    Configure(true);
+  };
+  crash();
+  for (const FaultPoint& point : CallsOf(faults, [] { VekAddHeader(); })) {
+    SCOPED_TRACE("putting back after a crash, " + point.Text());
+    ++points;
+    VekResetAllProperties();
+    crash();
+    faults.Arm(point.operation, point.call);
+    const int16_t status = VekAddHeader();
+    EXPECT_TRUE(faults.Plan().fired);
+    faults.Arm(Operation::kWrite, 0);
+    EXPECT_NE(VEK_OK, status) << "the fault is reported";
+    VekResetAllProperties();
+    expect_mended();
+    if (HasFatalFailure()) return;
+  }
+  VekResetAllProperties();
+  Report("put back", points);
 }
 
 TEST_P(FaultWalkTest, ContinuedEmptyFile) {

@@ -134,7 +134,7 @@ TEST_F(Mt9FormatTest, OtherTransactionCodesAreRefusedBeforeAnyFileIsTouched) {
     Set(VEK_PROP_PROCESS_DATE, "20900601", VEK_BAD_DATE);  // before the test clock's today
     EXPECT_EQ(VEK_BAD_TRANSACTION_CODE, VekAddHeader());
     EXPECT_FALSE(FileExists(OutputPath())) << "no file is created";
-    EXPECT_EQ("20900615", Get(VEK_PROP_PROCESS_DATE)) << "the dates move forward first";
+    EXPECT_EQ("20900601", Get(VEK_PROP_PROCESS_DATE)) << "a refused header moves no date";
     testing::ExpectHeaderRefusedTouchingNoFile(VEK_BAD_TRANSACTION_CODE, OutputPath(),
                                                ReadGolden(kSmallBatch));
     AddPayment("1.00", VEK_NO_OPEN_FILE);

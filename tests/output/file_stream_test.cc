@@ -153,6 +153,47 @@ TEST_F(FileStreamTest, TruncateCutsTheFileBack) {
   EXPECT_EQ("header\r\nwhole\r\n", ReadFile(path_));
 }
 
+TEST_F(FileStreamTest, SyncKeepsTheBytesAndFailsOnAClosedStream) {
+  // Whether the bytes reach the platter cannot be seen from here; what can is
+  // that a sync changes nothing, can be repeated, and reports a closed stream.
+  std::unique_ptr<FileStream> stream = CreateWith("header\r\n");
+  EXPECT_EQ(0, stream->Sync());
+  EXPECT_EQ(0, stream->Write("detail\r\n"));
+  EXPECT_EQ(0, stream->Sync());
+  EXPECT_EQ(16u, Position(*stream)) << "a sync keeps the position";
+  EXPECT_EQ("header\r\ndetail\r\n", ReadFile(path_));
+  ASSERT_EQ(0, stream->Close());
+  EXPECT_EQ(13, stream->Sync());
+  EXPECT_TRUE(file_system_->SyncFolder(path_)) << "the folder of an existing file";
+#ifndef _WIN32
+  // Windows has no folder to sync, so nothing to refuse there.
+  EXPECT_FALSE(file_system_->SyncFolder(folder_.File("no/such/folder/x.txt")));
+  EXPECT_NE(0, file_system_->LastErrorCode());
+#endif
+}
+
+TEST_F(FileStreamTest, OneWriterAtATime) {
+  // A second writer, by Open or by Create, is refused at once while the first
+  // holds the file, and the file keeps its bytes; readers still read it. Once
+  // the first is closed the file can be opened again.
+  std::unique_ptr<FileStream> first = CreateWith("finished batch\r\n");
+  std::unique_ptr<FileSystem> other = MakePlatformFileSystem();
+  EXPECT_EQ(nullptr, other->Open(path_));
+  EXPECT_NE(0, other->LastErrorCode());
+  EXPECT_NE(kFileNotFoundError, other->LastErrorCode()) << "the file is there";
+  EXPECT_EQ(nullptr, other->Create(path_)) << "nor may a second writer empty it";
+  EXPECT_EQ(nullptr, file_system_->Open(path_)) << "the same file system is no exception";
+  EXPECT_EQ("finished batch\r\n", ReadFile(path_));
+  EXPECT_EQ(0, first->Write("more\r\n")) << "the first writer keeps writing";
+  ASSERT_EQ(0, first->Close());
+  std::unique_ptr<FileStream> second = other->Open(path_);
+  ASSERT_NE(nullptr, second) << "a closed stream lets the next writer in";
+  EXPECT_EQ(22u, second->Size()) << "the first writer's bytes";
+  EXPECT_EQ(nullptr, file_system_->Create(path_));
+  second.reset();
+  EXPECT_NE(nullptr, file_system_->Create(path_)) << "a released stream lets go of the file";
+}
+
 TEST_F(FileStreamTest, OpenKeepsTheBytesAndStartsAtTheBeginning) {
   CreateWith("existing")->Close();
   std::unique_ptr<FileStream> stream = file_system_->Open(path_);

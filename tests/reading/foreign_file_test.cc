@@ -2,6 +2,7 @@
 // and files that cannot be read: what VekReadFile makes of each.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "support/test_support.h"
@@ -122,6 +123,17 @@ TEST_F(ForeignFileTest, AFileThatCannotBeOpenedGivesTwelveAndForgetsTheLastRead)
   const int16_t folder = VekReadFile(folder_.Path().c_str());
   EXPECT_TRUE(folder == VEK_CANNOT_CREATE_FILE || folder == VEK_WRITE_FAILED) << folder;
   EXPECT_NE(nullptr, VekGetReadProperty(0, VEK_PROP_PROBLEM));
+}
+
+// A journal beside a file means its continuation never finished and will be
+// undone: a file that reads whole must not pass for a finished batch then.
+TEST_F(ForeignFileTest, AFileWithTheJournalOfAnUnfinishedContinuationIsUnfinished) {
+  const std::string bytes = testing::ReadGolden("bank01/small_batch.txt");
+  ASSERT_EQ(VEK_OK, ReadBytes("pay.txt", bytes));
+  testing::WriteFile(folder_.File("pay.txt.vekjournal"), "");
+  EXPECT_EQ(VEK_WRITE_FAILED, VekReadFile(folder_.File("pay.txt").c_str()));
+  EXPECT_NE(nullptr, std::strstr(VekGetReadProperty(0, VEK_PROP_PROBLEM), "did not finish"));
+  EXPECT_EQ(4, VekGetReadCount());
 }
 
 // A damaged record ends the reading; the payments before it stay available,

@@ -45,6 +45,7 @@ class FaultyFileStream : public FileStream {
   int16_t Truncate(uint32_t size) override {
     return plan_->ShouldFail(Operation::kTruncate) ? kFailed : real_->Truncate(size);
   }
+  int16_t Sync() override { return plan_->ShouldFail(Operation::kSync) ? kFailed : real_->Sync(); }
   int16_t Close() override {
     return plan_->ShouldFail(Operation::kClose) ? kFailed : real_->Close();
   }
@@ -69,7 +70,24 @@ class FaultyFileSystem : public FileSystem {
     if (plan_->ShouldFail(Operation::kOpen)) return Fail(kInjectedError);
     return Wrap(real_->Open(path));
   }
-  bool Remove(const std::string& path) override { return real_->Remove(path); }
+  bool Remove(const std::string& path) override {
+    if (plan_->ShouldFail(Operation::kRemove)) {
+      Fail(kInjectedError);
+      return false;
+    }
+    if (real_->Remove(path)) return true;
+    Fail(static_cast<uint16_t>(real_->LastErrorCode()));
+    return false;
+  }
+  bool SyncFolder(const std::string& path) override {
+    if (plan_->ShouldFail(Operation::kSyncFolder)) {
+      Fail(kInjectedError);
+      return false;
+    }
+    if (real_->SyncFolder(path)) return true;
+    Fail(static_cast<uint16_t>(real_->LastErrorCode()));
+    return false;
+  }
 
  private:
   // The caller reads the last error of this file system, not of the real one.

@@ -12,8 +12,21 @@
 namespace vekturo {
 namespace testing {
 
-enum class Operation { kCreate, kOpen, kRead, kWrite, kSeek, kTell, kTruncate, kClose, kSize };
-constexpr int kOperationCount = 9;
+enum class Operation {
+  kCreate,
+  kOpen,
+  kRead,
+  kWrite,
+  kSeek,
+  kTell,
+  kTruncate,
+  kClose,
+  kSize,
+  kSync,
+  kRemove,
+  kSyncFolder
+};
+constexpr int kOperationCount = 12;
 
 struct FaultPlan {
   Operation operation = Operation::kWrite;
