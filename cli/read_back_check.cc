@@ -1,6 +1,7 @@
 #include "read_back_check.h"
 
 #include <cstdint>
+#include <string_view>
 
 #include "cli_text.h"
 #include "vekturo.h"
@@ -17,9 +18,9 @@ bool IsLetterOrDigit(char c) {
 char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // `text` without blanks of any kind at its ends.
-std::string Trimmed(const std::string& text) {
-  std::string::size_type first = 0;
-  std::string::size_type last = text.size();
+std::string_view Trimmed(std::string_view text) {
+  std::string_view::size_type first = 0;
+  std::string_view::size_type last = text.size();
   while (first < last && IsBlank(text[first])) ++first;
   while (last > first && IsBlank(text[last - 1])) --last;
   return text.substr(first, last - first);
@@ -48,14 +49,14 @@ std::string CentsAsDollars(int64_t cents) {
 
 HeldText CompareText(const std::string& held, const std::string& given) {
   HeldText result;
-  const std::string h = Trimmed(held);
-  const std::string g = Trimmed(given);
+  const std::string_view h = Trimmed(held);
+  const std::string_view g = Trimmed(given);
   result.kept = h;
   if (h.empty()) {
     result.absent = !g.empty();
     return result;
   }
-  for (std::string::size_type i = 0; i < h.size(); ++i) {
+  for (std::string_view::size_type i = 0; i < h.size(); ++i) {
     if (i >= g.size()) {
       result.differs = true;
       return result;
@@ -70,7 +71,7 @@ HeldText CompareText(const std::string& held, const std::string& given) {
     result.differs = true;
     return result;
   }
-  for (std::string::size_type i = h.size(); i < g.size(); ++i) {
+  for (std::string_view::size_type i = h.size(); i < g.size(); ++i) {
     if (IsLetterOrDigit(g[i]) || (g[i] == ' ' && i + 1 < g.size())) {
       result.cut = true;
       return result;
