@@ -105,6 +105,8 @@ std::string StatusText(int16_t status, const StatusOrigin& origin) {
       return "every record of the file reads, but its trailer's count or totals "
              "disagree with its payments";
     default:
+      // A status newer than this tool: the library still knows its meaning.
+      if (const char* meaning = VekGetStatusText(status); *meaning != '\0') return meaning;
       return UnknownStatusText(status);
   }
 }

@@ -24,8 +24,9 @@ struct StatusOrigin {
 };
 
 // The reason a status gives, in plain words, e.g. "the check digit is wrong".
-// Every status from 0 to VEK_HIGHEST_STATUS has a text of its own; any other
-// number gives UnknownStatusText.
+// Every status from 0 to VEK_HIGHEST_STATUS has a text of its own; a status
+// this tool does not know gives the library's meaning (VekGetStatusText), and a
+// number without one UnknownStatusText.
 std::string StatusText(int16_t status, const StatusOrigin& origin);
 
 // As StatusText, for a status of setting an account (property 14 or 20) to

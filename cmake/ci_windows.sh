@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Builds vekturo.dll and vekbatch.exe for 32-bit Windows with mingw-w64 and runs
-# the whole test suite under Wine (preset "mingw"). Installs the cross compiler
-# and Wine when they are missing, and fetches libcsv's Debian source package for
-# vekbatch. Run from anywhere; fails when anything fails.
+# Builds vekturo.dll and vekbatch.exe for 32-bit (preset "mingw") and 64-bit
+# Windows (preset "mingw64") with mingw-w64 and runs the whole test suite of each
+# under Wine. Installs the cross compilers and Wine when they are missing, and
+# fetches libcsv's Debian source package for vekbatch. Run from anywhere; fails
+# when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export DEBIAN_FRONTEND=noninteractive
 export WINEDEBUG=-all
 
 missing=()
-for package in g++-mingw-w64-i686 wine wine32:i386 googletest libcli11-dev dpkg-dev; do
+for package in g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 googletest \
+               libcli11-dev dpkg-dev; do
   dpkg -s "$package" > /dev/null 2>&1 || missing+=("$package")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -82,13 +84,30 @@ if [ "$(cat "$libcsv_dir/.vekturo-version" 2> /dev/null)" != "$libcsv_version" ]
   fetch_libcsv
 fi
 
-# The first start of Wine creates its prefix (~/.wine, or $WINEPREFIX), which
-# takes a while; do it here rather than inside the first test, and wait until
-# Wine has shut down again.
+# A 64-bit program needs a Wine prefix made by the 64-bit Wine: a prefix made
+# before wine64 was installed is 32-bit only (its system.reg says
+# "#arch=win32") and answers "Bad EXE format". Such a prefix is left alone and
+# the suite runs in a fresh one inside the build folder.
+prefix=${WINEPREFIX:-$HOME/.wine}
+if grep -qs '^#arch=win32' "$prefix/system.reg"; then
+  echo "cmake/ci_windows.sh: $prefix is a 32-bit-only Wine prefix; using build/wine-prefix" >&2
+  prefix=$PWD/build/wine-prefix
+fi
+export WINEPREFIX=$prefix
+
+# The first start of Wine creates its prefix, which takes a while; do it here
+# rather than inside the first test, and wait until Wine has shut down again.
 wineboot --init > /dev/null 2>&1 < /dev/null
 wineserver --wait
+if ! grep -qs '^#arch=win64' "$WINEPREFIX/system.reg"; then
+  echo "cmake/ci_windows.sh: $WINEPREFIX is no 64-bit Wine prefix" >&2
+  exit 1
+fi
 
-jobs=$(nproc)
-cmake --preset mingw -DVEK_LIBCSV_SOURCE_DIR="$libcsv_dir"
-cmake --build --preset mingw -j"$jobs"
-ctest --preset mingw -j"$jobs"
+jobs=${VEK_JOBS:-$(nproc)}
+for preset in mingw mingw64; do
+  echo "== $preset"
+  cmake --preset "$preset" -DVEK_LIBCSV_SOURCE_DIR="$libcsv_dir"
+  cmake --build --preset "$preset" -j"$jobs"
+  ctest --preset "$preset" -j"$jobs"
+done

@@ -11,9 +11,10 @@ install(TARGETS vekturo EXPORT vekturoTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/vekturo.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-if(WIN32 AND EXISTS ${PROJECT_SOURCE_DIR}/src/interface/vekturo.def)
-  # For callers that make their own import library from it.
-  install(FILES ${PROJECT_SOURCE_DIR}/src/interface/vekturo.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
+if(WIN32 AND VEK_DEF_FILE)
+  # For callers that make their own import library from it: the 32-bit list
+  # with its decorated names, or the 64-bit one.
+  install(FILES ${VEK_DEF_FILE} DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()
 
 install(EXPORT vekturoTargets NAMESPACE vekturo:: DESTINATION ${VEK_PACKAGE_DIR})

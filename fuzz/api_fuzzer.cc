@@ -149,6 +149,7 @@ void StartContext() {
 
 void CheckStatus(int16_t status) {
   Require(status >= VEK_OK && status <= VEK_HIGHEST_STATUS, "status outside the table");
+  Require(*VekGetStatusText(status) != '\0', "a status without its text");
 }
 
 std::string Read(int16_t property) {

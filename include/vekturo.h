@@ -6,10 +6,14 @@
  *   2. Nothing is thrown across this interface and no function ends the process.
  *   3. There is one batch per process; call from one thread, one call at a time.
  *   4. Texts are 8-bit, NUL-terminated, in the caller's code page. Texts given to
- *      the library are copied; a null text pointer counts as "".
- *   5. Texts returned point into library storage: they stay valid until their
- *      property is set again, its record is reset, or VekResetAllProperties runs.
- *      Do not change or free them.
+ *      the library are copied; a null text pointer counts as "". They are written
+ *      as given; field widths count bytes, and a text that is valid UTF-8 is cut
+ *      only between characters.
+ *   5. Texts returned point into library storage: a property's text stays valid
+ *      until the property is set again (setting property 3, 12 or 14 can rename
+ *      property 1), its record is reset, or VekResetAllProperties runs; the texts
+ *      of VekGetVersion, VekGetLayoutInfo and VekGetStatusText never change. Do
+ *      not change or free them.
  *
  * Calling order of one batch: set properties 1-14 in any order, VekAddHeader,
  * then for each payment VekResetDetailProperties (optional), properties 15-29
@@ -64,7 +68,7 @@ enum {
   VEK_BAD_NEW_FILE_SWITCH = 9,    /* property 4 is not "T" or "F" */
   VEK_NO_EXTENSION = 10,          /* no file extension can be chosen for the file name */
   VEK_NO_LAYOUT = 11,             /* no layout for the originating bank */
-  VEK_CANNOT_CREATE_FILE = 12,    /* the output file cannot be created */
+  VEK_CANNOT_CREATE_FILE = 12,    /* the file cannot be created or opened for writing */
   VEK_WRITE_FAILED = 13,          /* a file write failed, or an existing file cannot be continued */
   VEK_BAD_DATE = 14,              /* not a valid YYYYMMDD date, or a date too early */
   VEK_NO_ORIGINATOR_ACCOUNT = 15, /* the layout needs the originating account (property 14) */
@@ -174,11 +178,15 @@ VEK_API int32_t VEK_CALL VekGetReadCount(void);
    properties 15-29 and 38. "" for what the file does not hold and for numbers out of
    range. Amounts are dollars with two decimals, accounts 16 digits. */
 VEK_API const char* VEK_CALL VekGetReadProperty(int32_t payment, int16_t property);
-/* The library's version, "major.minor.patch.build". */
+/* The library's version, "major.minor.patch.build": a constant text, valid for
+   as long as the library is loaded. */
 VEK_API const char* VEK_CALL VekGetVersion(void);
 /* An item of the library's table of layouts, rows from 1; "" for a row or
    item outside the table. The text stays valid while the library is loaded. */
 VEK_API const char* VEK_CALL VekGetLayoutInfo(int16_t row, int16_t item);
+/* The short English meaning of a status ("account number too short"); "" for a
+   number that is no status. A constant text, valid while the library is loaded. */
+VEK_API const char* VEK_CALL VekGetStatusText(int16_t status);
 
 #ifdef __cplusplus
 }

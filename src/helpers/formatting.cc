@@ -18,6 +18,9 @@ std::string::size_type ClampedCount(int n) {
   return n > 0 ? static_cast<std::string::size_type>(n) : 0;
 }
 
+// A byte that continues a UTF-8 character: 10xxxxxx.
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 // Space-fills on the right to `width` and cuts to it; width 0 leaves the text.
 std::string FitToWidth(std::string text, int width) {
   if (width == 0) return text;
@@ -87,6 +90,58 @@ long DecimalMagnitude(const char* first, const char* last) {
 
 }  // namespace
 
+bool IsValidUtf8(const char* text, std::size_t length) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  const unsigned char* const end = p + length;
+  while (p < end) {
+    const unsigned char lead = *p;
+    if (lead < 0x80) {
+      ++p;
+      continue;
+    }
+    // The bytes that follow the lead, and the range the first of them must lie
+    // in: no overlong form, no surrogate (U+D800-U+DFFF), nothing past U+10FFFF.
+    std::size_t following;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      following = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      following = 2;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      following = 3;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (static_cast<std::size_t>(end - p) <= following) return false;
+    if (p[1] < low || p[1] > high) return false;
+    for (std::size_t i = 2; i <= following; ++i) {
+      if (!IsContinuationByte(static_cast<char>(p[i]))) return false;
+    }
+    p += following + 1;
+  }
+  return true;
+}
+
+std::size_t CutLength(const char* text, std::size_t length, std::size_t n) {
+  if (length <= n || !IsContinuationByte(text[n])) return std::min(length, n);
+  if (!IsValidUtf8(text, length)) return n;
+  while (n > 0 && IsContinuationByte(text[n])) --n;
+  return n;
+}
+
+std::size_t CutStart(const char* text, std::size_t length, std::size_t n) {
+  if (length <= n) return 0;
+  if (n == 0) return length;
+  std::size_t start = length - n;
+  if (!IsContinuationByte(text[start]) || !IsValidUtf8(text, length)) return start;
+  while (start < length && IsContinuationByte(text[start])) ++start;
+  return start;
+}
+
 namespace {
 
 // Where the text starts and ends without its white space at either end.
@@ -126,16 +181,17 @@ std::string Trim(std::string&& text) {
   return std::move(text);
 }
 
-std::string Left(const std::string& text, int n) { return text.substr(0, ClampedCount(n)); }
+std::string Left(const std::string& text, int n) {
+  return text.substr(0, CutLength(text.data(), text.size(), ClampedCount(n)));
+}
 
 std::string Left(std::string&& text, int n) {
-  if (text.size() > ClampedCount(n)) text.resize(ClampedCount(n));
+  text.resize(CutLength(text.data(), text.size(), ClampedCount(n)));
   return std::move(text);
 }
 
 std::string Right(const std::string& text, int n) {
-  const std::string::size_type count = ClampedCount(n);
-  return text.size() <= count ? text : text.substr(text.size() - count);
+  return text.substr(CutStart(text.data(), text.size(), ClampedCount(n)));
 }
 
 std::string PadLeft(const std::string& text, int width, char fill) {
@@ -465,7 +521,7 @@ void AppendTrimmed(std::string& record, const std::string& text, int n, char sep
   std::string::size_type first = 0, end = text.size();
   while (first < end && IsBlankInField(text[first], separator)) ++first;
   while (end > first && IsBlankInField(text[end - 1], separator)) --end;
-  if (end - first > ClampedCount(n)) end = first + ClampedCount(n);
+  end = first + CutLength(text.data() + first, end - first, ClampedCount(n));
   AppendScrubbed(record, text, first, end, separator);
 }
 
@@ -473,19 +529,19 @@ void AppendPadded(std::string& record, const std::string& text, int n, char sepa
   std::string::size_type first = 0, end = text.size();
   while (first < end && IsBlankInField(text[first], separator)) ++first;
   while (end > first && IsBlankInField(text[end - 1], separator)) --end;
-  if (end - first > ClampedCount(n)) end = first + ClampedCount(n);
+  end = first + CutLength(text.data() + first, end - first, ClampedCount(n));
   AppendScrubbed(record, text, first, end, separator, ClampedCount(n));
 }
 
 void AppendCutThenTrimmed(std::string& record, const std::string& text, int n) {
-  std::string::size_type first = 0, end = std::min(text.size(), ClampedCount(n));
+  std::string::size_type first = 0, end = CutLength(text.data(), text.size(), ClampedCount(n));
   while (first < end && IsWhiteSpace(text[first])) ++first;
   while (end > first && IsWhiteSpace(text[end - 1])) --end;
   AppendScrubbed(record, text, first, end, '\0', ClampedCount(n));
 }
 
 void AppendCut(std::string& record, const std::string& text, int n, char separator) {
-  AppendScrubbed(record, text, 0, std::min(text.size(), ClampedCount(n)), separator);
+  AppendScrubbed(record, text, 0, CutLength(text.data(), text.size(), ClampedCount(n)), separator);
 }
 
 std::string CentsAsDollars(double dollars) {

@@ -1,5 +1,6 @@
 // Field-formatting helpers with which every layout builds its records. All work
-// on 8-bit text, return a new value and leave their input unchanged; the
+// on 8-bit text (widths are in bytes), return a new value and leave their input
+// unchanged; every cut of a text follows CutLength or CutStart; the
 // overloads for a temporary text reuse its storage. None cuts a
 // number silently: whether a value fits a field is its own check (FitsDigits),
 // made before anything is written.
@@ -24,10 +25,23 @@ std::string TrimRight(const std::string& text);
 // Trim("  a b ") == "a b"; Trim("   ") == ""
 std::string Trim(const std::string& text);
 std::string Trim(std::string&& text);
-// Left("abcdef", 2) == "ab"; Left("ab", 5) == "ab"
+// Whether the bytes are valid UTF-8: no stray continuation byte, no sequence
+// cut short, no overlong form, no surrogate, nothing past U+10FFFF. ASCII is.
+bool IsValidUtf8(const char* text, std::size_t length);
+// The rule of every cut of a text to n bytes: how many of its first bytes to
+// keep. n, or all when there are no more; but where the text is valid UTF-8
+// and byte n continues a character, the cut goes before that character, so
+// that no field ends in part of one. Other 8-bit text is cut at n bytes.
+// CutLength("M\xC4\x81ori", 6, 2) == 1; CutLength("M\xC4\x81\xFF", 4, 2) == 2
+std::size_t CutLength(const char* text, std::size_t length, std::size_t n);
+// The same rule for keeping the last n bytes: where the text keeping them
+// starts. CutStart("\xC4\x81" "1", 3, 2) == 2
+std::size_t CutStart(const char* text, std::size_t length, std::size_t n);
+
+// Left("abcdef", 2) == "ab"; Left("ab", 5) == "ab"; Left("M\xC4\x81ori", 2) == "M"
 std::string Left(const std::string& text, int n);
 std::string Left(std::string&& text, int n);
-// Right("abcdef", 2) == "ef"; Right("5", 2) == "5"
+// Right("abcdef", 2) == "ef"; Right("5", 2) == "5"; both cut as CutStart says.
 std::string Right(const std::string& text, int n);
 // PadLeft("42", 5, '0') == "00042"; a text as long as the width or longer is
 // returned unchanged.

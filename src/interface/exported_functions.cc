@@ -8,6 +8,7 @@
 
 #include "formats/layout_table.h"
 #include "interface/batch_context.h"
+#include "interface/status_meaning.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -90,6 +91,10 @@ VEK_API const char* VEK_CALL VekGetLayoutInfo(int16_t row, int16_t item) {
   } catch (...) {
     return vekturo::kEmpty;
   }
+}
+
+VEK_API const char* VEK_CALL VekGetStatusText(int16_t status) {
+  return vekturo::StatusMeaning(status);
 }
 
 }  // extern "C"

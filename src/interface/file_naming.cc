@@ -55,7 +55,7 @@ int16_t RenameForCustomerNumber(BatchContext& context) {
   const LayoutRow* layout = CurrentLayout(context);
   if (layout == nullptr || std::string(layout->name) != "02fixed") return VEK_OK;
   const std::string& number = context.Header().CustomerNumber();
-  const std::string four = number.size() > 4 ? Right(number, 4) : PadLeft(number, 4, '0');
+  const std::string four = PadLeft(Right(number, 4), 4, '0');
   return AssignFileName(context, "ptmd" + four);
 }
 

@@ -16,7 +16,7 @@ class BatchContext;
 int16_t AssignFileName(BatchContext& context, const std::string& name);
 
 // Bank 02's fixed-width layout names the file after the customer number:
-// "ptmd" and its last four characters (zero-filled to four), with the
+// "ptmd" and its last four bytes (zero-filled to four), with the
 // layout's extension. VEK_OK, or the naming status, also for any other layout,
 // which keeps its name.
 int16_t RenameForCustomerNumber(BatchContext& context);

@@ -27,6 +27,8 @@ int main(void) {
   ExpectText("02fixed", VekGetLayoutInfo(3, VEK_LAYOUT_NAME), "layout row 3");
   ExpectText("dat", VekGetLayoutInfo(3, VEK_LAYOUT_EXTENSION), "layout row 3 extension");
   ExpectText("", VekGetLayoutInfo(0, VEK_LAYOUT_NAME), "layout row 0");
+  ExpectText("account number too short", VekGetStatusText(VEK_ACCOUNT_TOO_SHORT), "status 3");
+  ExpectText("", VekGetStatusText(VEK_HIGHEST_STATUS + 1), "a number past the statuses");
   VekResetAllProperties();
   ExpectStatus(VEK_UNKNOWN_PROPERTY, VekSetProperty(0, "x"), "property 0");
   ExpectStatus(VEK_UNKNOWN_PROPERTY, VekSetProperty(30, "x"), "property 30");

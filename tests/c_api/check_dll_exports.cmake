@@ -1,13 +1,23 @@
-# Fails unless the DLL's export table holds exactly the functions of vekturo.h under
-# their plain names (no "_" prefix, no "@N" suffix of __stdcall) and its import
-# table names only DLLs that every Windows has: no run-time library of the
-# compiler (libgcc_s_*.dll, libstdc++-6.dll, libwinpthread-1.dll) may be needed.
+# Fails unless the DLL is built for the expected machine (FORMAT: pei-i386 or
+# pei-x86-64), its export table holds exactly the functions include/vekturo.h
+# declares under their plain names (no "_" prefix, no "@N" suffix of
+# __stdcall), and its import table names only DLLs that every Windows has: no
+# run-time library of the compiler (libgcc_s_*.dll, libstdc++-6.dll,
+# libwinpthread-1.dll) may be needed.
+# cmake -DLIBRARY=<dll> -DOBJDUMP=<objdump> -DHEADER=<vekturo.h> -DFORMAT=<format>
+#       -P check_dll_exports.cmake
 cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/declared_functions.cmake)
+ReadDeclaredFunctions(${HEADER})
 execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} -p failed on ${LIBRARY}")
 endif()
 string(REGEX MATCHALL "[^\n]+" lines "${dump}")
+if(NOT dump MATCHES "file format ${FORMAT}\n")
+  string(REGEX MATCH "file format [^\n]*" found "${dump}")
+  message(FATAL_ERROR "${LIBRARY} is not built for ${FORMAT}: ${found}")
+endif()
 
 set(exports "")
 set(imports "")
@@ -27,20 +37,8 @@ foreach(line IN LISTS lines)
 endforeach()
 
 list(SORT exports)
-# The functions the public header declares: the exports must be these.
-file(READ ${HEADER} header)
-string(REGEX MATCHALL "VEK_API [A-Za-z0-9_* ]+ VEK_CALL (Vek[A-Za-z0-9]+)\\(" declarations "${header}")
-set(expected "")
-foreach(declaration IN LISTS declarations)
-  string(REGEX REPLACE ".*VEK_CALL (Vek[A-Za-z0-9]+)\\($" "\\1" name "${declaration}")
-  list(APPEND expected ${name})
-endforeach()
-list(SORT expected)
-if(expected STREQUAL "")
-  message(FATAL_ERROR "no exported function declared in ${HEADER}")
-endif()
-if(NOT exports STREQUAL expected)
-  message(FATAL_ERROR "exported names are '${exports}', expected '${expected}'")
+if(NOT exports STREQUAL declared_functions)
+  message(FATAL_ERROR "exported names are '${exports}', expected '${declared_functions}'")
 endif()
 
 set(system_dlls kernel32.dll msvcrt.dll user32.dll advapi32.dll)

@@ -1,5 +1,9 @@
-# Fails unless the library's dynamic symbol table defines exactly the
-# exported functions.
+# Fails unless the library's dynamic symbol table defines exactly the functions
+# that include/vekturo.h declares.
+# cmake -DLIBRARY=<libvekturo.so> -DHEADER=<vekturo.h> -P check_exports.cmake
+cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/declared_functions.cmake)
+ReadDeclaredFunctions(${HEADER})
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
@@ -11,18 +15,6 @@ foreach(line IN LISTS lines)
   list(APPEND names ${name})
 endforeach()
 list(SORT names)
-# The functions the public header declares: the exports must be these.
-file(READ ${HEADER} header)
-string(REGEX MATCHALL "VEK_API [A-Za-z0-9_* ]+ VEK_CALL (Vek[A-Za-z0-9]+)\\(" declarations "${header}")
-set(expected "")
-foreach(declaration IN LISTS declarations)
-  string(REGEX REPLACE ".*VEK_CALL (Vek[A-Za-z0-9]+)\\($" "\\1" name "${declaration}")
-  list(APPEND expected ${name})
-endforeach()
-list(SORT expected)
-if(expected STREQUAL "")
-  message(FATAL_ERROR "no exported function declared in ${HEADER}")
-endif()
-if(NOT names STREQUAL expected)
-  message(FATAL_ERROR "exported symbols are '${names}', expected '${expected}'")
+if(NOT names STREQUAL declared_functions)
+  message(FATAL_ERROR "exported symbols are '${names}', expected '${declared_functions}'")
 endif()

@@ -1,5 +1,5 @@
 /* A Windows caller that links nothing of the library: it loads vekturo.dll
- * with LoadLibraryA, finds each of the eight functions by its plain name with
+ * with LoadLibraryA, finds each of its functions by its plain name with
  * GetProcAddress and calls them as __stdcall, as VBA, VB6, Delphi and .NET do.
  * It writes the small bank 01 batch of the golden tests and compares the file
  * byte for byte, continues it and unloads the DLL before the trailer, which
@@ -24,6 +24,7 @@ typedef const char*(__stdcall* LayoutInfoFunction)(short row, short item);
 typedef int16_t(__stdcall* ReadFileFunction)(const char* path);
 typedef int32_t(__stdcall* CountFunction)(void);
 typedef const char*(__stdcall* ReadPropertyFunction)(int32_t payment, int16_t property);
+typedef const char*(__stdcall* StatusTextFunction)(int16_t status);
 
 /* The functions, as GetProcAddress finds them. */
 static struct {
@@ -39,6 +40,7 @@ static struct {
   ReadFileFunction ReadFile;
   CountFunction GetReadCount;
   ReadPropertyFunction GetReadProperty;
+  StatusTextFunction GetStatusText;
 } vek;
 
 /* The function type any function pointer may be cast through. */
@@ -182,10 +184,19 @@ int main(int argc, char** argv) {
   vek.ResetAllProperties = (ResetFunction)Find(library, "VekResetAllProperties");
   vek.GetVersion = (TextFunction)Find(library, "VekGetVersion");
   vek.GetLayoutInfo = (LayoutInfoFunction)Find(library, "VekGetLayoutInfo");
-  if (strcmp(vek.GetLayoutInfo(14, 1), "pc1") != 0) Fail("VekGetLayoutInfo(14, 1) is not pc1");
+  vek.GetStatusText = (StatusTextFunction)Find(library, "VekGetStatusText");
   vek.ReadFile = (ReadFileFunction)Find(library, "VekReadFile");
   vek.GetReadCount = (CountFunction)Find(library, "VekGetReadCount");
   vek.GetReadProperty = (ReadPropertyFunction)Find(library, "VekGetReadProperty");
+  if (strcmp(vek.GetLayoutInfo(14, 1), "pc1") != 0) Fail("VekGetLayoutInfo(14, 1) is not pc1");
+  if (strcmp(vek.GetStatusText(VEK_NO_FILE_NAME), "no file name") != 0 ||
+      strcmp(vek.GetStatusText(-1), "") != 0 ||
+      strcmp(vek.GetStatusText(VEK_HIGHEST_STATUS + 1), "") != 0) {
+    Fail("VekGetStatusText does not give the meanings of the statuses");
+  }
+  for (int status = 0; status <= VEK_HIGHEST_STATUS; ++status) {
+    if (vek.GetStatusText((int16_t)status)[0] == '\0') Fail("a status without its text");
+  }
 
   if (strcmp(vek.GetVersion(), VEK_EXPECTED_VERSION) != 0)
     Fail("VekGetVersion is not the project's version");

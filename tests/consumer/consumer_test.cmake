@@ -2,8 +2,8 @@
 # expected files arrived, the SONAME, the version file and the installed
 # vekbatch; then builds consumer.c against the installed tree twice, through
 # find_package and through pkg-config, and runs both programs, and builds and
-# runs the example program of docs/manual.md, comparing the file it writes
-# with the one the manual shows.
+# runs the example programs of docs/manual.md and README.md, comparing what
+# each prints and the file it writes with what its document shows.
 # Run with cmake -DSETTINGS=<file> -P consumer_test.cmake; the settings file,
 # written by tests/CMakeLists.txt, names the build and the expected files.
 include(${SETTINGS})
@@ -89,25 +89,35 @@ else()
   set(run_env LD_LIBRARY_PATH=${prefix}/${LIBDIR})
 endif()
 
-# The manual's example program is built with the consumer and must write the
-# file the manual shows.
-file(READ ${MANUAL} manual)
-foreach(block program file)
-  string(REGEX MATCH "<!-- example ${block}[^\n]*-->\n```[a-z]*\n(.*)" tail "${manual}")
-  string(FIND "${CMAKE_MATCH_1}" "```" block_end)
-  if(NOT tail OR block_end LESS 0)
-    message(FATAL_ERROR "${MANUAL} has no example ${block} block")
+# The example programs of the manual and of the README are built with the
+# consumer; each must print what its document says and write the file it shows.
+# Sets example_program, example_file and example_output to the document's.
+function(ReadExample document)
+  file(READ ${document} text)
+  foreach(block program file)
+    string(REGEX MATCH "<!-- example ${block}[^\n]*-->\n```[a-z]*\n(.*)" tail "${text}")
+    string(FIND "${CMAKE_MATCH_1}" "```" block_end)
+    if(NOT tail OR block_end LESS 0)
+      message(FATAL_ERROR "${document} has no example ${block} block")
+    endif()
+    string(SUBSTRING "${CMAKE_MATCH_1}" 0 ${block_end} block_text)
+    set(example_${block} "${block_text}" PARENT_SCOPE)
+  endforeach()
+  if(NOT text MATCHES "It prints `([^`]*)`")
+    message(FATAL_ERROR "${document} does not say what its example prints")
   endif()
-  string(SUBSTRING "${CMAKE_MATCH_1}" 0 ${block_end} example_${block})
-endforeach()
-string(REGEX MATCH "It prints `([^`]*)`" printed "${manual}")
-set(example_output "${CMAKE_MATCH_1}")
+  set(example_output "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+ReadExample(${MANUAL})
 file(WRITE ${WORK_DIR}/example/example.c "${example_program}")
+ReadExample(${README})
+file(WRITE ${WORK_DIR}/readme/example.c "${example_program}")
 
 # 2. Through find_package and the imported target vekturo::vekturo.
 set(configure_args -G ${GENERATOR} -DCMAKE_BUILD_TYPE=${CONFIG} "-DCMAKE_C_FLAGS=${C_FLAGS}"
   -DCMAKE_PREFIX_PATH=${prefix} -DVEK_EXPECTED_PREFIX=${prefix} -DVEK_EXPECTED_VERSION=${VERSION}
-  -DVEK_EXAMPLE_SOURCE=${WORK_DIR}/example/example.c)
+  -DVEK_EXAMPLE_SOURCE=${WORK_DIR}/example/example.c
+  -DVEK_README_SOURCE=${WORK_DIR}/readme/example.c)
 if(MAKE_PROGRAM)
   list(APPEND configure_args -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM})
 endif()
@@ -129,36 +139,50 @@ Run("the find_package consumer" ${CMAKE_COMMAND} -E env ${run_env}
   ${EMULATOR} ${program} ${WORK_DIR}/out_find_package)
 message(STATUS "find_package: ${run_output}")
 
-file(GLOB program ${WORK_DIR}/find_package/manual_example${EXECUTABLE_SUFFIX}
-  ${WORK_DIR}/find_package/*/manual_example${EXECUTABLE_SUFFIX})
-file(MAKE_DIRECTORY ${WORK_DIR}/example/out)
-execute_process(COMMAND ${CMAKE_COMMAND} -E env ${run_env} ${EMULATOR} ${program}
-  WORKING_DIRECTORY ${WORK_DIR}/example RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-string(REPLACE "\r\n" "\n" out "${out}")
-if(NOT result EQUAL 0 OR NOT out STREQUAL "${example_output}\n")
-  message(FATAL_ERROR "the manual's example gave ${result} and printed\n${out}${err}\n"
-    "where the manual says it prints\n${example_output}")
-endif()
-# The file's bytes, line ends shown as \r and \n: every line must end with CR LF.
-file(READ ${WORK_DIR}/example/out/wages.txt hex HEX)
-string(REGEX MATCHALL ".." bytes "${hex}")
-set(written "")
-foreach(byte IN LISTS bytes)
-  if(byte STREQUAL "0d")
-    string(APPEND written "\\r")
-  elseif(byte STREQUAL "0a")
-    string(APPEND written "\\n\n")
-  else()
-    math(EXPR code "0x${byte}")
-    string(ASCII ${code} character)
-    string(APPEND written "${character}")
+# Runs the example `target` in WORK_DIR/`folder` beside an empty folder out and
+# compares what it prints and the file out/`file_name` with what `document`
+# shows; with `crlf_after_last`, CR LF ends every line of the file, else it
+# only separates them.
+function(RunExample document target folder file_name crlf_after_last)
+  ReadExample(${document})
+  file(GLOB program ${WORK_DIR}/find_package/${target}${EXECUTABLE_SUFFIX}
+    ${WORK_DIR}/find_package/*/${target}${EXECUTABLE_SUFFIX})
+  file(MAKE_DIRECTORY ${WORK_DIR}/${folder}/out)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${run_env} ${EMULATOR} ${program}
+    WORKING_DIRECTORY ${WORK_DIR}/${folder} RESULT_VARIABLE result OUTPUT_VARIABLE out
+    ERROR_VARIABLE err)
+  string(REPLACE "\r\n" "\n" out "${out}")
+  if(NOT result EQUAL 0 OR NOT out STREQUAL "${example_output}\n")
+    message(FATAL_ERROR "the example of ${document} gave ${result} and printed\n${out}${err}\n"
+      "where it says it prints\n${example_output}")
   endif()
-endforeach()
-string(REPLACE "\n" "\\r\\n\n" shown "${example_file}")
-if(NOT written STREQUAL shown)
-  message(FATAL_ERROR "the manual's example wrote\n${written}where the manual shows\n${shown}")
-endif()
-message(STATUS "the manual's example wrote the file it shows")
+  # The file's bytes, line ends shown as \r and \n.
+  file(READ ${WORK_DIR}/${folder}/out/${file_name} hex HEX)
+  string(REGEX MATCHALL ".." bytes "${hex}")
+  set(written "")
+  foreach(byte IN LISTS bytes)
+    if(byte STREQUAL "0d")
+      string(APPEND written "\\r")
+    elseif(byte STREQUAL "0a")
+      string(APPEND written "\\n\n")
+    else()
+      math(EXPR code "0x${byte}")
+      string(ASCII ${code} character)
+      string(APPEND written "${character}")
+    endif()
+  endforeach()
+  string(REPLACE "\n" "\\r\\n\n" shown "${example_file}")
+  if(NOT crlf_after_last)
+    string(REGEX REPLACE "\\\\r\\\\n\n$" "" shown "${shown}")
+  endif()
+  if(NOT written STREQUAL shown)
+    message(FATAL_ERROR "the example of ${document} wrote\n${written}where it shows\n${shown}")
+  endif()
+  message(STATUS "the example of ${document} wrote the file it shows")
+endfunction()
+RunExample(${MANUAL} manual_example example wages.txt TRUE)
+# Bank 12 puts CR LF between records, not after the last.
+RunExample(${README} readme_example readme wages.csv FALSE)
 
 # 3. Through pkg-config, with a plain compiler command as a Makefile would use.
 if(NOT PKG_CONFIG)

@@ -1,6 +1,7 @@
 // The reference manual and vekbatch's messages against the public header:
 // every status and every property the header defines has its row in the
-// manual's tables, under its own constant names, and every status has a
+// manual's tables, under its own constant names, each status's row shows the
+// text the library gives it, and every status has a
 // message of its own in the command-line tool, so that neither can fall
 // behind the interface.
 #include <gtest/gtest.h>
@@ -147,8 +148,20 @@ TEST(ManualTest, StatusesRunWithoutGapsUpToTheHighest) {
 TEST(ManualTest, StatusTableHasARowForEveryStatusOfTheHeader) {
   int highest = -1;
   const NamesByValue statuses = HeaderConstants(HeaderText(), "/* Statuses.", highest);
-  // Status, constant, meaning, what to do.
-  ExpectTableMatches(statuses, ManualTable(ManualText(), "7. Statuses"), 2);
+  // Status, constant, the text of VekGetStatusText, meaning, what to do.
+  ExpectTableMatches(statuses, ManualTable(ManualText(), "7. Statuses"), 3);
+}
+
+// The table is where a status's text is documented: the library gives each
+// status the text its row shows, in double quotes.
+TEST(ManualTest, StatusTableShowsTheTextOfEachStatus) {
+  const std::vector<Row> rows = ManualTable(ManualText(), "7. Statuses");
+  ASSERT_EQ(static_cast<std::size_t>(VEK_HIGHEST_STATUS) + 1, rows.size());
+  for (const Row& row : rows) {
+    SCOPED_TRACE("status " + std::to_string(row.number));
+    ASSERT_FALSE(row.cells.empty());
+    EXPECT_EQ(row.cells[0], "\"" + std::string(VekGetStatusText(row.number)) + "\"");
+  }
 }
 
 TEST(ManualTest, PropertyTableHasARowForEveryPropertyOfTheHeader) {
@@ -347,11 +360,13 @@ class ManualAgainstLibraryTest : public vekturo::testing::BatchTest {
 };
 
 TEST_F(ManualAgainstLibraryTest, StatusRowNamesTheLayoutsThatReturn15AtVekAddDetail) {
+  // Columns: status, constant, VekGetStatusText, meaning, what to do.
   const std::vector<std::string> row = ManualRow("7. Statuses", "15");
-  ASSERT_LE(3u, row.size());
-  const std::string::size_type also = row[2].find("Also `VekAddDetail`");
-  ASSERT_NE(std::string::npos, also) << row[2];
-  const std::string named = row[2].substr(also, row[2].find('.', also) - also);
+  ASSERT_LE(4u, row.size());
+  const std::string& meaning = row[3];
+  const std::string::size_type also = meaning.find("Also `VekAddDetail`");
+  ASSERT_NE(std::string::npos, also) << meaning;
+  const std::string named = meaning.substr(also, meaning.find('.', also) - also);
   for (const ManualNames& names : kManualNames) {
     SCOPED_TRACE(names.layout);
     for (const vekturo::testing::LayoutCase& layout : vekturo::testing::AllLayouts()) {

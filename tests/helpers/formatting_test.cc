@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace vekturo {
@@ -194,19 +195,22 @@ TEST(FormattingTest, TotalsAddedAsCentsKeepEveryCent) {
 // The layouts append their fields in one step; each must give exactly the
 // bytes of the helpers it stands for, whatever the text holds.
 TEST(FormattingTest, AppendingAFieldGivesTheBytesOfTheHelpers) {
-  const std::string texts[] = {"",
-                               "   ",
-                               "  Smith, John  ",
-                               ",lead and trail,",
-                               "Line\r\nBreak Ltd",
-                               "exactly8",
-                               "01234567\rfedcba9876543210",  // a line break after 8 bytes
-                               "a\rb",                        // shorter than 8, a break inside
-                               "0123456789a,b@c\nd",          // breaks in the last part of 8
-                               "0123456789abcdefghij,klmnop@qrstuvwxyz\n",
-                               "tab\tinside\t",
-                               "\xA0high bytes\xA0",
-                               "@@@ at signs @@@"};
+  const std::string texts[] = {
+      "",
+      "   ",
+      "  Smith, John  ",
+      ",lead and trail,",
+      "Line\r\nBreak Ltd",
+      "exactly8",
+      "01234567\rfedcba9876543210",  // a line break after 8 bytes
+      "a\rb",                        // shorter than 8, a break inside
+      "0123456789a,b@c\nd",          // breaks in the last part of 8
+      "0123456789abcdefghij,klmnop@qrstuvwxyz\n",
+      "tab\tinside\t",
+      "\xA0high bytes\xA0",
+      "@@@ at signs @@@",
+      "  T\xC4\x81maki, M\xC4\x81ori \xE2\x82\xAC\xF0\x9F\x98\x80 ",  // UTF-8
+      "\xC4\x81\xC4\x81\xC4\x81\xC4\x81\xC4\x81\xC4\x81 \xC4\xFF"};   // not UTF-8
   for (const std::string& text : texts) {
     for (int n : {0, 1, 4, 8, 12, 20, 50}) {
       for (char separator : {'\0', ',', '@'}) {
@@ -232,6 +236,76 @@ TEST(FormattingTest, AppendingAFieldGivesTheBytesOfTheHelpers) {
       AppendCutThenTrimmed(r, text, n);
       EXPECT_EQ("x," + PadRight(trimmed, n, ' '), r) << text << " cut first to " << n;
     }
+  }
+}
+
+// Which texts count as UTF-8: the shortest form of every character up to
+// U+10FFFF, nothing else.
+TEST(FormattingTest, ValidUtf8IsTheShortestFormOfEveryCharacter) {
+  struct Case {
+    const char* bytes;
+    bool valid;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"", true, "empty"},
+      {"plain ASCII \x7F", true, "ASCII"},
+      {"M\xC4\x81ori", true, "two bytes"},
+      {"\xE2\x82\xAC", true, "three bytes"},
+      {"\xF0\x9F\x98\x80", true, "four bytes"},
+      {"\xF4\x8F\xBF\xBF", true, "U+10FFFF"},
+      {"\xEF\xBB\xBF"
+       "abc",
+       true, "a byte order mark"},
+      {"caf\xE9", false, "Latin-1"},
+      {"\x81", false, "a lone continuation byte"},
+      {"\xC4", false, "a character cut short at the end"},
+      {"\xE2\x82x", false, "a character cut short inside"},
+      {"\xC0\x80", false, "an overlong NUL"},
+      {"\xE0\x9F\xBF", false, "an overlong three-byte form"},
+      {"\xF0\x8F\xBF\xBF", false, "an overlong four-byte form"},
+      {"\xED\xA0\x80", false, "a surrogate"},
+      {"\xF4\x90\x80\x80", false, "past U+10FFFF"},
+      {"\xF5\x80\x80\x80", false, "a lead byte no character has"},
+      {"\xFF", false, "0xFF"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.valid, IsValidUtf8(c.bytes, std::strlen(c.bytes))) << c.what;
+  }
+}
+
+// A cut never leaves part of a character of valid UTF-8 on either side; other
+// text is cut at the byte.
+TEST(FormattingTest, CutsKeepWholeCharactersOfValidUtf8) {
+  struct Case {
+    const char* text;
+    int n;
+    const char* left;
+    const char* right;
+  };
+  const Case cases[] = {
+      {"abcdef", 2, "ab", "ef"},
+      {"ab", 5, "ab", "ab"},
+      {"M\xC4\x81ori", 2, "M", "ri"},
+      {"M\xC4\x81ori", 3, "M\xC4\x81", "ori"},
+      {"M\xC4\x81ori", 4, "M\xC4\x81o", "ori"},
+      {"\xC4\x81"
+       "1",
+       2, "\xC4\x81", "1"},
+      {"a\xE2\x82\xAC", 2, "a", ""},
+      {"a\xE2\x82\xAC", 3, "a", "\xE2\x82\xAC"},
+      {"\xF0\x9F\x98\x80z", 3, "", "z"},
+      {"\xC4\x81\xFF", 1, "\xC4", "\xFF"},  // not UTF-8: the byte cut
+      {"\xFF\xC4\x81", 2, "\xFF\xC4", "\xC4\x81"},
+      {"\xC4\x81", 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " cut to " + std::to_string(c.n));
+    const std::string text = c.text;
+    EXPECT_EQ(c.left, Left(text, c.n));
+    EXPECT_EQ(c.left, Left(std::string(text), c.n));
+    EXPECT_EQ(std::strlen(c.left), CutLength(text.data(), text.size(), c.n));
+    EXPECT_EQ(c.right, Right(text, c.n));
   }
 }
 

@@ -1,4 +1,4 @@
-// Hostile input through the eight exported functions: texts of any length and
+// Hostile input through the exported functions: texts of any length and
 // any bytes, no text at all, values at and past what a layout's fields hold,
 // malformed amounts and accounts, dates at the ends of the calendar, unknown
 // property numbers and calls out of order. Each case names the status it must
