@@ -332,11 +332,29 @@ std::string Summary(const std::string& shown, const FileRead& read, const BatchT
   return summary;
 }
 
+// Whether an account as the library reads it back (16 digits) has a suffix
+// of 100 or more, which a layout whose field holds two suffix digits refuses
+// with 22.
+bool SuffixOver99(const std::string& account) { return account.size() == 16 && account[13] != '0'; }
+
+// Why a layout refuses an account with 22 when its suffix is to blame.
+const char* const kSuffixDoesNotFit =
+    "its suffix, 100 or more, does not fit this layout, which holds only the last two suffix "
+    "digits: the file would name another account";
+
 // The option to blame for a header the library refused, and its value.
 void ReportHeaderRefusal(int16_t status, const WriteOptions& options, bool continuing,
                          std::ostream& err) {
   const char* option = "--from-account";
   std::string value = options.from_account.value_or("");
+  // Of the layouts that refuse a header with 22, these two write the
+  // originating account with two suffix digits.
+  const std::string layout = VekGetProperty(VEK_PROP_LAYOUT);
+  if (status == VEK_VALUE_DOES_NOT_FIT && (layout == "02csv" || layout == "mt9") &&
+      SuffixOver99(VekGetProperty(VEK_PROP_ORIGINATOR_ACCOUNT))) {
+    err << "option " << option << ": " << Quoted(value) << ": " << kSuffixDoesNotFit << '\n';
+    return;
+  }
   if (status == VEK_BAD_TRANSACTION_CODE) {
     option = "--transaction-code";
     value = VekGetProperty(VEK_PROP_TRANSACTION_CODE);
@@ -381,6 +399,8 @@ void ReportTooLarge(const Payment& payment, const LayoutFacts* layout, const Wri
     report->Option("--customer-number", options.customer_number.value_or(""),
                    "the file was begun for another customer number: continue it with that "
                    "number, or write a new file");
+  } else if (SuffixOver99(VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT))) {
+    report->Row(payment.line, kColumns[kAccount].name, payment.values[kAccount], kSuffixDoesNotFit);
   } else {
     report->Row(payment.line, kColumns[kAmount].name, amount,
                 StatusText(VEK_VALUE_DOES_NOT_FIT, {StatusSource::kAddDetail, 0, false}));

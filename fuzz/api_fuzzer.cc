@@ -14,8 +14,10 @@
 //   8 set a value     <index> of the list below (accounts of every layout,
 //                     amounts, dates, switches and file names that work)
 //   9 replace the batch file with      <length low><length high><bytes>
-// A property byte below 224 is a property 0-31; from 224 on, the next two bytes
-// give any 16-bit number. Property 2 stays the private folder: setting it is
+// A property byte below 224 is a property 0 to VEK_HIGHEST_PROPERTY + 2: every
+// property, the read-only ones included, and 0 and the two numbers past the
+// highest, which name none. From 224 on, the next two bytes give any 16-bit
+// number. Property 2 stays the private folder: setting it is
 // skipped, and "/" and "\" in file names become "_", so that nothing is ever
 // written outside that folder.
 #include <stdlib.h>
@@ -54,7 +56,7 @@ class Input {
   }
   int16_t Property() {
     const uint8_t first = Byte();
-    if (first < 224) return static_cast<int16_t>(first % 32);
+    if (first < 224) return static_cast<int16_t>(first % (VEK_HIGHEST_PROPERTY + 3));
     const uint8_t low = Byte();
     return static_cast<int16_t>(static_cast<uint16_t>(low | (Byte() << 8)));
   }

@@ -79,7 +79,8 @@ enum {
   VEK_NO_OTHER_PARTY_ACCOUNT = 19,  /* VekAddDetail: no valid other-party account (property 20) */
   VEK_NO_AMOUNT = 20,               /* VekAddDetail: no amount (property 16) */
   VEK_BAD_TRANSACTION_CODE = 21,    /* transaction code not accepted (property 13, mt9 header) */
-  VEK_VALUE_DOES_NOT_FIT = 22,      /* an amount, total, count or text does not fit the layout */
+  VEK_VALUE_DOES_NOT_FIT = 22,      /* an amount, total, count, text or account suffix does not
+                                       fit the layout */
   VEK_FILE_OF_ANOTHER_ACCOUNT = 23, /* continuing a file begun for another originating account */
   VEK_TOTALS_DISAGREE = 24,         /* VekReadFile: every record reads but the trailer disagrees
                                        with the payments */

@@ -7,6 +7,9 @@
 //            <particulars 12>,<originator name 20>,<originator code 12>,
 //            <originator reference 12>,<originator particulars 12>
 //   trailer  3,<total cents>,<count>,<hash, 11 digits>
+// The header's account field holds two suffix digits: an originating account
+// whose suffix is 100 or more is refused with VEK_VALUE_DOES_NOT_FIT before
+// any file is touched, not written as another.
 // Texts are trimmed, then cut (the originator code is only cut); commas and
 // line breaks inside them are written as spaces. The detail and trailer lines
 // are bank 01's too: comma_payment_lines.cc builds both.
@@ -152,6 +155,9 @@ bool ParseFixedTrailer(const std::string& record, BatchTotals& totals) {
 int16_t Bank02Format::CheckHeader() {
   const int16_t status = RequireOriginatorAccount();
   if (status != VEK_OK) return status;
+  if (OwnLayout() && !Header().OriginatorAccount()->SuffixFitsTwoDigits()) {
+    return VEK_VALUE_DOES_NOT_FIT;
+  }
   if (!OwnLayout() && CustomerNumber(Header()).size() > kCustomerNumberWidth) {
     return VEK_VALUE_DOES_NOT_FIT;
   }

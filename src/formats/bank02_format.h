@@ -15,7 +15,8 @@ class Bank02Format : public BankFormat {
       : BankFormat(layout, records, stream), comma_separated_(OwnLayout()) {}
   // VEK_NO_ORIGINATOR_ACCOUNT without an originating account (both layouts
   // write it); in the fixed-width layout VEK_VALUE_DOES_NOT_FIT for a trimmed
-  // customer number longer than 4.
+  // customer number longer than 4, in the comma-separated one for an
+  // originating account whose suffix is 100 or more.
   int16_t CheckHeader() override;
   int16_t WriteHeader() override;
   int16_t WriteDetail() override;

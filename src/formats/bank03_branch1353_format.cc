@@ -7,6 +7,9 @@
 //            <32 spaces>00000000
 //   trailer  7000-000<12 spaces><total cents 10><total cents 10>0000000000
 //            <24 spaces><count 6><40 spaces>
+// The payment's account field holds two suffix digits: an account whose
+// suffix is 100 or more is refused with VEK_VALUE_DOES_NOT_FIT, not written
+// as another.
 // Texts are trimmed, cut and space-filled on the right; line breaks inside them
 // are written as spaces. The originating account is not written.
 #include "formats/bank03_branch1353_format.h"
@@ -101,7 +104,9 @@ int16_t Bank03Branch1353Format::WriteDetail() {
   // Only a validated account has the digits this record needs.
   if (Detail().OtherPartyAccount()->Text().empty()) return VEK_NO_OTHER_PARTY_ACCOUNT;
   const double amount = Detail().AmountValue();
-  if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
+  if (!WithinLimits(amount) || !Detail().OtherPartyAccount()->SuffixFitsTwoDigits()) {
+    return VEK_VALUE_DOES_NOT_FIT;
+  }
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));

@@ -3,6 +3,8 @@
 //   payment  <amount>,<account 16>,<name 20>,<originator reference 12>,
 //            <originator code 12>,<originator particulars 12>,<reference 12>,
 //            <code 12>,<particulars 12>
+// The account field holds two suffix digits: an account whose suffix is 100
+// or more is refused with VEK_VALUE_DOES_NOT_FIT, not written as another.
 // The amount is the caller's text with its two decimals; the account's suffix
 // is always written with a 0 as its first digit. Texts are trimmed, then cut;
 // commas and line breaks inside them are written as spaces. The totals are
@@ -67,6 +69,7 @@ int16_t Bank06Format::WriteHeader() {
 }
 
 int16_t Bank06Format::WriteDetail() {
+  if (!Detail().OtherPartyAccount()->SuffixFitsTwoDigits()) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   // The count is never written; past 32767 it stays there.

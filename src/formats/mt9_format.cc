@@ -7,8 +7,11 @@
 //            <originator particulars 12><4 spaces>
 //   trailer  1399<hash 11><6 spaces><total cents 10><129 spaces>
 // The batch type is "12" for transaction code 50 or 52 and "20" for 00. The
-// originating account leaves out the first digit of its suffix. Texts are
-// trimmed, cut and space-filled on the right, with line breaks inside them
+// originating account leaves out the first digit of its suffix: the field
+// holds two suffix digits, so an originating account whose suffix is 100 or
+// more is refused with VEK_VALUE_DOES_NOT_FIT before any file is touched,
+// not written as another.
+// Texts are trimmed, cut and space-filled on the right, with line breaks inside them
 // written as spaces; numbers are zero-filled on the left. Every line has the
 // same length, so a later run finds the trailer as the file's last 162 bytes.
 // The trailer, and the batch type every payment keeps, are pc1's too:
@@ -80,6 +83,7 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
 int16_t Mt9Format::CheckHeader() {
   const int16_t status = RequireOriginatorAccount();
   if (status != VEK_OK) return status;
+  if (!Header().OriginatorAccount()->SuffixFitsTwoDigits()) return VEK_VALUE_DOES_NOT_FIT;
   // A refused header changes nothing, its dates included.
   if (BatchType(Header().TransactionCode()).empty()) return VEK_BAD_TRANSACTION_CODE;
   return VEK_OK;

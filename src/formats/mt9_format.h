@@ -11,6 +11,7 @@ class Mt9Format : public BatchTypeFormat {
  public:
   using BatchTypeFormat::BatchTypeFormat;
   // VEK_NO_ORIGINATOR_ACCOUNT without an originating account;
+  // VEK_VALUE_DOES_NOT_FIT for one whose suffix is 100 or more;
   // VEK_BAD_TRANSACTION_CODE unless property 13 is exactly "50",
   // "52" or "00", the only codes the header's batch type can stand for.
   int16_t CheckHeader() override;

@@ -5,6 +5,9 @@
 //            <reference 12><particulars 12><space><originator name 20><originator code 12>
 //            <originator reference 12><originator particulars 12><4 spaces>
 //   trailer  1399<hash 11><6 spaces><total cents 10><129 spaces>
+// The payment's suffix field holds two suffix digits behind a 0: an account
+// whose suffix is 100 or more is refused with VEK_VALUE_DOES_NOT_FIT, not
+// written as another. The header holds no suffix.
 // The header's name is trimmed, then cut; the detail's texts are cut first,
 // then trimmed. Line breaks inside texts are written as spaces. The layout
 // keeps no payment count.
@@ -81,7 +84,9 @@ int16_t Pc1Format::WriteDetail() {
   const int16_t type_status = CheckBatchType();
   if (type_status != VEK_OK) return type_status;
   const double amount = Detail().AmountValue();
-  if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
+  if (!WithinLimits(amount) || !Detail().OtherPartyAccount()->SuffixFitsTwoDigits()) {
+    return VEK_VALUE_DOES_NOT_FIT;
+  }
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   Totals().SetAmountTotal(AddedAsCents(Totals().AmountTotal(), amount));

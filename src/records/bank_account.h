@@ -28,6 +28,12 @@ class BankAccount {
   std::string Branch() const { return Piece(2, 4); }
   std::string BaseNumber() const { return Piece(6, 7); }
   std::string Suffix() const { return Piece(13, pieces_length_ - 13); }
+  // Whether a field of two suffix digits holds the whole account: the
+  // account is valid and its suffix's first digit is 0 ("025" is written
+  // "25"). A layout that writes only the suffix's last two digits refuses an
+  // account for which this is false, since the file would name another
+  // account (08-6523-1954520-125 would become ...-025).
+  bool SuffixFitsTwoDigits() const { return text_.size() == 16 && text_[13] == '0'; }
   // The 18-digit form bank + branch + "0" + base number + "0" + suffix.
   std::string Text18() const;
   // Appends Text18() to the record.

@@ -8,8 +8,10 @@ namespace {
 
 using PropertiesTest = testing::BatchTest;
 
+// 30-33 are read-only properties now, not unknown numbers: the first unknown
+// one past them is VEK_HIGHEST_PROPERTY + 1.
 TEST_F(PropertiesTest, UnknownPropertyNumbersChangeNothing) {
-  for (int16_t number : {0, -1, 30, 1000}) {
+  for (int16_t number : {0, -1, VEK_HIGHEST_PROPERTY + 1, 1000}) {
     EXPECT_EQ(VEK_UNKNOWN_PROPERTY, VekSetProperty(number, "x")) << number;
     EXPECT_STREQ("", VekGetProperty(number)) << number;
   }

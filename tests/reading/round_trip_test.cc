@@ -1,8 +1,8 @@
 // Batches written by the library and read back: every layout, with payments
 // from a seeded generator (texts with separators, line breaks and 8-bit
 // bytes; amounts up to the layout's limit; accounts of every bank and check
-// method). Each payment must read back as written, the totals as the
-// payments give them, and a continued file as one batch.
+// method). Each payment must read back as written, its account whole, the
+// totals as the payments give them, and a continued file as one batch.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -46,11 +46,15 @@ class PaymentGenerator {
  public:
   explicit PaymentGenerator(uint32_t seed) : random_(seed) {}
 
-  // A valid account of the bank, in the 16-digit form.
-  std::string Account(const BankBranch& bank) {
+  // A valid account of the bank, in the 16-digit form. A layout whose field
+  // holds two suffix digits refuses a suffix of 100 or more (its own tests
+  // show that), so with `two_suffix_digits` every bank's suffix stays below
+  // 100: banks of methods D, F and G are drawn all the same.
+  std::string Account(const BankBranch& bank, bool two_suffix_digits) {
     for (;;) {
       std::string text = bank.bank + Digits(4, bank.branch) + Digits(7, Below(10000000));
-      text += Digits(3, bank.three_digit_suffix ? Below(1000) : Below(100));
+      const bool below_100 = !bank.three_digit_suffix || two_suffix_digits;
+      text += Digits(3, below_100 ? Below(100) : Below(1000));
       BankAccount account;
       if (account.Assign(text) == 0 && !account.Text().empty()) return account.Text();
     }
@@ -120,7 +124,7 @@ class RoundTripTest : public testing::BatchTest, public ::testing::WithParamInte
     for (int i = 0; i < count; ++i) {
       Written payment;
       const BankBranch& bank = kBanks[generator.Below(sizeof kBanks / sizeof *kBanks)];
-      payment.account = generator.Account(bank);
+      payment.account = generator.Account(bank, read_.two_suffix_digits);
       const int digits = std::min(read_.detail_cents_digits, total_digits - 5);
       payment.cents =
           (i == 0 && largest_first) ? Largest(read_.detail_cents_digits) : generator.Cents(digits);
@@ -155,8 +159,7 @@ class RoundTripTest : public testing::BatchTest, public ::testing::WithParamInte
       const int32_t n = static_cast<int32_t>(i + 1);
       const Written& payment = payments[i];
       total += payment.cents;
-      EXPECT_EQ(testing::WrittenAccount(read_, payment.account),
-                VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_ACCOUNT));
+      EXPECT_EQ(payment.account, VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_ACCOUNT));
       EXPECT_EQ(Dollars(payment.cents), VekGetReadProperty(n, VEK_PROP_AMOUNT));
       for (const testing::TextField& field : read_.texts) {
         std::string given;

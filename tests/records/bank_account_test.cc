@@ -80,5 +80,27 @@ TEST(BankAccountTest, RefusedAccountKeepsItsCutPieces) {
   EXPECT_EQ("", too_short.Bank());
 }
 
+// A layout that writes only the suffix's last two digits holds the account
+// whole only when the suffix's first digit is 0.
+TEST(BankAccountTest, SuffixFitsTwoDigitsOnlyBelow100) {
+  const struct {
+    const char* input;
+    bool fits;
+  } cases[] = {
+      {"08-6523-1954520-025", true},
+      {"08-6523-1954520-125", false},
+      {"08-6523-1954520-900", false},
+      {"12-3140-0123452-00", true},
+      {"99-9999-9999999-999", false},
+      {"12-3140-0123456-00", false},  // refused: no account
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    BankAccount account;
+    account.Assign(c.input);
+    EXPECT_EQ(c.fits, account.SuffixFitsTwoDigits()) << c.input;
+  }
+}
+
 }  // namespace
 }  // namespace vekturo

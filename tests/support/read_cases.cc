@@ -204,12 +204,5 @@ std::string WrittenText(const ReadCase& layout, const TextField& field, const st
   return "";
 }
 
-std::string WrittenAccount(const ReadCase& layout, const std::string& account16) {
-  if (!layout.two_suffix_digits) return account16;
-  std::string account = account16;
-  account[13] = '0';
-  return account;
-}
-
 }  // namespace testing
 }  // namespace vekturo

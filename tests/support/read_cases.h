@@ -35,7 +35,8 @@ struct ReadCase {
   int detail_cents_digits;
   int total_cents_digits;  // 0: the layout keeps no total it writes
   int most_payments;
-  // The account's suffix is written without its first digit (read back as 0).
+  // The payment's account field holds two suffix digits: the writer refuses a
+  // suffix of 100 or more, and writes any other whole.
   bool two_suffix_digits;
   std::vector<TextField> texts;
 };
@@ -44,8 +45,6 @@ const std::vector<ReadCase>& AllReadCases();
 const ReadCase& ReadCaseOf(const LayoutCase& layout);
 // The text the layout's writer puts in the field for `text`, as read back.
 std::string WrittenText(const ReadCase& layout, const TextField& field, const std::string& text);
-// The account as the layout holds it, in the 16-digit form.
-std::string WrittenAccount(const ReadCase& layout, const std::string& account16);
 
 }  // namespace testing
 }  // namespace vekturo
