@@ -9,22 +9,6 @@
 namespace vekbatch {
 namespace {
 
-// The property a layout writes instead in each payment (bank 38's copies).
-int16_t PaymentCopyOf(int16_t property) {
-  switch (property) {
-    case VEK_PROP_ORIGINATOR_NAME:
-      return VEK_PROP_DETAIL_ORIGINATOR_NAME;
-    case VEK_PROP_ORIGINATOR_CODE:
-      return VEK_PROP_DETAIL_ORIGINATOR_CODE;
-    case VEK_PROP_ORIGINATOR_REFERENCE:
-      return VEK_PROP_DETAIL_ORIGINATOR_REFERENCE;
-    case VEK_PROP_OTHER_PARTY_NAME:
-      return VEK_PROP_DETAIL_OTHER_PARTY_NAME;
-    default:
-      return 0;
-  }
-}
-
 // A digest of the account and of the amount's digits ("1.50" and "01.50"
 // are one amount).
 uint64_t Digest(const std::string& account, const std::string& amount) {
@@ -53,15 +37,17 @@ void BatchWarnings::Add(const std::string& text) {
   ++count_;
 }
 
-void BatchWarnings::Unwritten(const std::string& what, int16_t property,
-                              const LayoutFacts* layout) {
-  if (layout == nullptr) return;
-  const auto writes = [layout](int16_t p) {
-    return p != 0 &&
-           std::find(layout->texts.begin(), layout->texts.end(), p) != layout->texts.end();
-  };
-  if (writes(property) || writes(PaymentCopyOf(property))) return;
-  Add(what + ": layout " + layout->name + " does not write it");
+void BatchWarnings::Unwritten(const std::string& what, const std::string& layout) {
+  Add(what + ": layout " + layout + " does not write it");
+}
+
+void BatchWarnings::Held(const std::string& where, const std::string& given, const HeldText& held) {
+  const char* const replaced = "a separator or line break, which is written as a space";
+  if (held.cut)
+    Add(where + ": " + Quoted(given) + ": cut to " + Quoted(held.kept) +
+        ", all the layout writes of it" + (held.replaced ? std::string(", with ") + replaced : ""));
+  else if (held.replaced)
+    Add(where + ": " + Quoted(given) + ": " + replaced + ": " + Quoted(held.kept));
 }
 
 void BatchWarnings::DueToday(const std::string& due_date) {
@@ -70,15 +56,9 @@ void BatchWarnings::DueToday(const std::string& due_date) {
 }
 
 void BatchWarnings::Text(int line, const char* column, const std::string& value) {
-  const bool line_break = value.find_first_of("\r\n") != std::string::npos;
-  const bool outside_ascii =
-      std::any_of(value.begin(), value.end(), [](char c) { return (c & 0x80) != 0; });
-  if (!line_break && !outside_ascii) return;
-  const std::string where =
-      payments_path_ + ":" + std::to_string(line) + ": column " + column + ": " + Quoted(value);
-  if (line_break) Add(where + ": a line break, which is written as a space");
-  if (outside_ascii)
-    Add(where + ": bytes outside ASCII, which the bank's system may not read as meant");
+  if (std::none_of(value.begin(), value.end(), [](char c) { return (c & 0x80) != 0; })) return;
+  Add(payments_path_ + ":" + std::to_string(line) + ": column " + column + ": " + Quoted(value) +
+      ": bytes outside ASCII, which the bank's system may not read as meant");
 }
 
 void BatchWarnings::Amount(int line, const std::string& account, const std::string& amount) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "layout_facts.h"
+#include "read_back_check.h"
 
 namespace vekbatch {
 
@@ -18,19 +18,25 @@ class BatchWarnings {
   // Keeps the first `shown_at_most` warnings for printing; counts them all.
   BatchWarnings(std::string payments_path, size_t shown_at_most);
 
-  // An option or column given whose text (property) the layout writes
-  // nowhere. `what` names it: "option --description", "column particulars".
-  void Unwritten(const std::string& what, int16_t property, const LayoutFacts* layout);
+  // An option or column given that the file read back, of layout `layout`,
+  // holds nowhere. `what` names it: "option --description", "column
+  // particulars".
+  void Unwritten(const std::string& what, const std::string& layout);
+  // A text given against what the file read back holds for it: cut to its
+  // start, or a separator or line break written as a space. `where` names it:
+  // "option --name" or the payment's line ("pay.csv:3: column name").
+  void Held(const std::string& where, const std::string& given, const HeldText& held);
   // A due date (YYYYMMDD) that is today.
   void DueToday(const std::string& due_date);
-  // A payment's text: a line break (written as a space) or bytes outside
-  // ASCII (which a bank's system may not read).
+  // A payment's text with bytes outside ASCII (which a bank's system may not
+  // read).
   void Text(int line, const char* column, const std::string& value);
   // A payment of nothing; the same account paid the same amount again (among
   // the first kRepeatsTracked payments, so that memory stays bounded).
   void Amount(int line, const std::string& account, const std::string& amount);
 
   size_t count() const { return count_; }
+  const std::string& payments_path() const { return payments_path_; }
   // The warnings kept, then how many more there were.
   void Print(std::ostream& err) const;
 

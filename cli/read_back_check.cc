@@ -1,6 +1,7 @@
 #include "read_back_check.h"
 
 #include <cstdint>
+#include <string_view>
 
 #include "cli_text.h"
 #include "vekturo.h"
@@ -8,20 +9,21 @@
 namespace vekbatch {
 namespace {
 
-// A name as a layout may hold it: the characters that separate fields or
-// lines turned into spaces, capitals, no blanks at the ends.
-std::string Comparable(const std::string& name) {
-  std::string text;
-  for (char c : name) {
-    // Separators and line breaks become spaces in a record; blanks of any
-    // kind go at the ends.
-    if (c == ',' || c == '@' || (c >= '\t' && c <= '\r')) c = ' ';
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    text += c;
-  }
-  const std::string::size_type first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool IsLetterOrDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// `text` without blanks of any kind at its ends.
+std::string_view Trimmed(std::string_view text) {
+  std::string_view::size_type first = 0;
+  std::string_view::size_type last = text.size();
+  while (first < last && IsBlank(text[first])) ++first;
+  while (last > first && IsBlank(text[last - 1])) --last;
+  return text.substr(first, last - first);
 }
 
 // Whole cents of "dddd.dd"; -1 for another text.
@@ -45,6 +47,41 @@ std::string CentsAsDollars(int64_t cents) {
 
 }  // namespace
 
+HeldText CompareText(const std::string& held, const std::string& given) {
+  HeldText result;
+  const std::string_view h = Trimmed(held);
+  const std::string_view g = Trimmed(given);
+  result.kept = h;
+  if (h.empty()) {
+    result.absent = !g.empty();
+    return result;
+  }
+  for (std::string_view::size_type i = 0; i < h.size(); ++i) {
+    if (i >= g.size()) {
+      result.differs = true;
+      return result;
+    }
+    if (Capital(h[i]) == Capital(g[i])) continue;
+    // A character the layout cannot hold (a separator, a line break) is
+    // written as a space.
+    if (h[i] == ' ' && !IsLetterOrDigit(g[i])) {
+      result.replaced = true;
+      continue;
+    }
+    result.differs = true;
+    return result;
+  }
+  for (std::string_view::size_type i = h.size(); i < g.size(); ++i) {
+    if (IsLetterOrDigit(g[i]) || (g[i] == ' ' && i + 1 < g.size())) {
+      result.cut = true;
+      return result;
+    }
+  }
+  // Only what is written as spaces, taken off the end, follows.
+  if (h.size() < g.size()) result.replaced = true;
+  return result;
+}
+
 std::string Dollars(const std::string& amount) {
   std::string digits;
   for (char c : amount) {
@@ -59,63 +96,75 @@ FileRead ReadBack(const std::string& path) {
   const int16_t status = VekReadFile(path.c_str());
   if (status != VEK_OK) read.problem = VekGetReadProperty(0, VEK_PROP_PROBLEM);
   read.layout = VekGetReadProperty(0, VEK_PROP_LAYOUT);
+  read.count = VekGetReadCount();
   read.total = VekGetReadProperty(0, VEK_PROP_PAYMENTS_TOTAL);
   read.hash = VekGetReadProperty(0, VEK_PROP_PAYMENTS_HASH);
+  read.written_count = VekGetReadProperty(0, VEK_PROP_TRAILER_COUNT);
+  read.written_total = VekGetReadProperty(0, VEK_PROP_TRAILER_TOTAL);
   read.written_hash = VekGetReadProperty(0, VEK_PROP_TRAILER_HASH);
   read.transaction_code = VekGetReadProperty(0, VEK_PROP_TRANSACTION_CODE);
-  const int32_t count = VekGetReadCount();
-  for (int32_t n = 1; n <= count; ++n) {
-    IntendedPayment payment;
-    payment.account = VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_ACCOUNT);
-    payment.amount = VekGetReadProperty(n, VEK_PROP_AMOUNT);
-    payment.name = VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_NAME);
-    // A layout that holds the payee's name as the payment's own text.
-    if (payment.name.empty())
-      payment.name = VekGetReadProperty(n, VEK_PROP_DETAIL_OTHER_PARTY_NAME);
-    payment.transaction_code = VekGetReadProperty(n, VEK_PROP_DETAIL_TRANSACTION_CODE);
-    read.payments.push_back(payment);
-  }
   return read;
 }
 
-std::string DifferenceFromIntent(const FileRead& read, const IntendedBatch& intended) {
-  if (!read.problem.empty()) return "the file does not read back whole: " + read.problem;
-  if (read.payments.size() != intended.payments.size()) {
-    const std::size_t held = read.payments.size();
-    return "the file holds " + std::to_string(held) + (held == 1 ? " payment" : " payments") +
-           ", not " + std::to_string(intended.payments.size());
+IntendedPayment HeldPayment(int32_t number) {
+  IntendedPayment payment;
+  payment.account = VekGetReadProperty(number, VEK_PROP_OTHER_PARTY_ACCOUNT);
+  payment.amount = VekGetReadProperty(number, VEK_PROP_AMOUNT);
+  payment.name = VekGetReadProperty(number, VEK_PROP_OTHER_PARTY_NAME);
+  // A layout that holds the payee's name as the payment's own text.
+  if (payment.name.empty())
+    payment.name = VekGetReadProperty(number, VEK_PROP_DETAIL_OTHER_PARTY_NAME);
+  payment.transaction_code = VekGetReadProperty(number, VEK_PROP_DETAIL_TRANSACTION_CODE);
+  return payment;
+}
+
+uint64_t HeldDigest(int32_t first, int32_t last) {
+  uint64_t digest = 14695981039346656037ull;  // FNV-1a
+  for (int32_t number = first; number <= last; ++number) {
+    for (int16_t property = VEK_PROP_OTHER_PARTY_NAME; property <= VEK_PROP_DETAIL_TRANSACTION_CODE;
+         ++property) {
+      for (const char* c = VekGetReadProperty(number, property); *c != '\0'; ++c)
+        digest = (digest ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+      digest = (digest ^ 0x100u) * 1099511628211ull;  // ends each text
+    }
   }
-  int64_t total = 0;
-  for (const IntendedPayment& payment : intended.payments) total += Cents(payment.amount);
-  if (read.total != CentsAsDollars(total)) {
-    return "the file's total is " + read.total + ", not " + CentsAsDollars(total);
+  return digest;
+}
+
+std::string BatchDifference(const FileRead& read, const IntendedTotals& intended) {
+  if (!read.problem.empty()) return "the file does not read back whole: " + read.problem;
+  if (read.count != intended.count) {
+    return "the file holds " + std::to_string(read.count) +
+           (read.count == 1 ? " payment" : " payments") + ", not " + std::to_string(intended.count);
+  }
+  if (Cents(read.total) != Cents(intended.total)) {
+    return "the file's total is " + read.total + ", not " + intended.total;
   }
   if (!intended.transaction_code.empty() && !read.transaction_code.empty() &&
       read.transaction_code != intended.transaction_code) {
     return "the file's transaction code is " + Quoted(read.transaction_code) + ", not " +
            Quoted(intended.transaction_code);
   }
-  for (std::size_t i = 0; i < intended.payments.size(); ++i) {
-    const IntendedPayment& meant = intended.payments[i];
-    const IntendedPayment& held = read.payments[i];
-    const std::string which = "payment " + std::to_string(i + 1) + ": ";
-    if (held.account != meant.account) {
-      return which + "the file holds the account " + held.account + ", not " + meant.account;
-    }
-    if (Cents(held.amount) != Cents(meant.amount)) {
-      return which + "the file holds the amount " + held.amount + ", not " + meant.amount;
-    }
-    const std::string held_name = Comparable(held.name);
-    const std::string meant_name = Comparable(meant.name);
-    if (meant_name.compare(0, held_name.size(), held_name) != 0 ||
-        (held_name.empty() && !meant_name.empty())) {
-      return which + "the file holds the name " + Quoted(held.name) + ", not " + Quoted(meant.name);
-    }
-    if (!intended.transaction_code.empty() && !held.transaction_code.empty() &&
-        held.transaction_code != intended.transaction_code) {
-      return which + "the file holds the transaction code " + Quoted(held.transaction_code) +
-             ", not " + Quoted(intended.transaction_code);
-    }
+  return "";
+}
+
+std::string PaymentDifference(int32_t number, const IntendedPayment& held,
+                              const IntendedPayment& meant, const std::string& transaction_code) {
+  const std::string which = "payment " + std::to_string(number) + ": ";
+  if (held.account != meant.account) {
+    return which + "the file holds the account " + held.account + ", not " + meant.account;
+  }
+  if (Cents(held.amount) != Cents(meant.amount)) {
+    return which + "the file holds the amount " + held.amount + ", not " + meant.amount;
+  }
+  const HeldText name = CompareText(held.name, meant.name);
+  if (name.differs || name.absent) {
+    return which + "the file holds the name " + Quoted(held.name) + ", not " + Quoted(meant.name);
+  }
+  if (!transaction_code.empty() && !held.transaction_code.empty() &&
+      held.transaction_code != transaction_code) {
+    return which + "the file holds the transaction code " + Quoted(held.transaction_code) +
+           ", not " + Quoted(transaction_code);
   }
   return "";
 }

@@ -1,12 +1,13 @@
 // What vekbatch meant to write, compared with what a batch file holds once it
 // is read back through the library: the check `write` makes of the file it
 // staged before moving it into place, and of an existing file it is asked to
-// continue.
+// continue. The payments read back stay in the library's reader and are
+// compared one at a time, so the check holds no more than one payment.
 #ifndef VEKBATCH_READ_BACK_CHECK_H
 #define VEKBATCH_READ_BACK_CHECK_H
 
+#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace vekbatch {
 
@@ -17,18 +18,15 @@ struct IntendedPayment {
   std::string transaction_code;  // read back: the payment's own, where the file holds one
 };
 
-struct IntendedBatch {
-  std::vector<IntendedPayment> payments;
-  std::string transaction_code;  // two digits; "" when the batch gives none
-};
-
-// What a file read back holds, to continue it or to summarise it from.
+// What a file read back holds as a whole; its payments are HeldPayment's.
 struct FileRead {
-  std::string problem;  // "" for a complete, consistent batch
-  std::string layout;   // property 30
-  std::vector<IntendedPayment> payments;
+  std::string problem;           // "" for a complete, consistent batch
+  std::string layout;            // property 30
+  int32_t count = 0;             // payments read
   std::string total;             // property 35
   std::string hash;              // property 36, "" for a layout that keeps none
+  std::string written_count;     // property 31, "" where no trailer writes one
+  std::string written_total;     // property 32, "" where no trailer writes one
   std::string written_hash;      // property 33, "" where no trailer writes one
   std::string transaction_code;  // property 13, "" where the file holds none
 };
@@ -36,17 +34,48 @@ struct FileRead {
 // Reads the file at `path` with VekReadFile.
 FileRead ReadBack(const std::string& path);
 
+// Payment `number` (from 1) of the file read last.
+IntendedPayment HeldPayment(int32_t number);
+
+// A digest of payments `first` to `last` of the file read last, every text
+// of theirs included: the same file read twice gives the same digest.
+uint64_t HeldDigest(int32_t first, int32_t last);
+
+// How a text given is held in a file read back: the reader gives texts
+// without the layout's fill, so a text held is the one given (in any case),
+// its start when the layout cut it, and a space where it had a character the
+// layout cannot hold, such as its separator or a line break.
+struct HeldText {
+  std::string kept;       // what the file holds, without blanks at its ends
+  bool absent = false;    // given, but the file holds nothing for it
+  bool cut = false;       // the file holds its start only
+  bool replaced = false;  // a character of it is held as a space
+  bool differs = false;   // the file holds another text
+};
+HeldText CompareText(const std::string& held, const std::string& given);
+
 // An amount as dollars with two decimals, whatever the sign and blanks the
 // caller gave: " +12.30" gives "12.30", "-0.00" gives "0.00".
 std::string Dollars(const std::string& amount);
 
-// "" when `read` is a complete, consistent batch holding exactly the intended
-// payments; otherwise the first difference, named: the count, the total, a
-// payment's account or amount, or its name or the transaction code where the
-// file holds them. A name counts as held when the file holds its start, in
-// the layout's width and case; a name given but read back empty is a
-// difference wherever the layout writes names.
-std::string DifferenceFromIntent(const FileRead& read, const IntendedBatch& intended);
+// What the batch as a whole was meant to be.
+struct IntendedTotals {
+  int64_t count = 0;
+  std::string total;             // dollars with two decimals
+  std::string transaction_code;  // two digits; "" when the batch gives none
+};
+
+// "" when `read` is a complete, consistent batch of the intended count,
+// total and transaction code; otherwise the first difference, named.
+std::string BatchDifference(const FileRead& read, const IntendedTotals& intended);
+
+// "" when the payment held is the one meant; otherwise the difference,
+// named after the payment's `number`: its account or amount, or its name or
+// transaction code where the file holds them. A name counts as held when the
+// file holds its start, in the layout's width and case; a name given but read
+// back empty is a difference wherever the layout writes names.
+std::string PaymentDifference(int32_t number, const IntendedPayment& held,
+                              const IntendedPayment& meant, const std::string& transaction_code);
 
 }  // namespace vekbatch
 

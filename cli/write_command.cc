@@ -306,25 +306,27 @@ TrailerFigures ReadTrailerFigures() {
           VekGetProperty(VEK_PROP_TRAILER_HASH)};
 }
 
-// One line on what was written: the payments of this run, and the hash total
-// as the trailer writes it. A continued file's trailer holds the figures of
-// the whole file, which follow.
-std::string Summary(const std::string& shown, const std::string& layout, const BatchTally& tally,
-                    const TrailerFigures& trailer, bool continuing) {
-  const std::string payments =
-      std::to_string(tally.count()) + (tally.count() == 1 ? " payment" : " payments");
-  std::string summary = continuing ? "Added " + payments + ", total " + tally.AmountTotal() +
-                                         ", to " + shown + " (layout " + layout + ")"
-                                   : "Wrote " + shown + " (layout " + layout + "): " + payments +
-                                         ", total " + tally.AmountTotal();
+// One line on what was written, from the file read back (a complete batch
+// whose trailer agrees with its payments): its layout, the payments of this
+// run and, for a new file, its count, total and the hash total as written. A
+// continued file's trailer, which follows, holds the figures of the whole
+// file.
+std::string Summary(const std::string& shown, const FileRead& read, const BatchTally& added,
+                    bool continuing) {
   if (!continuing) {
-    if (!trailer.hash.empty()) summary += ", hash total " + trailer.hash;
+    std::string summary = "Wrote " + shown + " (layout " + read.layout +
+                          "): " + std::to_string(read.count) +
+                          (read.count == 1 ? " payment" : " payments") + ", total " + read.total;
+    if (!read.written_hash.empty()) summary += ", hash total " + read.written_hash;
     return summary;
   }
+  std::string summary = "Added " + std::to_string(added.count()) +
+                        (added.count() == 1 ? " payment" : " payments") + ", total " +
+                        added.AmountTotal() + ", to " + shown + " (layout " + read.layout + ")";
   std::vector<std::string> whole;
-  if (!trailer.count.empty()) whole.push_back("count " + trailer.count);
-  if (!trailer.total.empty()) whole.push_back("total " + trailer.total);
-  if (!trailer.hash.empty()) whole.push_back("hash total " + trailer.hash);
+  if (!read.written_count.empty()) whole.push_back("count " + read.written_count);
+  if (!read.written_total.empty()) whole.push_back("total " + read.written_total);
+  if (!read.written_hash.empty()) whole.push_back("hash total " + read.written_hash);
   for (size_t i = 0; i < whole.size(); ++i)
     summary += (i == 0 ? "; its trailer: " : ", ") + whole[i];
   return summary;
@@ -416,19 +418,14 @@ bool SkipPaymentForTesting(std::size_t number) {
 // Writes one payment into the open file; false after reporting why the
 // library refused it.
 bool WritePayment(const Payment& payment, const PaymentSetting& setting, const LayoutFacts* layout,
-                  const WriteOptions& options, BatchTally* tally, IntendedBatch* intended,
-                  Report* report) {
+                  const WriteOptions& options, BatchTally* meant, Report* report) {
   if (!SetPayment(payment, setting, report)) return false;  // the check pass passed it
-  // What the file must hold for this payment once it is read back.
-  intended->payments.push_back({VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT),
-                                Dollars(VekGetProperty(VEK_PROP_AMOUNT)), payment.values[kName],
-                                ""});
-  if (SkipPaymentForTesting(intended->payments.size())) return true;
+  meant->Add(VekGetProperty(VEK_PROP_AMOUNT));  // what the file must hold once read back
+  if (SkipPaymentForTesting(static_cast<std::size_t>(meant->count()))) return true;
   const int16_t status = VekAddDetail();
   const StatusOrigin origin{StatusSource::kAddDetail, 0, false};
-  if (status == VEK_OK) {
-    tally->Add(VekGetProperty(VEK_PROP_AMOUNT));
-  } else if (status == VEK_WRITE_FAILED) {
+  if (status == VEK_OK) return true;
+  if (status == VEK_WRITE_FAILED) {
     report->Line(payment.line, StatusText(status, origin));
   } else if (status == VEK_BAD_TRANSACTION_CODE) {  // the code option against the file's header
     report->Option("--transaction-code", VekGetProperty(VEK_PROP_TRANSACTION_CODE),
@@ -442,7 +439,20 @@ bool WritePayment(const Payment& payment, const PaymentSetting& setting, const L
     report->Row(payment.line, kColumns[kAmount].name, payment.values[kAmount],
                 StatusText(status, origin));
   }
-  return status == VEK_OK;
+  return false;
+}
+
+// What the file must hold for a payment the check pass passed: its account
+// and amount as the library takes them, its name as given.
+IntendedPayment Meant(const Payment& payment) {
+  VekResetDetailProperties();
+  const std::string& account = payment.values[kAccount];
+  VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, account.find_first_of(" \t") == std::string::npos
+                                                   ? account.c_str()
+                                                   : AccountText(account).c_str());
+  VekSetProperty(VEK_PROP_AMOUNT, payment.values[kAmount].c_str());
+  return {VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT), Dollars(VekGetProperty(VEK_PROP_AMOUNT)),
+          payment.values[kName], ""};
 }
 
 // The request for the batch file of that name.
@@ -457,13 +467,111 @@ TargetRequest RequestFor(const WriteOptions& options, const std::string& file_na
   return request;
 }
 
+// The payment's own copy of a batch property that some layouts write in
+// each payment instead (properties 21-23 and 29), or 0.
+int16_t PaymentCopyOf(int16_t property) {
+  switch (property) {
+    case VEK_PROP_ORIGINATOR_NAME:
+      return VEK_PROP_DETAIL_ORIGINATOR_NAME;
+    case VEK_PROP_ORIGINATOR_CODE:
+      return VEK_PROP_DETAIL_ORIGINATOR_CODE;
+    case VEK_PROP_ORIGINATOR_REFERENCE:
+      return VEK_PROP_DETAIL_ORIGINATOR_REFERENCE;
+    case VEK_PROP_TRANSACTION_CODE:
+      return VEK_PROP_DETAIL_TRANSACTION_CODE;
+    default:
+      return 0;
+  }
+}
+
+// True when a batch text of the file read last (properties 7-12) holds
+// `given` within it, in any case: a layout that joins two texts in one field
+// gives them back as one.
+bool HeldInAnotherText(const std::string& given) {
+  const auto capitals = [](std::string text) {
+    for (char& c : text)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const std::string::size_type first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  };
+  const std::string wanted = capitals(given);
+  for (int16_t property = VEK_PROP_ORIGINATOR_NAME; property <= VEK_PROP_CUSTOMER_NUMBER;
+       ++property)
+    if (capitals(VekGetReadProperty(0, property)).find(wanted) != std::string::npos) return true;
+  return false;
+}
+
+// Warns of each option given that the file read last holds nowhere (not in
+// its batch values, nor in its first payment's own copy), and of each text
+// option it holds cut or with a character written as a space.
+void WarnOfHeldOptions(const WriteOptions& options, const FileRead& read, BatchWarnings* warnings) {
+  struct Given {
+    const char* option;
+    const std::optional<std::string>& value;
+    int16_t property;
+    bool text;
+  };
+  const Given given[] = {
+      {"--process-date", options.process_date, VEK_PROP_PROCESS_DATE, false},
+      {"--due-date", options.due_date, VEK_PROP_DUE_DATE, false},
+      {"--name", options.name, VEK_PROP_ORIGINATOR_NAME, true},
+      {"--particulars", options.particulars, VEK_PROP_ORIGINATOR_PARTICULARS, true},
+      {"--code", options.code, VEK_PROP_ORIGINATOR_CODE, true},
+      {"--reference", options.reference, VEK_PROP_ORIGINATOR_REFERENCE, true},
+      {"--description", options.description, VEK_PROP_BATCH_DESCRIPTION, true},
+      {"--customer-number", options.customer_number, VEK_PROP_CUSTOMER_NUMBER, true},
+      {"--transaction-code", options.transaction_code, VEK_PROP_TRANSACTION_CODE, false},
+  };
+  for (const Given& option : given) {
+    if (!option.value || IsBlank(*option.value)) continue;
+    std::string held = VekGetReadProperty(0, option.property);
+    const int16_t copy = PaymentCopyOf(option.property);
+    if (held.empty() && copy != 0 && read.count > 0) held = VekGetReadProperty(1, copy);
+    const std::string what = std::string("option ") + option.option;
+    if (held.empty() && option.text && HeldInAnotherText(*option.value))
+      continue;  // a layout that writes it joined to another text
+    if (held.empty())
+      warnings->Unwritten(what, read.layout);
+    else if (option.text)
+      warnings->Held(what, *option.value, CompareText(held, *option.value));
+  }
+}
+
+// Warns of each text of a payment that its payment `number` read back holds
+// cut or with a character written as a space; notes which columns are given
+// and which the file holds.
+void WarnOfHeldTexts(const PaymentRows& rows, const Payment& payment, int32_t number,
+                     const IntendedPayment& held, BatchWarnings* warnings,
+                     std::array<bool, kColumns.size()>* given,
+                     std::array<bool, kColumns.size()>* held_somewhere) {
+  for (size_t column = kName; column < kColumns.size(); ++column) {
+    const std::string& value = payment.values[column];
+    if (!rows.HasColumn(column) || IsBlank(value)) continue;
+    (*given)[column] = true;
+    const std::string text =
+        column == kName ? held.name : VekGetReadProperty(number, kColumns[column].property);
+    if (text.empty()) continue;
+    (*held_somewhere)[column] = true;
+    warnings->Held(warnings->payments_path() + ":" + std::to_string(payment.line) + ": column " +
+                       kColumns[column].name,
+                   value, CompareText(text, value));
+  }
+}
+
 // One file of the batch: where it goes, and what went into it.
 struct BatchFile {
   BatchTarget target;
   BatchTally tally;
-  TrailerFigures trailer;
+  BatchTally meant;  // the payments of this run the file must hold when read back
   std::string file_name;
-  IntendedBatch intended;  // what the file must hold when it is read back
+  std::string staged_path;
+  std::string transaction_code;  // two digits, as the payments must hold it
+  // What a continued file held before, read whole: its payments come first.
+  int32_t existing_count = 0;
+  uint64_t existing_digest = 0;
+  std::string existing_total = "0.00";
+  FileRead read;  // the staged file read back, once checked
 };
 
 // The files of one batch, written each into its staging folder and moved
@@ -482,8 +590,9 @@ class BatchFiles {
     BatchTarget& target = files_.back()->target;
     if (!target.Prepare(RequestFor(options_, file_name), err_)) return false;
     files_.back()->file_name = file_name;
-    IntendedBatch& intended = files_.back()->intended;
-    intended.transaction_code = TwoDigitCode(VekGetProperty(VEK_PROP_TRANSACTION_CODE));
+    BatchFile& file = *files_.back();
+    file.transaction_code = TwoDigitCode(VekGetProperty(VEK_PROP_TRANSACTION_CODE));
+    file.staged_path = StagedPath();
     // The library's own continuation reads only the file's tail: the whole
     // file is read first, and continued only when it is a complete,
     // consistent batch of the layout these settings choose.
@@ -494,7 +603,9 @@ class BatchFiles {
              << StatusText(VEK_WRITE_FAILED, {StatusSource::kAddHeader, 0, true}) << '\n';
         return Refuse();
       }
-      intended.payments = existing.payments;
+      file.existing_count = existing.count;
+      file.existing_digest = HeldDigest(1, existing.count);
+      file.existing_total = existing.total;
     }
     VekSetProperty(VEK_PROP_OUTPUT_FOLDER, target.staging_folder().c_str());
     const int16_t status = VekAddHeader();
@@ -506,19 +617,61 @@ class BatchFiles {
 
   // Ends the current file with its trailer.
   bool Close() {
-    current().trailer = ReadTrailerFigures();
     const int16_t status = VekAddTrailer();
-    if (status != VEK_OK) {
-      err_ << current().target.shown() << ": "
-           << StatusText(status, {StatusSource::kAddTrailer, 0, false}) << '\n';
+    if (status == VEK_OK) return true;
+    err_ << current().target.shown() << ": "
+         << StatusText(status, {StatusSource::kAddTrailer, 0, false}) << '\n';
+    return Refuse();
+  }
+
+  // Reads back every staged file and compares it with the payments file read
+  // a third time, payment by payment, so that no file takes its target's
+  // place unless it holds the batch meant. `checked_digest` is the payments
+  // file's digest in the passes before.
+  bool CheckStaged(PaymentRows* rows, uint64_t checked_digest, BatchWarnings* warnings) {
+    if (!rows->Rewind(err_)) return Refuse();
+    Report report(options_.payments_path);
+    Payment payment;
+    bool refused = false;
+    bool failed = false;
+    // The texts of the payments file's columns that the file holds somewhere.
+    std::array<bool, kColumns.size()> column_given{};
+    std::array<bool, kColumns.size()> column_held{};
+    for (const auto& file : files_) {
+      file->read = ReadBack(file->staged_path);
+      if (file == files_.front()) WarnOfHeldOptions(options_, file->read, warnings);
+      const IntendedTotals totals{file->existing_count + file->meant.count(),
+                                  AddAmounts(file->existing_total, file->meant.AmountTotal()),
+                                  file->transaction_code};
+      std::string difference = BatchDifference(file->read, totals);
+      if (difference.empty() && file->existing_count > 0 &&
+          HeldDigest(1, file->existing_count) != file->existing_digest)
+        difference = "the payments it held before are not as they were";
+      for (int32_t n = file->existing_count + 1; difference.empty() && n <= file->read.count; ++n) {
+        if (!rows->Next(&payment, &refused, &report, &failed, err_) || refused) break;
+        const IntendedPayment held = HeldPayment(n);
+        difference = PaymentDifference(n, held, Meant(payment), file->transaction_code);
+        file->tally.Add(held.amount);
+        WarnOfHeldTexts(*rows, payment, n, held, warnings, &column_given, &column_held);
+      }
+      if (failed) return Refuse();
+      if (difference.empty() && file->tally.count() != file->meant.count()) {
+        err_ << options_.payments_path
+             << ": changed while the batch was written: run again on a file that stays as it is\n";
+        return Refuse();
+      }
+      if (difference.empty()) continue;
+      err_ << file->target.shown()
+           << ": internal error: the file written is not the batch meant: " << difference << '\n';
       return Refuse();
     }
-    // The staged file, read back, must hold what was meant before it takes
-    // the target's place.
-    const std::string difference = DifferenceFromIntent(ReadBack(StagedPath()), current().intended);
-    if (difference.empty()) return true;
-    err_ << current().target.shown()
-         << ": internal error: the file written is not the batch meant: " << difference << '\n';
+    for (size_t column = kName; column < kColumns.size(); ++column)
+      if (column_given[column] && !column_held[column])
+        warnings->Unwritten(std::string("column ") + kColumns[column].name,
+                            files_.front()->read.layout);
+    if (rows->digest() == checked_digest) return true;
+    err_ << options_.payments_path
+         << ": changed while the batch was written: run again on a file that stays as it is\n";
     return Refuse();
   }
 
@@ -535,14 +688,28 @@ class BatchFiles {
     return false;
   }
 
+  // What a dry run says of each file, staged and read back but never moved
+  // into place: the staging folders go when the run ends.
+  bool DryRunSummary(std::ostream& out) {
+    if (options_.quiet) return true;
+    for (const auto& file : files_) {
+      const int count = file->tally.count();
+      out << "Dry run, nothing written: " << file->target.shown() << " (layout "
+          << file->read.layout << ") would " << (options_.append ? "take " : "hold ") << count
+          << (count == 1 ? " payment" : " payments") << ", total " << file->tally.AmountTotal()
+          << '\n';
+    }
+    return true;
+  }
+
   // Moves every file into place and prints the summary of each.
-  bool Commit(const std::string& layout, std::ostream& out) {
+  bool Commit(std::ostream& out) {
+    if (options_.dry_run) return DryRunSummary(out);
     for (const auto& file : files_)
       if (!file->target.Commit(err_)) return false;
     if (options_.quiet) return true;
     for (const auto& file : files_)
-      out << Summary(file->target.shown(), layout, file->tally, file->trailer,
-                     file->target.continuing())
+      out << Summary(file->target.shown(), file->read, file->tally, file->target.continuing())
           << '\n';
     return true;
   }
@@ -557,7 +724,7 @@ class BatchFiles {
 // library's state holds the header properties already. `file_count` is the
 // number of files the check pass cut the batch into.
 int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, size_t file_count,
-               std::ostream& out, std::ostream& err) {
+               BatchWarnings* warnings, std::ostream& out, std::ostream& err) {
   const uint64_t checked_digest = rows->digest();
   if (!rows->Rewind(err)) return 1;
   const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
@@ -580,11 +747,10 @@ int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, si
   while (rows->Next(&payment, &refused, &report, &failed, err)) {
     ++written;
     if (refused) break;  // the check pass passed every row
-    if (plan.StartsNewFile(files.current().tally, payment.values[kAmount])) {
+    if (plan.StartsNewFile(files.current().meant, payment.values[kAmount])) {
       if (!files.Close() || !files.Open(name_of(++index))) return 1;
     }
-    if (!WritePayment(payment, setting, layout, options, &files.current().tally,
-                      &files.current().intended, &report)) {
+    if (!WritePayment(payment, setting, layout, options, &files.current().meant, &report)) {
       break;
     }
   }
@@ -599,7 +765,8 @@ int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, si
     files.Refuse();
     return 1;
   }
-  if (!files.Close() || !files.Commit(layout_name, out)) return 1;
+  if (!files.Close() || !files.CheckStaged(rows, checked_digest, warnings) || !files.Commit(out))
+    return 1;
   return 0;
 }
 
@@ -612,30 +779,8 @@ std::string Today() {
   return text;
 }
 
-// Warns of the options and columns given that the layout writes nowhere, and
-// of a due date that is today.
-void WarnOfBatch(const WriteOptions& options, const PaymentRows& rows, const LayoutFacts* layout,
-                 BatchWarnings* warnings) {
-  struct Given {
-    const char* option;
-    const std::optional<std::string>& value;
-    int16_t property;
-  };
-  const Given given[] = {
-      {"--name", options.name, VEK_PROP_ORIGINATOR_NAME},
-      {"--particulars", options.particulars, VEK_PROP_ORIGINATOR_PARTICULARS},
-      {"--code", options.code, VEK_PROP_ORIGINATOR_CODE},
-      {"--reference", options.reference, VEK_PROP_ORIGINATOR_REFERENCE},
-      {"--description", options.description, VEK_PROP_BATCH_DESCRIPTION},
-      {"--customer-number", options.customer_number, VEK_PROP_CUSTOMER_NUMBER},
-  };
-  for (const Given& option : given)
-    if (option.value && !IsBlank(*option.value))
-      warnings->Unwritten(std::string("option ") + option.option, option.property, layout);
-  for (size_t column = kAmount + 1; column < kColumns.size(); ++column)
-    if (rows.HasColumn(column))
-      warnings->Unwritten(std::string("column ") + kColumns[column].name, kColumns[column].property,
-                          layout);
+// Warns of a due date that is today.
+void WarnOfBatch(BatchWarnings* warnings) {
   const std::string due = VekGetProperty(VEK_PROP_DUE_DATE);
   if (due == Today()) warnings->DueToday(due);
 }
@@ -646,31 +791,6 @@ void WarnOfPayment(const Payment& payment, BatchWarnings* warnings) {
     warnings->Text(payment.line, kColumns[column].name, payment.values[column]);
   warnings->Amount(payment.line, VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT),
                    payment.values[kAmount]);
-}
-
-// What a dry run says: each file that would be written, with its payments,
-// after the checks its target would meet. Returns the exit status.
-int DryRun(const WriteOptions& options, const std::vector<BatchTally>& files, std::ostream& out,
-           std::ostream& err) {
-  const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
-  const std::string layout = VekGetProperty(VEK_PROP_LAYOUT);
-  VekResetAllProperties();
-  bool ok = true;
-  for (size_t index = 1; index <= files.size(); ++index) {
-    const std::string name = files.size() > 1 ? PartName(file_name, index) : file_name;
-    BatchTarget target;
-    if (!target.Check(RequestFor(options, name), err)) {
-      ok = false;
-      continue;
-    }
-    const int count = files[index - 1].count();
-    if (!options.quiet)
-      out << "Dry run, nothing written: " << target.shown() << " (layout " << layout << ") would "
-          << (options.append ? "take " : "hold ") << count
-          << (count == 1 ? " payment" : " payments") << ", total " << files[index - 1].AmountTotal()
-          << '\n';
-  }
-  return ok ? 0 : 1;
 }
 
 }  // namespace
@@ -686,7 +806,7 @@ int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) 
   const LayoutFacts* layout = FindLayout(VekGetProperty(VEK_PROP_LAYOUT));
   const SplitPlan plan(layout);
   BatchWarnings warnings(options.payments_path, options.dry_run ? 1000 : 10);
-  WarnOfBatch(options, rows, layout, &warnings);
+  WarnOfBatch(&warnings);
   int row_count = 0;
   BatchTally tally;
   std::vector<BatchTally> files(1);  // where the layout's limits cut the batch
@@ -726,9 +846,10 @@ int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) 
     err << ".\n";
     return 1;
   }
+  // Some warnings need the file read back: they follow the write pass.
+  const int status = WriteBatch(options, &rows, row_count, files.size(), &warnings, out, err);
   if (!options.quiet) warnings.Print(err);
-  if (options.dry_run) return DryRun(options, files, out, err);
-  return WriteBatch(options, &rows, row_count, files.size(), out, err);
+  return status;
 }
 
 }  // namespace vekbatch

@@ -83,7 +83,7 @@ Command AddWriteCommand(CLI::App& app) {
       ->excludes(append);
   command->add_flag("--dry-run", write->dry_run,
                     "Check everything, print the summary and the warnings (up to 1,000), but "
-                    "write nothing");
+                    "write nothing: the batch is staged and read back, then removed");
   command->add_flag("--quiet", write->quiet, "Print nothing on success");
   command->add_option("--delimiter", write->delimiter,
                       "What separates the CSV's fields: \",\" (default), \";\" or tab");

@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vekbatch {
 namespace {
 
 // The small batch every golden file holds, as vekbatch would have meant it;
 // the first name has blanks of other kinds at its ends, which the writer trims.
+struct IntendedBatch {
+  std::vector<IntendedPayment> payments;
+  std::string transaction_code;
+};
+
 IntendedBatch SmallBatch(const std::string& transaction_code) {
   IntendedBatch batch;
   batch.transaction_code = transaction_code;
@@ -21,6 +28,30 @@ IntendedBatch SmallBatch(const std::string& transaction_code) {
 
 FileRead Golden(const std::string& relative) {
   return ReadBack(std::string(VEK_GOLDEN_DIR) + "/" + relative);
+}
+
+std::string Total(const IntendedBatch& intended) {
+  int64_t cents = 0;
+  for (const IntendedPayment& payment : intended.payments) {
+    const std::string& amount = payment.amount;
+    cents += std::stoll(amount.substr(0, amount.size() - 3)) * 100 +
+             std::stoll(amount.substr(amount.size() - 2));
+  }
+  std::string digits = std::to_string(cents);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  return digits.substr(0, digits.size() - 2) + "." + digits.substr(digits.size() - 2);
+}
+
+// The first difference between the file read last and the intended batch,
+// found as write finds it: the batch as a whole, then payment by payment.
+std::string DifferenceFromIntent(const FileRead& read, const IntendedBatch& intended) {
+  const IntendedTotals totals{static_cast<int64_t>(intended.payments.size()), Total(intended),
+                              intended.transaction_code};
+  std::string difference = BatchDifference(read, totals);
+  for (int32_t n = 1; difference.empty() && n <= read.count; ++n)
+    difference =
+        PaymentDifference(n, HeldPayment(n), intended.payments[n - 1], intended.transaction_code);
+  return difference;
 }
 
 // Each layout holds the names in its own width and case, the code where it
@@ -77,13 +108,69 @@ TEST(ReadBackCheckTest, EachDifferenceIsNamed) {
 
 // A file that lost the payee names, or is damaged, is never what was meant.
 TEST(ReadBackCheckTest, LostNamesAndDamageAreDifferences) {
-  FileRead read = Golden("bank38/small_batch.kbb");
-  for (IntendedPayment& payment : read.payments) payment.name.clear();
+  Golden("bank38/small_batch.kbb");
+  IntendedPayment held = HeldPayment(1);
+  held.name.clear();
   EXPECT_EQ("payment 1: the file holds the name \"\", not \"\\x0b  Smith, John \\t\"",
-            DifferenceFromIntent(read, SmallBatch("")));
+            PaymentDifference(1, held, SmallBatch("").payments[0], ""));
   const FileRead missing = ReadBack(std::string(VEK_GOLDEN_DIR) + "/no such file.txt");
   EXPECT_EQ("the file does not read back whole: the file cannot be opened",
             DifferenceFromIntent(missing, SmallBatch("50")));
+}
+
+}  // namespace
+}  // namespace vekbatch
+
+namespace vekbatch {
+namespace {
+
+// The digest of payments read back tells the same file from one changed in
+// any text of any payment.
+TEST(ReadBackCheckTest, DigestOfHeldPaymentsSeesEveryText) {
+  Golden("bank01/small_batch.txt");
+  const uint64_t whole = HeldDigest(1, 4);
+  Golden("bank01/small_batch.txt");
+  EXPECT_EQ(whole, HeldDigest(1, 4));
+  EXPECT_NE(whole, HeldDigest(1, 3));
+  EXPECT_NE(HeldDigest(1, 1), HeldDigest(2, 2));
+  Golden("bank38/small_batch.kbb");  // the same payments, other texts
+  EXPECT_NE(whole, HeldDigest(1, 4));
+}
+
+}  // namespace
+}  // namespace vekbatch
+
+namespace vekbatch {
+namespace {
+
+// A text read back against the one given: the same in another case, cut,
+// with a separator or line break held as a space, absent, or another text.
+TEST(ReadBackCheckTest, TextHeldAgainstTextGiven) {
+  struct Case {
+    const char* held;
+    const char* given;
+    bool absent, cut, replaced, differs;
+  };
+  const Case cases[] = {
+      {"Smith John", "  smith john\t", false, false, false, false},
+      {"A very long payee na", "A very long payee name", false, true, false, false},
+      {"Smith  John", "Smith, John", false, false, true, false},
+      {"Line  Break", "Line\r\nBreak", false, false, true, false},
+      {"Smith", "Smith,", false, false, true, false},
+      {"Smith", "Smith J", false, true, false, false},
+      {"", "Smith", true, false, false, false},
+      {"", "", false, false, false, false},
+      {"Smyth", "Smith", false, false, false, true},
+      {"Smith Jones", "Smith", false, false, false, true},
+      {"Smith Jones", "Smith,Jonas", false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    const HeldText held = CompareText(c.held, c.given);
+    EXPECT_EQ(c.absent, held.absent) << c.given;
+    EXPECT_EQ(c.cut, held.cut) << c.given;
+    EXPECT_EQ(c.replaced, held.replaced) << c.given;
+    EXPECT_EQ(c.differs, held.differs) << c.given;
+  }
 }
 
 }  // namespace

@@ -9,23 +9,24 @@ case_input(${DATA}/layouts.csv)
 # hash total as its trailer writes it ("" for none) | bytes the layout fills
 # with the time of writing (offset:length, digits only; the golden holds
 # letters there) | the options and columns given that the layout writes
-# nowhere (from its record table), each warned of. Every layout of the
+# nowhere (from its record table: bank 38's header, for one, carries the day
+# it is written, not the due date), each warned of. Every layout of the
 # library's table needs a row here (a unit test checks it).
 set(layouts
   "01|01-0902-0123456-00||pay|pay.txt|14031121100||--description,--customer-number"
   "02csv|02-0123-0123457-00||pay|pay.afi|14031121100||--description,--customer-number"
-  "02fixed|02-0123-0123457-00|--alternative-layout|pay|ptmd0012.dat|0000||--particulars,--code,--reference,--description"
-  "03|03-0123-0123457-00||pay|pay.dbk|||--particulars,--code,--reference,--description,--customer-number"
-  "03-1353|03-1353-0123457-00||pay|pay.aba|||--particulars,--code,--reference,--description,--customer-number"
-  "06|06-0501-0123455-00||pay|pay.blk|||--name,--description,--customer-number"
-  "12|12-3140-0123452-00||pay|pay.csv|||--name,--customer-number"
-  "15|15-3901-0123458-00||pay|pay.tsb|0010||--particulars,--code,--reference,--description,--customer-number"
-  "30|30-2900-0123451-00||pay|pay.txt|1100|10:14|--name,--code,--reference,--description,--customer-number"
-  "31|31-2800-0123454-00||pay|pay.txt|||--name,--description,--customer-number"
-  "38|38-9000-0123458-00||pay|pay.kbb|14031121100|26:6,33:6|--particulars,--description,particulars,code,reference"
-  "imp|30-2900-0123451-00||pay.imp|pay.imp|||--code,--description,--customer-number,particulars,code"
-  "mt9|12-3140-0123452-00||pay.mt9|pay.mt9|14031121100||--description,--customer-number"
-  "pc1|01-0902-0123456-00|--alternative-layout|pay|pay.pc1|14031121100||--description")
+  "02fixed|02-0123-0123457-00|--alternative-layout|pay|ptmd0012.dat|0000||--particulars,--code,--reference,--description,--transaction-code"
+  "03|03-0123-0123457-00||pay|pay.dbk|||--process-date,--due-date,--particulars,--code,--reference,--description,--customer-number"
+  "03-1353|03-1353-0123457-00||pay|pay.aba|||--process-date,--particulars,--code,--reference,--description,--customer-number"
+  "06|06-0501-0123455-00||pay|pay.blk|||--process-date,--due-date,--name,--description,--customer-number,--transaction-code"
+  "12|12-3140-0123452-00||pay|pay.csv|||--process-date,--name,--customer-number,--transaction-code"
+  "15|15-3901-0123458-00||pay|pay.tsb|0010||--process-date,--particulars,--code,--reference,--description,--customer-number,--transaction-code"
+  "30|30-2900-0123451-00||pay|pay.txt|1100|10:14|--process-date,--name,--code,--reference,--description,--customer-number"
+  "31|31-2800-0123454-00||pay|pay.txt|||--process-date,--name,--description,--customer-number"
+  "38|38-9000-0123458-00||pay|pay.kbb|14031121100|26:6,33:6|--process-date,--due-date,--particulars,--description,particulars,code,reference"
+  "imp|30-2900-0123451-00||pay.imp|pay.imp|||--process-date,--code,--description,--customer-number,--transaction-code,particulars,code"
+  "mt9|12-3140-0123452-00||pay.mt9|pay.mt9|14031121100||--process-date,--description,--customer-number"
+  "pc1|01-0902-0123456-00|--alternative-layout|pay|pay.pc1|14031121100||--process-date,--description")
 
 foreach(row IN LISTS layouts)
   string(REPLACE "|" ";" fields "${row}")

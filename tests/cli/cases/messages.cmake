@@ -22,12 +22,13 @@ run_vekbatch(write --from-account 15-3901-0123458-00 ${dates} --file pay --folde
   many.csv)
 expect_exit(0)
 # Every payment after the first pays the same account the same amount: the
-# first ten warnings are shown, the rest counted.
+# first ten warnings are shown, the rest counted (with them the process date,
+# which bank 15 does not write).
 set(repeats "")
 foreach(line RANGE 3 12)
   string(APPEND repeats "warning: many.csv:${line}: the account 1231400123452000 is paid 1.00 a second time\n")
 endforeach()
-expect_stderr("${repeats}... and 9989 more warnings (--dry-run shows up to 1,000)\n9999 warnings.\n")
+expect_stderr("${repeats}... and 9990 more warnings (--dry-run shows up to 1,000)\n10000 warnings.\n")
 expect_stdout("\
 Wrote split${SEP}pay-1.tsb (layout 15): 9999 payments, total 9999.00, hash total 9998
 Wrote split${SEP}pay-2.tsb (layout 15): 1 payment, total 1.00, hash total 0002
@@ -133,7 +134,9 @@ if(at EQUAL -1)
   case_fail("no suggestion of check-account")
 endif()
 
-# Warnings: accepted, but most likely not meant. A dry run shows them all.
+# Warnings: accepted, but most likely not meant. A dry run shows them all,
+# those of the file it stages and reads back too (bank 12 writes no process
+# date), and leaves nothing behind.
 string(TIMESTAMP today "%Y-%m-%d")
 file(WRITE ${WORK}/odd.csv "account,amount,name\n12-3140-0123452-00,0.00,Zero\n01-0902-0260186-00,5.00,Māori Trust\n")
 run_vekbatch(write --from-account 12-3140-0123452-00 --process-date ${today} --due-date ${today}
@@ -143,7 +146,8 @@ expect_stderr("\
 warning: the due date, ${today}, is today: a bank may pay a batch due today only a day later
 warning: odd.csv:2: column amount: \"0.00\": a payment of nothing
 warning: odd.csv:3: column name: \"Māori Trust\": bytes outside ASCII, which the bank's system may not read as meant
-3 warnings.
+warning: option --process-date: layout 12 does not write it
+4 warnings.
 ")
 expect_stdout("Dry run, nothing written: odd${SEP}odd.csv (layout 12) would hold 2 payments, total 5.00\n")
 expect_folder(odd)

@@ -10,10 +10,13 @@ run_vekbatch(write --from-account 01-1840-0219931-00 --process-date 20490314
   --due-date 20490315 --file quoting --folder out quoting.csv)
 expect_exit(0)
 expect_stdout("Wrote out/quoting.txt (layout 01): 5 payments, total 150.00, hash total 57000617260\n")
-# The line break inside quotes is written as a space, and said so.
+# The layout's separator and the line break inside quotes are written as
+# spaces, and said so.
 expect_stderr("\
-warning: quoting.csv:5: column name: \"Unit 4\\r\\n12 Main St\": a line break, which is written as a space
-1 warning.
+warning: quoting.csv:2: column name: \"Smith, J\": a separator or line break, which is written as a space: \"Smith  J\"
+warning: quoting.csv:2: column reference: \"INV 1,2\": a separator or line break, which is written as a space: \"INV 1 2\"
+warning: quoting.csv:5: column name: \"Unit 4\\r\\n12 Main St\": a separator or line break, which is written as a space: \"Unit 4  12 Main St\"
+3 warnings.
 ")
 expect_file(out/quoting.txt ${GOLDEN}/quoting_bank01.txt)
 

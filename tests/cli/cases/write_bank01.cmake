@@ -10,7 +10,16 @@ run_vekbatch(write --from-account 01-1840-0219931-00 --name "Kowhai Joinery Ltd"
   --file pay --folder out payments.csv)
 expect_exit(0)
 expect_stdout("Wrote out/pay.txt (layout 01): 7 payments, total 19036.94, hash total 77782650171\n")
-expect_stderr("")
+# What the layout cuts (names to 20, particulars and the originator code to
+# 12) and the comma it writes as a space are warned of, each with its line.
+expect_stderr("\
+warning: option --code: \"KJ-PAYROLL-2049\": cut to \"KJ-PAYROLL-2\", all the layout writes of it
+warning: payments.csv:6: column name: \"Smith, Jones & Partners\": cut to \"Smith  Jones & Partn\", all the layout writes of it, with a separator or line break, which is written as a space
+warning: payments.csv:7: column name: \"Canterbury Plumbing and Gasfitting Services Limited\": cut to \"Canterbury Plumbing\", all the layout writes of it
+warning: payments.csv:7: column particulars: \"Invoice 2049-0913\": cut to \"Invoice 2049\", all the layout writes of it
+warning: payments.csv:8: column name: \"Southern Timber Supplies\": cut to \"Southern Timber Supp\", all the layout writes of it
+5 warnings.
+")
 expect_file(out/pay.txt ${GOLDEN}/payments_bank01.txt)
 expect_folder(out pay.txt)
 
