@@ -25,9 +25,10 @@ class LastError {
 // file is too large for 32 bits (the systems' own failure value, 0xFFFFFFFF).
 constexpr uint32_t kUnknownSize = 0xFFFFFFFFu;
 
-// The code a failed Open records when the file is not there: ENOENT on POSIX
-// and ERROR_FILE_NOT_FOUND on Windows are both 2.
-constexpr int16_t kFileNotFoundError = 2;
+// The code a failed Open records when the file is not there, the system's
+// own: ENOENT on POSIX (2 on Linux, 44 under emscripten), ERROR_FILE_NOT_FOUND
+// on Windows. Each platform's layer defines it.
+extern const int16_t kFileNotFoundError;
 
 // One open file. Every status is VEK_OK (0) for success or VEK_WRITE_FAILED
 // (13) for failure; every failure

@@ -6,6 +6,7 @@
 
 #include "output/file_system.h"
 #include "support/test_support.h"
+#include "support/web_assembly_limits.h"
 
 namespace vekturo {
 namespace {
@@ -121,6 +122,7 @@ TEST_F(FileStreamTest, SizeAndPositionFollowEveryChange) {
 }
 
 TEST_F(FileStreamTest, FileBeyond32BitsHasNoSizeOrPosition) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoLargeFiles);
   // Cut to 32 bits, the size of a 4 GiB file would read 0 and its end would
   // read as its start: the file would pass for an empty one, and a record
   // taken back there would cut the file short.
@@ -173,6 +175,7 @@ TEST_F(FileStreamTest, SyncKeepsTheBytesAndFailsOnAClosedStream) {
 }
 
 TEST_F(FileStreamTest, OneWriterAtATime) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoFileLocks);
   // A second writer, by Open or by Create, is refused at once while the first
   // holds the file, and the file keeps its bytes; readers still read it. Once
   // the first is closed the file can be opened again.
@@ -218,6 +221,7 @@ TEST_F(FileStreamTest, MissingFoldersAndFilesRecordTheSystemError) {
 }
 
 TEST_F(FileStreamTest, PathTooLongForTheSystemIsRefusedNotCut) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoPathLimit);
   // Cut to its length modulo 65536, this path would name the short file
   // "aaaaaaaa" beside it, which must keep its bytes.
   const std::string existing = folder_.File("aaaaaaaa");
