@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "formats/layout_table.h"
+#include "formats/layout_row.h"
 #include "helpers/formatting.h"
 #include "interface/file_naming.h"
 #include "interface/format_factory.h"
@@ -240,7 +240,7 @@ int16_t BatchContext::MakeDurable(FileSystem& file_system) {
 const char* BatchContext::ReadOnlyProperty(int16_t property) {
   std::string& text = read_only_texts_[property - VEK_PROP_LAYOUT];
   text.clear();
-  const LayoutRow* row = CurrentLayout(*this);
+  const LayoutRow* row = Layout();
   if (row == nullptr) return text.c_str();
   switch (property) {
     case VEK_PROP_LAYOUT:
