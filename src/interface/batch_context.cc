@@ -35,14 +35,16 @@ std::unique_ptr<BatchContext>& GlobalContext() {
 
 FileSystem& FetchFileSystem() {
   std::unique_ptr<FileSystem>& file_system = GlobalFileSystem();
-  if (!file_system) {
-    const auto& make = TestFileSystemMaker();
-    file_system = make ? make() : MakePlatformFileSystem();
-  }
+  if (!file_system) file_system = MakeFileSystem();
   return *file_system;
 }
 
 }  // namespace
+
+std::unique_ptr<FileSystem> MakeFileSystem() {
+  const auto& make = TestFileSystemMaker();
+  return make ? make() : MakePlatformFileSystem();
+}
 
 void SetFileSystemForTesting(std::function<std::unique_ptr<FileSystem>()> make) {
   TestFileSystemMaker() = std::move(make);

@@ -132,6 +132,10 @@ class BatchContext : public HeaderOwner {
   std::string read_only_texts_[4];  // properties 30-33 as last read
 };
 
+// A file system of its own, for the reader: the platform's, or the one a test
+// provides.
+std::unique_ptr<FileSystem> MakeFileSystem();
+
 // Replaces the platform file system with one a test provides, until called
 // again with an empty function.
 void SetFileSystemForTesting(std::function<std::unique_ptr<FileSystem>()> make);

@@ -29,6 +29,11 @@ constexpr uint32_t kUnknownSize = 0xFFFFFFFFu;
 // and ERROR_FILE_NOT_FOUND on Windows are both 2.
 constexpr int16_t kFileNotFoundError = 2;
 
+// The code a failed OpenForReading records when the path names something other
+// than a regular file (a folder, a FIFO, a device): EINVAL on POSIX,
+// ERROR_BAD_FILE_TYPE on Windows. Each platform's file defines it.
+extern const int16_t kNotRegularFileError;
+
 // One open file. Every status is VEK_OK (0) for success or VEK_WRITE_FAILED
 // (13) for failure; every failure
 // records the system's error code in the owning file system, if it still exists.
@@ -86,6 +91,17 @@ class FileSystem {
   // As Create (the same one writer), but the file must exist and keeps its
   // bytes; the position is at its start.
   virtual std::unique_ptr<FileStream> Open(const std::string& path) {
+    (void)path;
+    return nullptr;
+  }
+  // Opens an existing file for reading only, at its start, taking no writer's
+  // lock: a file that may not be written, or that a writer holds, still
+  // opens, and a writer may still open it afterwards. Only a regular file is
+  // opened; anything else (a folder, a FIFO, a device) is refused at once,
+  // without waiting for a FIFO's writer, with kNotRegularFileError recorded.
+  // Write, Truncate and Sync of the stream fail. Null on failure (error
+  // recorded).
+  virtual std::unique_ptr<FileStream> OpenForReading(const std::string& path) {
     (void)path;
     return nullptr;
   }

@@ -155,6 +155,12 @@ class PosixFileStream : public FileStream {
   std::weak_ptr<LastError> owner_;
 };
 
+}  // namespace
+
+const int16_t kNotRegularFileError = EINVAL;
+
+namespace {
+
 class PosixFileSystem : public FileSystem {
  public:
   std::unique_ptr<FileStream> Create(const std::string& path) override {
@@ -162,6 +168,25 @@ class PosixFileSystem : public FileSystem {
   }
   std::unique_ptr<FileStream> Open(const std::string& path) override {
     return OpenWith(path, O_RDWR, true);
+  }
+  // O_NONBLOCK keeps the open of a FIFO from waiting for its writer; the
+  // check that follows refuses it before anything is read.
+  std::unique_ptr<FileStream> OpenForReading(const std::string& path) override {
+    const int descriptor = ::open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+      RecordSystemError(ErrorRecord());
+      return nullptr;
+    }
+    struct stat status;
+    const bool examined = ::fstat(descriptor, &status) == 0;
+    if (!examined || !S_ISREG(status.st_mode)) {
+      if (examined) errno = kNotRegularFileError;
+      RecordSystemError(ErrorRecord());
+      ::close(descriptor);
+      return nullptr;
+    }
+    return std::make_unique<PosixFileStream>(descriptor, static_cast<uint64_t>(status.st_size),
+                                             ErrorRecord());
   }
   bool Remove(const std::string& path) override {
     if (::unlink(NativePath(path).c_str()) == 0) return true;

@@ -148,6 +148,12 @@ class Win32FileStream : public FileStream {
   std::weak_ptr<LastError> owner_;
 };
 
+}  // namespace
+
+const int16_t kNotRegularFileError = ERROR_BAD_FILE_TYPE;
+
+namespace {
+
 class Win32FileSystem : public FileSystem {
  public:
   std::unique_ptr<FileStream> Create(const std::string& path) override {
@@ -155,6 +161,32 @@ class Win32FileSystem : public FileSystem {
   }
   std::unique_ptr<FileStream> Open(const std::string& path) override {
     return OpenWith(path, OPEN_EXISTING);
+  }
+  // Read access only, sharing reading, writing and deleting: the file may be
+  // read-only or held by a writer. A folder does not open without backup
+  // semantics; a pipe or a device (CON, NUL, COM1) opens and is refused here.
+  // GetLastError after the failed open is kept unless the path is a folder.
+  std::unique_ptr<FileStream> OpenForReading(const std::string& path) override {
+    if (PathTooLong(path, ErrorRecord())) return nullptr;
+    const HANDLE handle = ::CreateFileA(NativePath(path), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      // A folder is refused as access denied; it is named for what it is.
+      const DWORD attributes = ::GetFileAttributesA(NativePath(path));
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        ::SetLastError(static_cast<DWORD>(kNotRegularFileError));
+      }
+      RecordSystemError(ErrorRecord());
+      return nullptr;
+    }
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+      ::CloseHandle(handle);
+      ::SetLastError(static_cast<DWORD>(kNotRegularFileError));
+      RecordSystemError(ErrorRecord());
+      return nullptr;
+    }
+    return std::make_unique<Win32FileStream>(handle, ErrorRecord());
   }
   bool Remove(const std::string& path) override {
     if (PathTooLong(path, ErrorRecord())) return false;

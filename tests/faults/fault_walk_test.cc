@@ -60,6 +60,8 @@ const char* OperationName(Operation op) {
       return "Remove";
     case Operation::kSyncFolder:
       return "SyncFolder";
+    case Operation::kOpenForReading:
+      return "OpenForReading";
   }
   return "?";
 }

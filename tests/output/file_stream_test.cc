@@ -3,6 +3,11 @@
 
 #include <climits>
 #include <cstdint>
+#include <filesystem>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "output/file_system.h"
 #include "support/test_support.h"
@@ -226,6 +231,7 @@ TEST_F(FileStreamTest, PathTooLongForTheSystemIsRefusedNotCut) {
   EXPECT_EQ(nullptr, file_system_->Create(too_long));
   EXPECT_NE(0, file_system_->LastErrorCode());
   EXPECT_EQ(nullptr, file_system_->Open(too_long));
+  EXPECT_EQ(nullptr, file_system_->OpenForReading(too_long));
   EXPECT_FALSE(file_system_->Remove(too_long));
   EXPECT_EQ("keep", ReadFile(existing));
 }
@@ -237,6 +243,72 @@ TEST_F(FileStreamTest, BackslashesInPathsNameFolders) {
   ASSERT_NE(nullptr, stream);
   stream->Close();
   EXPECT_TRUE(testing::FileExists(folder_.File("pay.txt")));
+}
+
+TEST_F(FileStreamTest, OpenForReadingTakesNoWritersPlace) {
+  // A reader opens the file a writer holds and sees its bytes; the writer
+  // keeps writing, and with a reader open a writer may still open the file.
+  std::unique_ptr<FileStream> writer = CreateWith("header\r\n");
+  std::unique_ptr<FileStream> reader = file_system_->OpenForReading(path_);
+  ASSERT_NE(nullptr, reader);
+  EXPECT_EQ(8u, reader->Size());
+  EXPECT_EQ(0u, Position(*reader));
+  EXPECT_EQ(0, writer->Write("detail\r\n"));
+  ASSERT_EQ(0, writer->Close());
+  std::unique_ptr<FileStream> next_writer = file_system_->Open(path_);
+  EXPECT_NE(nullptr, next_writer) << "a reader holds no writer's lock";
+  char buffer[32] = {};
+  uint32_t got = 0;
+  EXPECT_EQ(0, reader->Read(sizeof buffer, buffer, got));
+  EXPECT_EQ("header\r\ndetail\r\n", std::string(buffer, got));
+  EXPECT_EQ(0, reader->Seek(0, 8));
+  EXPECT_EQ(0, reader->Read(sizeof buffer, buffer, got));
+  EXPECT_EQ("detail\r\n", std::string(buffer, got));
+}
+
+TEST_F(FileStreamTest, AStreamOpenForReadingWritesNothing) {
+  CreateWith("keep")->Close();
+  std::unique_ptr<FileStream> reader = file_system_->OpenForReading(path_);
+  ASSERT_NE(nullptr, reader);
+  EXPECT_EQ(13, reader->Write("x"));
+  EXPECT_EQ(13, reader->Truncate(0));
+  EXPECT_EQ(0, reader->Close());
+  EXPECT_EQ("keep", ReadFile(path_));
+}
+
+TEST_F(FileStreamTest, OpenForReadingOpensAFileThatMayNotBeWritten) {
+  CreateWith("read only")->Close();
+  namespace fs = std::filesystem;
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::unique_ptr<FileStream> reader = file_system_->OpenForReading(path_);
+  EXPECT_NE(nullptr, reader);
+  EXPECT_EQ(9u, reader ? reader->Size() : 0u);
+  reader.reset();
+  fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(FileStreamTest, OpenForReadingRefusesAnythingButARegularFile) {
+  EXPECT_EQ(nullptr, file_system_->OpenForReading(folder_.File("absent.txt")));
+  EXPECT_EQ(kFileNotFoundError, file_system_->LastErrorCode());
+  EXPECT_EQ(nullptr, file_system_->OpenForReading(folder_.Path())) << "a folder";
+  EXPECT_EQ(kNotRegularFileError, file_system_->LastErrorCode());
+#ifndef _WIN32
+  // A FIFO without a writer: an ordinary open would wait for one.
+  const std::string fifo = folder_.File("fifo");
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  EXPECT_EQ(nullptr, file_system_->OpenForReading(fifo));
+  EXPECT_EQ(kNotRegularFileError, file_system_->LastErrorCode());
+  EXPECT_EQ(nullptr, file_system_->OpenForReading("/dev/null"));
+  EXPECT_EQ(kNotRegularFileError, file_system_->LastErrorCode());
+#else
+  EXPECT_EQ(nullptr, file_system_->OpenForReading("NUL"));
+  EXPECT_EQ(kNotRegularFileError, file_system_->LastErrorCode());
+#endif
+  std::string windows_style = folder_.Path();
+  windows_style.back() = '\\';
+  CreateWith("x")->Close();
+  EXPECT_NE(nullptr, file_system_->OpenForReading(windows_style + "stream.bin"))
+      << "backslashes name folders for reading too";
 }
 
 TEST_F(FileStreamTest, StreamOutlivesItsFileSystem) {

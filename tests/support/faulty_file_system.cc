@@ -70,6 +70,10 @@ class FaultyFileSystem : public FileSystem {
     if (plan_->ShouldFail(Operation::kOpen)) return Fail(kInjectedError);
     return Wrap(real_->Open(path));
   }
+  std::unique_ptr<FileStream> OpenForReading(const std::string& path) override {
+    if (plan_->ShouldFail(Operation::kOpenForReading)) return Fail(kInjectedError);
+    return Wrap(real_->OpenForReading(path));
+  }
   bool Remove(const std::string& path) override {
     if (plan_->ShouldFail(Operation::kRemove)) {
       Fail(kInjectedError);

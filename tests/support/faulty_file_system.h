@@ -24,9 +24,10 @@ enum class Operation {
   kSize,
   kSync,
   kRemove,
-  kSyncFolder
+  kSyncFolder,
+  kOpenForReading
 };
-constexpr int kOperationCount = 12;
+constexpr int kOperationCount = 13;
 
 struct FaultPlan {
   Operation operation = Operation::kWrite;
