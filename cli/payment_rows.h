@@ -164,6 +164,7 @@ class PaymentRows {
     return false;
   }
   uint64_t digest() const { return reader_.digest(); }
+  const std::string& path() const { return path_; }
   // The header row names this column of kColumns.
   bool HasColumn(size_t column) const { return has_column_[column]; }
 
