@@ -170,7 +170,7 @@ int32_t BatchFileReader::PaymentCount() const {
 }
 
 std::unique_ptr<FileStream> BatchFileReader::OpenFile(FileSystem& file_system) const {
-  std::unique_ptr<FileStream> file = file_system.OpenForReading(path_);
+  std::unique_ptr<FileStream> file = file_system.OpenToRead(path_, true);
   // A file changed since it was read is not served as the one read.
   if (file && file->Size() != size_) file.reset();
   return file;
@@ -180,11 +180,14 @@ int16_t BatchFileReader::Read(const std::string& path) {
   Clear();
   path_ = path;
   const std::unique_ptr<FileSystem> file_system = MakeFileSystem();
-  const std::unique_ptr<FileStream> file = file_system->OpenForReading(path);
+  // Opened for reading only, without waiting: a FIFO or a device at the path
+  // would block the read or never end it, and is refused at once.
+  const std::unique_ptr<FileStream> file = file_system->OpenToRead(path, true);
   if (!file) {
-    problem_ = file_system->LastErrorCode() == kNotRegularFileError
-                   ? "the path names no regular file (a folder, a FIFO or a device)"
-                   : "the file cannot be opened";
+    FileFacts facts;
+    const bool regular =
+        !file_system->Describe(path, facts) || facts.kind != FileFacts::Kind::kOther;
+    problem_ = regular ? "the file cannot be opened" : "the file is not a regular file";
     return VEK_CANNOT_CREATE_FILE;
   }
   const uint32_t size = file->Size();
@@ -212,20 +215,18 @@ int16_t BatchFileReader::Read(const std::string& path) {
   if (layout == nullptr) return VEK_WRITE_FAILED;
   layout_ = layout;
   const int16_t status = ReadWith(*layout->reading, *file);
-  if (status == VEK_WRITE_FAILED || !JournalBeside(*file_system, path)) return status;
+  // Whatever is at the journal's name counts, opened or not: a journal of
+  // another user, one held by a running continuation, or a FIFO planted there.
+  FileFacts journal;
+  if (status == VEK_WRITE_FAILED || !file_system->Describe(JournalPath(path), journal)) {
+    return status;
+  }
   // A journal beside the file means a continuation of it never finished: even
   // a file that reads whole is not the batch, since the next VekAddHeader for
   // it puts back the batch it continued.
   problem_ = "a continuation of this file did not finish (" + JournalPath(path) +
              " is beside it): the next VekAddHeader for the file puts back the batch it continued";
   return VEK_WRITE_FAILED;
-}
-
-bool BatchFileReader::JournalBeside(FileSystem& file_system, const std::string& path) {
-  if (file_system.OpenForReading(JournalPath(path))) return true;
-  // Something is there that does not open as a file: no sign the
-  // continuation finished either.
-  return file_system.LastErrorCode() != kFileNotFoundError;
 }
 
 const LayoutRow* BatchFileReader::ChooseLayout(const std::string& first_record,

@@ -49,9 +49,6 @@ class BatchFileReader {
   // The file read, opened again; null when it does not open or its size has
   // changed since.
   std::unique_ptr<FileStream> OpenFile(FileSystem& file_system) const;
-  // Whether a continuation's journal is beside the file at `path`: anything
-  // at the journal's path but nothing at all counts.
-  static bool JournalBeside(FileSystem& file_system, const std::string& path);
   // The layout the first record shows (the extension breaks ties); null when
   // none; `problem` says why.
   const LayoutRow* ChooseLayout(const std::string& first_record, const std::string& path,

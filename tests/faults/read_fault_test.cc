@@ -20,8 +20,8 @@ namespace {
 using testing::FaultInjection;
 using testing::Operation;
 
-constexpr Operation kReaderOperations[] = {Operation::kOpenForReading, Operation::kRead,
-                                           Operation::kSeek, Operation::kSize};
+constexpr Operation kReaderOperations[] = {Operation::kOpenToRead, Operation::kDescribe,
+                                           Operation::kRead, Operation::kSeek, Operation::kSize};
 
 // What a read gives: its status, problem and every payment's account and
 // amount, asked for in order.

@@ -121,8 +121,7 @@ TEST_F(ForeignFileTest, AFileThatCannotBeOpenedGivesTwelveAndForgetsTheLastRead)
   EXPECT_STREQ("", VekGetReadProperty(1, VEK_PROP_AMOUNT));
   EXPECT_EQ(VEK_CANNOT_CREATE_FILE, VekReadFile(nullptr));
   EXPECT_EQ(VEK_CANNOT_CREATE_FILE, VekReadFile(folder_.Path().c_str())) << "a folder";
-  EXPECT_STREQ("the path names no regular file (a folder, a FIFO or a device)",
-               VekGetReadProperty(0, VEK_PROP_PROBLEM));
+  EXPECT_STREQ("the file is not a regular file", VekGetReadProperty(0, VEK_PROP_PROBLEM));
 }
 
 // A journal beside a file means its continuation never finished and will be

@@ -19,7 +19,7 @@
 namespace vekturo {
 namespace {
 
-constexpr const char* kNotRegular = "the path names no regular file (a folder, a FIFO or a device)";
+constexpr const char* kNotRegular = "the file is not a regular file";
 
 class ReadPathTest : public testing::BatchTest {
  protected:

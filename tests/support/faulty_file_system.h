@@ -25,9 +25,12 @@ enum class Operation {
   kSync,
   kRemove,
   kSyncFolder,
-  kOpenForReading
+  kCreateNew,
+  kOpenToRead,
+  kDescribe,
+  kFacts
 };
-constexpr int kOperationCount = 13;
+constexpr int kOperationCount = 16;
 
 struct FaultPlan {
   Operation operation = Operation::kWrite;
