@@ -15,6 +15,7 @@ namespace vekturo {
 class LastError {
  public:
   void Record(uint32_t system_code) { code_ = static_cast<int16_t>(system_code & 0xFFFFu); }
+  void Clear() { code_ = 0; }
   int16_t Code() const { return code_; }
 
  private:
@@ -28,6 +29,12 @@ constexpr uint32_t kUnknownSize = 0xFFFFFFFFu;
 // The code a failed Open records when the file is not there: ENOENT on POSIX
 // and ERROR_FILE_NOT_FOUND on Windows are both 2.
 constexpr int16_t kFileNotFoundError = 2;
+
+// The system's reason for an error code a file system recorded, as the
+// system words it, in lower case and without a final stop: "no space left on
+// device" on both platforms; "" for 0, which is no error. One per platform,
+// beside its file system.
+std::string SystemErrorText(int16_t code);
 
 // One open file. Every status is VEK_OK (0) for success or VEK_WRITE_FAILED
 // (13) for failure; every failure
@@ -103,6 +110,9 @@ class FileSystem {
     return false;
   }
   int16_t LastErrorCode() const { return last_error_->Code(); }
+  // Forgets the last error, so that a failure after this call is told by its
+  // own code and never by an older one; 0 until something fails.
+  void ClearLastError() { last_error_->Clear(); }
 
  protected:
   std::shared_ptr<LastError> ErrorRecord() const { return last_error_; }
