@@ -13,6 +13,7 @@
 
 #include "cli_text.h"
 #include "csv_table.h"
+#include "spreadsheet_cells.h"
 #include "vekturo.h"
 #include "write_command.h"
 
@@ -150,6 +151,10 @@ class PaymentRows {
       for (size_t f = 0; f < record.fields.size(); ++f)
         if (column_of_field_[f] < kColumns.size())
           payment->values[column_of_field_[f]] = std::move(record.fields[f]);
+      // A text written for a spreadsheet by inspect --csv ("'=1+2") is the
+      // text without its apostrophe.
+      for (size_t column = kName; column < kColumns.size(); ++column)
+        payment->values[column] = FromSpreadsheetText(std::move(payment->values[column]));
       return true;
     }
     if (!error.message.empty()) {
@@ -159,6 +164,7 @@ class PaymentRows {
     return false;
   }
   uint64_t digest() const { return reader_.digest(); }
+  const std::string& path() const { return path_; }
   // The header row names this column of kColumns.
   bool HasColumn(size_t column) const { return has_column_[column]; }
 
