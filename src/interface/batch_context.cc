@@ -164,6 +164,11 @@ int16_t BatchContext::FileFailure(int16_t status, const std::string& what) {
       what + ": " + (code == 0 ? std::string("the system gave no reason") : SystemErrorText(code)));
 }
 
+int16_t BatchContext::JournalFailure(int16_t status, const std::string& reason) {
+  if (reason.empty()) return FileFailure(status, "the journal beside " + Quoted(open_path_));
+  return problem_.Fail(status, reason);
+}
+
 int16_t BatchContext::NoLayout() {
   const std::string account = Header().OriginatorAccount()->Dashed();
   if (account.empty()) {
@@ -206,19 +211,22 @@ int16_t BatchContext::StartFile() {
   // holds it, opening fails and nothing changes.
   std::unique_ptr<FileStream> stream = file_system.Open(path);
   const bool existed = stream != nullptr;
+  // Only a missing file is created in its place: a file that exists but could
+  // not be opened (held, unreadable, a passing fault) must not be truncated.
+  if (!existed && file_system.LastErrorCode() != kFileNotFoundError) {
+    return FileFailure(VEK_CANNOT_CREATE_FILE, Quoted(path) + " cannot be opened");
+  }
+  // A journal left beside the file is dealt with before anything is created
+  // or changed: a journal refused leaves the folder as it was.
+  std::string journal_problem;
+  const int16_t restored = RestoreFromJournal(file_system, path, stream.get(), journal_problem);
+  if (restored != VEK_OK) {
+    if (stream) stream->Close();
+    return JournalFailure(restored, journal_problem);
+  }
   if (!existed) {
-    // Only a missing file is created in its place: a file that exists but could
-    // not be opened (held, unreadable, a passing fault) must not be truncated.
-    if (file_system.LastErrorCode() != kFileNotFoundError) {
-      return FileFailure(VEK_CANNOT_CREATE_FILE, Quoted(path) + " cannot be opened");
-    }
     stream = file_system.Create(path);
     if (!stream) return FileFailure(VEK_CANNOT_CREATE_FILE, Quoted(path) + " cannot be created");
-  }
-  const int16_t restored = RestoreFromJournal(file_system, path, existed ? stream.get() : nullptr);
-  if (restored != VEK_OK) {
-    stream->Close();
-    return restored;
   }
   open_path_ = path;
   created_ = !existed;
@@ -256,7 +264,11 @@ int16_t BatchContext::ContinueFile(std::unique_ptr<FileStream> stream, FileSyste
     status = ContinuationRefused();
   }
   // The journal is in place before the first byte of the file changes.
-  if (status == VEK_OK) status = journaled_->Begin(file_system, JournalPath(open_path_));
+  if (status == VEK_OK) {
+    std::string journal_problem;
+    status = journaled_->Begin(file_system, JournalPath(open_path_), journal_problem);
+    if (status != VEK_OK) JournalFailure(status, journal_problem);
+  }
   if (status != VEK_OK) CloseFile();
   return status;
 }

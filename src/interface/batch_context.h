@@ -78,7 +78,9 @@ class BatchContext : public HeaderOwner {
   // VEK_NO_FILE_NAME without a file name. The file is held as its one writer
   // from here until it is closed: VEK_CANNOT_CREATE_FILE at once when another
   // writer holds it. A journal left beside the file by a continuation that
-  // never finished puts the file back first.
+  // never finished puts the file back first; a journal that is not the
+  // library's own for this file is refused with VEK_WRITE_FAILED, the file
+  // and the journal left as they are, and the problem record says why.
   int16_t StartFile();
   // VekAddDetail: VEK_NO_FILE_NAME, VEK_NO_AMOUNT or VEK_NO_OTHER_PARTY_ACCOUNT
   // when the batch or the payment lacks it, else AddDetailRecord; its
@@ -131,6 +133,9 @@ class BatchContext : public HeaderOwner {
   // Records a failure of the file `what` ("the file \"out\\wages.csv\"
   // cannot be created") with the system's reason; returns `status`.
   int16_t FileFailure(int16_t status, const std::string& what);
+  // Records the journal's `reason` for refusing (the system's, when it gave
+  // none); returns `status`.
+  int16_t JournalFailure(int16_t status, const std::string& reason);
   // VEK_NO_LAYOUT, blaming the originating account.
   int16_t NoLayout();
   // VEK_WRITE_FAILED for a file the writer cannot continue: the system's

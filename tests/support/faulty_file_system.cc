@@ -49,6 +49,9 @@ class FaultyFileStream : public FileStream {
   int16_t Sync() override { return Fails(Operation::kSync) ? kFailed : real_->Sync(); }
   int16_t Close() override { return Fails(Operation::kClose) ? kFailed : real_->Close(); }
   uint32_t Size() override { return Fails(Operation::kSize) ? kUnknownSize : real_->Size(); }
+  int16_t Facts(FileFacts& facts) override {
+    return Fails(Operation::kFacts) ? kFailed : real_->Facts(facts);
+  }
 
  private:
   bool Fails(Operation op) {
@@ -74,6 +77,24 @@ class FaultyFileSystem : public FileSystem {
     if (plan_->ShouldFail(Operation::kOpen)) return Fail(plan_->error_code);
     return Wrap(real_->Open(path));
   }
+  std::unique_ptr<FileStream> CreateNew(const std::string& path) override {
+    if (plan_->ShouldFail(Operation::kCreateNew)) return Fail(plan_->error_code);
+    return Wrap(real_->CreateNew(path));
+  }
+  std::unique_ptr<FileStream> OpenToRead(const std::string& path, bool follow_link) override {
+    if (plan_->ShouldFail(Operation::kOpenToRead)) return Fail(plan_->error_code);
+    return Wrap(real_->OpenToRead(path, follow_link));
+  }
+  bool Describe(const std::string& path, FileFacts& facts) override {
+    if (plan_->ShouldFail(Operation::kDescribe)) {
+      Fail(plan_->error_code);
+      return false;
+    }
+    if (real_->Describe(path, facts)) return true;
+    Fail(static_cast<uint16_t>(real_->LastErrorCode()));
+    return false;
+  }
+  uint32_t RunningUser() override { return real_->RunningUser(); }
   bool Remove(const std::string& path) override {
     if (plan_->ShouldFail(Operation::kRemove)) {
       Fail(plan_->error_code);
