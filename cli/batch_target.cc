@@ -146,6 +146,21 @@ fs::perms NewFileMode() {
 #endif
 }
 
+// The owner of the link at `link` when it is neither the running user nor
+// root, as "user NAME" (or "user NUMBER"); "" otherwise.
+std::string OwnerIfStranger(const fs::path& link) {
+#ifdef _WIN32
+  (void)link;
+  return "";
+#else
+  struct stat status {};
+  if (::lstat(link.c_str(), &status) != 0) return "";
+  if (status.st_uid == ::geteuid() || status.st_uid == 0) return "";
+  const passwd* owner = ::getpwuid(status.st_uid);
+  return "user " + (owner != nullptr ? std::string(owner->pw_name) : std::to_string(status.st_uid));
+#endif
+}
+
 bool SamePath(const fs::path& a, const fs::path& b) {
   std::error_code error;
   return fs::exists(a, error) && fs::exists(b, error) && fs::equivalent(a, b, error);
@@ -369,6 +384,19 @@ bool BatchTarget::Resolve(const TargetRequest& request, std::ostream& err) {
   fs::path destination = target_;
   for (int hop = 0; hop < 40 && !error && is_link(destination); ++hop) {
     const fs::path next = fs::read_symlink(destination, error);
+    if (error) break;
+    // As the kernel's protected links have it: a link another user made
+    // (in a shared folder, say) would let him choose which file this run
+    // writes, with this run's rights.
+    const std::string stranger = OwnerIfStranger(destination);
+    if (!stranger.empty()) {
+      err << shown_ << ": is a symbolic link to " << Quoted(next.string())
+          << (destination == target_ ? "" : " (through " + Quoted(destination.string()) + ")")
+          << " that belongs to " << stranger
+          << ": a link is followed only when it is yours or root's\n"
+          << shown_ << ": no file written.\n";
+      return false;
+    }
     destination = next.is_absolute() ? next : destination.parent_path() / next;
   }
   if (!error) target_ = fs::weakly_canonical(destination, error);
