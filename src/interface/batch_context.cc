@@ -123,6 +123,7 @@ void BatchContext::CloseFile() {
 int16_t BatchContext::StartFile() {
   // Every refusal alike closes a file still open from an earlier header.
   CloseFile();
+  problem_.clear();
   if (file_name_.empty()) return VEK_NO_FILE_NAME;
   // Refusals that need no file come first, so that a refused batch leaves any
   // existing file exactly as it was.
@@ -138,17 +139,19 @@ int16_t BatchContext::StartFile() {
   // holds it, opening fails and nothing changes.
   std::unique_ptr<FileStream> stream = file_system.Open(path);
   const bool existed = stream != nullptr;
+  // Only a missing file is created in its place: a file that exists but could
+  // not be opened (held, unreadable, a passing fault) must not be truncated.
+  if (!existed && file_system.LastErrorCode() != kFileNotFoundError) return VEK_CANNOT_CREATE_FILE;
+  // A journal left beside the file is dealt with before anything is created
+  // or changed: a journal refused leaves the folder as it was.
+  const int16_t restored = RestoreFromJournal(file_system, path, stream.get(), problem_);
+  if (restored != VEK_OK) {
+    if (stream) stream->Close();
+    return restored;
+  }
   if (!existed) {
-    // Only a missing file is created in its place: a file that exists but could
-    // not be opened (held, unreadable, a passing fault) must not be truncated.
-    if (file_system.LastErrorCode() != kFileNotFoundError) return VEK_CANNOT_CREATE_FILE;
     stream = file_system.Create(path);
     if (!stream) return VEK_CANNOT_CREATE_FILE;
-  }
-  const int16_t restored = RestoreFromJournal(file_system, path, existed ? stream.get() : nullptr);
-  if (restored != VEK_OK) {
-    stream->Close();
-    return restored;
   }
   open_path_ = path;
   created_ = !existed;
@@ -181,7 +184,7 @@ int16_t BatchContext::ContinueFile(std::unique_ptr<FileStream> stream, FileSyste
   int16_t status = writer_->ResumeFile();
   if (status != VEK_OK && status != VEK_FILE_OF_ANOTHER_ACCOUNT) status = VEK_WRITE_FAILED;
   // The journal is in place before the first byte of the file changes.
-  if (status == VEK_OK) status = journaled_->Begin(file_system, JournalPath(open_path_));
+  if (status == VEK_OK) status = journaled_->Begin(file_system, JournalPath(open_path_), problem_);
   if (status != VEK_OK) CloseFile();
   return status;
 }

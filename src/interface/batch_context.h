@@ -70,8 +70,12 @@ class BatchContext : public HeaderOwner {
   // VEK_NO_FILE_NAME without a file name. The file is held as its one writer
   // from here until it is closed: VEK_CANNOT_CREATE_FILE at once when another
   // writer holds it. A journal left beside the file by a continuation that
-  // never finished puts the file back first.
+  // never finished puts the file back first; a journal that is not the
+  // library's own for this file is refused with VEK_WRITE_FAILED, the file
+  // and the journal left as they are, and Problem() says why.
   int16_t StartFile();
+  // The reason of StartFile's last refusal where the journal gave one; "".
+  const std::string& Problem() const { return problem_; }
   // VekAddDetail: VEK_NO_FILE_NAME, VEK_NO_AMOUNT or VEK_NO_OTHER_PARTY_ACCOUNT
   // when the batch or the payment lacks it, else AddDetailRecord.
   int16_t AddDetail();
@@ -128,6 +132,8 @@ class BatchContext : public HeaderOwner {
   std::string new_file_ = "T";
   std::string format_code_;
   std::string read_only_texts_[4];  // properties 30-33 as last read
+  // Why the last VekAddHeader was refused, where the journal gave a reason.
+  std::string problem_;
 };
 
 // Replaces the platform file system with one a test provides, until called

@@ -52,6 +52,9 @@ class FaultyFileStream : public FileStream {
   uint32_t Size() override {
     return plan_->ShouldFail(Operation::kSize) ? kUnknownSize : real_->Size();
   }
+  int16_t Facts(FileFacts& facts) override {
+    return plan_->ShouldFail(Operation::kFacts) ? kFailed : real_->Facts(facts);
+  }
 
  private:
   std::unique_ptr<FileStream> real_;
@@ -70,6 +73,24 @@ class FaultyFileSystem : public FileSystem {
     if (plan_->ShouldFail(Operation::kOpen)) return Fail(kInjectedError);
     return Wrap(real_->Open(path));
   }
+  std::unique_ptr<FileStream> CreateNew(const std::string& path) override {
+    if (plan_->ShouldFail(Operation::kCreateNew)) return Fail(kInjectedError);
+    return Wrap(real_->CreateNew(path));
+  }
+  std::unique_ptr<FileStream> OpenToRead(const std::string& path, bool follow_link) override {
+    if (plan_->ShouldFail(Operation::kOpenToRead)) return Fail(kInjectedError);
+    return Wrap(real_->OpenToRead(path, follow_link));
+  }
+  bool Describe(const std::string& path, FileFacts& facts) override {
+    if (plan_->ShouldFail(Operation::kDescribe)) {
+      Fail(kInjectedError);
+      return false;
+    }
+    if (real_->Describe(path, facts)) return true;
+    Fail(static_cast<uint16_t>(real_->LastErrorCode()));
+    return false;
+  }
+  uint32_t RunningUser() override { return real_->RunningUser(); }
   bool Remove(const std::string& path) override {
     if (plan_->ShouldFail(Operation::kRemove)) {
       Fail(kInjectedError);

@@ -24,9 +24,13 @@ enum class Operation {
   kSize,
   kSync,
   kRemove,
-  kSyncFolder
+  kSyncFolder,
+  kCreateNew,
+  kOpenToRead,
+  kDescribe,
+  kFacts
 };
-constexpr int kOperationCount = 12;
+constexpr int kOperationCount = 16;
 
 struct FaultPlan {
   Operation operation = Operation::kWrite;
