@@ -188,7 +188,7 @@ int16_t BatchContext::ContinuationRefused() {
   const std::string what = Quoted(open_path_) + " cannot be continued";
   if (!problem_.Empty()) return VEK_WRITE_FAILED;
   if (LastSystemError() != 0) return FileFailure(VEK_WRITE_FAILED, what);
-  const LayoutRow* row = CurrentLayout(*this);
+  const LayoutRow* row = Layout();
   return problem_.Fail(VEK_WRITE_FAILED, what + ": its end is not a record of layout " +
                                              std::string(row ? row->name : ""));
 }
