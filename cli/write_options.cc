@@ -69,8 +69,10 @@ Command AddWriteCommand(CLI::App& app) {
   command->add_flag("--alternative-layout", write->alternative_layout,
                     "Use the bank's alternative layout (vekbatch banks lists them); refused for "
                     "a bank without one");
-  CLI::Option* append = command->add_flag("--append", write->append,
-                                          "Continue an existing batch file of this layout");
+  CLI::Option* append = command->add_flag(
+      "--append", write->append,
+      "Continue an existing batch file of this layout, which must be there at the "
+      "name the layout gives --file");
   command
       ->add_flag("--replace", write->replace,
                  "Replace an existing file of the same name (without it, an existing file is "
