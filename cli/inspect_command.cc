@@ -12,6 +12,7 @@
 
 #include "cli_text.h"
 #include "command.h"
+#include "spreadsheet_cells.h"
 #include "status_text.h"
 #include "vekturo.h"
 
@@ -255,11 +256,19 @@ class Inspector {
            ",\"hash\":" + JsonText(Read(0, hash)) + "}";
   }
 
+  // Every cell a spreadsheet would run as a formula gets a leading
+  // apostrophe, unless --keep-formulas; vekbatch write drops it again.
   void Csv(const std::vector<Payment>& payments) {
+    const bool guard = !options_.keep_formulas;
+    const auto text = [guard](const std::string& cell) {
+      return CsvField(guard ? SpreadsheetText(cell) : cell);
+    };
+    const auto number = [guard](const std::string& cell) {
+      return guard ? SpreadsheetNumber(cell) : cell;
+    };
     for (const Payment& p : payments) {
-      out_ << p.account << ',' << p.amount << ',' << CsvField(p.name) << ','
-           << CsvField(p.particulars) << ',' << CsvField(p.code) << ',' << CsvField(p.reference)
-           << '\n';
+      out_ << number(p.account) << ',' << number(p.amount) << ',' << text(p.name) << ','
+           << text(p.particulars) << ',' << text(p.code) << ',' << text(p.reference) << '\n';
     }
   }
 
@@ -279,14 +288,26 @@ Command AddInspectCommand(CLI::App& app) {
       "Example:\n"
       "  vekbatch inspect out/pay.csv\n"
       "  vekbatch inspect --csv old.afi > payments.csv\n"
+      "A payee text such as =HYPERLINK(...) or @SUM(...) stays text in a\n"
+      "spreadsheet: --csv writes it as '=HYPERLINK(...).\n"
       "Warnings (check digits, zero amounts, repeated payments, a past due date,\n"
       "bytes outside ASCII) do not change the exit status unless --strict.\n"
       "Exit status: 0 every file is a complete, consistent batch; 1 otherwise;\n"
       "2 the command line is wrong.");
   command->add_option("FILE", options->files, "Batch files to read")->required();
   CLI::Option* json = command->add_flag("--json", options->json, "One JSON object per file");
-  command->add_flag("--csv", options->csv, "The payments as a CSV that vekbatch write reads")
-      ->excludes(json);
+  CLI::Option* csv =
+      command
+          ->add_flag("--csv", options->csv,
+                     "The payments as a CSV that vekbatch write reads; a cell that begins with "
+                     "=, +, -, @, a tab or a CR gets a leading apostrophe, so that a spreadsheet "
+                     "shows it as text instead of running it as a formula (write drops it again)")
+          ->excludes(json);
+  command
+      ->add_flag("--keep-formulas", options->keep_formulas,
+                 "With --csv: cells as the file holds them, without the apostrophe (for programs "
+                 "that are no spreadsheet)")
+      ->needs(csv);
   command->add_flag("--strict", options->strict, "Exit 1 on warnings too");
   return {command, [options] { return RunInspect(*options, std::cout, std::cerr); }};
 }

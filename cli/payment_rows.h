@@ -15,6 +15,7 @@
 #include "csv_table.h"
 #include "export_values.h"
 #include "plain_letters.h"
+#include "spreadsheet_cells.h"
 #include "vekturo.h"
 #include "write_command.h"
 
@@ -160,6 +161,10 @@ class PaymentRows {
       for (size_t f = 0; f < record.fields.size(); ++f)
         if (column_of_field_[f] < kColumns.size())
           payment->values[column_of_field_[f]] = std::move(record.fields[f]);
+      // A text written for a spreadsheet by inspect --csv ("'=1+2") is the
+      // text without its apostrophe.
+      for (size_t column = kName; column < kColumns.size(); ++column)
+        payment->values[column] = FromSpreadsheetText(std::move(payment->values[column]));
       if (options_.plain_letters)
         for (size_t column = kName; column < kColumns.size(); ++column)
           payment->values[column] = PlainLetters(payment->values[column]);

@@ -1,9 +1,11 @@
 // The command line of vekbatch write.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "cli_text.h"
 #include "command.h"
 #include "csv_table.h"
 #include "write_command.h"
@@ -40,6 +42,23 @@ constexpr const char* kExample =
     "      --due-date 2049-03-15 --file pay --folder out payments.csv\n"
     "writes out/pay.csv in the layout of bank 12.";
 
+// A control character in a file or folder name (a line break, a tab, an
+// escape) would make every report and listing show another name than the one
+// on the disk: such a name is a wrong command line.
+CLI::Validator NoControlCharacters() {
+  return CLI::Validator(
+      [](std::string& name) {
+        const bool control = std::any_of(name.begin(), name.end(), [](char c) {
+          const unsigned char byte = static_cast<unsigned char>(c);
+          return byte < 0x20 || byte == 0x7F;
+        });
+        if (!control) return std::string();
+        return Quoted(name) + " holds a control character (a line break, a tab or the like), " +
+               "which a name here may not hold";
+      },
+      "");
+}
+
 }  // namespace
 
 Command AddWriteCommand(CLI::App& app) {
@@ -52,10 +71,15 @@ Command AddWriteCommand(CLI::App& app) {
       ->add_option("--from-account", write->from_account,
                    "The account the payments come from; its bank decides the layout")
       ->required();
-  command->add_option("--file", write->file, "File name; its extension is set to the layout's")
-      ->required();
-  command->add_option("--folder", write->folder,
-                      "Folder of the file (made when missing; default: the current folder)");
+  command
+      ->add_option("--file", write->file,
+                   "File name; its extension is set to the layout's (no control characters)")
+      ->required()
+      ->check(NoControlCharacters());
+  command
+      ->add_option("--folder", write->folder,
+                   "Folder of the file (made when missing; default: the current folder)")
+      ->check(NoControlCharacters());
   command->add_option("--name", write->name, "Originator's name");
   command->add_option("--particulars", write->particulars, "Originator's particulars");
   command->add_option("--code", write->code, "Originator's code");
