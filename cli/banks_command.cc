@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_text.h"
 #include "command.h"
 #include "layout_facts.h"
 #include "vekturo.h"
@@ -110,24 +111,15 @@ void PrintPlain(std::ostream& out) {
   }
 }
 
-std::string Json(const std::string& text) {
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 std::string JsonList(const std::vector<std::string>& items) {
   std::string list = "[";
-  for (size_t i = 0; i < items.size(); ++i) list += (i == 0 ? "" : ", ") + Json(items[i]);
+  for (size_t i = 0; i < items.size(); ++i) list += (i == 0 ? "" : ", ") + JsonText(items[i]);
   return list + "]";
 }
 
 std::string JsonNumberOrNull(const std::string& value) { return value.empty() ? "null" : value; }
 std::string JsonTextOrNull(const std::string& value) {
-  return value.empty() ? "null" : Json(value);
+  return value.empty() ? "null" : JsonText(value);
 }
 
 void PrintJson(std::ostream& out) {
@@ -140,7 +132,7 @@ void PrintJson(std::ostream& out) {
       if (Lists(layout.own_banks, banks[b])) own.push_back(layout.name);
       if (Lists(layout.alternative_banks, banks[b])) alternative.push_back(layout.name);
     }
-    out << (b == 0 ? "\n" : ",\n") << "    {\"bank\": " << Json(banks[b])
+    out << (b == 0 ? "\n" : ",\n") << "    {\"bank\": " << JsonText(banks[b])
         << ", \"layouts\": " << JsonList(own)
         << ", \"alternative_layouts\": " << JsonList(alternative) << "}";
   }
@@ -150,11 +142,11 @@ void PrintJson(std::ostream& out) {
     std::string texts = "[";
     for (size_t i = 0; i < layout.texts.size(); ++i)
       texts += (i == 0 ? "" : ", ") + std::to_string(layout.texts[i]);
-    out << (l == 0 ? "\n" : ",\n") << "    {\"name\": " << Json(layout.name)
-        << ", \"extension\": " << Json(layout.extension)
+    out << (l == 0 ? "\n" : ",\n") << "    {\"name\": " << JsonText(layout.name)
+        << ", \"extension\": " << JsonText(layout.extension)
         << ", \"own_banks\": " << JsonList(layout.own_banks)
         << ", \"alternative_banks\": " << JsonList(layout.alternative_banks)
-        << ", \"condition\": " << Json(layout.condition)
+        << ", \"condition\": " << JsonText(layout.condition)
         << ", \"max_payments\": " << JsonNumberOrNull(layout.max_payments)
         << ", \"max_amount\": " << JsonTextOrNull(layout.max_amount)
         << ", \"max_total\": " << JsonTextOrNull(layout.max_total) << ", \"texts\": " << texts

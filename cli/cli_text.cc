@@ -1,6 +1,8 @@
 #include "cli_text.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace vekbatch {
@@ -76,6 +78,32 @@ size_t EditDistance(const std::string& a, const std::string& b) {
     }
   }
   return row[b.size()];
+}
+
+std::string TodayOnLocalClock() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  char text[16] = {};
+  if (local != nullptr) std::strftime(text, sizeof text, "%Y%m%d", local);
+  return text;
+}
+
+std::string JsonText(const std::string& text) {
+  std::string json = "\"";
+  for (char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (byte < 0x20 || byte > 0x7E) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      json += escaped;
+    } else {
+      json += c;
+    }
+  }
+  return json + "\"";
 }
 
 }  // namespace vekbatch

@@ -29,6 +29,16 @@ size_t EditDistance(const std::string& a, const std::string& b);
 // True when the text holds nothing but spaces and tabs.
 bool IsBlank(const std::string& text);
 
+// Today as YYYYMMDD on the local clock, as the library reads it; "" when the
+// clock cannot be read.
+std::string TodayOnLocalClock();
+
+// A text as a JSON string, quotes included. Texts are 8-bit: a control byte
+// (below 0x20, and 0x7F) and a byte above 0x7F are written as \u00XX, the
+// Latin-1 character of the same number, so that the document is ASCII and
+// valid whatever the text holds.
+std::string JsonText(const std::string& text);
+
 }  // namespace vekbatch
 
 #endif  // VEKBATCH_CLI_TEXT_H

@@ -12,6 +12,8 @@
 
 #include "cli_text.h"
 #include "command.h"
+#include "spreadsheet_cells.h"
+#include "status_text.h"
 #include "vekturo.h"
 
 namespace vekbatch {
@@ -83,15 +85,6 @@ bool OutsideAscii(const std::string& text) {
   return false;
 }
 
-std::string Today() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
-  if (local == nullptr) return "";
-  char text[9];
-  std::strftime(text, sizeof text, "%Y%m%d", local);
-  return text;
-}
-
 // What is consistent but suspicious in a file read: found while its payments
 // are walked once.
 class WarningFinder {
@@ -103,7 +96,7 @@ class WarningFinder {
       }
     }
     const std::string due = Read(0, VEK_PROP_DUE_DATE);
-    const std::string today = Today();
+    const std::string today = TodayOnLocalClock();
     if (!due.empty() && !today.empty() && due < today) {
       warnings_.push_back({"", "the due date " + due + " is already past"});
     }
@@ -131,19 +124,6 @@ class WarningFinder {
   std::set<std::string> seen_;
 };
 
-std::string StatusWords(int16_t status) {
-  switch (status) {
-    case VEK_OK:
-      return "a complete batch, consistent with its trailer";
-    case VEK_CANNOT_CREATE_FILE:
-      return "the file cannot be opened";
-    case VEK_TOTALS_DISAGREE:
-      return "every record reads, but the trailer disagrees with the payments";
-    default:
-      return "not a complete batch file of any layout";
-  }
-}
-
 std::string Totals(int16_t count, int16_t total, int16_t hash) {
   std::string text = "count " + (Read(0, count).empty() ? "-" : Read(0, count));
   text += ", total " + (Read(0, total).empty() ? "-" : Read(0, total));
@@ -152,26 +132,6 @@ std::string Totals(int16_t count, int16_t total, int16_t hash) {
 }
 
 // ---- JSON ----
-
-// A JSON string. The file's texts are 8-bit in the writer's code page; bytes
-// above 127 are given as the Latin-1 characters of the same number.
-std::string Json(const std::string& text) {
-  std::string json = "\"";
-  for (char c : text) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (byte < 0x20 || byte > 0x7E) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      json += escaped;
-    } else {
-      json += c;
-    }
-  }
-  return json + "\"";
-}
 
 // ---- CSV ----
 
@@ -220,7 +180,7 @@ class Inspector {
   void Text(const std::string& path, int16_t status, const std::vector<Payment>& payments,
             const std::vector<Warning>& warnings) {
     const std::string layout = Read(0, VEK_PROP_LAYOUT);
-    out_ << path << ": " << StatusWords(status) << '\n';
+    out_ << path << ": " << StatusText(status, {StatusSource::kReadFile, 0, false}) << '\n';
     if (!layout.empty()) out_ << "  layout " << layout << '\n';
     for (const BatchValue& value : kBatchValues) {
       const std::string text = Read(0, value.property);
@@ -257,24 +217,24 @@ class Inspector {
 
   void JsonObject(const std::string& path, int16_t status, const std::vector<Payment>& payments,
                   const std::vector<Warning>& warnings) {
-    out_ << "{\"file\":" << Json(path) << ",\"status\":" << status
-         << ",\"layout\":" << Json(Read(0, VEK_PROP_LAYOUT)) << ",\"batch\":{";
+    out_ << "{\"file\":" << JsonText(path) << ",\"status\":" << status
+         << ",\"layout\":" << JsonText(Read(0, VEK_PROP_LAYOUT)) << ",\"batch\":{";
     bool first = true;
     for (const BatchValue& value : kBatchValues) {
       const std::string text = Read(0, value.property);
       if (text.empty()) continue;
-      out_ << (first ? "" : ",") << Json(value.key) << ':' << Json(text);
+      out_ << (first ? "" : ",") << JsonText(value.key) << ':' << JsonText(text);
       first = false;
     }
     out_ << "},\"payments\":[";
     for (std::size_t i = 0; i < payments.size(); ++i) {
       const Payment& p = payments[i];
-      out_ << (i == 0 ? "" : ",") << "{\"line\":" << p.line << ",\"account\":" << Json(p.account)
-           << ",\"amount\":" << Json(p.amount) << ",\"name\":" << Json(p.name)
-           << ",\"particulars\":" << Json(p.particulars) << ",\"code\":" << Json(p.code)
-           << ",\"reference\":" << Json(p.reference);
+      out_ << (i == 0 ? "" : ",") << "{\"line\":" << p.line
+           << ",\"account\":" << JsonText(p.account) << ",\"amount\":" << JsonText(p.amount)
+           << ",\"name\":" << JsonText(p.name) << ",\"particulars\":" << JsonText(p.particulars)
+           << ",\"code\":" << JsonText(p.code) << ",\"reference\":" << JsonText(p.reference);
       for (const auto& text : p.own_texts) {
-        out_ << ',' << Json(text.first->key) << ':' << Json(text.second);
+        out_ << ',' << JsonText(text.first->key) << ':' << JsonText(text.second);
       }
       out_ << '}';
     }
@@ -282,25 +242,33 @@ class Inspector {
          << JsonTotals(VEK_PROP_TRAILER_COUNT, VEK_PROP_TRAILER_TOTAL, VEK_PROP_TRAILER_HASH)
          << ",\"computed\":"
          << JsonTotals(VEK_PROP_PAYMENTS_COUNT, VEK_PROP_PAYMENTS_TOTAL, VEK_PROP_PAYMENTS_HASH)
-         << ",\"problem\":" << Json(problem_) << ",\"warnings\":[";
+         << ",\"problem\":" << JsonText(problem_) << ",\"warnings\":[";
     for (std::size_t i = 0; i < warnings.size(); ++i) {
       out_ << (i == 0 ? "" : ",")
            << "{\"line\":" << (warnings[i].line.empty() ? "null" : warnings[i].line)
-           << ",\"text\":" << Json(warnings[i].text) << '}';
+           << ",\"text\":" << JsonText(warnings[i].text) << '}';
     }
     out_ << "]}\n";
   }
 
   std::string JsonTotals(int16_t count, int16_t total, int16_t hash) {
-    return "{\"count\":" + Json(Read(0, count)) + ",\"total\":" + Json(Read(0, total)) +
-           ",\"hash\":" + Json(Read(0, hash)) + "}";
+    return "{\"count\":" + JsonText(Read(0, count)) + ",\"total\":" + JsonText(Read(0, total)) +
+           ",\"hash\":" + JsonText(Read(0, hash)) + "}";
   }
 
+  // Every cell a spreadsheet would run as a formula gets a leading
+  // apostrophe, unless --keep-formulas; vekbatch write drops it again.
   void Csv(const std::vector<Payment>& payments) {
+    const bool guard = !options_.keep_formulas;
+    const auto text = [guard](const std::string& cell) {
+      return CsvField(guard ? SpreadsheetText(cell) : cell);
+    };
+    const auto number = [guard](const std::string& cell) {
+      return guard ? SpreadsheetNumber(cell) : cell;
+    };
     for (const Payment& p : payments) {
-      out_ << p.account << ',' << p.amount << ',' << CsvField(p.name) << ','
-           << CsvField(p.particulars) << ',' << CsvField(p.code) << ',' << CsvField(p.reference)
-           << '\n';
+      out_ << number(p.account) << ',' << number(p.amount) << ',' << text(p.name) << ','
+           << text(p.particulars) << ',' << text(p.code) << ',' << text(p.reference) << '\n';
     }
   }
 
@@ -320,14 +288,26 @@ Command AddInspectCommand(CLI::App& app) {
       "Example:\n"
       "  vekbatch inspect out/pay.csv\n"
       "  vekbatch inspect --csv old.afi > payments.csv\n"
+      "A payee text such as =HYPERLINK(...) or @SUM(...) stays text in a\n"
+      "spreadsheet: --csv writes it as '=HYPERLINK(...).\n"
       "Warnings (check digits, zero amounts, repeated payments, a past due date,\n"
       "bytes outside ASCII) do not change the exit status unless --strict.\n"
       "Exit status: 0 every file is a complete, consistent batch; 1 otherwise;\n"
       "2 the command line is wrong.");
   command->add_option("FILE", options->files, "Batch files to read")->required();
   CLI::Option* json = command->add_flag("--json", options->json, "One JSON object per file");
-  command->add_flag("--csv", options->csv, "The payments as a CSV that vekbatch write reads")
-      ->excludes(json);
+  CLI::Option* csv =
+      command
+          ->add_flag("--csv", options->csv,
+                     "The payments as a CSV that vekbatch write reads; a cell that begins with "
+                     "=, +, -, @, a tab or a CR gets a leading apostrophe, so that a spreadsheet "
+                     "shows it as text instead of running it as a formula (write drops it again)")
+          ->excludes(json);
+  command
+      ->add_flag("--keep-formulas", options->keep_formulas,
+                 "With --csv: cells as the file holds them, without the apostrophe (for programs "
+                 "that are no spreadsheet)")
+      ->needs(csv);
   command->add_flag("--strict", options->strict, "Exit 1 on warnings too");
   return {command, [options] { return RunInspect(*options, std::cout, std::cerr); }};
 }

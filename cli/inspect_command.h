@@ -11,9 +11,10 @@ namespace vekbatch {
 
 struct InspectOptions {
   std::vector<std::string> files;
-  bool json = false;    // one JSON object per file, each on a line of its own
-  bool csv = false;     // the payments as a CSV that `vekbatch write` reads
-  bool strict = false;  // warnings make the exit status 1 too
+  bool json = false;           // one JSON object per file, each on a line of its own
+  bool csv = false;            // the payments as a CSV that `vekbatch write` reads
+  bool keep_formulas = false;  // csv cells as read, without the spreadsheet guard
+  bool strict = false;         // warnings make the exit status 1 too
 };
 
 // Reads each file and prints its layout, batch values, payments, totals as

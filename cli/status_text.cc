@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "export_values.h"
 #include "vekturo.h"
 
 namespace vekbatch {
@@ -11,13 +12,31 @@ std::string UnknownStatusText(int16_t status) {
          ", which this version of vekbatch does not know";
 }
 
-std::string StatusText(int16_t status, const StatusOrigin& origin) {
-  const StatusSource source = origin.source;
+namespace {
+
+// What inspect says of a file VekReadFile gave `status` for.
+std::string ReadStatusText(int16_t status) {
   switch (status) {
     case VEK_OK:
-      return "accepted";
-    case VEK_UNKNOWN_PROPERTY:
-      return "the library has no property of this number";
+      return "a complete batch, consistent with its trailer";
+    case VEK_CANNOT_CREATE_FILE:
+      return "the file cannot be opened";
+    case VEK_TOTALS_DISAGREE:
+      return "every record reads, but the trailer disagrees with the payments";
+    default:
+      return "not a complete batch file of any layout";
+  }
+}
+
+}  // namespace
+
+// The library's meaning of each status (VekGetStatusText) is the text;
+// where the tool knows more (the option or column to blame, the form a
+// value takes, what to do) its own wording takes the place of it.
+std::string StatusText(int16_t status, const StatusOrigin& origin) {
+  const StatusSource source = origin.source;
+  if (source == StatusSource::kReadFile) return ReadStatusText(status);
+  switch (status) {
     case VEK_BAD_CHECK_DIGIT:
       // From VekAddDetail it is the layout that refuses the account
       // (banks 15 and 30 need a base number ending in digits).
@@ -38,10 +57,6 @@ std::string StatusText(int16_t status, const StatusOrigin& origin) {
       return "the bank has no branch of this number";
     case VEK_SUFFIX_NOT_VALID:
       return "the suffix does not suit this bank's account numbers";
-    case VEK_BAD_OWN_LAYOUT_SWITCH:
-      return "the layout switch must be T or F";
-    case VEK_BAD_NEW_FILE_SWITCH:
-      return "the new-file switch must be T or F";
     case VEK_NO_EXTENSION:
       return "the originating bank has no layout of its own, so no file "
              "extension can be chosen";
@@ -62,6 +77,7 @@ std::string StatusText(int16_t status, const StatusOrigin& origin) {
         case StatusSource::kAddTrailer:
           return "writing the end of the batch file failed";
         case StatusSource::kSetProperty:
+        case StatusSource::kReadFile:
           break;
       }
       return "a file write failed";
@@ -69,16 +85,8 @@ std::string StatusText(int16_t status, const StatusOrigin& origin) {
       if (source == StatusSource::kSetProperty && origin.property == VEK_PROP_DUE_DATE)
         return "not a valid date, or a date before the process date";
       return "not a valid date, or a date before today";
-    case VEK_NO_ORIGINATOR_ACCOUNT:
-      return "no originating account: the layout needs the account the "
-             "payments come from";
-    case VEK_NO_FILE_NAME:
-      return "no file name given";
-    case VEK_NO_OPEN_FILE:
-      return "no batch file is open";
     case VEK_BAD_AMOUNT:
-      return "not an amount: write dollars, a point and exactly two digits "
-             "of cents, such as 1234.50, with no thousands separators";
+      return kNotAnAmount;
     case VEK_NEGATIVE_AMOUNT:  // the same number as VEK_NO_OTHER_PARTY_ACCOUNT
       if (source == StatusSource::kAddDetail) return "no valid account number to pay";
       return "a negative amount: a direct credit pays zero or more";
@@ -101,11 +109,7 @@ std::string StatusText(int16_t status, const StatusOrigin& origin) {
     case VEK_FILE_OF_ANOTHER_ACCOUNT:
       return "the existing file was begun for another originating account: continue "
              "it with its own account (--from-account), or write a new file";
-    case VEK_TOTALS_DISAGREE:
-      return "every record of the file reads, but its trailer's count or totals "
-             "disagree with its payments";
     default:
-      // A status newer than this tool: the library still knows its meaning.
       if (const char* meaning = VekGetStatusText(status); *meaning != '\0') return meaning;
       return UnknownStatusText(status);
   }

@@ -15,6 +15,7 @@ enum class StatusSource {
   kAddHeader,    // VekAddHeader
   kAddDetail,    // VekAddDetail
   kAddTrailer,   // VekAddTrailer
+  kReadFile,     // VekReadFile, as inspect tells of a file
 };
 
 struct StatusOrigin {
@@ -23,10 +24,16 @@ struct StatusOrigin {
   bool appending = false;  // for kAddHeader: continuing an existing file
 };
 
-// The reason a status gives, in plain words, e.g. "the check digit is wrong".
-// Every status from 0 to VEK_HIGHEST_STATUS has a text of its own; a status
-// this tool does not know gives the library's meaning (VekGetStatusText), and a
-// number without one UnknownStatusText.
+// The origin of a status VekSetProperty gave for `property`.
+inline StatusOrigin PropertySet(int16_t property) {
+  return {StatusSource::kSetProperty, property, false};
+}
+
+// The reason a status gives, in plain words, e.g. "the check digit is wrong":
+// the library's meaning (VekGetStatusText), or the tool's own wording where
+// it names what to give instead or tells the status's meanings apart by
+// where it came from. A number the library does not define gives
+// UnknownStatusText.
 std::string StatusText(int16_t status, const StatusOrigin& origin);
 
 // As StatusText, for a status of setting an account (property 14 or 20) to

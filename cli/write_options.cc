@@ -1,9 +1,11 @@
 // The command line of vekbatch write.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "cli_text.h"
 #include "command.h"
 #include "csv_table.h"
 #include "write_command.h"
@@ -13,8 +15,10 @@ namespace {
 
 constexpr const char* kColumnsHelp =
     "The CSV's first row names its columns, in any order: account and amount\n"
-    "(dollars with two decimals, e.g. 1234.50) are needed; name,\n"
-    "particulars, code and reference are optional. Quoted fields may hold\n"
+    "are needed; name, particulars, code and reference are optional. An\n"
+    "amount is dollars with one or two decimals (1845.20, 1845.2), with a\n"
+    "leading $ and commas between groups of three digits if you like\n"
+    "($1,845.20), or with --amounts-in-cents whole cents (184520). Quoted fields may hold\n"
     "commas, doubled quotes and line breaks. A line may hold at most 65,536\n"
     "bytes, a row (with its quoted line breaks) 65,536 and a field 4,096; a\n"
     "NUL byte ends the file with an error. PAYMENTS.csv \"-\" reads the\n"
@@ -38,6 +42,23 @@ constexpr const char* kExample =
     "      --due-date 2049-03-15 --file pay --folder out payments.csv\n"
     "writes out/pay.csv in the layout of bank 12.";
 
+// A control character in a file or folder name (a line break, a tab, an
+// escape) would make every report and listing show another name than the one
+// on the disk: such a name is a wrong command line.
+CLI::Validator NoControlCharacters() {
+  return CLI::Validator(
+      [](std::string& name) {
+        const bool control = std::any_of(name.begin(), name.end(), [](char c) {
+          const unsigned char byte = static_cast<unsigned char>(c);
+          return byte < 0x20 || byte == 0x7F;
+        });
+        if (!control) return std::string();
+        return Quoted(name) + " holds a control character (a line break, a tab or the like), " +
+               "which a name here may not hold";
+      },
+      "");
+}
+
 }  // namespace
 
 Command AddWriteCommand(CLI::App& app) {
@@ -50,10 +71,15 @@ Command AddWriteCommand(CLI::App& app) {
       ->add_option("--from-account", write->from_account,
                    "The account the payments come from; its bank decides the layout")
       ->required();
-  command->add_option("--file", write->file, "File name; its extension is set to the layout's")
-      ->required();
-  command->add_option("--folder", write->folder,
-                      "Folder of the file (made when missing; default: the current folder)");
+  command
+      ->add_option("--file", write->file,
+                   "File name; its extension is set to the layout's (no control characters)")
+      ->required()
+      ->check(NoControlCharacters());
+  command
+      ->add_option("--folder", write->folder,
+                   "Folder of the file (made when missing; default: the current folder)")
+      ->check(NoControlCharacters());
   command->add_option("--name", write->name, "Originator's name");
   command->add_option("--particulars", write->particulars, "Originator's particulars");
   command->add_option("--code", write->code, "Originator's code");
@@ -69,8 +95,10 @@ Command AddWriteCommand(CLI::App& app) {
   command->add_flag("--alternative-layout", write->alternative_layout,
                     "Use the bank's alternative layout (vekbatch banks lists them); refused for "
                     "a bank without one");
-  CLI::Option* append = command->add_flag("--append", write->append,
-                                          "Continue an existing batch file of this layout");
+  CLI::Option* append = command->add_flag(
+      "--append", write->append,
+      "Continue an existing batch file of this layout, which must be there at the "
+      "name the layout gives --file");
   command
       ->add_flag("--replace", write->replace,
                  "Replace an existing file of the same name (without it, an existing file is "
@@ -98,6 +126,15 @@ Command AddWriteCommand(CLI::App& app) {
                    "A column of the CSV to leave out, which is refused otherwise (repeatable)")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  command->add_flag("--ignore-other-columns", write->ignore_other_columns,
+                    "Leave out every column of the CSV that is not one of ours nor named by "
+                    "--column");
+  command->add_flag("--amounts-in-cents", write->amounts_in_cents,
+                    "Read an amount written as a whole number (184520) as cents; without it a "
+                    "whole number is refused, as it could be dollars");
+  command->add_flag("--plain-letters", write->plain_letters,
+                    "Write letters with marks as their plain letters (a vowel with a macron as "
+                    "its plain vowel) in every text, for a bank that reads ASCII only");
   return {command, [write] { return RunWrite(*write, std::cout, std::cerr); }};
 }
 

@@ -23,5 +23,22 @@ TEST(CliTextTest, QuotedShowsEveryControlByteAsText) {
   for (const auto& c : cases) EXPECT_EQ(c.shown, Quoted(c.value));
 }
 
+// A control byte written raw into a JSON string makes the document invalid:
+// every one is escaped, and so is every byte above 0x7E, as its Latin-1
+// character, so that the document is ASCII whatever a file holds.
+TEST(CliTextTest, JsonTextEscapesEveryByteAJsonParserWouldRefuseOrMisread) {
+  const struct {
+    std::string value;
+    std::string json;
+  } cases[] = {
+      {"", "\"\""},
+      {"Acme \"Ltd\" \\ Co", "\"Acme \\\"Ltd\\\" \\\\ Co\""},
+      {std::string("a\0b\r\n\t\x1f", 7), "\"a\\u0000b\\u000d\\u000a\\u0009\\u001f\""},
+      {"\x7f", "\"\\u007f\""},
+      {"Caf\xE9", "\"Caf\\u00e9\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.json, JsonText(c.value));
+}
+
 }  // namespace
 }  // namespace vekbatch

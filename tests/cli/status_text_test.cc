@@ -72,6 +72,15 @@ TEST(StatusTextTest, TextsNameTheirCauseInPlainWords) {
   }
 }
 
+// One table of meanings: where the tool has nothing to add, the reason is the
+// library's own text, not a second wording of it.
+TEST(StatusTextTest, WhereTheToolAddsNothingTheLibrarysMeaningIsGiven) {
+  for (int16_t status : {VEK_UNKNOWN_PROPERTY, VEK_BAD_OWN_LAYOUT_SWITCH, VEK_NO_FILE_NAME,
+                         VEK_NO_OPEN_FILE, VEK_TOTALS_DISAGREE}) {
+    EXPECT_EQ(VekGetStatusText(status), StatusText(status, {})) << status;
+  }
+}
+
 TEST(StatusTextTest, AnUnknownNumberSaysSo) {
   EXPECT_EQ(UnknownStatusText(VEK_HIGHEST_STATUS + 1), StatusText(VEK_HIGHEST_STATUS + 1, {}));
   EXPECT_EQ(UnknownStatusText(-1), StatusText(-1, {}));

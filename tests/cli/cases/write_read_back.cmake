@@ -1,23 +1,10 @@
-# write reads back what it staged before moving it into place, and reads the
-# whole of a file it is asked to continue.
+# write reads the whole of a file it is asked to continue (the check of the
+# file it staged, before moving it into place, is a unit test of its own).
 include(${CMAKE_CURRENT_LIST_DIR}/../vekbatch_case.cmake)
 case_input(${DATA}/first_half.csv)
 case_input(${DATA}/second_half.csv)
 set(batch --from-account 01-1840-0219931-00 --process-date 20490314 --due-date 20490315
   --folder out)
-
-# A writer that lost the second payment: the staged file holds one payment too
-# few, and nothing is moved into place.
-set(ENV{VEKBATCH_TEST_SKIP_PAYMENT} 2)
-run_vekbatch(write ${batch} --file pay first_half.csv)
-unset(ENV{VEKBATCH_TEST_SKIP_PAYMENT})
-expect_exit(1)
-expect_stdout("")
-expect_stderr("\
-out${SEP}pay.txt: internal error: the file written is not the batch meant: the file holds 1 payment, not 2
-out${SEP}pay.txt: no file written.
-")
-expect_folder(out)
 
 # The first half, whose trailer still ends the file but no longer agrees with
 # its first payment (100.01, where the trailer's total counts 100.00): the

@@ -1,0 +1,28 @@
+"""The one exception the package raises for a refusal of the library."""
+from typing import Any, Optional
+
+from . import _native
+
+
+class VekturoError(Exception):
+    """The library refused a call.
+
+    ``status`` is the library's status number (manual, section 7),
+    ``status_text`` its meaning, ``problem`` the library's own account of what
+    it refused ("" where it gives none), ``property`` the number of the
+    property that was refused (None when the call set none), and ``result``,
+    for :func:`vekturo.read`, what could be read of the file.
+    """
+
+    def __init__(self, action: str, status: int, *, problem: str = "",
+                 property: Optional[int] = None, result: Any = None) -> None:
+        self.action = action
+        self.status = status
+        self.status_text = _native.status_text(status)
+        self.problem = problem
+        self.property = property
+        self.result = result
+        message = f"{action}: {self.status_text} (status {status})"
+        if problem:
+            message += f": {problem}"
+        super().__init__(message)

@@ -1,0 +1,59 @@
+"""Texts between Python and the library, which takes and gives 8-bit bytes.
+
+A ``str`` is encoded with the encoding given (UTF-8 unless said otherwise)
+and the error handler ``surrogateescape``; texts read back are decoded the same
+way. So a byte that is not valid in the encoding (0xE9 of a Latin-1 file read
+as UTF-8) never raises: it becomes the lone surrogate U+DCE9, which encodes
+back to the same byte. ``bytes`` are passed as they are.
+"""
+import datetime
+import decimal
+from typing import Union
+
+#: The encoding of a ``str`` given to the library or read from it, unless a
+#: call names another.
+DEFAULT_ENCODING = "utf-8"
+#: Every byte decodes and every decoded text encodes back to its bytes.
+ERRORS = "surrogateescape"
+
+Text = Union[str, bytes]
+
+
+def to_bytes(value: object, encoding: str) -> bytes:
+    """The bytes the library is given for ``value``."""
+    if isinstance(value, bytes):
+        return value
+    if isinstance(value, str):
+        return value.encode(encoding, ERRORS)
+    raise TypeError(f"a text must be str or bytes, not {type(value).__name__}")
+
+
+def from_bytes(value: bytes, encoding: str) -> str:
+    """The ``str`` of bytes the library gave; never raises for any byte."""
+    return value.decode(encoding, ERRORS)
+
+
+def date_bytes(value: object) -> bytes:
+    """A date as the library takes it: YYYYMMDD."""
+    if isinstance(value, datetime.date):
+        return value.strftime("%Y%m%d").encode("ascii")
+    return to_bytes(value, "ascii")
+
+
+def amount_bytes(value: object) -> bytes:
+    """An amount as the library takes it: dollars with two decimals.
+
+    A ``Decimal`` must have no more than two decimals; a ``float`` is refused,
+    since it cannot hold most amounts in cents exactly.
+    """
+    if isinstance(value, bool) or isinstance(value, float):
+        raise TypeError("an amount must be str, bytes, int or Decimal (dollars), not "
+                        + type(value).__name__)
+    if isinstance(value, int):
+        value = decimal.Decimal(value)
+    if isinstance(value, decimal.Decimal):
+        cents = value.quantize(decimal.Decimal("0.01"))
+        if cents != value:
+            raise ValueError(f"{value} has more than two decimals")
+        return str(cents).encode("ascii")
+    return to_bytes(value, "ascii")
