@@ -24,8 +24,9 @@ constexpr uint32_t kInjectedError = 5;
 
 class FaultyFileStream : public FileStream {
  public:
-  FaultyFileStream(std::unique_ptr<FileStream> real, std::shared_ptr<FaultPlan> plan)
-      : real_(std::move(real)), plan_(std::move(plan)) {}
+  FaultyFileStream(std::unique_ptr<FileStream> real, std::shared_ptr<FaultPlan> plan,
+                   std::weak_ptr<LastError> error)
+      : real_(std::move(real)), plan_(std::move(plan)), error_(std::move(error)) {}
 
   int16_t Read(uint32_t count, char* buffer, uint32_t& bytes_read) override {
     bytes_read = 0;
@@ -34,6 +35,9 @@ class FaultyFileStream : public FileStream {
   int16_t Write(uint32_t count, const char* buffer) override {
     if (!plan_->ShouldFail(Operation::kWrite)) return real_->Write(count, buffer);
     if (plan_->short_write && count > 1) real_->Write(count / 2, buffer);
+    if (std::shared_ptr<LastError> error = error_.lock()) {
+      error->Record(plan_->error != 0 ? plan_->error : kInjectedError);
+    }
     return kFailed;
   }
   int16_t Seek(int origin, int32_t distance) override {
@@ -59,6 +63,8 @@ class FaultyFileStream : public FileStream {
  private:
   std::unique_ptr<FileStream> real_;
   std::shared_ptr<FaultPlan> plan_;
+  // The failed write records its code here, as a real one does.
+  std::weak_ptr<LastError> error_;
 };
 
 class FaultyFileSystem : public FileSystem {
@@ -113,12 +119,12 @@ class FaultyFileSystem : public FileSystem {
  private:
   // The caller reads the last error of this file system, not of the real one.
   std::unique_ptr<FileStream> Fail(uint32_t code) {
-    ErrorRecord()->Record(code);
+    ErrorRecord()->Record(code == kInjectedError && plan_->error != 0 ? plan_->error : code);
     return nullptr;
   }
   std::unique_ptr<FileStream> Wrap(std::unique_ptr<FileStream> stream) {
     if (!stream) return Fail(static_cast<uint16_t>(real_->LastErrorCode()));
-    return std::make_unique<FaultyFileStream>(std::move(stream), plan_);
+    return std::make_unique<FaultyFileStream>(std::move(stream), plan_, ErrorRecord());
   }
 
   std::shared_ptr<FaultPlan> plan_;

@@ -42,6 +42,8 @@ struct FaultPlan {
   Operation also_operation = Operation::kTruncate;
   int also_fail_at = 0;
   bool also_fired = false;
+  // The system code a failed call records; 0: an input/output error.
+  uint32_t error = 0;
 
   // Whether this call of `op` is the one to fail; counts it.
   bool ShouldFail(Operation op);
@@ -57,6 +59,8 @@ class FaultInjection {
   void Arm(Operation op, int fail_at, bool short_write = false);
   // Fails the `fail_at`-th call of `op` as well, counted from the last Arm.
   void ArmAlso(Operation op, int fail_at);
+  // The system code the failed calls record from now on (until the next Arm).
+  void FailWith(uint32_t system_code) { plan_->error = system_code; }
   FaultPlan& Plan() { return *plan_; }
 
  private:
