@@ -234,8 +234,7 @@ int16_t PutBack(FileStream& file, const std::vector<std::pair<uint32_t, std::str
 std::string JournalWriteProblem(FileSystem& file_system, const std::string& path) {
   const int16_t code = file_system.LastErrorCode();
   return "the journal beside the file (" + path + ") cannot be written: " +
-         (NoSpaceError(code) ? std::string("no space left on the device")
-                             : "system error " + std::to_string(code));
+         (code == 0 ? std::string("the system gave no reason") : SystemErrorText(code));
 }
 
 int16_t Refuse(const std::string& path, const std::string& why, std::string& problem) {

@@ -16,6 +16,7 @@ namespace vekturo {
 class LastError {
  public:
   void Record(uint32_t system_code) { code_ = static_cast<int16_t>(system_code & 0xFFFFu); }
+  void Clear() { code_ = 0; }
   int16_t Code() const { return code_; }
 
  private:
@@ -29,6 +30,12 @@ constexpr uint32_t kUnknownSize = 0xFFFFFFFFu;
 // The code a failed Open records when the file is not there: ENOENT on POSIX
 // and ERROR_FILE_NOT_FOUND on Windows are both 2.
 constexpr int16_t kFileNotFoundError = 2;
+
+// The system's reason for an error code a file system recorded, as the
+// system words it, in lower case and without a final stop: "no space left on
+// device" on both platforms; "" for 0, which is no error. One per platform,
+// beside its file system.
+std::string SystemErrorText(int16_t code);
 
 // What is at a path or behind an open stream, for deciding whether a file
 // found in a folder others may write can be trusted.
@@ -159,6 +166,9 @@ class FileSystem {
     return false;
   }
   int16_t LastErrorCode() const { return last_error_->Code(); }
+  // Forgets the last error, so that a failure after this call is told by its
+  // own code and never by an older one; 0 until something fails.
+  void ClearLastError() { last_error_->Clear(); }
 
  protected:
   std::shared_ptr<LastError> ErrorRecord() const { return last_error_; }
@@ -166,10 +176,6 @@ class FileSystem {
  private:
   std::shared_ptr<LastError> last_error_ = std::make_shared<LastError>();
 };
-
-// Whether a recorded code says the disk is full (ENOSPC; on Windows
-// ERROR_DISK_FULL or ERROR_HANDLE_DISK_FULL).
-bool NoSpaceError(int16_t code);
 
 // The file system of the platform the library is built for.
 std::unique_ptr<FileSystem> MakePlatformFileSystem();

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <limits>
 
 #include "output/file_system.h"
@@ -323,11 +324,35 @@ class PosixFileSystem : public FileSystem {
   }
 };
 
+// glibc's strerror_r gives its text; the POSIX one fills the buffer and
+// gives 0. Either way the text ends up in one place.
+[[maybe_unused]] const char* ErrorTextOf(int result, const char* buffer) {
+  return result == 0 ? buffer : "";
+}
+[[maybe_unused]] const char* ErrorTextOf(const char* result, const char* buffer) {
+  (void)buffer;
+  return result;
+}
+
 }  // namespace
 
 std::unique_ptr<FileSystem> MakePlatformFileSystem() { return std::make_unique<PosixFileSystem>(); }
 
-bool NoSpaceError(int16_t code) { return code == ENOSPC; }
+std::string SystemErrorText(int16_t code) {
+  if (code == 0) return std::string();
+  const int number = static_cast<uint16_t>(code);
+  // The only call here that can give EWOULDBLOCK is the writer lock, which
+  // another writer holds; the system's own words would say only "try again".
+  if (number == EWOULDBLOCK || number == EAGAIN) return "the file is held by another writer";
+  char buffer[256] = {};
+  std::string text = ErrorTextOf(::strerror_r(number, buffer, sizeof buffer), buffer);
+  if (text.empty()) return "system error " + std::to_string(number);
+  // "No space left on device" -> "no space left on device"; "I/O error" stays.
+  if (text.size() > 1 && text[0] >= 'A' && text[0] <= 'Z' && text[1] >= 'a' && text[1] <= 'z') {
+    text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  }
+  return text;
+}
 
 void SetBetweenOpenAndHoldForTesting(std::function<void(const std::string&)> hook) {
   BetweenOpenAndHold() = std::move(hook);

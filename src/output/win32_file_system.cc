@@ -300,12 +300,57 @@ class Win32FileSystem : public FileSystem {
   }
 };
 
+// The codes a batch file meets most, in the words the POSIX layer gives for
+// the same failure, so that a caller reads one text on either system.
+struct ErrorWords {
+  DWORD code;
+  const char* text;
+};
+constexpr ErrorWords kErrorWords[] = {
+    {ERROR_FILE_NOT_FOUND, "no such file or directory"},
+    {ERROR_PATH_NOT_FOUND, "no such file or directory"},
+    {ERROR_ACCESS_DENIED, "permission denied"},
+    {ERROR_WRITE_PROTECT, "read-only file system"},
+    {ERROR_SHARING_VIOLATION, "the file is held by another writer"},
+    {ERROR_LOCK_VIOLATION, "the file is held by another writer"},
+    {ERROR_HANDLE_DISK_FULL, "no space left on device"},
+    {ERROR_DISK_FULL, "no space left on device"},
+    {ERROR_FILENAME_EXCED_RANGE, "file name too long"},
+    {ERROR_FILE_EXISTS, "file exists"},
+    {ERROR_CRC, "input/output error"},
+    {ERROR_IO_DEVICE, "input/output error"},
+};
+
+// The system's message in English, without its final stop and line break;
+// "" when the system has none.
+std::string SystemMessage(DWORD code) {
+  char buffer[512] = {};
+  const DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                                        buffer, sizeof buffer, nullptr);
+  std::string text(buffer, length < sizeof buffer ? length : 0);
+  while (!text.empty() &&
+         (text.back() == '\r' || text.back() == '\n' || text.back() == '.' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  if (text.size() > 1 && text[0] >= 'A' && text[0] <= 'Z' && text[1] >= 'a' && text[1] <= 'z') {
+    text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  }
+  return text;
+}
+
 }  // namespace
 
 std::unique_ptr<FileSystem> MakePlatformFileSystem() { return std::make_unique<Win32FileSystem>(); }
 
-bool NoSpaceError(int16_t code) {
-  return code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL;
+std::string SystemErrorText(int16_t code) {
+  if (code == 0) return std::string();
+  const DWORD number = static_cast<uint16_t>(code);
+  for (const ErrorWords& words : kErrorWords) {
+    if (words.code == number) return words.text;
+  }
+  std::string text = SystemMessage(number);
+  return text.empty() ? "system error " + std::to_string(number) : text;
 }
 
 void SetBetweenOpenAndHoldForTesting(std::function<void(const std::string&)> hook) {

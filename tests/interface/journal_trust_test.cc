@@ -69,7 +69,7 @@ class JournalTrustTest : public testing::BatchTest,
   int16_t Continue() {
     testing::StartRun(batch_, folder_.Path(), true);
     const int16_t status = VekAddHeader();
-    problem_ = BatchContext::Global().Problem();
+    problem_ = std::string(VekGetProperty(VEK_PROP_PROBLEM));
     after_ = ReadFile(path_);
     VekResetAllProperties();
     return status;
@@ -243,13 +243,13 @@ TEST_P(JournalTrustTest, AJournalThatCannotBeWrittenIsAWriteFailureSaidSo) {
 #endif
   testing::FaultInjection faults;
   faults.Arm(testing::Operation::kWrite, 1);
-  faults.FailWith(kDiskFull);
+  faults.Plan().error_code = kDiskFull;
   testing::StartRun(batch_, folder_.Path(), true);
   EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
-  const std::string problem = BatchContext::Global().Problem();
+  const std::string problem = std::string(VekGetProperty(VEK_PROP_PROBLEM));
   VekResetAllProperties();
   EXPECT_NE(std::string::npos, problem.find("journal")) << problem;
-  EXPECT_NE(std::string::npos, problem.find("no space left on the device")) << problem;
+  EXPECT_NE(std::string::npos, problem.find("no space left on device")) << problem;
   EXPECT_EQ(earlier_, ReadFile(path_));
   EXPECT_FALSE(testing::FileExists(path_ + ".vekjournal"));
 }
@@ -322,7 +322,7 @@ TEST_P(JournalTrustTest, TheJournalIsCreatedPrivateAndNeverThroughALink) {
   ASSERT_EQ(0, ::symlink(target.c_str(), journal_path_.c_str()));
   testing::StartRun(batch_, folder_.Path(), true);
   EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
-  EXPECT_NE(std::string::npos, BatchContext::Global().Problem().find("it is a link"));
+  EXPECT_NE(std::string::npos, std::string(VekGetProperty(VEK_PROP_PROBLEM)).find("it is a link"));
   VekResetAllProperties();
   EXPECT_FALSE(testing::FileExists(target)) << "a file was created through the link";
   EXPECT_EQ(earlier_, ReadFile(path_));

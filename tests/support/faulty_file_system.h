@@ -38,12 +38,13 @@ struct FaultPlan {
   bool short_write = false;         // a failing write first writes half its bytes
   int calls[kOperationCount] = {};  // calls seen per operation
   bool fired = false;
+  // The system error code a failed call records: 5, an input/output error on
+  // both systems.
+  uint32_t error_code = 5;
   // A second call to fail, such as the clean-up after the first failure.
   Operation also_operation = Operation::kTruncate;
   int also_fail_at = 0;
   bool also_fired = false;
-  // The system code a failed call records; 0: an input/output error.
-  uint32_t error = 0;
 
   // Whether this call of `op` is the one to fail; counts it.
   bool ShouldFail(Operation op);
@@ -59,8 +60,6 @@ class FaultInjection {
   void Arm(Operation op, int fail_at, bool short_write = false);
   // Fails the `fail_at`-th call of `op` as well, counted from the last Arm.
   void ArmAlso(Operation op, int fail_at);
-  // The system code the failed calls record from now on (until the next Arm).
-  void FailWith(uint32_t system_code) { plan_->error = system_code; }
   FaultPlan& Plan() { return *plan_; }
 
  private:
