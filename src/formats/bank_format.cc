@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "formats/layout_table.h"
+#include "formats/layout_row.h"
 #include "helpers/formatting.h"
 #include "output/file_system.h"
 #include "vekturo.h"
@@ -144,6 +144,9 @@ int16_t BankFormat::ResumeAtTrailer(uint32_t header_length, uint32_t detail_leng
   if (ReadAt(trailer_start, trailer_length, trailer) != VEK_OK) return VEK_WRITE_FAILED;
   BatchTotals restored;
   if (!parse(trailer, restored)) return VEK_WRITE_FAILED;
+  // A count past the layout's most payments is no trailer it writes.
+  const int16_t most = Layout().most_payments;
+  if (most != 0 && restored.Count() > most) return VEK_WRITE_FAILED;
   Totals() = restored;
   return Stream().Seek(0, static_cast<int32_t>(trailer_start));
 }

@@ -127,6 +127,7 @@ class BankFormat {
   // ResumeFile for a file of fixed-length records: a header of
   // `header_length` bytes, any number of `detail_length`, and a trailer of
   // `trailer_length` last. Only the trailer is read; once `parse` accepts it,
+  // and its count is within the row's most payments,
   // its totals become the batch's and the stream is positioned at its first
   // byte, so that the next record overwrites it. 13 when the size fits no
   // such file or `parse` refuses the trailer.

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "formats/layout_table.h"
+#include "formats/layout_row.h"
 #include "helpers/formatting.h"
 #include "interface/file_naming.h"
 #include "interface/format_factory.h"
@@ -36,14 +36,16 @@ std::unique_ptr<BatchContext>& GlobalContext() {
 
 FileSystem& FetchFileSystem() {
   std::unique_ptr<FileSystem>& file_system = GlobalFileSystem();
-  if (!file_system) {
-    const auto& make = TestFileSystemMaker();
-    file_system = make ? make() : MakePlatformFileSystem();
-  }
+  if (!file_system) file_system = MakeFileSystem();
   return *file_system;
 }
 
 }  // namespace
+
+std::unique_ptr<FileSystem> MakeFileSystem() {
+  const auto& make = TestFileSystemMaker();
+  return make ? make() : MakePlatformFileSystem();
+}
 
 void SetFileSystemForTesting(std::function<std::unique_ptr<FileSystem>()> make) {
   TestFileSystemMaker() = std::move(make);
@@ -186,7 +188,7 @@ int16_t BatchContext::ContinuationRefused() {
   const std::string what = Quoted(open_path_) + " cannot be continued";
   if (!problem_.Empty()) return VEK_WRITE_FAILED;
   if (LastSystemError() != 0) return FileFailure(VEK_WRITE_FAILED, what);
-  const LayoutRow* row = CurrentLayout(*this);
+  const LayoutRow* row = Layout();
   return problem_.Fail(VEK_WRITE_FAILED, what + ": its end is not a record of layout " +
                                              std::string(row ? row->name : ""));
 }
@@ -358,7 +360,7 @@ int16_t BatchContext::MakeDurable(FileSystem& file_system) {
 const char* BatchContext::ReadOnlyProperty(int16_t property) {
   std::string& text = read_only_texts_[property - VEK_PROP_LAYOUT];
   text.clear();
-  const LayoutRow* row = CurrentLayout(*this);
+  const LayoutRow* row = Layout();
   if (row == nullptr) return text.c_str();
   switch (property) {
     case VEK_PROP_LAYOUT:
