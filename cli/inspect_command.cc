@@ -47,6 +47,11 @@ constexpr BatchValue kPaymentTexts[] = {
     {VEK_PROP_DETAIL_TRANSACTION_CODE, "transaction code", "transaction_code"},
 };
 
+std::function<void(const std::string&)>& AfterRead() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
 std::string Read(int32_t payment, int16_t property) {
   return VekGetReadProperty(payment, property);
 }
@@ -154,7 +159,9 @@ class Inspector {
   // batch (and, with strict, gives no warning).
   bool Inspect(const std::string& path) {
     const int16_t status = VekReadFile(path.c_str());
-    problem_ = Read(0, VEK_PROP_PROBLEM);
+    if (AfterRead()) AfterRead()(path);
+    const std::string read_problem = Read(0, VEK_PROP_PROBLEM);
+    problem_ = read_problem;
     NoteJournal(path);
     WarningFinder finder;
     finder.Batch();
@@ -164,7 +171,14 @@ class Inspector {
       payments.push_back(ReadPayment(n));
       finder.Add(payments.back());
     }
+    // A payment the library could not read again shows as empty fields; the
+    // library's problem text changes then, and tells the two apart.
+    const bool changed = Read(0, VEK_PROP_PROBLEM) != read_problem;
     VekResetAllProperties();
+    if (changed) {
+      err_ << path << ": the file changed while it was read\n";
+      return false;
+    }
     if (options_.csv) {
       if (status != VEK_OK) err_ << path << ": " << problem_ << '\n';
       Csv(payments);
@@ -324,6 +338,10 @@ Command AddInspectCommand(CLI::App& app) {
       ->needs(csv);
   command->add_flag("--strict", options->strict, "Exit 1 on warnings too");
   return {command, [options] { return RunInspect(*options, std::cout, std::cerr); }};
+}
+
+void SetAfterReadForTesting(std::function<void(const std::string&)> hook) {
+  AfterRead() = std::move(hook);
 }
 
 int RunInspect(const InspectOptions& options, std::ostream& out, std::ostream& err) {
