@@ -72,6 +72,14 @@ bool BatchFileLock::StillAt(const std::filesystem::path& path) const {
   return same;
 }
 
+bool BatchFileLock::CopyInto(const std::filesystem::path& from, const std::filesystem::path& to,
+                             std::string* reason) const {
+  std::error_code error;
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+  if (error) *reason = error.message();
+  return !error;
+}
+
 void BatchFileLock::Release() {
   if (handle_ != nullptr) ::CloseHandle(static_cast<HANDLE>(handle_));
   handle_ = nullptr;
@@ -143,7 +151,8 @@ bool SyncPath(const std::filesystem::path& path, int flags, std::string* reason)
 
 bool BatchFileLock::Take(const std::filesystem::path& path, std::string* reason) {
   Release();
-  const int descriptor = OpenRetrying(path.c_str(), O_RDWR);
+  // No link at the name (links were followed before) and no wait on a FIFO.
+  const int descriptor = OpenRetrying(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK);
   if (descriptor < 0) {
     *reason = "cannot be written: " + Errno();
     return false;
@@ -166,6 +175,39 @@ bool BatchFileLock::StillAt(const std::filesystem::path& path) const {
   return descriptor_ >= 0 && ::fstat(descriptor_, &held) == 0 &&
          ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
          held.st_ino == named.st_ino;
+}
+
+bool BatchFileLock::CopyInto(const std::filesystem::path&, const std::filesystem::path& to,
+                             std::string* reason) const {
+  const int copy = OpenRetrying(to.c_str(), O_WRONLY | O_NOFOLLOW);
+  if (copy < 0) {
+    *reason = Errno();
+    return false;
+  }
+  char buffer[65536];
+  off_t offset = 0;
+  bool copied = descriptor_ >= 0;
+  while (copied) {
+    const ssize_t got = ::pread(descriptor_, buffer, sizeof buffer, offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      copied = got == 0;
+      break;
+    }
+    for (ssize_t put = 0; copied && put < got;) {
+      const ssize_t wrote = ::write(copy, buffer + put, static_cast<size_t>(got - put));
+      if (wrote < 0 && errno == EINTR) continue;
+      copied = wrote > 0;
+      if (copied) put += wrote;
+    }
+    offset += got;
+  }
+  if (!copied) *reason = Errno();
+  if (::close(copy) != 0 && copied) {
+    *reason = Errno();
+    copied = false;
+  }
+  return copied;
 }
 
 void BatchFileLock::Release() {

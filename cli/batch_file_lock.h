@@ -24,6 +24,11 @@ class BatchFileLock {
   // Whether the file held is still the one at `path`: another run may have
   // renamed its own file into place since this one was opened.
   bool StillAt(const std::filesystem::path& path) const;
+  // Copies the bytes of the file held into the existing, empty file `to` (on
+  // Windows, of the file at `from`, which no one else may write meanwhile).
+  // False, with `reason`, when a read or a write fails.
+  bool CopyInto(const std::filesystem::path& from, const std::filesystem::path& to,
+                std::string* reason) const;
   // Lets go of the file.
   void Release();
 

@@ -15,7 +15,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +89,21 @@ class StagingLock {
 #endif
 };
 
+#ifdef _WIN32
+bool IsOwnPrivateFolder(const fs::path&) { return true; }
+#else
+// A folder (not a link to one) of the running user that no one else may
+// enter: the only kind of staging folder this tool makes, and so the only
+// kind it takes for its own leftover.
+bool IsPrivateFolder(const struct stat& folder) {
+  return S_ISDIR(folder.st_mode) && folder.st_uid == ::geteuid() && (folder.st_mode & 077) == 0;
+}
+bool IsOwnPrivateFolder(const fs::path& path) {
+  struct stat folder {};
+  return ::lstat(path.c_str(), &folder) == 0 && IsPrivateFolder(folder);
+}
+#endif
+
 bool IsStagingName(const std::string& name) {
   const std::string prefix = kStagingPrefix;
   return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
@@ -104,6 +121,7 @@ void RemoveLeftovers(const fs::path& parent) {
   for (const fs::directory_entry& entry : entries) {
     if (!IsStagingName(entry.path().filename().string())) continue;
     if (!fs::is_directory(entry.symlink_status(error))) continue;
+    if (!IsOwnPrivateFolder(entry.path())) continue;  // another user's, or planted
     const fs::path lock = entry.path() / kLockName;
     if (fs::exists(fs::symlink_status(lock, error))) {
       if (StagingLock::Abandoned(lock)) leftovers.push_back(entry.path());
@@ -116,6 +134,33 @@ void RemoveLeftovers(const fs::path& parent) {
   for (const fs::path& leftover : leftovers) fs::remove_all(leftover, error);
 }
 
+// The mode a file created in the target's place would have had: 0666 less
+// the umask, as the library gives a file it creates.
+fs::perms NewFileMode() {
+#ifdef _WIN32
+  return fs::perms::owner_read | fs::perms::owner_write;
+#else
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<fs::perms>(0666 & ~mask);
+#endif
+}
+
+// The owner of the link at `link` when it is neither the running user nor
+// root, as "user NAME" (or "user NUMBER"); "" otherwise.
+std::string OwnerIfStranger(const fs::path& link) {
+#ifdef _WIN32
+  (void)link;
+  return "";
+#else
+  struct stat status {};
+  if (::lstat(link.c_str(), &status) != 0) return "";
+  if (status.st_uid == ::geteuid() || status.st_uid == 0) return "";
+  const passwd* owner = ::getpwuid(status.st_uid);
+  return "user " + (owner != nullptr ? std::string(owner->pw_name) : std::to_string(status.st_uid));
+#endif
+}
+
 bool SamePath(const fs::path& a, const fs::path& b) {
   std::error_code error;
   return fs::exists(a, error) && fs::exists(b, error) && fs::equivalent(a, b, error);
@@ -125,6 +170,12 @@ bool SamePath(const fs::path& a, const fs::path& b) {
 
 // A new, empty, locked folder beside the batch file, removed with all it holds
 // when this goes out of scope. The batch is written in it and moved out whole.
+// On POSIX systems it is made 0700 and checked to be the running user's own
+// folder, not a link, before anything goes into it: in a shared folder no one
+// else can plant a link in it, nor read the batch staged there. It is then
+// held open, and on Linux the library is given it as /proc/self/fd/N, which
+// leads to this very folder even when another user renames it and makes
+// another of its name.
 class StagingFolder {
  public:
   StagingFolder() = default;
@@ -138,35 +189,134 @@ class StagingFolder {
         static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     for (int attempt = 0; attempt < 100; ++attempt) {
       fs::path candidate = parent / (kStagingPrefix + std::to_string(random() % 1000000000));
-      if (fs::create_directory(candidate, *error)) {
+      if (MakePrivateFolder(candidate, error)) {
         path_ = candidate;
-        if (lock_.Take(candidate / kLockName)) return true;
-        *error = std::error_code(errno, std::generic_category());
+        if (Hold(error) && lock_.Take(held_ / kLockName)) return true;
+        if (!*error) *error = std::error_code(errno, std::generic_category());
         Remove();
         return false;
       }
-      if (*error) return false;
+      if (*error != std::errc::file_exists) return false;
+      error->clear();
     }
     *error = std::make_error_code(std::errc::file_exists);
     return false;
   }
-  const fs::path& path() const { return path_; }
+  // The folder as the library and the file operations are to name it.
+  const fs::path& path() const { return held_; }
+
+  // Creates the staged file `name` in the folder, readable and writable by
+  // its owner only: exclusively, so that nothing found at its name (a link
+  // above all) is ever written through. False, with `error`, otherwise.
+  bool CreateFile(const std::string& name, std::error_code* error) const {
+#ifdef _WIN32
+    const HANDLE file = CreateFileW((held_ / name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      *error = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+      return false;
+    }
+    CloseHandle(file);
+    return true;
+#else
+    const int file =
+        ::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (file < 0) {
+      *error = std::error_code(errno, std::generic_category());
+      return false;
+    }
+    ::close(file);
+    return true;
+#endif
+  }
 
  private:
+#ifdef _WIN32
+  static bool MakePrivateFolder(const fs::path& path, std::error_code* error) {
+    if (fs::create_directory(path, *error)) return true;
+    if (!*error) *error = std::make_error_code(std::errc::file_exists);
+    return false;
+  }
+  bool Hold(std::error_code*) {
+    held_ = path_;
+    return true;
+  }
+#else
+  static bool MakePrivateFolder(const fs::path& path, std::error_code* error) {
+    if (::mkdir(path.c_str(), 0700) == 0) return true;
+    *error = std::error_code(errno, std::generic_category());
+    return false;
+  }
+  // Opens the folder just made and checks it is still the one made: the
+  // running user's, no link, and closed to everyone else.
+  bool Hold(std::error_code* error) {
+    folder_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat folder {};
+    if (folder_ < 0 || ::fstat(folder_, &folder) != 0) {
+      *error = std::error_code(errno, std::generic_category());
+      return false;
+    }
+    if (!IsPrivateFolder(folder)) {
+      *error = std::make_error_code(std::errc::permission_denied);
+      return false;
+    }
+    held_ = path_;
+    const fs::path pinned = "/proc/self/fd/" + std::to_string(folder_);
+    struct stat seen {};
+    if (::stat(pinned.c_str(), &seen) == 0 && seen.st_dev == folder.st_dev &&
+        seen.st_ino == folder.st_ino)
+      held_ = pinned;
+    return true;
+  }
+#endif
+
   void Remove() {
     if (path_.empty()) return;
-    std::error_code ignored;
 #ifdef _WIN32
+    std::error_code ignored;
     lock_.Release();  // an open file cannot be removed
     fs::remove_all(path_, ignored);
 #else
-    fs::remove_all(path_, ignored);  // still locked: no other run takes it for a leftover
+    // What is in the folder goes through the folder held, the folder itself
+    // by its name only while that name still leads to it; still locked until
+    // then, so that no other run takes it for a leftover.
+    if (folder_ >= 0) {
+      EmptyHeldFolder();
+      struct stat named {};
+      struct stat held {};
+      if (::lstat(path_.c_str(), &named) == 0 && ::fstat(folder_, &held) == 0 &&
+          named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        ::rmdir(path_.c_str());
+      ::close(folder_);
+      folder_ = -1;
+    }
     lock_.Release();
 #endif
     path_.clear();
   }
 
-  fs::path path_;
+#ifndef _WIN32
+  void EmptyHeldFolder() const {
+    const int listing = ::dup(folder_);
+    DIR* entries = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (entries == nullptr) {
+      if (listing >= 0) ::close(listing);
+      return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(entries)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != ".." && name != kLockName) names.push_back(name);
+    }
+    ::closedir(entries);
+    for (const std::string& name : names) ::unlinkat(folder_, name.c_str(), 0);
+    ::unlinkat(folder_, kLockName, 0);
+  }
+
+  int folder_ = -1;
+#endif
+  fs::path path_;  // the folder's name beside the batch file
+  fs::path held_;  // how it is named for writing into it
   StagingLock lock_;
 };
 
@@ -234,6 +384,19 @@ bool BatchTarget::Resolve(const TargetRequest& request, std::ostream& err) {
   fs::path destination = target_;
   for (int hop = 0; hop < 40 && !error && is_link(destination); ++hop) {
     const fs::path next = fs::read_symlink(destination, error);
+    if (error) break;
+    // As the kernel's protected links have it: a link another user made
+    // (in a shared folder, say) would let him choose which file this run
+    // writes, with this run's rights.
+    const std::string stranger = OwnerIfStranger(destination);
+    if (!stranger.empty()) {
+      err << shown_ << ": is a symbolic link to " << Quoted(next.string())
+          << (destination == target_ ? "" : " (through " + Quoted(destination.string()) + ")")
+          << " that belongs to " << stranger
+          << ": a link is followed only when it is yours or root's\n"
+          << shown_ << ": no file written.\n";
+      return false;
+    }
     destination = next.is_absolute() ? next : destination.parent_path() / next;
   }
   if (!error) target_ = fs::weakly_canonical(destination, error);
@@ -313,9 +476,15 @@ bool BatchTarget::Prepare(const TargetRequest& request, std::ostream& err) {
     return false;
   }
   staged_ = staging_->path() / request.file_name;
+  if (!staging_->CreateFile(request.file_name, &error)) {
+    err << shown_ << ": cannot write in its folder: " << error.message() << '\n';
+    return false;
+  }
   continuing_ = request.append && target_exists_ && fs::file_size(target_, error) > 0;
-  if (continuing_ && !fs::copy_file(target_, staged_, error)) {
-    err << shown_ << ": cannot be read to continue it: " << error.message() << '\n';
+  // The copy is of the very file held, whatever its name leads to by now.
+  std::string reason;
+  if (continuing_ && !lock_.CopyInto(target_, staged_, &reason)) {
+    err << shown_ << ": cannot be read to continue it: " << reason << '\n';
     return false;
   }
   return true;
@@ -337,7 +506,11 @@ bool BatchTarget::Commit(std::ostream& err) {
       return false;
     }
 #endif
+    // Staged readable by its owner only, the batch gets the replaced file's
+    // mode as it takes its place.
     fs::permissions(staged_, fs::status(target_, error).permissions(), error);
+  } else {
+    fs::permissions(staged_, NewFileMode(), error);
   }
   std::string reason;
   if (error) reason = "the finished batch cannot be moved into place: " + error.message();

@@ -58,7 +58,8 @@ void BatchWarnings::DueToday(const std::string& due_date) {
 void BatchWarnings::Text(int line, const char* column, const std::string& value) {
   if (std::none_of(value.begin(), value.end(), [](char c) { return (c & 0x80) != 0; })) return;
   Add(payments_path_ + ":" + std::to_string(line) + ": column " + column + ": " + Quoted(value) +
-      ": bytes outside ASCII, which the bank's system may not read as meant");
+      ": bytes outside ASCII, which the bank's system may not read as meant "
+      "(--plain-letters writes letters with marks as their plain letters)");
 }
 
 void BatchWarnings::Amount(int line, const std::string& account, const std::string& amount) {

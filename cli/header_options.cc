@@ -1,6 +1,9 @@
 #include "header_options.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "batch_summary.h"
@@ -11,6 +14,8 @@
 
 namespace vekbatch {
 namespace {
+
+namespace fs = std::filesystem;
 
 // "YYYY-MM-DD" from "YYYYMMDD".
 std::string ShownDate(const std::string& yyyymmdd) {
@@ -46,6 +51,35 @@ void CheckAlternativeLayout(Report* report) {
                    (layout->condition.empty() ? "" : " for " + layout->condition) +
                    ": it writes layout " + layout->name + " either way (banks " + banks +
                    " have one)");
+}
+
+// --append continues only a file that is there at the name the layout
+// gives: a mistyped name, or an extension of another layout, would
+// otherwise begin a new file beside the one meant.
+void CheckAppendTarget(const WriteOptions& options, Report* report) {
+  const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
+  if (file_name.empty() || file_name.find_first_of("/\\") != std::string::npos) return;
+  const std::string layout = VekGetProperty(VEK_PROP_LAYOUT);
+  if (options.file.find('.') != std::string::npos && Lower(options.file) != Lower(file_name)) {
+    report->Option("--file", options.file,
+                   "layout " + layout + " writes the file as " + Quoted(file_name) +
+                       ", so --append would not continue " + Quoted(options.file) +
+                       ": give the name of the file this layout writes, or leave out --append "
+                       "to begin a new one");
+    return;
+  }
+  std::string folder = options.folder;
+#ifndef _WIN32
+  std::replace(folder.begin(), folder.end(), '\\', '/');
+#endif
+  const fs::path path = folder.empty() ? fs::path(file_name) : fs::path(folder) / file_name;
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(path, error))) return;
+  const std::string shown = folder.empty() ? file_name : (fs::path(folder) / file_name).string();
+  report->Option("--file", options.file,
+                 "with --append, " + shown +
+                     " must be a batch file to continue, and there is none: check the name, or "
+                     "leave out --append to begin a new one");
 }
 
 }  // namespace
@@ -124,6 +158,7 @@ void SetHeader(const WriteOptions& options, Report* report) {
     report->Option("--customer-number", *options.customer_number,
                    "this layout names the file " + Quoted(file_name) +
                        " from the customer number, and a file name cannot hold / or \\");
+  if (options.append && account_ok) CheckAppendTarget(options, report);
 }
 
 }  // namespace vekbatch

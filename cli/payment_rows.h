@@ -13,6 +13,8 @@
 
 #include "cli_text.h"
 #include "csv_table.h"
+#include "export_values.h"
+#include "plain_letters.h"
 #include "spreadsheet_cells.h"
 #include "vekturo.h"
 #include "write_command.h"
@@ -42,6 +44,10 @@ struct Payment {
   int line = 0;
   // One per column of kColumns; a column the file does not have is empty.
   std::array<std::string, kColumns.size()> values;
+  // The amount as the library takes it, read from the forms exports write
+  // (ReadAmount); "" with `amount_problem` saying why when it is no amount.
+  std::string amount;
+  std::string amount_problem;
 };
 
 // Every refusal found, printed together so that one run shows them all: the
@@ -118,6 +124,7 @@ class PaymentRows {
   }
   // Starts again at the first payment.
   bool Rewind(std::ostream& err) {
+    first_pass_ = false;
     CsvError error;
     if (!reader_.Rewind(&error)) {
       PrintCsvError(err, path_, error);
@@ -137,7 +144,10 @@ class PaymentRows {
       bool blank = true;
       for (const std::string& field : record.fields)
         if (!IsBlank(field)) blank = false;
-      if (blank) continue;
+      if (blank) {
+        if (first_pass_ && empty_rows_++ == 0) first_empty_line_ = record.line;
+        continue;
+      }
       payment->line = record.line;
       payment->values = {};
       *refused = record.fields.size() != header_size_;
@@ -155,6 +165,12 @@ class PaymentRows {
       // text without its apostrophe.
       for (size_t column = kName; column < kColumns.size(); ++column)
         payment->values[column] = FromSpreadsheetText(std::move(payment->values[column]));
+      if (options_.plain_letters)
+        for (size_t column = kName; column < kColumns.size(); ++column)
+          payment->values[column] = PlainLetters(payment->values[column]);
+      const AmountRead amount = ReadAmount(payment->values[kAmount], options_.amounts_in_cents);
+      payment->amount = amount.amount;
+      payment->amount_problem = amount.problem;
       return true;
     }
     if (!error.message.empty()) {
@@ -165,6 +181,10 @@ class PaymentRows {
   }
   uint64_t digest() const { return reader_.digest(); }
   const std::string& path() const { return path_; }
+  // The rows without a value in any field skipped in the first pass through
+  // the file, and the line of the first.
+  int empty_rows() const { return empty_rows_; }
+  int first_empty_line() const { return first_empty_line_; }
   // The header row names this column of kColumns.
   bool HasColumn(size_t column) const { return has_column_[column]; }
 
@@ -209,6 +229,7 @@ class PaymentRows {
       if (Lower(ignored) == name) return kIgnored;
     size_t column = 0;
     while (column < kColumns.size() && name != kColumns[column].name) ++column;
+    if (column == kColumns.size() && options_.ignore_other_columns) return kIgnored;
     return column;
   }
 
@@ -243,7 +264,8 @@ class PaymentRows {
       if (column == kColumns.size()) {
         err << path_ << ':' << header.line << ": unknown column " << Quoted(field)
             << ": the columns are " << kColumnList
-            << " (--column names a column of another name, --ignore-column leaves one out)\n";
+            << " (--column names a column of another name, --ignore-column leaves one out, "
+               "--ignore-other-columns leaves out every other)\n";
         header_ok = false;
       } else if (seen[column]) {
         err << path_ << ':' << header.line << ": column " << Quoted(field) << " is named twice\n";
@@ -272,6 +294,9 @@ class PaymentRows {
   std::vector<size_t> column_of_field_;  // index into kColumns per field
   size_t header_size_ = 0;
   std::array<bool, kColumns.size()> has_column_{};
+  int empty_rows_ = 0;
+  int first_empty_line_ = 0;
+  bool first_pass_ = true;  // not rewound yet
 };
 
 }  // namespace vekbatch

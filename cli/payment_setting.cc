@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli_text.h"
+#include "export_values.h"
 #include "status_text.h"
 #include "vekturo.h"
 #include "write_refusals.h"
@@ -64,10 +65,18 @@ bool SetPayment(const Payment& payment, const PaymentSetting& setting, Report* r
       ok = false;
       continue;
     }
+    const std::string damage = column == kAccount  ? SpreadsheetDamage(value)
+                               : column == kAmount ? payment.amount_problem
+                                                   : "";
+    if (!damage.empty()) {
+      report->Row(payment.line, kColumns[column].name, value, damage);
+      ok = false;
+      continue;
+    }
     std::string joined;  // an account with blanks between its parts, else unused
     if (column == kAccount && value.find_first_of(" \t") != std::string::npos)
       joined = AccountText(value);
-    const std::string& given = joined.empty() ? value : joined;
+    const std::string& given = column == kAmount ? payment.amount : joined.empty() ? value : joined;
     const int16_t status = VekSetProperty(property, given.c_str());
     if (status != VEK_OK) {
       report->Row(payment.line, kColumns[column].name, value,
@@ -85,7 +94,7 @@ bool SetPayment(const Payment& payment, const PaymentSetting& setting, Report* r
 
 bool CheckAmountLimit(const Payment& payment, const LayoutFacts* layout, Report* report) {
   if (layout == nullptr || layout->max_amount.empty() ||
-      CompareAmounts(payment.values[kAmount], layout->max_amount) <= 0)
+      CompareAmounts(payment.amount, layout->max_amount) <= 0)
     return true;
   report->Row(payment.line, kColumns[kAmount].name, payment.values[kAmount],
               "too large for layout " + layout->name + ", whose largest payment is " +
@@ -100,7 +109,7 @@ IntendedPayment Meant(const Payment& payment) {
   VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, account.find_first_of(" \t") == std::string::npos
                                                    ? account.c_str()
                                                    : AccountText(account).c_str());
-  VekSetProperty(VEK_PROP_AMOUNT, payment.values[kAmount].c_str());
+  VekSetProperty(VEK_PROP_AMOUNT, payment.amount.c_str());
   return {VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT), Dollars(VekGetProperty(VEK_PROP_AMOUNT)),
           payment.values[kName], ""};
 }

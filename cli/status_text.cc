@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "export_values.h"
 #include "vekturo.h"
 
 namespace vekbatch {
@@ -85,8 +86,7 @@ std::string StatusText(int16_t status, const StatusOrigin& origin) {
         return "not a valid date, or a date before the process date";
       return "not a valid date, or a date before today";
     case VEK_BAD_AMOUNT:
-      return "not an amount: write dollars, a point and exactly two digits "
-             "of cents, such as 1234.50, with no thousands separators";
+      return kNotAnAmount;
     case VEK_NEGATIVE_AMOUNT:  // the same number as VEK_NO_OTHER_PARTY_ACCOUNT
       if (source == StatusSource::kAddDetail) return "no valid account number to pay";
       return "a negative amount: a direct credit pays zero or more";

@@ -1,6 +1,8 @@
 #include "write_command.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "batch_files.h"
@@ -10,12 +12,22 @@
 #include "layout_facts.h"
 #include "payment_rows.h"
 #include "payment_setting.h"
+#include "plain_letters.h"
 #include "split_plan.h"
 #include "vekturo.h"
 #include "write_warnings.h"
 
 namespace vekbatch {
 namespace {
+
+// The summary's line on the rows with no value in any field, which are no
+// payments: an export's blank lines, or rows a spreadsheet emptied.
+std::string EmptyRowsSkipped(const PaymentRows& rows) {
+  const int count = rows.empty_rows();
+  return "Skipped " + std::to_string(count) + (count == 1 ? " empty row" : " empty rows") + " of " +
+         rows.path() + (count == 1 ? ", on line " : ", the first on line ") +
+         std::to_string(rows.first_empty_line());
+}
 
 // The write pass, run only when the check pass found nothing to refuse: the
 // library's state holds the header properties already. `file_count` is the
@@ -44,7 +56,7 @@ int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, si
   while (rows->Next(&payment, &refused, &report, &failed, err)) {
     ++written;
     if (refused) break;  // the check pass passed every row
-    if (plan.StartsNewFile(files.current().staged.meant, payment.values[kAmount])) {
+    if (plan.StartsNewFile(files.current().staged.meant, payment.amount)) {
       if (!files.Close() || !files.Open(name_of(++index))) return 1;
     }
     if (!WritePayment(payment, setting, layout, options, &files.current().staged.meant, &report)) {
@@ -64,12 +76,26 @@ int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, si
   }
   if (!files.Close() || !files.CheckStaged(rows, checked_digest, warnings) || !files.Commit(out))
     return 1;
+  if (!options.quiet && rows->empty_rows() > 0) out << EmptyRowsSkipped(*rows) << '\n';
   return 0;
+}
+
+// The options as the batch takes them: with --plain-letters, every text
+// option's letters with marks as plain letters.
+WriteOptions AsWritten(const WriteOptions& given) {
+  WriteOptions options = given;
+  if (!options.plain_letters) return options;
+  for (std::optional<std::string>* text :
+       {&options.name, &options.particulars, &options.code, &options.reference,
+        &options.description, &options.customer_number})
+    if (*text) **text = PlainLetters(**text);
+  return options;
 }
 
 }  // namespace
 
-int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) {
+int RunWrite(const WriteOptions& given, std::ostream& out, std::ostream& err) {
+  const WriteOptions options = AsWritten(given);
   Report report(options.payments_path);
   PaymentRows rows(options);
   if (!rows.Open(err)) return 1;
@@ -92,9 +118,9 @@ int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) 
     if (refused || !SetPayment(payment, PaymentSetting{}, &report)) continue;
     if (!CheckAmountLimit(payment, layout, &report)) continue;
     WarnOfPayment(payment, &warnings);
-    tally.Add(payment.values[kAmount]);
-    if (plan.StartsNewFile(files.back(), payment.values[kAmount])) files.emplace_back();
-    files.back().Add(payment.values[kAmount]);
+    tally.Add(payment.amount);
+    if (plan.StartsNewFile(files.back(), payment.amount)) files.emplace_back();
+    files.back().Add(payment.amount);
   }
   if (failed) return 1;
   if (row_count == 0) {

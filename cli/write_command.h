@@ -35,6 +35,9 @@ struct WriteOptions {
   std::string delimiter = ",";               // ",", ";" or "tab"
   std::vector<std::string> column_names;     // OURS=THEIRS, e.g. account=Bank Account
   std::vector<std::string> ignored_columns;  // read and left out
+  bool ignore_other_columns = false;         // every column not ours nor mapped left out
+  bool amounts_in_cents = false;             // a whole number in the amount column is cents
+  bool plain_letters = false;                // letters with marks written as plain letters
 };
 
 // Reads the payments file twice. The check pass checks every option and

@@ -15,8 +15,10 @@ namespace {
 
 constexpr const char* kColumnsHelp =
     "The CSV's first row names its columns, in any order: account and amount\n"
-    "(dollars with two decimals, e.g. 1234.50) are needed; name,\n"
-    "particulars, code and reference are optional. Quoted fields may hold\n"
+    "are needed; name, particulars, code and reference are optional. An\n"
+    "amount is dollars with one or two decimals (1845.20, 1845.2), with a\n"
+    "leading $ and commas between groups of three digits if you like\n"
+    "($1,845.20), or with --amounts-in-cents whole cents (184520). Quoted fields may hold\n"
     "commas, doubled quotes and line breaks. A line may hold at most 65,536\n"
     "bytes, a row (with its quoted line breaks) 65,536 and a field 4,096; a\n"
     "NUL byte ends the file with an error. PAYMENTS.csv \"-\" reads the\n"
@@ -93,8 +95,10 @@ Command AddWriteCommand(CLI::App& app) {
   command->add_flag("--alternative-layout", write->alternative_layout,
                     "Use the bank's alternative layout (vekbatch banks lists them); refused for "
                     "a bank without one");
-  CLI::Option* append = command->add_flag("--append", write->append,
-                                          "Continue an existing batch file of this layout");
+  CLI::Option* append = command->add_flag(
+      "--append", write->append,
+      "Continue an existing batch file of this layout, which must be there at the "
+      "name the layout gives --file");
   command
       ->add_flag("--replace", write->replace,
                  "Replace an existing file of the same name (without it, an existing file is "
@@ -122,6 +126,15 @@ Command AddWriteCommand(CLI::App& app) {
                    "A column of the CSV to leave out, which is refused otherwise (repeatable)")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  command->add_flag("--ignore-other-columns", write->ignore_other_columns,
+                    "Leave out every column of the CSV that is not one of ours nor named by "
+                    "--column");
+  command->add_flag("--amounts-in-cents", write->amounts_in_cents,
+                    "Read an amount written as a whole number (184520) as cents; without it a "
+                    "whole number is refused, as it could be dollars");
+  command->add_flag("--plain-letters", write->plain_letters,
+                    "Write letters with marks as their plain letters (a vowel with a macron as "
+                    "its plain vowel) in every text, for a bank that reads ASCII only");
   return {command, [write] { return RunWrite(*write, std::cout, std::cerr); }};
 }
 

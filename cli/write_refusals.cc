@@ -41,7 +41,7 @@ const char* const kSuffixDoesNotFit =
 void ReportTooLarge(const Payment& payment, const LayoutFacts* layout, const WriteOptions& options,
                     Report* report) {
   const TrailerFigures so_far = ReadTrailerFigures();
-  const std::string& amount = payment.values[kAmount];
+  const std::string& amount = payment.amount;
   if (layout != nullptr && !layout->max_payments.empty() && !so_far.count.empty() &&
       std::stoll(so_far.count) >= std::stoll(layout->max_payments)) {
     report->Line(payment.line, "the file holds " +
@@ -50,12 +50,12 @@ void ReportTooLarge(const Payment& payment, const LayoutFacts* layout, const Wri
                                    " holds in a file: write the rest into a new file");
   } else if (layout != nullptr && !layout->max_amount.empty() &&
              CompareAmounts(amount, layout->max_amount) > 0) {
-    report->Row(payment.line, kColumns[kAmount].name, amount,
+    report->Row(payment.line, kColumns[kAmount].name, payment.values[kAmount],
                 "too large for layout " + layout->name + ", whose largest payment is " +
                     WithThousands(layout->max_amount));
   } else if (layout != nullptr && !layout->max_total.empty() && !so_far.total.empty() &&
              CompareAmounts(AddAmounts(so_far.total, amount), layout->max_total) > 0) {
-    report->Row(payment.line, kColumns[kAmount].name, amount,
+    report->Row(payment.line, kColumns[kAmount].name, payment.values[kAmount],
                 "would take the file's total past " + WithThousands(layout->max_total) +
                     ", the largest layout " + layout->name +
                     " writes: write the rest into a new file");
@@ -67,7 +67,7 @@ void ReportTooLarge(const Payment& payment, const LayoutFacts* layout, const Wri
   } else if (SuffixOver99(VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT))) {
     report->Row(payment.line, kColumns[kAccount].name, payment.values[kAccount], kSuffixDoesNotFit);
   } else {
-    report->Row(payment.line, kColumns[kAmount].name, amount,
+    report->Row(payment.line, kColumns[kAmount].name, payment.values[kAmount],
                 StatusText(VEK_VALUE_DOES_NOT_FIT, {StatusSource::kAddDetail, 0, false}));
   }
 }

@@ -104,8 +104,7 @@ void WarnOfBatch(BatchWarnings* warnings) {
 void WarnOfPayment(const Payment& payment, BatchWarnings* warnings) {
   for (size_t column = kAmount + 1; column < kColumns.size(); ++column)
     warnings->Text(payment.line, kColumns[column].name, payment.values[column]);
-  warnings->Amount(payment.line, VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT),
-                   payment.values[kAmount]);
+  warnings->Amount(payment.line, VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT), payment.amount);
 }
 
 }  // namespace vekbatch

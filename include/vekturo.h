@@ -122,7 +122,7 @@ enum {
   VEK_PROP_TRAILER_COUNT = 31, /* read-only: the count as the trailer writes it */
   VEK_PROP_TRAILER_TOTAL = 32, /* read-only: the amount total, dollars with two decimals */
   VEK_PROP_TRAILER_HASH = 33,  /* read-only: the hash total as the trailer writes it */
-  VEK_HIGHEST_PROPERTY = 33
+  VEK_HIGHEST_PROPERTY = 33    /* the highest of this list; 34-39 follow below */
 };
 
 /* What VekGetLayoutInfo tells of a layout. */
@@ -138,23 +138,30 @@ enum {
   VEK_LAYOUT_TEXTS = 9              /* the text properties it writes, "7,8,15" */
 };
 
-/* Read-only properties only a file read gives (VekGetReadProperty): 34-37 of
-   the batch (payment 0), 38 of a payment. 30-33 give there the layout and the
-   trailer's count, total and hash as the file writes them. */
+/* Read-only properties of a file read (VekGetReadProperty): 34-37 of the
+   batch (payment 0), 38 of a payment. 30-33 give there the layout and the
+   trailer's count, total and hash as the file writes them. 37 and 39 are
+   VekGetProperty's too: why the last VekSetProperty, VekAddHeader,
+   VekAddDetail or VekAddTrailer was refused, "" after one that succeeded. */
 enum {
-  VEK_PROP_PAYMENTS_COUNT = 34, /* the count of the payments read, as the trailer would write it */
-  VEK_PROP_PAYMENTS_TOTAL = 35, /* the amount total of the payments read */
-  VEK_PROP_PAYMENTS_HASH = 36,  /* the hash total of the payments read, as the trailer would
-                                   write it */
-  VEK_PROP_PROBLEM = 37,        /* the problem that decided the status, with its line number;
-                                   "" for status 0 */
-  VEK_PROP_LINE = 38            /* of a payment: the line of the file it was read from */
+  VEK_PROP_PAYMENTS_COUNT = 34,  /* the count of the payments read, as the trailer would write it */
+  VEK_PROP_PAYMENTS_TOTAL = 35,  /* the amount total of the payments read */
+  VEK_PROP_PAYMENTS_HASH = 36,   /* the hash total of the payments read, as the trailer would
+                                    write it */
+  VEK_PROP_PROBLEM = 37,         /* the problem that decided the status: of a read with its line
+                                    number, of a write naming the property, the rule and the
+                                    value, or the system's reason for a file failure;
+                                    "" for status 0 */
+  VEK_PROP_LINE = 38,            /* of a payment: the line of the file it was read from */
+  VEK_PROP_PROBLEM_PROPERTY = 39 /* VekGetProperty: the number of the property the last refusal
+                                    blames, "20"; "" when none is to blame (a file failure) */
 };
 
 /* Sets a property; the status says whether the value was accepted. */
 VEK_API int16_t VEK_CALL VekSetProperty(int16_t property, const char* text);
-/* Reads a property back; "" for 21-29 and unknown numbers. 30-33 are worked
-   out at each call and stay valid until the next call that reads the same one. */
+/* Reads a property back; "" for 21-29, 34-36, 38 and unknown numbers. 30-33,
+   37 and 39 are worked out at each call and stay valid until the next call
+   that reads the same one. */
 VEK_API const char* VEK_CALL VekGetProperty(int16_t property);
 /* Creates (or, with property 4 "F", continues) the file and writes its header. */
 VEK_API int16_t VEK_CALL VekAddHeader(void);

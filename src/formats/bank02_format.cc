@@ -155,7 +155,7 @@ bool ParseFixedTrailer(const std::string& record, BatchTotals& totals) {
 int16_t Bank02Format::CheckHeader() {
   const int16_t status = RequireOriginatorAccount();
   if (status != VEK_OK) return status;
-  if (OwnLayout() && !Header().OriginatorAccount()->SuffixFitsTwoDigits()) {
+  if (OwnLayout() && !TwoSuffixDigitsHold(VEK_PROP_ORIGINATOR_ACCOUNT)) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
   if (!OwnLayout() && CustomerNumber(Header()).size() > kCustomerNumberWidth) {

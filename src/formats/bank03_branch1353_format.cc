@@ -104,7 +104,7 @@ int16_t Bank03Branch1353Format::WriteDetail() {
   // Only a validated account has the digits this record needs.
   if (Detail().OtherPartyAccount()->Text().empty()) return VEK_NO_OTHER_PARTY_ACCOUNT;
   const double amount = Detail().AmountValue();
-  if (!WithinLimits(amount) || !Detail().OtherPartyAccount()->SuffixFitsTwoDigits()) {
+  if (!WithinLimits(amount) || !TwoSuffixDigitsHold(VEK_PROP_OTHER_PARTY_ACCOUNT)) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));

@@ -69,7 +69,7 @@ int16_t Bank06Format::WriteHeader() {
 }
 
 int16_t Bank06Format::WriteDetail() {
-  if (!Detail().OtherPartyAccount()->SuffixFitsTwoDigits()) return VEK_VALUE_DOES_NOT_FIT;
+  if (!TwoSuffixDigitsHold(VEK_PROP_OTHER_PARTY_ACCOUNT)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   // The count is never written; past 32767 it stays there.

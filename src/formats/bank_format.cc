@@ -87,8 +87,22 @@ int16_t BankFormat::ReadLineEndingAt(uint32_t end, std::string& line, uint32_t& 
 }
 
 int16_t BankFormat::RequireOriginatorAccount() const {
-  const BankAccount* account = Header().OriginatorAccount();
-  return (account == nullptr || account->Text().empty()) ? VEK_NO_ORIGINATOR_ACCOUNT : VEK_OK;
+  const BankAccount& account = *Header().OriginatorAccount();
+  if (!account.Text().empty()) return VEK_OK;
+  return Problem().Blame(
+      VEK_NO_ORIGINATOR_ACCOUNT, VEK_PROP_ORIGINATOR_ACCOUNT, account.Dashed(),
+      "layout " + std::string(Layout().name) + " writes the originating account, and none is set");
+}
+
+bool BankFormat::TwoSuffixDigitsHold(int16_t property) const {
+  const BankAccount& account = property == VEK_PROP_ORIGINATOR_ACCOUNT
+                                   ? *Header().OriginatorAccount()
+                                   : *Detail().OtherPartyAccount();
+  if (account.SuffixFitsTwoDigits()) return true;
+  Problem().Blame(VEK_VALUE_DOES_NOT_FIT, property, account.Dashed(),
+                  "the suffix, 100 or more, does not fit layout " + std::string(Layout().name) +
+                      ", which holds two suffix digits");
+  return false;
 }
 
 int16_t BankFormat::ResumeAfterLastLine(LineCheck is_layout_line) {
@@ -126,14 +140,29 @@ bool BankFormat::CentsFit(double amount, int detail_cents_digits, int total_cent
 
 bool BankFormat::WithinLimits(double amount) const {
   const LayoutRow& row = Layout();
+  const std::string layout = "layout " + std::string(row.name);
   if (row.detail_cents_digits != 0 && !FitsDigits(WholeCents(amount), row.detail_cents_digits)) {
+    Problem().Blame(VEK_VALUE_DOES_NOT_FIT, VEK_PROP_AMOUNT, Detail().Amount(),
+                    "the amount does not fit " + layout + ", which holds " +
+                        LargestDollars(row.detail_cents_digits) + " at the most");
     return false;
   }
   if (row.total_cents_digits != 0 &&
       !FitsDigits(WholeCents(Totals().AmountTotal() + amount), row.total_cents_digits)) {
+    Problem().Blame(VEK_VALUE_DOES_NOT_FIT, VEK_PROP_AMOUNT, Detail().Amount(),
+                    "with this payment the file total, " +
+                        CentsAsDollars(AddedAsCents(Totals().AmountTotal(), amount)) +
+                        ", does not fit " + layout + ", which holds " +
+                        LargestDollars(row.total_cents_digits) + " at the most");
     return false;
   }
-  return row.most_payments == 0 || Totals().Count() < row.most_payments;
+  if (row.most_payments != 0 && Totals().Count() >= row.most_payments) {
+    Problem().Fail(VEK_VALUE_DOES_NOT_FIT,
+                   layout + " holds " + std::to_string(row.most_payments) +
+                       " payments in one file at the most, and the file has them");
+    return false;
+  }
+  return true;
 }
 
 void BankFormat::CountPayment(double amount, double hash_part) {

@@ -10,6 +10,7 @@
 
 #include "records/batch_header.h"
 #include "records/batch_totals.h"
+#include "records/problem_record.h"
 #include "records/transaction_detail.h"
 
 namespace vekturo {
@@ -18,12 +19,14 @@ class FileStream;
 struct LayoutRow;
 
 // What a writer works from: the batch's records and property 3, all kept by
-// the batch context, which outlives its writer.
+// the batch context, which outlives its writer, and where it tells why it
+// refuses a header or a payment.
 struct BatchRecords {
   BatchHeader& header;
   TransactionDetail& detail;
   BatchTotals& totals;
   const std::string& own_layout_switch;  // property 3, "T" or "F"
+  ProblemRecord& problem;
 };
 
 class BankFormat {
@@ -76,13 +79,18 @@ class BankFormat {
   // where it starts. Searches backwards in small pieces, so that only that
   // line is read, however long the file. VEK_WRITE_FAILED when a read fails.
   int16_t ReadLineEndingAt(uint32_t end, std::string& line, uint32_t& start);
-  // VEK_NO_ORIGINATOR_ACCOUNT when the header holds no valid originating
-  // account, else VEK_OK.
+  // VEK_NO_ORIGINATOR_ACCOUNT, told, when the header holds no valid
+  // originating account, else VEK_OK.
   int16_t RequireOriginatorAccount() const;
   // Whether one more payment of `amount` keeps to the limits of the writer's
   // row of the layout table: its whole cents, the file total's with it and
-  // the count with it (each only where the row sets a limit).
+  // the count with it (each only where the row sets a limit). When it does
+  // not, the limit it passes is told.
   bool WithinLimits(double amount) const;
+  // Whether the layout's field of two suffix digits holds the account of
+  // property `property` (14 or 20) whole (BankAccount::SuffixFitsTwoDigits);
+  // when it does not, that is told.
+  bool TwoSuffixDigitsHold(int16_t property) const;
   // Whether the whole cents of `amount` fit `detail_cents_digits` digits and
   // those of the batch total, once `amount` is added, `total_cents_digits`.
   bool CentsFit(double amount, int detail_cents_digits, int total_cents_digits) const;
@@ -125,6 +133,8 @@ class BankFormat {
   BatchTotals& Totals() const { return records_.totals; }
   // Whether property 3 asks for the bank's own layout ("T").
   bool OwnLayout() const { return records_.own_layout_switch == "T"; }
+  // Where a refusal is told: `return Problem().Blame(status, property, value, rule)`.
+  ProblemRecord& Problem() const { return records_.problem; }
 
  private:
   const LayoutRow& layout_;

@@ -16,6 +16,7 @@
 #include "formats/layout_readers.h"
 #include "formats/mt9_format.h"
 #include "formats/pc1_format.h"
+#include "helpers/formatting.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -222,11 +223,6 @@ const char* LayoutInfo(int16_t row, int16_t item) {
   if (row < 1 || static_cast<std::size_t>(row) > info.size()) return "";
   if (item < VEK_LAYOUT_NAME || item > VEK_LAYOUT_TEXTS) return "";
   return info[row - 1][item - VEK_LAYOUT_NAME].c_str();
-}
-
-std::string LargestDollars(int cents_digits) {
-  if (cents_digits < 3) return std::string();
-  return std::string(static_cast<std::size_t>(cents_digits - 2), '9') + ".99";
 }
 
 }  // namespace vekturo

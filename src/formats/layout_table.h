@@ -74,8 +74,4 @@ const char* LayoutInfo(int16_t row, int16_t item);
 // What VEK_LAYOUT_CONDITION says of the row: "" for none.
 std::string ConditionText(const LayoutRow& row);
 
-// The largest amount `cents_digits` digits of whole cents hold, as dollars
-// with two decimals ("999999999.99" for 11); "" for 0, no limit.
-std::string LargestDollars(int cents_digits);
-
 }  // namespace vekturo

@@ -59,7 +59,7 @@ std::string HeaderRecord(const BatchHeader& header) {
 int16_t Mt9Format::CheckHeader() {
   const int16_t status = RequireOriginatorAccount();
   if (status != VEK_OK) return status;
-  if (!Header().OriginatorAccount()->SuffixFitsTwoDigits()) return VEK_VALUE_DOES_NOT_FIT;
+  if (!TwoSuffixDigitsHold(VEK_PROP_ORIGINATOR_ACCOUNT)) return VEK_VALUE_DOES_NOT_FIT;
   // A refused header changes nothing, its dates included.
   if (BatchType(Header().TransactionCode()).empty()) return VEK_BAD_TRANSACTION_CODE;
   return VEK_OK;

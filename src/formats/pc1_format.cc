@@ -65,7 +65,7 @@ int16_t Pc1Format::WriteDetail() {
   const int16_t type_status = CheckBatchType();
   if (type_status != VEK_OK) return type_status;
   const double amount = Detail().AmountValue();
-  if (!WithinLimits(amount) || !Detail().OtherPartyAccount()->SuffixFitsTwoDigits()) {
+  if (!WithinLimits(amount) || !TwoSuffixDigitsHold(VEK_PROP_OTHER_PARTY_ACCOUNT)) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
   const int16_t status = WriteRecord(BatchTypeDetailRecord(

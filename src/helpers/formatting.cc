@@ -560,4 +560,9 @@ std::string ZeroFilledCents(double dollars, int width) {
   return ZeroFilledDigits(WholeCents(dollars), width, width);
 }
 
+std::string LargestDollars(int cents_digits) {
+  if (cents_digits < 3) return std::string();
+  return std::string(static_cast<std::size_t>(cents_digits - 2), '9') + ".99";
+}
+
 }  // namespace vekturo

@@ -120,6 +120,9 @@ std::string WholeNumberText(double whole_number);
 // The whole cents of `dollars` as dollars with two decimals, without leading
 // zeros. CentsAsDollars(1234.5) == "1234.50"; CentsAsDollars(0.29) == "0.29"
 std::string CentsAsDollars(double dollars);
+// The largest amount `cents_digits` digits of whole cents hold, as dollars
+// with two decimals: LargestDollars(11) == "999999999.99"; "" for 0, no limit.
+std::string LargestDollars(int cents_digits);
 // Whether a non-negative whole number has at most `digits` digits.
 // FitsDigits(99999999999.0, 11) is true; FitsDigits(1e11, 11) is false
 bool FitsDigits(double whole_number, int digits);

@@ -6,6 +6,7 @@
 #include "helpers/formatting.h"
 #include "interface/file_naming.h"
 #include "interface/format_factory.h"
+#include "interface/status_meaning.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -120,16 +121,88 @@ void BatchContext::CloseFile() {
   trailer_written_ = false;
 }
 
+namespace {
+
+constexpr const char* kNoOpenFile =
+    "no file is open: VekAddHeader has not succeeded, or VekAddTrailer has closed the file";
+
+std::string Quoted(const std::string& path) { return "the file \"" + path + "\""; }
+
+// The system error the file system recorded last, 0 when there is none.
+int16_t LastSystemError() {
+  const std::unique_ptr<FileSystem>& file_system = GlobalFileSystem();
+  return file_system ? file_system->LastErrorCode() : 0;
+}
+
+}  // namespace
+
+// The file system is not made for a call that needs none: most calls only set
+// a property.
+void BatchContext::BeginCall() {
+  problem_.Clear();
+  if (const std::unique_ptr<FileSystem>& file_system = GlobalFileSystem()) {
+    file_system->ClearLastError();
+  }
+}
+
+int16_t BatchContext::EndCall(int16_t status) {
+  if (status == VEK_OK) {
+    problem_.Clear();
+  } else if (problem_.Empty()) {
+    const int16_t code = LastSystemError();
+    std::string text = StatusMeaning(status);
+    if (code != 0) text += ": " + SystemErrorText(code);
+    problem_.Fail(status, text);
+  }
+  return status;
+}
+
+int16_t BatchContext::FileFailure(int16_t status, const std::string& what) {
+  const int16_t code = LastSystemError();
+  return problem_.Fail(
+      status,
+      what + ": " + (code == 0 ? std::string("the system gave no reason") : SystemErrorText(code)));
+}
+
+int16_t BatchContext::JournalFailure(int16_t status, const std::string& reason) {
+  if (reason.empty()) return FileFailure(status, "the journal beside " + Quoted(open_path_));
+  return problem_.Fail(status, reason);
+}
+
+int16_t BatchContext::NoLayout() {
+  const std::string account = Header().OriginatorAccount()->Dashed();
+  if (account.empty()) {
+    return problem_.Blame(VEK_NO_LAYOUT, VEK_PROP_ORIGINATOR_ACCOUNT, account,
+                          "the layout follows the originating account's bank, and there is none");
+  }
+  const std::string bank = Header().OriginatorAccount()->Bank();
+  return problem_.Blame(VEK_NO_LAYOUT, VEK_PROP_ORIGINATOR_ACCOUNT, account,
+                        "no layout is chosen for bank " + bank +
+                            (own_layout_ == "T" ? " as its own (property 3 \"T\")"
+                                                : " as an alternative (property 3 \"F\")"));
+}
+
+int16_t BatchContext::ContinuationRefused() {
+  const std::string what = Quoted(open_path_) + " cannot be continued";
+  if (!problem_.Empty()) return VEK_WRITE_FAILED;
+  if (LastSystemError() != 0) return FileFailure(VEK_WRITE_FAILED, what);
+  const LayoutRow* row = CurrentLayout(*this);
+  return problem_.Fail(VEK_WRITE_FAILED, what + ": its end is not a record of layout " +
+                                             std::string(row ? row->name : ""));
+}
+
 int16_t BatchContext::StartFile() {
   // Every refusal alike closes a file still open from an earlier header.
   CloseFile();
-  if (file_name_.empty()) return VEK_NO_FILE_NAME;
+  if (file_name_.empty()) {
+    return problem_.Blame(VEK_NO_FILE_NAME, VEK_PROP_FILE_NAME, "", "the batch needs a file name");
+  }
   // Refusals that need no file come first, so that a refused batch leaves any
   // existing file exactly as it was.
   // A batch without a layout is refused the same way: creating the file first
   // would empty an existing file of that name for nothing.
   std::unique_ptr<BankFormat> probe = CreateFormat(*this, nullptr);
-  if (!probe) return VEK_NO_LAYOUT;
+  if (!probe) return NoLayout();
   const int16_t refusal = probe->CheckHeader();
   if (refusal != VEK_OK) return refusal;
   FileSystem& file_system = FetchFileSystem();
@@ -138,22 +211,28 @@ int16_t BatchContext::StartFile() {
   // holds it, opening fails and nothing changes.
   std::unique_ptr<FileStream> stream = file_system.Open(path);
   const bool existed = stream != nullptr;
-  if (!existed) {
-    // Only a missing file is created in its place: a file that exists but could
-    // not be opened (held, unreadable, a passing fault) must not be truncated.
-    if (file_system.LastErrorCode() != kFileNotFoundError) return VEK_CANNOT_CREATE_FILE;
-    stream = file_system.Create(path);
-    if (!stream) return VEK_CANNOT_CREATE_FILE;
+  // Only a missing file is created in its place: a file that exists but could
+  // not be opened (held, unreadable, a passing fault) must not be truncated.
+  if (!existed && file_system.LastErrorCode() != kFileNotFoundError) {
+    return FileFailure(VEK_CANNOT_CREATE_FILE, Quoted(path) + " cannot be opened");
   }
-  const int16_t restored = RestoreFromJournal(file_system, path, existed ? stream.get() : nullptr);
+  // A journal left beside the file is dealt with before anything is created
+  // or changed: a journal refused leaves the folder as it was.
+  std::string journal_problem;
+  const int16_t restored = RestoreFromJournal(file_system, path, stream.get(), journal_problem);
   if (restored != VEK_OK) {
-    stream->Close();
-    return restored;
+    if (stream) stream->Close();
+    return JournalFailure(restored, journal_problem);
+  }
+  if (!existed) {
+    stream = file_system.Create(path);
+    if (!stream) return FileFailure(VEK_CANNOT_CREATE_FILE, Quoted(path) + " cannot be created");
   }
   open_path_ = path;
   created_ = !existed;
   if (existed && new_file_ == "F") return ContinueFile(std::move(stream), file_system);
   if (existed && stream->Truncate(0) != VEK_OK) {
+    FileFailure(VEK_CANNOT_CREATE_FILE, Quoted(path) + " cannot be emptied for the new batch");
     stream->Close();
     return VEK_CANNOT_CREATE_FILE;
   }
@@ -166,7 +245,9 @@ int16_t BatchContext::ContinueFile(std::unique_ptr<FileStream> stream, FileSyste
   const uint32_t size = stream->Size();
   if (size == kUnknownSize) {
     stream->Close();
-    return VEK_WRITE_FAILED;
+    return problem_.Fail(VEK_WRITE_FAILED, Quoted(open_path_) +
+                                               " cannot be continued: its size is not known or "
+                                               "passes 4 GiB");
   }
   if (size == 0) return BeginNewFile(std::move(stream));
   auto journaled = std::make_unique<JournaledStream>(std::move(stream));
@@ -179,9 +260,15 @@ int16_t BatchContext::ContinueFile(std::unique_ptr<FileStream> stream, FileSyste
   }
   Totals().Clear();
   int16_t status = writer_->ResumeFile();
-  if (status != VEK_OK && status != VEK_FILE_OF_ANOTHER_ACCOUNT) status = VEK_WRITE_FAILED;
+  if (status != VEK_OK && status != VEK_FILE_OF_ANOTHER_ACCOUNT) {
+    status = ContinuationRefused();
+  }
   // The journal is in place before the first byte of the file changes.
-  if (status == VEK_OK) status = journaled_->Begin(file_system, JournalPath(open_path_));
+  if (status == VEK_OK) {
+    std::string journal_problem;
+    status = journaled_->Begin(file_system, JournalPath(open_path_), journal_problem);
+    if (status != VEK_OK) JournalFailure(status, journal_problem);
+  }
   if (status != VEK_OK) CloseFile();
   return status;
 }
@@ -194,32 +281,52 @@ int16_t BatchContext::BeginNewFile(std::unique_ptr<FileStream> stream) {
   const int16_t status = writer_->WriteHeader();
   // Payments after a header that did not reach the file would make a file
   // without one, which no bank reads: the file is closed as it was left.
-  if (status != VEK_OK) CloseFile();
+  if (status != VEK_OK) {
+    if (problem_.Empty())
+      FileFailure(status, "the header cannot be written to " + Quoted(open_path_));
+    CloseFile();
+  }
   return status;
 }
 
 int16_t BatchContext::AddDetailRecord() {
-  if (!writer_ || !stream_ || !header_) return VEK_NO_OPEN_FILE;
+  if (!writer_ || !stream_ || !header_) return problem_.Fail(VEK_NO_OPEN_FILE, kNoOpenFile);
   // A payment after the trailer would not belong to the batch.
-  if (trailer_written_) return VEK_WRITE_FAILED;
-  return writer_->WriteDetail();
+  if (trailer_written_) {
+    return problem_.Fail(VEK_WRITE_FAILED,
+                         "the trailer is written: a payment after it would not belong to the "
+                         "batch; call VekAddTrailer again to close the file");
+  }
+  const int16_t status = writer_->WriteDetail();
+  if (status == VEK_WRITE_FAILED && problem_.Empty()) {
+    return FileFailure(status, "the payment cannot be written to " + Quoted(open_path_));
+  }
+  return status;
 }
 
 int16_t BatchContext::FinishFile() {
   if (!writer_ || !stream_ || !header_) {
     GlobalFileSystem().reset();
-    return VEK_NO_OPEN_FILE;
+    return problem_.Fail(VEK_NO_OPEN_FILE, kNoOpenFile);
   }
   // A trailer that did not reach the disk leaves the file open, so that the
   // caller can try VekAddTrailer again; a trailer written once is not
   // written again.
   if (!trailer_written_) {
-    if (writer_->WriteTrailer() != VEK_OK) return VEK_WRITE_FAILED;
+    if (writer_->WriteTrailer() != VEK_OK) {
+      return FileFailure(VEK_WRITE_FAILED,
+                         "the trailer cannot be written to " + Quoted(open_path_));
+    }
     trailer_written_ = true;
   }
-  if (MakeDurable(FetchFileSystem()) != VEK_OK) return VEK_WRITE_FAILED;
+  if (MakeDurable(FetchFileSystem()) != VEK_OK) {
+    if (!problem_.Empty()) return VEK_WRITE_FAILED;
+    return FileFailure(VEK_WRITE_FAILED, Quoted(open_path_) + " cannot be made durable");
+  }
   journaled_ = nullptr;
   const int16_t close_status = stream_->Close();
+  if (close_status != VEK_OK)
+    FileFailure(VEK_WRITE_FAILED, Quoted(open_path_) + " cannot be closed");
   writer_.reset();
   stream_.reset();
   trailer_written_ = false;

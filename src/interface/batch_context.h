@@ -14,6 +14,7 @@
 #include "output/file_system.h"
 #include "records/batch_header.h"
 #include "records/batch_totals.h"
+#include "records/problem_record.h"
 #include "records/transaction_detail.h"
 
 namespace vekturo {
@@ -38,7 +39,12 @@ class BatchContext : public HeaderOwner {
   BatchTotals& Totals() { return totals_ ? *totals_ : MakeTotals(); }
 
   // What a writer works from; makes the records that are not made yet.
-  BatchRecords Records() { return BatchRecords{Header(), Detail(), Totals(), own_layout_}; }
+  BatchRecords Records() {
+    return BatchRecords{Header(), Detail(), Totals(), own_layout_, problem_};
+  }
+  // Why the last VekSetProperty, VekAddHeader, VekAddDetail or VekAddTrailer
+  // was refused; empty after one that succeeded.
+  ProblemRecord& Problem() { return problem_; }
 
   const std::string& FileName() const { return file_name_; }
   const std::string& Folder() const { return folder_; }
@@ -47,9 +53,11 @@ class BatchContext : public HeaderOwner {
   const std::string& FormatCode() const { return format_code_; }
 
   // VekSetProperty: the property's own setter (1-4 here, 5-14 the header's,
-  // 15-29 the payment's); VEK_UNKNOWN_PROPERTY for any other number.
+  // 15-29 the payment's); VEK_UNKNOWN_PROPERTY for any other number. A
+  // refusal is told in the problem record, blaming the property.
   int16_t SetProperty(int16_t property, std::string_view text);
-  // VekGetProperty: the property's text; "" for 21-29 and unknown numbers.
+  // VekGetProperty: the property's text; "" for 21-29 and unknown numbers;
+  // 37 and 39 the problem record's text and the property it blames.
   const char* GetProperty(int16_t property);
 
   // Property 1: VEK_NO_FILE_NAME for "", VEK_NO_ORIGINATOR_ACCOUNT without an
@@ -63,17 +71,20 @@ class BatchContext : public HeaderOwner {
   // Property 4: "T" or "F" (else VEK_BAD_NEW_FILE_SWITCH).
   int16_t SetNewFileSwitch(const std::string& value);
 
-  // VekAddHeader: StartFile.
+  // VekAddHeader: StartFile, its refusal told in the problem record.
   int16_t AddHeader();
   // Creates (or continues) the file and writes its header; first closes a file
   // still open from an earlier header, whatever the refusal, and refuses with
   // VEK_NO_FILE_NAME without a file name. The file is held as its one writer
   // from here until it is closed: VEK_CANNOT_CREATE_FILE at once when another
   // writer holds it. A journal left beside the file by a continuation that
-  // never finished puts the file back first.
+  // never finished puts the file back first; a journal that is not the
+  // library's own for this file is refused with VEK_WRITE_FAILED, the file
+  // and the journal left as they are, and the problem record says why.
   int16_t StartFile();
   // VekAddDetail: VEK_NO_FILE_NAME, VEK_NO_AMOUNT or VEK_NO_OTHER_PARTY_ACCOUNT
-  // when the batch or the payment lacks it, else AddDetailRecord.
+  // when the batch or the payment lacks it, else AddDetailRecord; its
+  // refusal told in the problem record.
   int16_t AddDetail();
   // Writes the current payment; VEK_NO_OPEN_FILE without an open file.
   int16_t AddDetailRecord();
@@ -81,6 +92,8 @@ class BatchContext : public HeaderOwner {
   // without an open file, VEK_WRITE_FAILED when the trailer or making it
   // durable (the file then stays open for another try) or the close failed.
   int16_t FinishFile();
+  // VekAddTrailer: FinishFile, its refusal told in the problem record.
+  int16_t AddTrailer();
   // Empties properties 15-29.
   void ResetDetail();
   // Properties 30-33, read-only: the name of the layout the settings choose,
@@ -109,6 +122,25 @@ class BatchContext : public HeaderOwner {
   int16_t ContinueFile(std::unique_ptr<FileStream> stream, FileSystem& file_system);
   // Syncs the finished file, a new file's folder entry, and ends the journal.
   int16_t MakeDurable(FileSystem& file_system);
+  // The property's own setter, without the problem record.
+  int16_t AssignProperty(int16_t property, std::string_view text);
+  // Starts a call of the interface that tells why it refuses: no problem yet,
+  // and no system error that an earlier call left.
+  void BeginCall();
+  // Ends such a call: a refusal nobody told is told by its status (and, for a
+  // file failure, the system's reason); a success leaves no problem.
+  int16_t EndCall(int16_t status);
+  // Records a failure of the file `what` ("the file \"out\\wages.csv\"
+  // cannot be created") with the system's reason; returns `status`.
+  int16_t FileFailure(int16_t status, const std::string& what);
+  // Records the journal's `reason` for refusing (the system's, when it gave
+  // none); returns `status`.
+  int16_t JournalFailure(int16_t status, const std::string& reason);
+  // VEK_NO_LAYOUT, blaming the originating account.
+  int16_t NoLayout();
+  // VEK_WRITE_FAILED for a file the writer cannot continue: the system's
+  // reason, or the file's end that is not the layout's.
+  int16_t ContinuationRefused();
 
   std::unique_ptr<FileStream> stream_;
   // The stream_ of a continuation, which keeps its journal; else null.
@@ -128,6 +160,8 @@ class BatchContext : public HeaderOwner {
   std::string new_file_ = "T";
   std::string format_code_;
   std::string read_only_texts_[4];  // properties 30-33 as last read
+  ProblemRecord problem_;
+  std::string problem_texts_[2];  // properties 37 and 39 as last read
 };
 
 // Replaces the platform file system with one a test provides, until called

@@ -154,6 +154,16 @@ int32_t BatchFileReader::PaymentCount() const {
 int16_t BatchFileReader::Read(const std::string& path) {
   Clear();
   path_ = path;
+  std::unique_ptr<FileSystem> file_system = MakePlatformFileSystem();
+  // A FIFO or a device at the path would block the read or never end it: it
+  // is refused at once, before the file is opened to be read.
+  if (!file_system->OpenToRead(path, true)) {
+    FileFacts facts;
+    const bool regular =
+        !file_system->Describe(path, facts) || facts.kind != FileFacts::Kind::kOther;
+    problem_ = regular ? "the file cannot be opened" : "the file is not a regular file";
+    return VEK_CANNOT_CREATE_FILE;
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file.is_open()) {
     problem_ = "the file cannot be opened";
@@ -180,7 +190,12 @@ int16_t BatchFileReader::Read(const std::string& path) {
   if (layout == nullptr) return VEK_WRITE_FAILED;
   layout_ = layout;
   const int16_t status = ReadWith(*layout->reading, file);
-  if (status == VEK_WRITE_FAILED || !std::ifstream(JournalPath(path)).is_open()) return status;
+  // Whatever is at the journal's name counts, opened or not: a journal of
+  // another user, one held by a running continuation, or a FIFO planted there.
+  FileFacts journal;
+  if (status == VEK_WRITE_FAILED || !file_system->Describe(JournalPath(path), journal)) {
+    return status;
+  }
   // A journal beside the file means a continuation of it never finished: even
   // a file that reads whole is not the batch, since the next VekAddHeader for
   // it puts back the batch it continued.

@@ -5,11 +5,25 @@
 #include <string_view>
 
 #include "interface/batch_context.h"
+#include "interface/status_meaning.h"
+#include "records/calendar_date.h"
 #include "vekturo.h"
 
 namespace vekturo {
 
 namespace {
+
+constexpr const char* kNeedsFileName = "the batch needs a file name";
+
+// Why a date was refused: not a date at all, or earlier than it may be.
+std::string DateRule(BatchContext& context, int16_t property, std::string_view text) {
+  CalendarDate date;
+  if (!date.Parse(std::string(text))) return "a date is YYYYMMDD, a day of the calendar";
+  if (property == VEK_PROP_PROCESS_DATE)
+    return "the date is before today, " + std::string(CalendarDate().Print());
+  return "the date is before the process date, " +
+         std::string(context.Header().ProcessDate().Print());
+}
 
 int16_t SetHeaderProperty(BatchHeader& header, int16_t property, const std::string& text) {
   switch (property) {
@@ -55,11 +69,59 @@ int16_t SetDetailProperty(TransactionDetail& detail, int16_t property, std::stri
   }
 }
 
+// The rule a refused value of `property` broke, for the problem record.
+std::string PropertyRule(BatchContext& context, int16_t property, std::string_view text,
+                         int16_t status) {
+  switch (status) {
+    case VEK_UNKNOWN_PROPERTY:
+      return property >= VEK_PROP_LAYOUT && property <= VEK_HIGHEST_PROPERTY
+                 ? "the property is read-only"
+                 : "there is no property of this number to set";
+    case VEK_BAD_CHECK_DIGIT:
+    case VEK_ACCOUNT_TOO_SHORT:
+    case VEK_ACCOUNT_TOO_LONG:
+    case VEK_BANK_NOT_LISTED:
+    case VEK_BRANCH_NOT_VALID:
+    case VEK_SUFFIX_NOT_VALID: {
+      const BankAccount* account = property == VEK_PROP_ORIGINATOR_ACCOUNT
+                                       ? context.Header().OriginatorAccount()
+                                       : context.Detail().OtherPartyAccount();
+      return account->RefusalRule(status);
+    }
+    case VEK_BAD_OWN_LAYOUT_SWITCH:
+    case VEK_BAD_NEW_FILE_SWITCH:
+      return "the switch is \"T\" or \"F\"";
+    case VEK_NO_EXTENSION:
+      return "the file name has no extension and no layout is chosen to give it one";
+    case VEK_BAD_DATE:
+      return DateRule(context, property, text);
+    case VEK_NO_FILE_NAME:
+      return kNeedsFileName;
+    case VEK_BAD_AMOUNT:
+      return "an amount is digits, a point and exactly two digits";
+    case VEK_NEGATIVE_AMOUNT:
+      return "the amount is below zero";
+    case VEK_BAD_TRANSACTION_CODE:
+      return "the transaction code is 0, 50 or 52";
+    default:
+      return StatusMeaning(status);
+  }
+}
+
 }  // namespace
+
+int16_t BatchContext::SetProperty(int16_t property, std::string_view text) {
+  BeginCall();
+  const int16_t status = AssignProperty(property, text);
+  if (status != VEK_OK && problem_.Empty()) {
+    problem_.Blame(status, property, text, PropertyRule(*this, property, text, status));
+  }
+  return EndCall(status);
+}
 
 // The payment's properties take the caller's text as it is, without a copy
 // on the way: they are set several times for every payment.
-int16_t BatchContext::SetProperty(int16_t property, std::string_view text) {
+int16_t BatchContext::AssignProperty(int16_t property, std::string_view text) {
   BatchContext& context = *this;
   if (property >= VEK_PROP_OTHER_PARTY_NAME && property <= VEK_PROP_DETAIL_TRANSACTION_CODE) {
     return SetDetailProperty(context.Detail(), property, text);
@@ -138,6 +200,13 @@ const char* BatchContext::GetProperty(int16_t property) {
     case VEK_PROP_TRAILER_TOTAL:
     case VEK_PROP_TRAILER_HASH:
       return context.ReadOnlyProperty(property);
+    case VEK_PROP_PROBLEM:
+      problem_texts_[0] = problem_.Text();
+      return problem_texts_[0].c_str();
+    case VEK_PROP_PROBLEM_PROPERTY:
+      problem_texts_[1] =
+          problem_.Property() == 0 ? std::string() : std::to_string(problem_.Property());
+      return problem_texts_[1].c_str();
     default:
       // 21-29 are kept for the layouts but not handed out.
       if (property > VEK_PROP_OTHER_PARTY_ACCOUNT && property <= VEK_PROP_DETAIL_TRANSACTION_CODE)
@@ -148,14 +217,30 @@ const char* BatchContext::GetProperty(int16_t property) {
 
 // StartFile refuses a batch without a file name itself, after closing a file
 // still open, as every refusal does.
-int16_t BatchContext::AddHeader() { return StartFile(); }
+int16_t BatchContext::AddHeader() {
+  BeginCall();
+  return EndCall(StartFile());
+}
 
 int16_t BatchContext::AddDetail() {
-  if (file_name_.empty()) return VEK_NO_FILE_NAME;
-  if (Detail().Amount().empty()) return VEK_NO_AMOUNT;
+  BeginCall();
+  if (file_name_.empty()) {
+    return EndCall(problem_.Blame(VEK_NO_FILE_NAME, VEK_PROP_FILE_NAME, "", kNeedsFileName));
+  }
+  if (Detail().Amount().empty()) {
+    return EndCall(problem_.Blame(VEK_NO_AMOUNT, VEK_PROP_AMOUNT, "", "a payment needs an amount"));
+  }
   const BankAccount* account = Detail().OtherPartyAccount();
-  if (account == nullptr || account->Text().empty()) return VEK_NO_OTHER_PARTY_ACCOUNT;
-  return AddDetailRecord();
+  if (account->Text().empty()) {
+    return EndCall(problem_.Blame(VEK_NO_OTHER_PARTY_ACCOUNT, VEK_PROP_OTHER_PARTY_ACCOUNT,
+                                  account->Dashed(), "a payment needs a valid account to pay"));
+  }
+  return EndCall(AddDetailRecord());
+}
+
+int16_t BatchContext::AddTrailer() {
+  BeginCall();
+  return EndCall(FinishFile());
 }
 
 }  // namespace vekturo

@@ -10,16 +10,21 @@ namespace vekturo {
 namespace {
 
 // The journal is text lines with the saved bytes between them:
-//   vekturo journal
-//   length <the file's length before the continuation>
-// then, for every run of bytes saved before it was written over,
+//   vekturo journal 2
+//   file <index> length <length> digest <digest> check <checksum>
+// where index names the batch file (its inode or file index), length and
+// digest are of the file as it was before the continuation, and checksum is
+// of the line's text before " check"; then, for every run of bytes saved
+// before it was written over,
 //   bytes <offset> <count> <checksum>
 //   <the count bytes>
-// each followed by a line feed. An entry cut short (its write did not finish)
-// shows by its missing line feed, bytes or checksum; the bytes it would have
-// saved were never written over, so it is passed over.
-constexpr const char* kFirstLine = "vekturo journal\n";
+// each followed by a line feed, the checksum of "<offset> <count> " and the
+// bytes. An entry cut short (its write did not finish) shows by its missing
+// line feed, bytes or checksum; the bytes it would have saved were never
+// written over, so it is passed over.
+constexpr const char* kFirstLine = "vekturo journal 2\n";
 constexpr const char* kJournalSuffix = ".vekjournal";
+constexpr uint32_t kReadChunk = 65536;
 
 // FNV-1a over the bytes: enough to tell a whole entry from a torn one.
 uint32_t Checksum(const std::string& bytes) {
@@ -31,24 +36,58 @@ uint32_t Checksum(const std::string& bytes) {
   return hash;
 }
 
-std::string EntryFor(uint32_t offset, const std::string& bytes) {
-  return "bytes " + std::to_string(offset) + " " + std::to_string(bytes.size()) + " " +
-         std::to_string(Checksum(bytes)) + "\n" + bytes + "\n";
+// The 64-bit FNV-1a digest of a file's bytes, fed a part at a time.
+constexpr uint64_t kDigestStart = 14695981039346656037ull;
+uint64_t Digest(uint64_t digest, const char* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    digest ^= static_cast<unsigned char>(bytes[i]);
+    digest *= 1099511628211ull;
+  }
+  return digest;
 }
 
-// Reads a number of at most ten digits, below 2^32, ending at `end`.
-bool ReadNumber(const std::string& text, std::size_t& at, char end, uint32_t& number) {
+std::string HeaderFields(uint64_t index, uint32_t length, uint64_t digest) {
+  return "file " + std::to_string(index) + " length " + std::to_string(length) + " digest " +
+         std::to_string(digest);
+}
+
+std::string HeaderFor(uint64_t index, uint32_t length, uint64_t digest) {
+  const std::string fields = HeaderFields(index, length, digest);
+  return std::string(kFirstLine) + fields + " check " + std::to_string(Checksum(fields)) + "\n";
+}
+
+std::string EntryFor(uint32_t offset, const std::string& bytes) {
+  const std::string counted = std::to_string(offset) + " " + std::to_string(bytes.size()) + " ";
+  return "bytes " + counted + std::to_string(Checksum(counted + bytes)) + "\n" + bytes + "\n";
+}
+
+// Reads a number of at most 20 digits, not above `largest`, ending at `end`.
+bool ReadNumber(const std::string& text, std::size_t& at, char end, uint64_t largest,
+                uint64_t& number) {
   uint64_t value = 0;
   std::size_t digits = 0;
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 10) {
-    value = value * 10 + static_cast<uint64_t>(text[at] - '0');
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 20) {
+    const uint64_t digit = static_cast<uint64_t>(text[at] - '0');
+    if (value > (largest - digit) / 10) return false;
+    value = value * 10 + digit;
     ++at;
     ++digits;
   }
-  if (digits == 0 || value > kUnknownSize || at >= text.size() || text[at] != end) return false;
+  if (digits == 0 || at >= text.size() || text[at] != end) return false;
   ++at;
+  number = value;
+  return true;
+}
+
+bool Read32(const std::string& text, std::size_t& at, char end, uint32_t& number) {
+  uint64_t value = 0;
+  if (!ReadNumber(text, at, end, kUnknownSize, value)) return false;
   number = static_cast<uint32_t>(value);
   return true;
+}
+
+bool Read64(const std::string& text, std::size_t& at, char end, uint64_t& number) {
+  return ReadNumber(text, at, end, ~0ull, number);
 }
 
 bool ReadWord(const std::string& text, std::size_t& at, const std::string& word) {
@@ -58,31 +97,55 @@ bool ReadWord(const std::string& text, std::size_t& at, const std::string& word)
 }
 
 struct JournalContents {
+  uint64_t index = 0;
   uint32_t length = 0;
+  uint64_t digest = 0;
   std::vector<std::pair<uint32_t, std::string>> runs;
 };
 
-// False when the journal does not even hold the file's length: it was cut
-// short before the file changed, and there is nothing to put back.
-bool ParseJournal(const std::string& text, JournalContents& contents) {
+enum class Parsed {
+  kTorn,     // cut short before its first line ended: the file never changed
+  kDamaged,  // not a journal this library wrote, or changed since
+  kWhole,
+};
+
+// The journal's header and its whole entries.
+Parsed ParseJournal(const std::string& text, JournalContents& contents) {
+  const std::string first = kFirstLine;
+  const std::size_t header_end = text.find('\n', first.size());
+  if (text.size() < first.size() || header_end == std::string::npos) {
+    // Begin writes the header in one write: a part of it is a torn journal.
+    const std::size_t common = std::min(text.size(), first.size());
+    return text.compare(0, common, first, 0, common) == 0 ? Parsed::kTorn : Parsed::kDamaged;
+  }
   std::size_t at = 0;
-  if (!ReadWord(text, at, kFirstLine) || !ReadWord(text, at, "length ") ||
-      !ReadNumber(text, at, '\n', contents.length)) {
-    return false;
+  uint32_t check = 0;
+  if (!ReadWord(text, at, first) || !ReadWord(text, at, "file ") ||
+      !Read64(text, at, ' ', contents.index) || !ReadWord(text, at, "length ") ||
+      !Read32(text, at, ' ', contents.length) || !ReadWord(text, at, "digest ") ||
+      !Read64(text, at, ' ', contents.digest) || !ReadWord(text, at, "check ") ||
+      !Read32(text, at, '\n', check) || at != header_end + 1 ||
+      Checksum(HeaderFields(contents.index, contents.length, contents.digest)) != check) {
+    return Parsed::kDamaged;
   }
   while (at < text.size()) {
     uint32_t offset = 0, count = 0, checksum = 0;
-    if (!ReadWord(text, at, "bytes ") || !ReadNumber(text, at, ' ', offset) ||
-        !ReadNumber(text, at, ' ', count) || !ReadNumber(text, at, '\n', checksum) ||
+    const std::size_t counted_from = at + 6;
+    if (!ReadWord(text, at, "bytes ") || !Read32(text, at, ' ', offset) ||
+        !Read32(text, at, ' ', count)) {
+      break;
+    }
+    const std::string counted = text.substr(counted_from, at - counted_from);
+    if (!Read32(text, at, '\n', checksum) ||
         text.size() - at < static_cast<std::size_t>(count) + 1 || text[at + count] != '\n') {
       break;
     }
     std::string bytes = text.substr(at, count);
-    if (Checksum(bytes) != checksum) break;
+    if (Checksum(counted + bytes) != checksum) break;
     at += static_cast<std::size_t>(count) + 1;
     contents.runs.emplace_back(offset, std::move(bytes));
   }
-  return true;
+  return Parsed::kWhole;
 }
 
 int16_t ReadAt(FileStream& stream, uint32_t offset, uint32_t count, std::string& bytes) {
@@ -95,6 +158,47 @@ int16_t ReadAt(FileStream& stream, uint32_t offset, uint32_t count, std::string&
     done += got;
   }
   return VEK_OK;
+}
+
+// Feeds the file's bytes [from, to) into the digest, a chunk at a time.
+int16_t DigestFile(FileStream& file, uint64_t from, uint64_t to, uint64_t& digest) {
+  std::string chunk;
+  while (from < to) {
+    const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(kReadChunk, to - from));
+    if (ReadAt(file, static_cast<uint32_t>(from), count, chunk) != VEK_OK) {
+      return VEK_WRITE_FAILED;
+    }
+    digest = Digest(digest, chunk.data(), chunk.size());
+    from += count;
+  }
+  return VEK_OK;
+}
+
+// Whether putting the runs back over the file and cutting it to the length
+// gives the file the journal was written for: the runs lie inside that
+// length, none over another, the file holds every byte between them, and the
+// whole has the digest the journal recorded. Decided before a byte changes.
+enum class Fit { kFits, kDoesNotFit, kUnreadable };
+Fit RestoreFits(FileStream& file, const JournalContents& contents) {
+  std::vector<const std::pair<uint32_t, std::string>*> runs;
+  for (const auto& run : contents.runs) runs.push_back(&run);
+  std::sort(runs.begin(), runs.end(),
+            [](const auto* a, const auto* b) { return a->first < b->first; });
+  const uint32_t size = file.Size();
+  if (size == kUnknownSize) return Fit::kUnreadable;
+  uint64_t digest = kDigestStart;
+  uint64_t at = 0;
+  for (const auto* run : runs) {
+    const uint64_t end = static_cast<uint64_t>(run->first) + run->second.size();
+    if (run->first < at || end > contents.length) return Fit::kDoesNotFit;
+    if (run->first > size) return Fit::kDoesNotFit;
+    if (DigestFile(file, at, run->first, digest) != VEK_OK) return Fit::kUnreadable;
+    digest = Digest(digest, run->second.data(), run->second.size());
+    at = end;
+  }
+  if (contents.length > size && at < contents.length) return Fit::kDoesNotFit;
+  if (DigestFile(file, at, contents.length, digest) != VEK_OK) return Fit::kUnreadable;
+  return digest == contents.digest ? Fit::kFits : Fit::kDoesNotFit;
 }
 
 // Writes the runs back over the file and gives it its old length, on the disk.
@@ -110,45 +214,138 @@ int16_t PutBack(FileStream& file, const std::vector<std::pair<uint32_t, std::str
   return VEK_OK;
 }
 
+// Why the journal could not be written, in the terms the system gave.
+std::string JournalWriteProblem(FileSystem& file_system, const std::string& path) {
+  const int16_t code = file_system.LastErrorCode();
+  return "the journal beside the file (" + path + ") cannot be written: " +
+         (code == 0 ? std::string("the system gave no reason") : SystemErrorText(code));
+}
+
+int16_t Refuse(const std::string& path, const std::string& why, std::string& problem) {
+  problem = "the journal beside the file (" + path + ") cannot be applied: " + why +
+            "; the file and the journal are left as they are";
+  return VEK_WRITE_FAILED;
+}
+
+// Whether the journal at `path`, opened without following a link, may be
+// read as ours: 0, or 13 with the reason.
+int16_t CheckOwnJournal(FileSystem& file_system, FileStream& journal, const FileFacts* batch,
+                        const std::string& path, std::string& problem) {
+  FileFacts facts;
+  if (journal.Facts(facts) != VEK_OK) return Refuse(path, "it cannot be read", problem);
+  if (facts.kind != FileFacts::Kind::kRegular) {
+    return Refuse(path, "it is not a regular file", problem);
+  }
+  const bool owner_trusted = facts.owner == file_system.RunningUser() || facts.owner == 0 ||
+                             (batch != nullptr && facts.owner == batch->owner);
+  if (!owner_trusted) return Refuse(path, "it belongs to another user", problem);
+  if (facts.others_may_write) {
+    return Refuse(path, "users other than its owner may write it", problem);
+  }
+  return VEK_OK;
+}
+
+// The journal's text, once it is known to be ours: 0 (`present` false when
+// there is none), 12 when whether there is one cannot be told, or 13 with the
+// reason. What is at the path is looked at before it is opened, so that no
+// link is followed and no FIFO or device opened.
+int16_t ReadOwnJournal(FileSystem& file_system, const std::string& path, FileStream* batch,
+                       bool& present, std::string& text, std::string& problem) {
+  FileFacts at_path;
+  present = false;
+  if (!file_system.Describe(path, at_path)) {
+    if (file_system.LastErrorCode() == kFileNotFoundError) return VEK_OK;
+    problem = "whether a journal is beside the file (" + path + ") cannot be told";
+    return VEK_CANNOT_CREATE_FILE;
+  }
+  if (at_path.kind == FileFacts::Kind::kLink) return Refuse(path, "it is a link", problem);
+  if (at_path.kind != FileFacts::Kind::kRegular) {
+    return Refuse(path, "it is not a regular file", problem);
+  }
+  present = true;
+  FileFacts batch_facts;
+  const bool batch_known = batch != nullptr && batch->Facts(batch_facts) == VEK_OK;
+  if (batch != nullptr && !batch_known) return Refuse(path, "the file cannot be told", problem);
+  std::unique_ptr<FileStream> journal = file_system.OpenToRead(path, false);
+  if (!journal) return Refuse(path, "it cannot be read", problem);
+  int16_t status =
+      CheckOwnJournal(file_system, *journal, batch_known ? &batch_facts : nullptr, path, problem);
+  const uint32_t size = journal->Size();
+  if (status == VEK_OK &&
+      (size == kUnknownSize || (size > 0 && ReadAt(*journal, 0, size, text) != VEK_OK))) {
+    status = Refuse(path, "it cannot be read", problem);
+  }
+  // Windows removes no file that is still open.
+  if (journal->Close() != VEK_OK && status == VEK_OK) {
+    status = Refuse(path, "it cannot be read", problem);
+  }
+  return status;
+}
+
 }  // namespace
 
 std::string JournalPath(const std::string& batch_path) { return batch_path + kJournalSuffix; }
 
 int16_t RestoreFromJournal(FileSystem& file_system, const std::string& batch_path,
-                           FileStream* batch) {
+                           FileStream* batch, std::string& problem) {
   const std::string path = JournalPath(batch_path);
-  std::unique_ptr<FileStream> journal = file_system.Open(path);
-  if (!journal) {
-    return file_system.LastErrorCode() == kFileNotFoundError ? VEK_OK : VEK_CANNOT_CREATE_FILE;
-  }
-  const uint32_t size = journal->Size();
   std::string text;
-  const bool read =
-      size != kUnknownSize && (size == 0 || ReadAt(*journal, 0, size, text) == VEK_OK);
-  // Windows removes no file that is still open.
-  const bool closed = journal->Close() == VEK_OK;
-  journal.reset();
-  if (!read || !closed) return VEK_WRITE_FAILED;
+  bool present = false;
+  const int16_t read = ReadOwnJournal(file_system, path, batch, present, text, problem);
+  if (read != VEK_OK || !present) return read;
   JournalContents contents;
-  if (batch != nullptr && ParseJournal(text, contents) &&
-      PutBack(*batch, contents.runs, contents.length) != VEK_OK) {
+  const Parsed parsed = ParseJournal(text, contents);
+  if (parsed == Parsed::kDamaged) return Refuse(path, "it is damaged", problem);
+  if (batch != nullptr && parsed == Parsed::kWhole) {
+    FileFacts facts;
+    if (batch->Facts(facts) != VEK_OK) return Refuse(path, "the file cannot be told", problem);
+    if (facts.index != contents.index) {
+      return Refuse(path, "it was written for another file", problem);
+    }
+    const Fit fit = RestoreFits(*batch, contents);
+    if (fit == Fit::kUnreadable) return Refuse(path, "the file cannot be read", problem);
+    if (fit == Fit::kDoesNotFit) {
+      return Refuse(path, "it does not put back the file it was written for", problem);
+    }
+    if (PutBack(*batch, contents.runs, contents.length) != VEK_OK) {
+      problem = "the file could not be put back from its journal (" + path +
+                "); the journal is kept for the next try";
+      return VEK_WRITE_FAILED;
+    }
+  }
+  if (!file_system.Remove(path) || !file_system.SyncFolder(path)) {
+    problem = "the journal beside the file (" + path + ") could not be removed";
     return VEK_WRITE_FAILED;
   }
-  if (!file_system.Remove(path) || !file_system.SyncFolder(path)) return VEK_WRITE_FAILED;
   return VEK_OK;
 }
 
-int16_t JournaledStream::Begin(FileSystem& file_system, const std::string& journal_path) {
-  journal_ = file_system.Create(journal_path);
-  if (!journal_) return VEK_CANNOT_CREATE_FILE;
+int16_t JournaledStream::Begin(FileSystem& file_system, const std::string& journal_path,
+                               std::string& problem) {
+  const uint32_t length = file_->Size();
+  uint32_t position = 0;
+  FileFacts facts;
+  uint64_t digest = kDigestStart;
+  // The digest reads the whole file; the position is put back for the writer.
+  if (length == kUnknownSize || file_->Tell(position) != VEK_OK || file_->Facts(facts) != VEK_OK ||
+      DigestFile(*file_, 0, length, digest) != VEK_OK ||
+      file_->Seek(0, static_cast<int32_t>(position)) != VEK_OK) {
+    problem = "the file cannot be read to begin its journal";
+    return VEK_WRITE_FAILED;
+  }
+  journal_ = file_system.CreateNew(journal_path);
+  if (!journal_) {
+    problem = "the journal beside the file (" + journal_path + ") cannot be created";
+    return VEK_CANNOT_CREATE_FILE;
+  }
   journal_path_ = journal_path;
-  original_length_ = file_->Size();
-  const std::string start =
-      std::string(kFirstLine) + "length " + std::to_string(original_length_) + "\n";
+  original_length_ = length;
+  const std::string start = HeaderFor(facts.index, length, digest);
   // The journal's entry in its folder must be on the disk too, or a power cut
   // could lose the journal of a file already changed.
-  if (original_length_ == kUnknownSize || journal_->Write(start) != VEK_OK ||
-      journal_->Sync() != VEK_OK || !file_system.SyncFolder(journal_path)) {
+  if (journal_->Write(start) != VEK_OK || journal_->Sync() != VEK_OK ||
+      !file_system.SyncFolder(journal_path)) {
+    problem = JournalWriteProblem(file_system, journal_path);
     journal_->Close();
     journal_.reset();
     file_system.Remove(journal_path);

@@ -5,6 +5,14 @@
 // removes the journal; any other end puts the file back from it, in the same
 // process when the run is abandoned, or at the next VekAddHeader for the file
 // after a crash or power cut.
+//
+// The folder of a batch file may be shared, so a journal found there is
+// applied only when it is the library's own and was written for this file:
+// a regular file (never a link, FIFO or device), owned by the file's owner,
+// the running user or root, writable by its owner only, whole (every field
+// checksummed), naming this file, and putting back exactly the file it was
+// written for (the digest of the whole file as it was). Any other journal
+// changes nothing and is kept; the call is refused with the reason.
 #pragma once
 
 #include <cstdint>
@@ -22,12 +30,15 @@ std::string JournalPath(const std::string& batch_path);
 
 // Puts the batch file back as a journal left beside it describes, then removes
 // the journal. `batch` is the file, held as its one writer; null when there is
-// no such file, and a journal left beside no file is only removed. 0 when there
-// was no journal or the file is back and the journal gone; 12 when whether
-// there is a journal cannot be told; 13 when the file could not be put back or
-// the journal not removed (the journal then stays for the next try).
+// no such file (or it is about to be written anew), and a journal of ours
+// left beside no file is only removed. 0 when there was no journal or the
+// file is back and the journal gone; 12 when whether there is a journal
+// cannot be told; 13 when the journal is not one to apply (the file and the
+// journal then stay exactly as they were), or the file could not be put back
+// or the journal not removed (the journal then stays for the next try).
+// `problem` gets the reason of a refusal, naming the journal.
 int16_t RestoreFromJournal(FileSystem& file_system, const std::string& batch_path,
-                           FileStream* batch);
+                           FileStream* batch, std::string& problem);
 
 // The stream of a continued batch file: every call goes to the file, and once
 // the journal has begun, a write or cut that would change bytes of the file as
@@ -36,11 +47,13 @@ class JournaledStream : public FileStream {
  public:
   explicit JournaledStream(std::unique_ptr<FileStream> file) : file_(std::move(file)) {}
 
-  // Begins the journal at `journal_path` with the file's length as it is now
-  // and syncs it (and the folder that holds it). 12 when the journal cannot be
-  // created, 13 when it cannot be written or synced (the journal is then
-  // removed again where possible); the file is untouched either way.
-  int16_t Begin(FileSystem& file_system, const std::string& journal_path);
+  // Begins the journal at `journal_path`, created afresh and private to the
+  // running user, with what names the file, its length and the digest of its
+  // bytes as they are now, and syncs it (and the folder that holds it). 12
+  // when the journal cannot be created, 13 when it cannot be written or
+  // synced (the journal is then removed again where possible); the file is
+  // untouched either way. `problem` gets the reason of a failure.
+  int16_t Begin(FileSystem& file_system, const std::string& journal_path, std::string& problem);
   // Ends the continuation with the file as it is: removes the journal and
   // syncs its folder. 13 when a step fails; called again, it goes on from
   // that step.

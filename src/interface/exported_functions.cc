@@ -21,6 +21,15 @@ constexpr const char* kEmpty = "";
 // Status for an operation that could not complete for want of memory.
 constexpr int16_t kFailed = VEK_WRITE_FAILED;
 
+// kFailed, told in the problem record where there is memory enough for that.
+int16_t OutOfMemory() {
+  try {
+    BatchContext::Global().Problem().Fail(kFailed, "the library ran out of memory");
+  } catch (...) {
+  }
+  return kFailed;
+}
+
 }  // namespace
 }  // namespace vekturo
 
@@ -33,7 +42,7 @@ VEK_API int16_t VEK_CALL VekSetProperty(int16_t property, const char* text) {
     return BatchContext::Global().SetProperty(
         property, text == nullptr ? std::string_view() : std::string_view(text));
   } catch (...) {
-    return vekturo::kFailed;
+    return vekturo::OutOfMemory();
   }
 }
 
@@ -49,7 +58,7 @@ VEK_API int16_t VEK_CALL VekAddHeader(void) {
   try {
     return BatchContext::Global().AddHeader();
   } catch (...) {
-    return vekturo::kFailed;
+    return vekturo::OutOfMemory();
   }
 }
 
@@ -57,15 +66,15 @@ VEK_API int16_t VEK_CALL VekAddDetail(void) {
   try {
     return BatchContext::Global().AddDetail();
   } catch (...) {
-    return vekturo::kFailed;
+    return vekturo::OutOfMemory();
   }
 }
 
 VEK_API int16_t VEK_CALL VekAddTrailer(void) {
   try {
-    return BatchContext::Global().FinishFile();
+    return BatchContext::Global().AddTrailer();
   } catch (...) {
-    return vekturo::kFailed;
+    return vekturo::OutOfMemory();
   }
 }
 

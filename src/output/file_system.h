@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@ namespace vekturo {
 class LastError {
  public:
   void Record(uint32_t system_code) { code_ = static_cast<int16_t>(system_code & 0xFFFFu); }
+  void Clear() { code_ = 0; }
   int16_t Code() const { return code_; }
 
  private:
@@ -28,6 +30,29 @@ constexpr uint32_t kUnknownSize = 0xFFFFFFFFu;
 // The code a failed Open records when the file is not there: ENOENT on POSIX
 // and ERROR_FILE_NOT_FOUND on Windows are both 2.
 constexpr int16_t kFileNotFoundError = 2;
+
+// The system's reason for an error code a file system recorded, as the
+// system words it, in lower case and without a final stop: "no space left on
+// device" on both platforms; "" for 0, which is no error. One per platform,
+// beside its file system.
+std::string SystemErrorText(int16_t code);
+
+// What is at a path or behind an open stream, for deciding whether a file
+// found in a folder others may write can be trusted.
+struct FileFacts {
+  enum class Kind { kRegular, kLink, kOther };
+  Kind kind = Kind::kOther;  // kOther: a folder, FIFO, device or socket
+  // With `device`, names the file while it exists (inode; Windows: the file
+  // index and the volume's serial number).
+  uint64_t device = 0;
+  uint64_t index = 0;
+  // The user id of the owner (POSIX); 0 on Windows, which keeps owners in
+  // access lists this layer does not read.
+  uint32_t owner = 0;
+  // Whether anyone but the owner may write it: the group or others write bit
+  // (POSIX); false on Windows.
+  bool others_may_write = false;
+};
 
 // One open file. Every status is VEK_OK (0) for success or VEK_WRITE_FAILED
 // (13) for failure; every failure
@@ -65,6 +90,11 @@ class FileStream {
   // Size of the file in bytes; kUnknownSize for a closed stream and for a
   // file too large for 32 bits. Records nothing.
   virtual uint32_t Size() = 0;
+  // What the system says of the open file (fstat, GetFileInformationByHandle).
+  virtual int16_t Facts(FileFacts& facts) {
+    (void)facts;
+    return 13;
+  }
 };
 
 // Creates, opens and deletes files; remembers the last system error.
@@ -72,6 +102,13 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
+  // Every Create and Open below opens without blocking and refuses at once
+  // (null, error recorded) anything but a regular file: a FIFO or a device.
+  // Once the stream holds the file as its one writer, the file at the path
+  // must still be the one opened (a file renamed into place in between would
+  // take the batch into an unlinked file): when it is not, the open is tried
+  // again a few times, then fails.
+  //
   // Creates the file, or truncates an existing one, for reading and writing;
   // others may read it while it is open. The stream is the file's one writer
   // until it is closed: while it is open, a second Create or Open of the file,
@@ -89,6 +126,32 @@ class FileSystem {
     (void)path;
     return nullptr;
   }
+  // Creates a file that must not exist yet, for reading and writing, readable
+  // and writable by its owner only (mode 0600; on Windows shared with no
+  // one while open); it is never created through a link at the path. Null
+  // (error recorded) when anything is at the path, a dangling link included.
+  virtual std::unique_ptr<FileStream> CreateNew(const std::string& path) {
+    (void)path;
+    return nullptr;
+  }
+  // Opens an existing regular file for reading only, taking no hold on it;
+  // others may read it too, not write it on Windows. With `follow_link`
+  // false, a link at the path is refused, not followed. Null (error recorded)
+  // for a link refused and for anything but a regular file.
+  virtual std::unique_ptr<FileStream> OpenToRead(const std::string& path, bool follow_link) {
+    (void)path;
+    (void)follow_link;
+    return nullptr;
+  }
+  // What is at the path itself, a link not followed (lstat). False (error
+  // recorded; kFileNotFoundError when nothing is there) when it cannot be told.
+  virtual bool Describe(const std::string& path, FileFacts& facts) {
+    (void)path;
+    (void)facts;
+    return false;
+  }
+  // The user the process runs as (the effective user id); 0 on Windows.
+  virtual uint32_t RunningUser() { return 0; }
   // Deletes the file; false (error recorded) when the system refuses.
   virtual bool Remove(const std::string& path) {
     (void)path;
@@ -103,6 +166,9 @@ class FileSystem {
     return false;
   }
   int16_t LastErrorCode() const { return last_error_->Code(); }
+  // Forgets the last error, so that a failure after this call is told by its
+  // own code and never by an older one; 0 until something fails.
+  void ClearLastError() { last_error_->Clear(); }
 
  protected:
   std::shared_ptr<LastError> ErrorRecord() const { return last_error_; }
@@ -113,5 +179,10 @@ class FileSystem {
 
 // The file system of the platform the library is built for.
 std::unique_ptr<FileSystem> MakePlatformFileSystem();
+
+// Called by the platform's Create and Open with the path, after the file is
+// opened and before it is held, so that a test can put another file at the
+// path at that point; null for none.
+void SetBetweenOpenAndHoldForTesting(std::function<void(const std::string&)> hook);
 
 }  // namespace vekturo

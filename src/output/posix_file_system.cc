@@ -7,6 +7,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <limits>
 
 #include "output/file_system.h"
@@ -20,6 +21,14 @@ constexpr int16_t kFailed = 13;
 // Sizes and positions are 32-bit; beyond that there is no size to tell.
 constexpr uint64_t kLargest32 = std::numeric_limits<uint32_t>::max();
 constexpr uint32_t kNoSize = kUnknownSize;
+// How often an open is tried again when another file took the path between
+// the open and the hold.
+constexpr int kOpenAttempts = 5;
+
+std::function<void(const std::string&)>& BetweenOpenAndHold() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
 
 void RecordSystemError(const std::weak_ptr<LastError>& owner) {
   const int code = errno;
@@ -32,6 +41,22 @@ std::string NativePath(std::string path) {
     if (c == '\\') c = '/';
   }
   return path;
+}
+
+FileFacts FactsOf(const struct stat& status) {
+  FileFacts facts;
+  facts.kind = S_ISREG(status.st_mode)   ? FileFacts::Kind::kRegular
+               : S_ISLNK(status.st_mode) ? FileFacts::Kind::kLink
+                                         : FileFacts::Kind::kOther;
+  facts.device = static_cast<uint64_t>(status.st_dev);
+  facts.index = static_cast<uint64_t>(status.st_ino);
+  facts.owner = static_cast<uint32_t>(status.st_uid);
+  facts.others_may_write = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  return facts;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // The stream is the file's one writer while it is open (others may only read
@@ -139,6 +164,14 @@ class PosixFileStream : public FileStream {
     return static_cast<uint32_t>(size_);
   }
 
+  int16_t Facts(FileFacts& facts) override {
+    if (descriptor_ < 0) return FailClosed();
+    struct stat status;
+    if (::fstat(descriptor_, &status) != 0) return Fail();
+    facts = FactsOf(status);
+    return kOk;
+  }
+
  private:
   int16_t Fail() {
     RecordSystemError(owner_);
@@ -163,6 +196,49 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<FileStream> Open(const std::string& path) override {
     return OpenWith(path, O_RDWR, true);
   }
+  std::unique_ptr<FileStream> CreateNew(const std::string& path) override {
+    // O_EXCL with O_CREAT fails on any name that exists, a dangling link too,
+    // so nothing is ever created where a link points.
+    const int descriptor =
+        ::open(NativePath(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+      RecordSystemError(ErrorRecord());
+      return nullptr;
+    }
+    // The mode is 0600 whatever the umask, which can only take bits away.
+    if (!TakeWriterLock(descriptor)) {
+      RecordSystemError(ErrorRecord());
+      ::close(descriptor);
+      return nullptr;
+    }
+    return std::make_unique<PosixFileStream>(descriptor, 0, ErrorRecord());
+  }
+  std::unique_ptr<FileStream> OpenToRead(const std::string& path, bool follow_link) override {
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow_link ? 0 : O_NOFOLLOW);
+    const int descriptor = ::open(NativePath(path).c_str(), flags);
+    if (descriptor < 0) {
+      RecordSystemError(ErrorRecord());
+      return nullptr;
+    }
+    struct stat status;
+    if (!RegularFile(descriptor, status)) {
+      RecordSystemError(ErrorRecord());
+      ::close(descriptor);
+      return nullptr;
+    }
+    return std::make_unique<PosixFileStream>(descriptor, static_cast<uint64_t>(status.st_size),
+                                             ErrorRecord());
+  }
+  bool Describe(const std::string& path, FileFacts& facts) override {
+    struct stat status;
+    if (::lstat(NativePath(path).c_str(), &status) != 0) {
+      RecordSystemError(ErrorRecord());
+      return false;
+    }
+    facts = FactsOf(status);
+    return true;
+  }
+  uint32_t RunningUser() override { return static_cast<uint32_t>(::geteuid()); }
   bool Remove(const std::string& path) override {
     if (::unlink(NativePath(path).c_str()) == 0) return true;
     RecordSystemError(ErrorRecord());
@@ -191,22 +267,49 @@ class PosixFileSystem : public FileSystem {
  private:
   // `existing`: the file keeps its bytes, so its size is asked once here. A
   // created file is emptied only once its lock is held, so that a file another
-  // writer holds keeps its bytes.
+  // writer holds keeps its bytes. O_NONBLOCK keeps a FIFO at the path from
+  // blocking the open; a regular file ignores it.
   std::unique_ptr<FileStream> OpenWith(const std::string& path, int flags, bool existing) {
-    const int descriptor = ::open(NativePath(path).c_str(), flags | O_CLOEXEC, 0644);
-    if (descriptor < 0) {
-      RecordSystemError(ErrorRecord());
-      return nullptr;
+    const std::string native = NativePath(path);
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+      const int descriptor = ::open(native.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+      if (descriptor < 0) {
+        RecordSystemError(ErrorRecord());
+        return nullptr;
+      }
+      if (BetweenOpenAndHold()) BetweenOpenAndHold()(path);
+      struct stat status;
+      if (!RegularFile(descriptor, status) || !TakeWriterLock(descriptor)) {
+        RecordSystemError(ErrorRecord());
+        ::close(descriptor);
+        return nullptr;
+      }
+      // The lock holds the file opened; the path may name another by now.
+      struct stat at_path;
+      if (::stat(native.c_str(), &at_path) != 0 || !SameFile(status, at_path)) {
+        ::close(descriptor);
+        continue;
+      }
+      if (!existing && ::ftruncate(descriptor, 0) != 0) {
+        RecordSystemError(ErrorRecord());
+        ::close(descriptor);
+        return nullptr;
+      }
+      const uint64_t size = existing ? static_cast<uint64_t>(status.st_size) : 0;
+      return std::make_unique<PosixFileStream>(descriptor, size, ErrorRecord());
     }
-    struct stat status;
-    if (!TakeWriterLock(descriptor) || (existing && ::fstat(descriptor, &status) != 0) ||
-        (!existing && ::ftruncate(descriptor, 0) != 0)) {
-      RecordSystemError(ErrorRecord());
-      ::close(descriptor);
-      return nullptr;
-    }
-    const uint64_t size = existing ? static_cast<uint64_t>(status.st_size) : 0;
-    return std::make_unique<PosixFileStream>(descriptor, size, ErrorRecord());
+    errno = ESTALE;
+    RecordSystemError(ErrorRecord());
+    return nullptr;
+  }
+
+  // fstat of the open file; false (errno EINVAL for a FIFO, device or folder)
+  // unless it is a regular file.
+  static bool RegularFile(int descriptor, struct stat& status) {
+    if (::fstat(descriptor, &status) != 0) return false;
+    if (S_ISREG(status.st_mode)) return true;
+    errno = EINVAL;
+    return false;
   }
 
   // The lock belongs to the open file, not to the process: a second open of
@@ -221,8 +324,38 @@ class PosixFileSystem : public FileSystem {
   }
 };
 
+// glibc's strerror_r gives its text; the POSIX one fills the buffer and
+// gives 0. Either way the text ends up in one place.
+[[maybe_unused]] const char* ErrorTextOf(int result, const char* buffer) {
+  return result == 0 ? buffer : "";
+}
+[[maybe_unused]] const char* ErrorTextOf(const char* result, const char* buffer) {
+  (void)buffer;
+  return result;
+}
+
 }  // namespace
 
 std::unique_ptr<FileSystem> MakePlatformFileSystem() { return std::make_unique<PosixFileSystem>(); }
+
+std::string SystemErrorText(int16_t code) {
+  if (code == 0) return std::string();
+  const int number = static_cast<uint16_t>(code);
+  // The only call here that can give EWOULDBLOCK is the writer lock, which
+  // another writer holds; the system's own words would say only "try again".
+  if (number == EWOULDBLOCK || number == EAGAIN) return "the file is held by another writer";
+  char buffer[256] = {};
+  std::string text = ErrorTextOf(::strerror_r(number, buffer, sizeof buffer), buffer);
+  if (text.empty()) return "system error " + std::to_string(number);
+  // "No space left on device" -> "no space left on device"; "I/O error" stays.
+  if (text.size() > 1 && text[0] >= 'A' && text[0] <= 'Z' && text[1] >= 'a' && text[1] <= 'z') {
+    text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  }
+  return text;
+}
+
+void SetBetweenOpenAndHoldForTesting(std::function<void(const std::string&)> hook) {
+  BetweenOpenAndHold() = std::move(hook);
+}
 
 }  // namespace vekturo

@@ -30,6 +30,52 @@ const char* NativePath(const std::string& path) { return path.c_str(); }
 // 65536 and would create, truncate or delete the file that shorter path names.
 constexpr std::size_t kLongestPath = 32767;
 
+// How often an open is tried again when another file took the path between
+// the open and the check that it is still the file there.
+constexpr int kOpenAttempts = 5;
+
+std::function<void(const std::string&)>& BetweenOpenAndHold() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+FileFacts FactsOf(const BY_HANDLE_FILE_INFORMATION& info, DWORD type) {
+  FileFacts facts;
+  const DWORD attributes = info.dwFileAttributes;
+  facts.kind = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? FileFacts::Kind::kLink
+               : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || type != FILE_TYPE_DISK
+                   ? FileFacts::Kind::kOther
+                   : FileFacts::Kind::kRegular;
+  facts.device = info.dwVolumeSerialNumber;
+  facts.index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return facts;
+}
+
+// What the system says of the open handle; false (error left by the call)
+// when it says nothing.
+bool HandleFacts(HANDLE handle, FileFacts& facts) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(handle, &info)) return false;
+  facts = FactsOf(info, ::GetFileType(handle));
+  return true;
+}
+
+// What is at the path itself, a link (reparse point) not followed: the path
+// is opened for its attributes only, sharing everything, so that no holder
+// of the file is disturbed.
+bool PathFacts(const std::string& path, FileFacts& facts) {
+  const HANDLE handle =
+      ::CreateFileA(NativePath(path), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool told = HandleFacts(handle, facts);
+  const DWORD error = ::GetLastError();
+  ::CloseHandle(handle);
+  ::SetLastError(error);
+  return told;
+}
+
 bool PathTooLong(const std::string& path, const std::weak_ptr<LastError>& owner) {
   if (path.size() <= kLongestPath) return false;
   ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
@@ -134,6 +180,12 @@ class Win32FileStream : public FileStream {
     return high != 0 ? kUnknownSize : low;
   }
 
+  int16_t Facts(FileFacts& facts) override {
+    if (handle_ == INVALID_HANDLE_VALUE) return FailClosed();
+    if (!HandleFacts(handle_, facts)) return Fail();
+    return kOk;
+  }
+
  private:
   int16_t Fail() {
     RecordSystemError(owner_);
@@ -156,6 +208,40 @@ class Win32FileSystem : public FileSystem {
   std::unique_ptr<FileStream> Open(const std::string& path) override {
     return OpenWith(path, OPEN_EXISTING);
   }
+  // CREATE_NEW fails on any name that exists, a link too; shared with no one,
+  // the file is this stream's alone while it is open.
+  std::unique_ptr<FileStream> CreateNew(const std::string& path) override {
+    if (PathTooLong(path, ErrorRecord())) return nullptr;
+    const HANDLE handle = ::CreateFileA(NativePath(path), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      RecordSystemError(ErrorRecord());
+      return nullptr;
+    }
+    return std::make_unique<Win32FileStream>(handle, ErrorRecord());
+  }
+  std::unique_ptr<FileStream> OpenToRead(const std::string& path, bool follow_link) override {
+    if (PathTooLong(path, ErrorRecord())) return nullptr;
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | (follow_link ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+    const HANDLE handle = ::CreateFileA(NativePath(path), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, flags, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      RecordSystemError(ErrorRecord());
+      return nullptr;
+    }
+    auto stream = std::make_unique<Win32FileStream>(handle, ErrorRecord());
+    if (!RegularFile(handle)) {
+      RecordSystemError(ErrorRecord());
+      return nullptr;
+    }
+    return stream;
+  }
+  bool Describe(const std::string& path, FileFacts& facts) override {
+    if (PathTooLong(path, ErrorRecord())) return false;
+    if (PathFacts(path, facts)) return true;
+    RecordSystemError(ErrorRecord());
+    return false;
+  }
   bool Remove(const std::string& path) override {
     if (PathTooLong(path, ErrorRecord())) return false;
     if (::DeleteFileA(NativePath(path))) return true;
@@ -173,22 +259,102 @@ class Win32FileSystem : public FileSystem {
   // Read and write access; others may read the file while it is open, not
   // write it: the share mode makes this stream the file's one writer, and a
   // second writer's CreateFileA fails (ERROR_SHARING_VIOLATION) before it can
-  // truncate the file.
+  // truncate the file. The share mode holds the file from the open on; the
+  // file at the path is still compared with it, as the POSIX layer does once
+  // its lock is held.
   std::unique_ptr<FileStream> OpenWith(const std::string& path, DWORD disposition) {
     if (PathTooLong(path, ErrorRecord())) return nullptr;
-    const HANDLE handle =
-        ::CreateFileA(NativePath(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-      RecordSystemError(ErrorRecord());
-      return nullptr;
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+      const HANDLE handle =
+          ::CreateFileA(NativePath(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                        disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handle == INVALID_HANDLE_VALUE) {
+        RecordSystemError(ErrorRecord());
+        return nullptr;
+      }
+      auto stream = std::make_unique<Win32FileStream>(handle, ErrorRecord());
+      if (BetweenOpenAndHold()) BetweenOpenAndHold()(path);
+      if (!RegularFile(handle)) {
+        RecordSystemError(ErrorRecord());
+        return nullptr;
+      }
+      FileFacts opened, at_path;
+      if (HandleFacts(handle, opened) && PathFacts(path, at_path) &&
+          opened.device == at_path.device && opened.index == at_path.index) {
+        return stream;
+      }
     }
-    return std::make_unique<Win32FileStream>(handle, ErrorRecord());
+    ::SetLastError(ERROR_SHARING_VIOLATION);
+    RecordSystemError(ErrorRecord());
+    return nullptr;
+  }
+
+  // False (ERROR_INVALID_FUNCTION for a device, pipe or folder) unless the
+  // handle is of a file on a disk.
+  static bool RegularFile(HANDLE handle) {
+    FileFacts facts;
+    if (!HandleFacts(handle, facts)) return false;
+    if (facts.kind == FileFacts::Kind::kRegular) return true;
+    ::SetLastError(ERROR_INVALID_FUNCTION);
+    return false;
   }
 };
+
+// The codes a batch file meets most, in the words the POSIX layer gives for
+// the same failure, so that a caller reads one text on either system.
+struct ErrorWords {
+  DWORD code;
+  const char* text;
+};
+constexpr ErrorWords kErrorWords[] = {
+    {ERROR_FILE_NOT_FOUND, "no such file or directory"},
+    {ERROR_PATH_NOT_FOUND, "no such file or directory"},
+    {ERROR_ACCESS_DENIED, "permission denied"},
+    {ERROR_WRITE_PROTECT, "read-only file system"},
+    {ERROR_SHARING_VIOLATION, "the file is held by another writer"},
+    {ERROR_LOCK_VIOLATION, "the file is held by another writer"},
+    {ERROR_HANDLE_DISK_FULL, "no space left on device"},
+    {ERROR_DISK_FULL, "no space left on device"},
+    {ERROR_FILENAME_EXCED_RANGE, "file name too long"},
+    {ERROR_FILE_EXISTS, "file exists"},
+    {ERROR_CRC, "input/output error"},
+    {ERROR_IO_DEVICE, "input/output error"},
+};
+
+// The system's message in English, without its final stop and line break;
+// "" when the system has none.
+std::string SystemMessage(DWORD code) {
+  char buffer[512] = {};
+  const DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                                        buffer, sizeof buffer, nullptr);
+  std::string text(buffer, length < sizeof buffer ? length : 0);
+  while (!text.empty() &&
+         (text.back() == '\r' || text.back() == '\n' || text.back() == '.' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  if (text.size() > 1 && text[0] >= 'A' && text[0] <= 'Z' && text[1] >= 'a' && text[1] <= 'z') {
+    text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  }
+  return text;
+}
 
 }  // namespace
 
 std::unique_ptr<FileSystem> MakePlatformFileSystem() { return std::make_unique<Win32FileSystem>(); }
+
+std::string SystemErrorText(int16_t code) {
+  if (code == 0) return std::string();
+  const DWORD number = static_cast<uint16_t>(code);
+  for (const ErrorWords& words : kErrorWords) {
+    if (words.code == number) return words.text;
+  }
+  std::string text = SystemMessage(number);
+  return text.empty() ? "system error " + std::to_string(number) : text;
+}
+
+void SetBetweenOpenAndHoldForTesting(std::function<void(const std::string&)> hook) {
+  BetweenOpenAndHold() = std::move(hook);
+}
 
 }  // namespace vekturo

@@ -207,6 +207,36 @@ int16_t BankAccount::Assign(std::string_view text) {
   return VEK_OK;
 }
 
+std::string BankAccount::Dashed() const {
+  if (pieces_length_ == 0) return std::string();
+  return Bank() + "-" + Branch() + "-" + BaseNumber() + "-" + Suffix();
+}
+
+std::string BankAccount::RefusalRule(int16_t status) const {
+  const std::string bank = "bank " + Bank();
+  switch (status) {
+    case VEK_ACCOUNT_TOO_SHORT:
+      return "an account number has 15 or 16 digits once \"-\" is taken out; this has fewer";
+    case VEK_ACCOUNT_TOO_LONG:
+      return "an account number has 15 or 16 digits once \"-\" is taken out; this has more";
+    case VEK_BANK_NOT_LISTED:
+      return bank + " is not in the bank table";
+    case VEK_BRANCH_NOT_VALID:
+      return "branch " + Branch() + " is outside the branches of " + bank;
+    case VEK_SUFFIX_NOT_VALID:
+      if (pieces_length_ == 15) return "the check method of " + bank + " needs three suffix digits";
+      return "suffix " + Suffix() + " is 100 or more, which the check method of " + bank +
+             " does not allow";
+    case VEK_BAD_CHECK_DIGIT:
+      for (std::size_t i = 0; i < pieces_length_; ++i) {
+        if (!IsDigit(pieces_[i])) return "an account number holds the digits 0-9 and \"-\" only";
+      }
+      return "the number fails the check-digit test of " + bank;
+    default:
+      return std::string();
+  }
+}
+
 std::string BankAccount::Text18() const {
   std::string text;
   AppendText18(text);

@@ -28,6 +28,12 @@ class BankAccount {
   std::string Branch() const { return Piece(2, 4); }
   std::string BaseNumber() const { return Piece(6, 7); }
   std::string Suffix() const { return Piece(13, pieces_length_ - 13); }
+  // Those pieces as a caller writes them, "08-6523-1954520-125"; "" when
+  // there are none.
+  std::string Dashed() const;
+  // The rule of the table the last number given broke, `status` being what
+  // Assign returned for it: "bank 26 is not in the bank table".
+  std::string RefusalRule(int16_t status) const;
   // Whether a field of two suffix digits holds the whole account: the
   // account is valid and its suffix's first digit is 0 ("025" is written
   // "25"). A layout that writes only the suffix's last two digits refuses an

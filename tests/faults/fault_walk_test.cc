@@ -60,6 +60,14 @@ const char* OperationName(Operation op) {
       return "Remove";
     case Operation::kSyncFolder:
       return "SyncFolder";
+    case Operation::kCreateNew:
+      return "CreateNew";
+    case Operation::kOpenToRead:
+      return "OpenToRead";
+    case Operation::kDescribe:
+      return "Describe";
+    case Operation::kFacts:
+      return "Facts";
   }
   return "?";
 }
@@ -208,8 +216,11 @@ class FaultWalkTest : public testing::BatchTest, public ::testing::WithParamInte
       int16_t status = Make(step, false);
       if (!reached && faults.Plan().fired) {
         reached = true;
+        // Creating or opening a file, the journal's own among them, and telling
+        // whether a journal is there: a file that cannot be had.
         const bool opening =
-            point.operation == Operation::kCreate || point.operation == Operation::kOpen;
+            point.operation == Operation::kCreate || point.operation == Operation::kOpen ||
+            point.operation == Operation::kCreateNew || point.operation == Operation::kDescribe;
         EXPECT_EQ(opening ? VEK_CANNOT_CREATE_FILE : VEK_WRITE_FAILED, status);
         const std::string after = FileBytes();
         if (point.cut_back_fails && faults.Plan().also_fired) {

@@ -75,6 +75,16 @@ class TwoSuffixDigitsTest : public testing::BatchTest,
                       folder_.Path(), continue_file);
   }
 
+  // The refusal names the account, as the caller writes it, and the layout.
+  void ExpectSuffixBlamed() {
+    const SuffixCase& c = GetParam();
+    EXPECT_EQ(c.field == Field::kPayment ? "20" : "14", Get(VEK_PROP_PROBLEM_PROPERTY));
+    EXPECT_EQ("property " + Get(VEK_PROP_PROBLEM_PROPERTY) + " \"" + c.refused +
+                  "\": the suffix, 100 or more, does not fit layout " + layout_.layout +
+                  ", which holds two suffix digits",
+              Get(VEK_PROP_PROBLEM));
+  }
+
   void SetPayment(const std::string& account) {
     VekResetDetailProperties();
     Set(VEK_PROP_AMOUNT, "5.00");
@@ -93,6 +103,7 @@ TEST_P(TwoSuffixDigitsTest, ASuffixOf100OrMoreIsRefusedBeforeAnyByteIsWritten) {
     const BatchTotals totals = BatchContext::Global().Totals();
     SetPayment(c.refused);
     EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, VekAddDetail());
+    ExpectSuffixBlamed();
     EXPECT_EQ(before, ReadFile(OutputPath())) << "nothing is written";
     const BatchTotals& after = BatchContext::Global().Totals();
     EXPECT_EQ(totals.Count(), after.Count());
@@ -115,6 +126,8 @@ TEST_P(TwoSuffixDigitsTest, ASuffixOf100OrMoreIsRefusedBeforeAnyByteIsWritten) {
   StartRun(c.refused, false);
   ASSERT_EQ(path, OutputPath()) << "the same file name";
   testing::ExpectHeaderRefusedTouchingNoFile(VEK_VALUE_DOES_NOT_FIT, path, finished);
+  EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, VekAddHeader());
+  ExpectSuffixBlamed();
   SetPayment("12-3140-0123452-00");
   EXPECT_EQ(VEK_NO_OPEN_FILE, VekAddDetail()) << "no file is left open";
 }

@@ -3,6 +3,11 @@
 
 #include <climits>
 #include <cstdint>
+#include <filesystem>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "output/file_system.h"
 #include "support/test_support.h"
@@ -246,6 +251,138 @@ TEST_F(FileStreamTest, StreamOutlivesItsFileSystem) {
   EXPECT_EQ(0, stream->Close());
   EXPECT_EQ(13, stream->Write("z")) << "fails, and records nowhere";
 }
+
+TEST_F(FileStreamTest, CreateNewTakesOnlyAFreeNameAndKeepsTheFileToItself) {
+  // A name that is taken, by a file or by a link that points nowhere, is never
+  // created through: the link's target would get the bytes.
+  testing::WriteFile(path_, "someone's file");
+  EXPECT_EQ(nullptr, file_system_->CreateNew(path_));
+  EXPECT_NE(0, file_system_->LastErrorCode());
+  EXPECT_EQ("someone's file", ReadFile(path_));
+  const std::string fresh = folder_.File("fresh.bin");
+  std::unique_ptr<FileStream> stream = file_system_->CreateNew(fresh);
+  ASSERT_NE(nullptr, stream);
+  EXPECT_EQ(0, stream->Write("journal"));
+  // While it is open no one else writes it, nor opens it to read on Windows.
+  std::unique_ptr<FileSystem> other = MakePlatformFileSystem();
+  EXPECT_EQ(nullptr, other->Open(fresh));
+  EXPECT_EQ(nullptr, other->Create(fresh));
+  EXPECT_EQ(nullptr, other->CreateNew(fresh));
+  FileFacts facts;
+  ASSERT_EQ(0, stream->Facts(facts));
+  EXPECT_EQ(FileFacts::Kind::kRegular, facts.kind);
+  EXPECT_FALSE(facts.others_may_write);
+  ASSERT_EQ(0, stream->Close());
+  EXPECT_EQ("journal", ReadFile(fresh));
+}
+
+TEST_F(FileStreamTest, OpenToReadReadsWithoutHoldingAndFactsNameTheFile) {
+  CreateWith("batch bytes")->Close();
+  std::unique_ptr<FileStream> reader = file_system_->OpenToRead(path_, false);
+  ASSERT_NE(nullptr, reader);
+  EXPECT_EQ(11u, reader->Size());
+  char buffer[16];
+  uint32_t got = 0;
+  EXPECT_EQ(0, reader->Read(sizeof buffer, buffer, got));
+  EXPECT_EQ("batch bytes", std::string(buffer, got));
+  EXPECT_EQ(13, reader->Write("x")) << "opened to read only";
+  FileFacts read_facts, at_path;
+  ASSERT_EQ(0, reader->Facts(read_facts));
+  ASSERT_TRUE(file_system_->Describe(path_, at_path));
+  EXPECT_EQ(FileFacts::Kind::kRegular, at_path.kind);
+  EXPECT_EQ(read_facts.index, at_path.index);
+  EXPECT_EQ(read_facts.device, at_path.device);
+  std::unique_ptr<FileStream> writer = file_system_->Open(path_);
+  ASSERT_NE(nullptr, writer) << "a reader is no writer";
+  FileFacts writer_facts;
+  ASSERT_EQ(0, writer->Facts(writer_facts));
+  EXPECT_EQ(read_facts.index, writer_facts.index);
+  // Another file has another index.
+  testing::WriteFile(folder_.File("other.bin"), "x");
+  FileFacts other;
+  ASSERT_TRUE(file_system_->Describe(folder_.File("other.bin"), other));
+  EXPECT_NE(read_facts.index, other.index);
+  EXPECT_FALSE(file_system_->Describe(folder_.File("absent.bin"), other));
+  EXPECT_EQ(kFileNotFoundError, file_system_->LastErrorCode());
+  EXPECT_EQ(nullptr, file_system_->OpenToRead(folder_.File("absent.bin"), true));
+}
+
+TEST_F(FileStreamTest, TheFileHeldIsTheFileAtThePath) {
+  // Another file renamed into place between the open and the hold: the layer
+  // holds the file now at the path, or, when the path keeps changing, fails.
+  // Windows refuses to rename over a file held open without delete sharing;
+  // then the file opened first stays at the path.
+  testing::WriteFile(path_, "old");
+  int renames = 0;
+  std::error_code error;
+  SetBetweenOpenAndHoldForTesting([&](const std::string& path) {
+    if (renames++ > 0) return;
+    testing::WriteFile(folder_.File("new.bin"), "new");
+    std::filesystem::rename(folder_.File("new.bin"), path, error);
+  });
+  std::unique_ptr<FileStream> stream = file_system_->Open(path_);
+  SetBetweenOpenAndHoldForTesting(nullptr);
+  ASSERT_NE(nullptr, stream);
+  EXPECT_EQ(0, stream->Write("N"));
+  ASSERT_EQ(0, stream->Close());
+  EXPECT_EQ(error ? "Nld" : "New", ReadFile(path_)) << "the write went to the file at the path";
+
+  int opens = 0;
+  SetBetweenOpenAndHoldForTesting([&](const std::string& path) {
+    ++opens;
+    testing::WriteFile(folder_.File("new.bin"), "again");
+    std::filesystem::rename(folder_.File("new.bin"), path, error);
+  });
+  std::unique_ptr<FileStream> never = file_system_->Create(path_);
+  SetBetweenOpenAndHoldForTesting(nullptr);
+  if (!error) {
+    EXPECT_EQ(nullptr, never) << "a path that keeps changing is given up";
+    EXPECT_NE(0, file_system_->LastErrorCode());
+    EXPECT_GT(opens, 1);
+    EXPECT_LT(opens, 20) << "a bounded number of tries";
+    EXPECT_EQ("again", ReadFile(path_)) << "no file it did not hold was emptied";
+  }
+}
+
+#ifndef _WIN32
+TEST_F(FileStreamTest, LinksFifosAndModesOnPosix) {
+  // A dangling link at a new file's name: nothing is created where it points.
+  const std::string target = folder_.File("target.bin");
+  ASSERT_EQ(0, ::symlink(target.c_str(), path_.c_str()));
+  EXPECT_EQ(nullptr, file_system_->CreateNew(path_));
+  EXPECT_FALSE(testing::FileExists(target));
+  FileFacts facts;
+  ASSERT_TRUE(file_system_->Describe(path_, facts));
+  EXPECT_EQ(FileFacts::Kind::kLink, facts.kind);
+  // A link to a file is refused when it is not to be followed.
+  testing::WriteFile(target, "secret");
+  EXPECT_EQ(nullptr, file_system_->OpenToRead(path_, false));
+  EXPECT_NE(nullptr, file_system_->OpenToRead(path_, true));
+  // A FIFO is refused at once by every open, which must not block.
+  const std::string fifo = folder_.File("fifo");
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  EXPECT_EQ(nullptr, file_system_->Open(fifo));
+  EXPECT_EQ(nullptr, file_system_->Create(fifo));
+  EXPECT_EQ(nullptr, file_system_->OpenToRead(fifo, true));
+  EXPECT_EQ(nullptr, file_system_->CreateNew(fifo));
+  ASSERT_TRUE(file_system_->Describe(fifo, facts));
+  EXPECT_EQ(FileFacts::Kind::kOther, facts.kind);
+  // A new file is 0600 whatever the umask.
+  const mode_t umask_before = ::umask(0);
+  std::unique_ptr<FileStream> fresh = file_system_->CreateNew(folder_.File("fresh"));
+  ::umask(umask_before);
+  ASSERT_NE(nullptr, fresh);
+  struct stat status;
+  ASSERT_EQ(0, ::stat(folder_.File("fresh").c_str(), &status));
+  EXPECT_EQ(0600u, status.st_mode & 07777);
+  ASSERT_EQ(0, fresh->Facts(facts));
+  EXPECT_EQ(::geteuid(), facts.owner);
+  EXPECT_EQ(::geteuid(), file_system_->RunningUser());
+  ASSERT_EQ(0, ::chmod(folder_.File("fresh").c_str(), 0620));
+  ASSERT_EQ(0, fresh->Facts(facts));
+  EXPECT_TRUE(facts.others_may_write) << "the group may write it";
+}
+#endif
 
 }  // namespace
 }  // namespace vekturo

@@ -19,43 +19,50 @@ bool FaultPlan::ShouldFail(Operation op) {
 namespace {
 
 constexpr int16_t kFailed = 13;
-// What a failed call records in place of a system code: an input/output error.
-constexpr uint32_t kInjectedError = 5;
 
+// A failed call records the plan's error code in the file system that opened
+// the stream, as a real stream records the system's.
 class FaultyFileStream : public FileStream {
  public:
-  FaultyFileStream(std::unique_ptr<FileStream> real, std::shared_ptr<FaultPlan> plan)
-      : real_(std::move(real)), plan_(std::move(plan)) {}
+  FaultyFileStream(std::unique_ptr<FileStream> real, std::shared_ptr<FaultPlan> plan,
+                   std::weak_ptr<LastError> owner)
+      : real_(std::move(real)), plan_(std::move(plan)), owner_(std::move(owner)) {}
 
   int16_t Read(uint32_t count, char* buffer, uint32_t& bytes_read) override {
     bytes_read = 0;
-    return plan_->ShouldFail(Operation::kRead) ? kFailed : real_->Read(count, buffer, bytes_read);
+    return Fails(Operation::kRead) ? kFailed : real_->Read(count, buffer, bytes_read);
   }
   int16_t Write(uint32_t count, const char* buffer) override {
-    if (!plan_->ShouldFail(Operation::kWrite)) return real_->Write(count, buffer);
+    if (!Fails(Operation::kWrite)) return real_->Write(count, buffer);
     if (plan_->short_write && count > 1) real_->Write(count / 2, buffer);
     return kFailed;
   }
   int16_t Seek(int origin, int32_t distance) override {
-    return plan_->ShouldFail(Operation::kSeek) ? kFailed : real_->Seek(origin, distance);
+    return Fails(Operation::kSeek) ? kFailed : real_->Seek(origin, distance);
   }
   int16_t Tell(uint32_t& position) override {
-    return plan_->ShouldFail(Operation::kTell) ? kFailed : real_->Tell(position);
+    return Fails(Operation::kTell) ? kFailed : real_->Tell(position);
   }
   int16_t Truncate(uint32_t size) override {
-    return plan_->ShouldFail(Operation::kTruncate) ? kFailed : real_->Truncate(size);
+    return Fails(Operation::kTruncate) ? kFailed : real_->Truncate(size);
   }
-  int16_t Sync() override { return plan_->ShouldFail(Operation::kSync) ? kFailed : real_->Sync(); }
-  int16_t Close() override {
-    return plan_->ShouldFail(Operation::kClose) ? kFailed : real_->Close();
-  }
-  uint32_t Size() override {
-    return plan_->ShouldFail(Operation::kSize) ? kUnknownSize : real_->Size();
+  int16_t Sync() override { return Fails(Operation::kSync) ? kFailed : real_->Sync(); }
+  int16_t Close() override { return Fails(Operation::kClose) ? kFailed : real_->Close(); }
+  uint32_t Size() override { return Fails(Operation::kSize) ? kUnknownSize : real_->Size(); }
+  int16_t Facts(FileFacts& facts) override {
+    return Fails(Operation::kFacts) ? kFailed : real_->Facts(facts);
   }
 
  private:
+  bool Fails(Operation op) {
+    if (!plan_->ShouldFail(op)) return false;
+    if (std::shared_ptr<LastError> error = owner_.lock()) error->Record(plan_->error_code);
+    return true;
+  }
+
   std::unique_ptr<FileStream> real_;
   std::shared_ptr<FaultPlan> plan_;
+  std::weak_ptr<LastError> owner_;
 };
 
 class FaultyFileSystem : public FileSystem {
@@ -63,16 +70,34 @@ class FaultyFileSystem : public FileSystem {
   explicit FaultyFileSystem(std::shared_ptr<FaultPlan> plan) : plan_(std::move(plan)) {}
 
   std::unique_ptr<FileStream> Create(const std::string& path) override {
-    if (plan_->ShouldFail(Operation::kCreate)) return Fail(kInjectedError);
+    if (plan_->ShouldFail(Operation::kCreate)) return Fail(plan_->error_code);
     return Wrap(real_->Create(path));
   }
   std::unique_ptr<FileStream> Open(const std::string& path) override {
-    if (plan_->ShouldFail(Operation::kOpen)) return Fail(kInjectedError);
+    if (plan_->ShouldFail(Operation::kOpen)) return Fail(plan_->error_code);
     return Wrap(real_->Open(path));
   }
+  std::unique_ptr<FileStream> CreateNew(const std::string& path) override {
+    if (plan_->ShouldFail(Operation::kCreateNew)) return Fail(plan_->error_code);
+    return Wrap(real_->CreateNew(path));
+  }
+  std::unique_ptr<FileStream> OpenToRead(const std::string& path, bool follow_link) override {
+    if (plan_->ShouldFail(Operation::kOpenToRead)) return Fail(plan_->error_code);
+    return Wrap(real_->OpenToRead(path, follow_link));
+  }
+  bool Describe(const std::string& path, FileFacts& facts) override {
+    if (plan_->ShouldFail(Operation::kDescribe)) {
+      Fail(plan_->error_code);
+      return false;
+    }
+    if (real_->Describe(path, facts)) return true;
+    Fail(static_cast<uint16_t>(real_->LastErrorCode()));
+    return false;
+  }
+  uint32_t RunningUser() override { return real_->RunningUser(); }
   bool Remove(const std::string& path) override {
     if (plan_->ShouldFail(Operation::kRemove)) {
-      Fail(kInjectedError);
+      Fail(plan_->error_code);
       return false;
     }
     if (real_->Remove(path)) return true;
@@ -81,7 +106,7 @@ class FaultyFileSystem : public FileSystem {
   }
   bool SyncFolder(const std::string& path) override {
     if (plan_->ShouldFail(Operation::kSyncFolder)) {
-      Fail(kInjectedError);
+      Fail(plan_->error_code);
       return false;
     }
     if (real_->SyncFolder(path)) return true;
@@ -97,7 +122,7 @@ class FaultyFileSystem : public FileSystem {
   }
   std::unique_ptr<FileStream> Wrap(std::unique_ptr<FileStream> stream) {
     if (!stream) return Fail(static_cast<uint16_t>(real_->LastErrorCode()));
-    return std::make_unique<FaultyFileStream>(std::move(stream), plan_);
+    return std::make_unique<FaultyFileStream>(std::move(stream), plan_, ErrorRecord());
   }
 
   std::shared_ptr<FaultPlan> plan_;

@@ -24,9 +24,13 @@ enum class Operation {
   kSize,
   kSync,
   kRemove,
-  kSyncFolder
+  kSyncFolder,
+  kCreateNew,
+  kOpenToRead,
+  kDescribe,
+  kFacts
 };
-constexpr int kOperationCount = 12;
+constexpr int kOperationCount = 16;
 
 struct FaultPlan {
   Operation operation = Operation::kWrite;
@@ -34,6 +38,9 @@ struct FaultPlan {
   bool short_write = false;         // a failing write first writes half its bytes
   int calls[kOperationCount] = {};  // calls seen per operation
   bool fired = false;
+  // The system error code a failed call records: 5, an input/output error on
+  // both systems.
+  uint32_t error_code = 5;
   // A second call to fail, such as the clean-up after the first failure.
   Operation also_operation = Operation::kTruncate;
   int also_fail_at = 0;

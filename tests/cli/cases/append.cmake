@@ -7,8 +7,29 @@ case_input(${DATA}/second_half.csv)
 set(batch --from-account 01-1840-0219931-00 --process-date 20490314
   --due-date 20490315 --folder out)
 
-# Appending to a file that does not exist yet starts it.
+# --append continues only a file that is there: a mistyped name, or the
+# extension of another layout, is refused, naming the file it would not
+# continue; nothing is written.
 run_vekbatch(write ${batch} --file batch --append first_half.csv)
+expect_exit(1)
+expect_stdout("")
+expect_stderr("\
+option --file: \"batch\": with --append, out${SEP}batch.txt must be a batch file to continue, and there is none: check the name, or leave out --append to begin a new one
+No file written: 1 option refused.
+")
+expect_folder(out)
+file(MAKE_DIRECTORY ${WORK}/out)
+file(WRITE ${WORK}/out/suppliers.afi "")
+run_vekbatch(write ${batch} --file suppliers.afi --append first_half.csv)
+expect_exit(1)
+expect_stderr("\
+option --file: \"suppliers.afi\": layout 01 writes the file as \"suppliers.txt\", so --append would not continue \"suppliers.afi\": give the name of the file this layout writes, or leave out --append to begin a new one
+No file written: 1 option refused.
+")
+expect_folder(out suppliers.afi)
+file(REMOVE ${WORK}/out/suppliers.afi)
+
+run_vekbatch(write ${batch} --file batch first_half.csv)
 expect_exit(0)
 expect_stdout("Wrote out/batch.txt (layout 01): 2 payments, total 350.50, hash total 40420383638\n")
 

@@ -10,9 +10,11 @@ set(batch --from-account 01-1840-0219931-00 --process-date 20490314 --due-date 2
   --folder out --file batch --append)
 
 # The file that starts every trial: the first half on its own.
+set(begin ${batch})
+list(REMOVE_ITEM begin --append)
 function(start_file)
   file(REMOVE ${WORK}/out/batch.txt)
-  run_vekbatch(write ${batch} first_half.csv)
+  run_vekbatch(write ${begin} first_half.csv)
   expect_exit(0)
 endfunction()
 

@@ -78,7 +78,7 @@ file(WRITE ${WORK}/bad_header.csv "\n\nAccount,amount,payee,name,NAME\n12-3140-0
 run_vekbatch(${batch} bad_header.csv)
 expect_exit(1)
 expect_stderr("\
-bad_header.csv:3: unknown column \"payee\": the columns are account, amount, name, particulars, code and reference (--column names a column of another name, --ignore-column leaves one out)
+bad_header.csv:3: unknown column \"payee\": the columns are account, amount, name, particulars, code and reference (--column names a column of another name, --ignore-column leaves one out, --ignore-other-columns leaves out every other)
 bad_header.csv:3: column \"NAME\" is named twice
 ")
 

@@ -52,7 +52,7 @@ expect_folder(none)
 run_vekbatch(write ${batch} --column "account=Bank Account" --column "amount=Net Pay"
   --column name=employee --delimiter "\;" --file pay --folder none export.csv)
 expect_exit(1)
-expect_stderr("export.csv:1: unknown column \"Notes\": the columns are account, amount, name, particulars, code and reference (--column names a column of another name, --ignore-column leaves one out)\n")
+expect_stderr("export.csv:1: unknown column \"Notes\": the columns are account, amount, name, particulars, code and reference (--column names a column of another name, --ignore-column leaves one out, --ignore-other-columns leaves out every other)\n")
 
 run_vekbatch(write ${batch} --column "payee=Employee" --delimiter "|" --file pay export.csv)
 expect_exit(1)

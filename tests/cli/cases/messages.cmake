@@ -145,7 +145,7 @@ expect_exit(0)
 expect_stderr("\
 warning: the due date, ${today}, is today: a bank may pay a batch due today only a day later
 warning: odd.csv:2: column amount: \"0.00\": a payment of nothing
-warning: odd.csv:3: column name: \"Māori Trust\": bytes outside ASCII, which the bank's system may not read as meant
+warning: odd.csv:3: column name: \"Māori Trust\": bytes outside ASCII, which the bank's system may not read as meant (--plain-letters writes letters with marks as their plain letters)
 warning: option --process-date: layout 12 does not write it
 4 warnings.
 ")

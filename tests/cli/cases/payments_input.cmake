@@ -16,13 +16,15 @@ expect_stdout("Wrote out${SEP}pay.txt (layout 01): 2 payments, total 2825.60, ha
 expect_file(out/pay.txt ${GOLDEN}/layouts/01.txt)
 
 # A refused row read from the standard input is named by its line.
-file(WRITE ${WORK}/refused.csv "account,amount\n01-0902-0260186-00,1.00\n01-0902-0260186-00,1.0\n")
+file(WRITE ${WORK}/refused.csv "account,amount\n01-0902-0260186-00,1.00\n01-0902-0260186-00,\"1,0\"\n")
 set(RUN_INPUT ${WORK}/refused.csv)
 run_vekbatch(write ${batch} --file refused --folder out -)
 set(RUN_INPUT "")
 expect_exit(1)
-expect_stderr("-:3: column amount: \"1.0\": not an amount: write dollars, a point and exactly two \
-digits of cents, such as 1234.50, with no thousands separators
+expect_stderr("-:3: column amount: \"1,0\": not an amount: write dollars with a point and one or \
+two digits of cents (1845.20 or 1845.2), with a leading $ and commas between groups of three digits \
+if you like ($1,845.20), or whole cents with --amounts-in-cents (184520), never with a comma as \
+the decimal point
 No file written: 1 of 2 payments refused.
 ")
 
