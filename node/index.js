@@ -92,6 +92,12 @@ function problemText() {
   return native.getProperty(37).toString('utf8');
 }
 
+function blamedProperty() {
+  // The property the library's last refusal blames, null for none.
+  const number = native.getProperty(39).toString('latin1');
+  return number === '' ? null : Number(number);
+}
+
 let openBatch = null; // the library holds one batch per process
 
 /**
@@ -184,7 +190,9 @@ class Batch {
   }
 
   check(status, action) {
-    if (status !== 0) throw new VekturoError(action, status, { problem: problemText() });
+    if (status !== 0) {
+      throw new VekturoError(action, status, { problem: problemText(), property: blamedProperty() });
+    }
   }
 }
 
@@ -288,7 +296,9 @@ function checkAccount(text) {
   const status = native.setProperty(20, bytes);
   const digits = native.getProperty(20).toString('latin1');
   native.raw.VekResetDetailProperties();
-  if (status !== 0) throw new VekturoError(`account "${text}"`, status, { property: 20 });
+  if (status !== 0) {
+    throw new VekturoError(`account "${text}"`, status, { problem: problemText(), property: 20 });
+  }
   return digits;
 }
 

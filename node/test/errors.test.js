@@ -12,7 +12,8 @@ const scratch = () => fs.mkdtempSync(path.join(os.tmpdir(), 'vekturo-'));
 const values = (folder, more = {}) => ({ folder, fileName: 'wages',
   originatorAccount: '01-0902-1234560-00', ...more });
 const refusal = (status, property) => (error) => error instanceof vekturo.VekturoError
-  && error.status === status && error.property === property;
+  && error.status === status && error.property === property && error.problem !== ''
+  && error.message.includes(error.problem);
 
 test('a refused batch value names its property and writes nothing', () => {
   const cases = [
@@ -33,7 +34,7 @@ test('a refused payment throws and leaves no trailer', () => {
     [{ account: '12-3140-0123452-0', amount: '1.00' }, 3, 20],
     [{ account: '12-3140-0123452-00', amount: '1.5' }, 18, 16],
     [{ account: '12-3140-0123452-00', amount: '-1.00' }, 19, 16],
-    [{ account: '', amount: '1.00' }, 19, null],
+    [{ account: '', amount: '1.00' }, 19, 20],
   ];
   for (const [payment, status, property] of cases) {
     const folder = scratch();
@@ -41,6 +42,11 @@ test('a refused payment throws and leaves no trailer', () => {
       refusal(status, property));
     assert.strictEqual(fs.readFileSync(path.join(folder, 'wages.txt'), 'latin1').split('\r\n').length, 2);
   }
+});
+
+test('a file that cannot be created blames no property', () => {
+  assert.throws(() => vekturo.writeBatch(values(path.join(scratch(), 'missing')), () => {}),
+    refusal(12, null));
 });
 
 test('an exception inside puts a continued file back', () => {
