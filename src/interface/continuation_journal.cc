@@ -109,22 +109,38 @@ enum class Parsed {
   kWhole,
 };
 
+// Whether `text` is a part, from its start, of a header as Begin writes it:
+// the first line, then the words and numbers of the second, ending anywhere.
+bool HeaderCutShort(const std::string& text) {
+  const std::string first = kFirstLine;
+  const std::size_t common = std::min(text.size(), first.size());
+  if (text.compare(0, common, first, 0, common) != 0) return false;
+  std::size_t at = common;
+  for (const std::string word : {"file ", " length ", " digest ", " check "}) {
+    const std::size_t part = std::min(word.size(), text.size() - at);
+    if (text.compare(at, part, word, 0, part) != 0) return false;
+    at += part;
+    const std::size_t digits = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    if (at == text.size()) return true;
+    if (at == digits) return false;
+  }
+  return false;
+}
+
 // The journal's header and its whole entries.
 Parsed ParseJournal(const std::string& text, JournalContents& contents) {
   const std::string first = kFirstLine;
-  const std::size_t header_end = text.find('\n', first.size());
-  if (text.size() < first.size() || header_end == std::string::npos) {
-    // Begin writes the header in one write: a part of it is a torn journal.
-    const std::size_t common = std::min(text.size(), first.size());
-    return text.compare(0, common, first, 0, common) == 0 ? Parsed::kTorn : Parsed::kDamaged;
-  }
+  // Begin writes the header in one write: a part of it is a torn journal,
+  // left before the file changed.
+  if (HeaderCutShort(text)) return Parsed::kTorn;
   std::size_t at = 0;
   uint32_t check = 0;
   if (!ReadWord(text, at, first) || !ReadWord(text, at, "file ") ||
       !Read64(text, at, ' ', contents.index) || !ReadWord(text, at, "length ") ||
       !Read32(text, at, ' ', contents.length) || !ReadWord(text, at, "digest ") ||
       !Read64(text, at, ' ', contents.digest) || !ReadWord(text, at, "check ") ||
-      !Read32(text, at, '\n', check) || at != header_end + 1 ||
+      !Read32(text, at, '\n', check) ||
       Checksum(HeaderFields(contents.index, contents.length, contents.digest)) != check) {
     return Parsed::kDamaged;
   }
