@@ -11,6 +11,7 @@
 
 #include "cli_text.h"
 #include "command.h"
+#include "leftover_journal.h"
 #include "repeated_payments.h"
 #include "spreadsheet_cells.h"
 #include "status_text.h"
@@ -162,6 +163,7 @@ class Inspector {
   bool Inspect(const std::string& path) {
     const int16_t status = VekReadFile(path.c_str());
     problem_ = Read(0, VEK_PROP_PROBLEM);
+    NoteJournal(path);
     const int32_t count = VekGetReadCount();
     size_t warnings = 0;
     if (options_.csv) {
@@ -193,6 +195,18 @@ class Inspector {
   void CsvHeader() { out_ << "account,amount,name,particulars,code,reference\n"; }
 
  private:
+  // A continuation's journal beside the file means a continuation of it did
+  // not finish, whatever else is wrong with it: the problem says so, naming
+  // the journal, where the library's does not already.
+  void NoteJournal(const std::string& path) {
+    if (!HasJournalBeside(path)) return;
+    const std::string journal = JournalBeside(path).string();
+    if (problem_.find(journal) != std::string::npos) return;
+    problem_ += std::string(problem_.empty() ? "" : "; ") + "a continuation of this file did not " +
+                "finish (" + journal + " is beside it): the next continuation of the file, by " +
+                "the library or vekbatch write, puts back the batch it continued";
+  }
+
   void TextStart(const std::string& path, int16_t status, int32_t count) {
     const std::string layout = Read(0, VEK_PROP_LAYOUT);
     out_ << path << ": " << StatusText(status, {StatusSource::kReadFile, 0, false}) << '\n';

@@ -14,7 +14,7 @@
 // are written as spaces. The originating account is not written.
 #include "formats/bank03_branch1353_format.h"
 
-#include "formats/layout_table.h"
+#include "formats/layout_row.h"
 #include "helpers/formatting.h"
 #include "vekturo.h"
 
@@ -85,8 +85,9 @@ bool ParseTrailer(const std::string& record, BatchTotals& totals) {
   const std::string count = record.substr(74, 6);
   if (!AllDigits(total) || record.compare(30, 10, total) != 0) return false;
   if (record.compare(40, 34, "0000000000" + Spaces(24)) != 0) return false;
-  if (!AllDigits(count) || LenientInteger(count) > FindLayout("03-1353")->most_payments)
-    return false;
+  // Six digits may hold more than the count does; the row's most payments
+  // is checked by the caller.
+  if (!AllDigits(count) || LenientInteger(count) > INT16_MAX) return false;
   if (record.compare(80, 42, Spaces(40) + "\r\n") != 0) return false;
   totals.SetAmountTotal(TextToDouble(total.substr(0, 8) + "." + total.substr(8, 2)));
   totals.SetCount(static_cast<int16_t>(LenientInteger(count)));
@@ -102,7 +103,8 @@ int16_t Bank03Branch1353Format::WriteHeader() {
 
 int16_t Bank03Branch1353Format::WriteDetail() {
   // Only a validated account has the digits this record needs.
-  if (Detail().OtherPartyAccount()->Text().empty()) return VEK_NO_OTHER_PARTY_ACCOUNT;
+  const int16_t paid_status = RequireOtherPartyAccount();
+  if (paid_status != VEK_OK) return paid_status;
   const double amount = Detail().AmountValue();
   if (!WithinLimits(amount) || !TwoSuffixDigitsHold(VEK_PROP_OTHER_PARTY_ACCOUNT)) {
     return VEK_VALUE_DOES_NOT_FIT;

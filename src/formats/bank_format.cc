@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "formats/layout_table.h"
+#include "formats/layout_row.h"
 #include "helpers/formatting.h"
 #include "output/file_system.h"
 #include "vekturo.h"
@@ -94,6 +94,21 @@ int16_t BankFormat::RequireOriginatorAccount() const {
       "layout " + std::string(Layout().name) + " writes the originating account, and none is set");
 }
 
+int16_t BankFormat::TransactionCodeChanged(bool credit_batch) const {
+  return Problem().Blame(
+      VEK_BAD_TRANSACTION_CODE, VEK_PROP_TRANSACTION_CODE, Header().TransactionCode(),
+      "the file's header, layout " + std::string(Layout().name) + ", states " +
+          (credit_batch ? "a batch of credits (50 or 52)" : "a batch of code 00") +
+          ", and every payment keeps to it");
+}
+
+int16_t BankFormat::RequireOtherPartyAccount() const {
+  const BankAccount& account = *Detail().OtherPartyAccount();
+  if (!account.Text().empty()) return VEK_OK;
+  return Problem().Blame(VEK_NO_OTHER_PARTY_ACCOUNT, VEK_PROP_OTHER_PARTY_ACCOUNT, account.Dashed(),
+                         "a payment needs a valid account to pay");
+}
+
 bool BankFormat::TwoSuffixDigitsHold(int16_t property) const {
   const BankAccount& account = property == VEK_PROP_ORIGINATOR_ACCOUNT
                                    ? *Header().OriginatorAccount()
@@ -129,6 +144,9 @@ int16_t BankFormat::ResumeAtTrailer(uint32_t header_length, uint32_t detail_leng
   if (ReadAt(trailer_start, trailer_length, trailer) != VEK_OK) return VEK_WRITE_FAILED;
   BatchTotals restored;
   if (!parse(trailer, restored)) return VEK_WRITE_FAILED;
+  // A count past the layout's most payments is no trailer it writes.
+  const int16_t most = Layout().most_payments;
+  if (most != 0 && restored.Count() > most) return VEK_WRITE_FAILED;
   Totals() = restored;
   return Stream().Seek(0, static_cast<int32_t>(trailer_start));
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "formats/layout_table.h"
+#include "formats/layout_row.h"
 #include "helpers/formatting.h"
 #include "records/batch_header.h"
 #include "records/batch_totals.h"

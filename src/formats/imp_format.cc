@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-#include "formats/layout_table.h"
+#include "formats/layout_row.h"
 #include "helpers/formatting.h"
 #include "output/file_system.h"
 #include "vekturo.h"

@@ -109,8 +109,8 @@ const char* BanksOf(const LayoutRow& row, bool own_layout) {
 }  // namespace
 
 const std::vector<LayoutRow>& LayoutTable() {
-  // name, format code, banks with "T", banks with "F", condition, extension,
-  // writer, most payments, detail and total cents digits, texts written, how
+  // name, banks with "T", banks with "F", condition, extension, the customer
+  // number's file name, writer, most payments, detail and total cents digits, texts written, how
   // a file is read back.
   // Limits beyond the fields' own digits: a count of 32767 is the most the
   // 16-bit count holds; 15 digits of cents (bank 31's payment, bank 38's and
@@ -118,33 +118,33 @@ const std::vector<LayoutRow>& LayoutTable() {
   // dollars holds to the cent, beyond which other digits than the caller's
   // would be written.
   static const std::vector<LayoutRow> table = {
-      {"01", "01", "01", "", C::kNone, "txt", Make<Bank01Format>, 32767, 11, 12,
+      {"01", "01", "", C::kNone, "txt", nullptr, Make<Bank01Format>, 32767, 11, 12,
        "7,8,9,10,15,17,18,19", &kRead01},
-      {"02csv", "02", "02", "", C::kNone, "afi", Make<Bank02Format>, 32767, 11, 12,
+      {"02csv", "02", "", C::kNone, "afi", nullptr, Make<Bank02Format>, 32767, 11, 12,
        "7,8,9,10,15,17,18,19", &kRead02Comma},
-      {"02fixed", "02", "", "02", C::kNone, "dat", Make<Bank02Format>, 9999, 11, 11,
+      {"02fixed", "", "02", C::kNone, "dat", "ptmd", Make<Bank02Format>, 9999, 11, 11,
        "7,12,15,17,18,19", &kRead02Fixed},
-      {"03", "03", "03", "", C::kOtherBranches, "dbk", Make<Bank03Format>, 0, 12, 0,
+      {"03", "03", "", C::kOtherBranches, "dbk", nullptr, Make<Bank03Format>, 0, 12, 0,
        "7,15,17,18,19", &kRead03},
-      {"03-1353", "03", "03", "03", C::kBranch1353, "aba", Make<Bank03Branch1353Format>, 9999, 10,
-       10, "7,15,17,18,19", &kRead03Branch1353},
-      {"06", "06", "06", "", C::kNone, "blk", Make<Bank06Format>, 0, 0, 0, "8,9,10,15,17,18,19",
+      {"03-1353", "03", "03", C::kBranch1353, "aba", nullptr, Make<Bank03Branch1353Format>, 9999,
+       10, 10, "7,15,17,18,19", &kRead03Branch1353},
+      {"06", "06", "", C::kNone, "blk", nullptr, Make<Bank06Format>, 0, 0, 0, "8,9,10,15,17,18,19",
        &kRead06},
-      {"12", "12", "12", "12", C::kNone, "csv", Make<Bank12Format>, 0, 0, 0,
+      {"12", "12", "12", C::kNone, "csv", nullptr, Make<Bank12Format>, 0, 0, 0,
        "8,9,10,11,15,17,18,19", &kRead12},
-      {"15", "15", "15", "15", C::kNone, "tsb", Make<Bank15Format>, 9999, 11, 11, "7,15,17,18,19",
-       &kRead15},
-      {"30", "30", "30", "30", C::kNone, "txt", Make<Bank30Format>, 9999, 15, 15, "8,15,17,18,19",
-       &kRead30},
-      {"31", "31", "31", "31", C::kNone, "txt", Make<Bank31Format>, 0, 15, 0, "8,9,10,15,17,18,19",
-       &kRead31},
-      {"38", "38", "38", "38", C::kNone, "kbb", Make<Bank38Format>, 32767, 12, 15,
+      {"15", "15", "15", C::kNone, "tsb", nullptr, Make<Bank15Format>, 9999, 11, 11,
+       "7,15,17,18,19", &kRead15},
+      {"30", "30", "30", C::kNone, "txt", nullptr, Make<Bank30Format>, 9999, 15, 15,
+       "8,15,17,18,19", &kRead30},
+      {"31", "31", "31", C::kNone, "txt", nullptr, Make<Bank31Format>, 0, 15, 0,
+       "8,9,10,15,17,18,19", &kRead31},
+      {"38", "38", "38", C::kNone, "kbb", nullptr, Make<Bank38Format>, 32767, 12, 15,
        "12,21,22,23,25,29", &kRead38},
-      {"imp", "imp", "30", "", C::kExtension, "imp", Make<ImpFormat>, 32767, 15, 15, "7,8,10,15,19",
-       &kReadImp},
-      {"mt9", "mt9", "", "", C::kExtensionAnyBank, "mt9", Make<Mt9Format>, 0, 10, 10,
+      {"imp", "30", "", C::kExtension, "imp", nullptr, Make<ImpFormat>, 32767, 15, 15,
+       "7,8,10,15,19", &kReadImp},
+      {"mt9", "", "", C::kExtensionAnyBank, "mt9", nullptr, Make<Mt9Format>, 0, 10, 10,
        "7,8,9,10,15,17,18,19", &kReadMt9},
-      {"pc1", "pc1", "", "01,03,06", C::kNone, "pc1", Make<Pc1Format>, 0, 10, 10,
+      {"pc1", "", "01,03,06", C::kNone, "pc1", nullptr, Make<Pc1Format>, 0, 10, 10,
        "7,8,9,10,12,15,17,18,19", &kReadPc1},
   };
   return table;
@@ -173,17 +173,6 @@ const LayoutRow* ChooseLayout(const std::string& bank, const std::string& branch
     }
   }
   return nullptr;
-}
-
-const LayoutRow* LayoutForWriter(const std::string& format_code, const std::string& branch,
-                                 bool own_layout) {
-  const LayoutRow* first = nullptr;
-  for (const LayoutRow& row : LayoutTable()) {
-    if (format_code != row.format_code || !BranchFits(row, branch)) continue;
-    if (BanksOf(row, own_layout)[0] != '\0') return &row;
-    if (first == nullptr) first = &row;
-  }
-  return first;
 }
 
 std::string ConditionText(const LayoutRow& row) {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "formats/layout_table.h"
+#include "formats/layout_row.h"
 #include "helpers/formatting.h"
 #include "interface/file_naming.h"
 #include "interface/format_factory.h"
@@ -36,14 +36,16 @@ std::unique_ptr<BatchContext>& GlobalContext() {
 
 FileSystem& FetchFileSystem() {
   std::unique_ptr<FileSystem>& file_system = GlobalFileSystem();
-  if (!file_system) {
-    const auto& make = TestFileSystemMaker();
-    file_system = make ? make() : MakePlatformFileSystem();
-  }
+  if (!file_system) file_system = MakeFileSystem();
   return *file_system;
 }
 
 }  // namespace
+
+std::unique_ptr<FileSystem> MakeFileSystem() {
+  const auto& make = TestFileSystemMaker();
+  return make ? make() : MakePlatformFileSystem();
+}
 
 void SetFileSystemForTesting(std::function<std::unique_ptr<FileSystem>()> make) {
   TestFileSystemMaker() = std::move(make);
@@ -186,7 +188,7 @@ int16_t BatchContext::ContinuationRefused() {
   const std::string what = Quoted(open_path_) + " cannot be continued";
   if (!problem_.Empty()) return VEK_WRITE_FAILED;
   if (LastSystemError() != 0) return FileFailure(VEK_WRITE_FAILED, what);
-  const LayoutRow* row = CurrentLayout(*this);
+  const LayoutRow* row = Layout();
   return problem_.Fail(VEK_WRITE_FAILED, what + ": its end is not a record of layout " +
                                              std::string(row ? row->name : ""));
 }
@@ -256,11 +258,19 @@ int16_t BatchContext::ContinueFile(std::unique_ptr<FileStream> stream, FileSyste
   writer_ = CreateFormat(*this, stream_.get());
   if (!writer_) {
     CloseFile();
-    return VEK_NO_LAYOUT;
+    return NoLayout();
   }
   Totals().Clear();
+  // A failure is told by its own code, not by a file looked for and not found
+  // on the way here.
+  file_system.ClearLastError();
   int16_t status = writer_->ResumeFile();
-  if (status != VEK_OK && status != VEK_FILE_OF_ANOTHER_ACCOUNT) {
+  if (status == VEK_FILE_OF_ANOTHER_ACCOUNT && problem_.Empty()) {
+    problem_.Blame(status, VEK_PROP_ORIGINATOR_ACCOUNT, Header().OriginatorAccount()->Dashed(),
+                   Quoted(open_path_) +
+                       " was begun for another originating account, and continuing it "
+                       "(property 4 \"F\") keeps to that account");
+  } else if (status != VEK_OK && status != VEK_FILE_OF_ANOTHER_ACCOUNT) {
     status = ContinuationRefused();
   }
   // The journal is in place before the first byte of the file changes.
@@ -276,8 +286,11 @@ int16_t BatchContext::ContinueFile(std::unique_ptr<FileStream> stream, FileSyste
 int16_t BatchContext::BeginNewFile(std::unique_ptr<FileStream> stream) {
   stream_ = std::move(stream);
   writer_ = CreateFormat(*this, stream_.get());
-  if (!writer_) return VEK_NO_LAYOUT;
+  if (!writer_) return NoLayout();
   Totals().Clear();
+  if (const std::unique_ptr<FileSystem>& file_system = GlobalFileSystem()) {
+    file_system->ClearLastError();
+  }
   const int16_t status = writer_->WriteHeader();
   // Payments after a header that did not reach the file would make a file
   // without one, which no bank reads: the file is closed as it was left.
@@ -347,7 +360,7 @@ int16_t BatchContext::MakeDurable(FileSystem& file_system) {
 const char* BatchContext::ReadOnlyProperty(int16_t property) {
   std::string& text = read_only_texts_[property - VEK_PROP_LAYOUT];
   text.clear();
-  const LayoutRow* row = CurrentLayout(*this);
+  const LayoutRow* row = Layout();
   if (row == nullptr) return text.c_str();
   switch (property) {
     case VEK_PROP_LAYOUT:

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "formats/bank_format.h"
+#include "formats/layout_row.h"
 #include "interface/continuation_journal.h"
 #include "output/file_system.h"
 #include "records/batch_header.h"
@@ -50,7 +51,8 @@ class BatchContext : public HeaderOwner {
   const std::string& Folder() const { return folder_; }
   const std::string& OwnLayoutSwitch() const { return own_layout_; }
   const std::string& NewFileSwitch() const { return new_file_; }
-  const std::string& FormatCode() const { return format_code_; }
+  // The layout file naming chose for the batch; null while none is chosen.
+  const LayoutRow* Layout() const { return layout_; }
 
   // VekSetProperty: the property's own setter (1-4 here, 5-14 the header's,
   // 15-29 the payment's); VEK_UNKNOWN_PROPERTY for any other number. A
@@ -104,7 +106,7 @@ class BatchContext : public HeaderOwner {
 
   // Used by file naming.
   void StoreFileName(const std::string& name) { file_name_ = name; }
-  void StoreFormatCode(const std::string& code) { format_code_ = code; }
+  void StoreLayout(const LayoutRow* layout) { layout_ = layout; }
   // The header's news: naming runs again.
   int16_t OriginatorAccountChanged() override;
   int16_t CustomerNumberChanged() override;
@@ -158,11 +160,15 @@ class BatchContext : public HeaderOwner {
   std::string folder_;
   std::string own_layout_ = "T";
   std::string new_file_ = "T";
-  std::string format_code_;
+  const LayoutRow* layout_ = nullptr;
   std::string read_only_texts_[4];  // properties 30-33 as last read
   ProblemRecord problem_;
   std::string problem_texts_[2];  // properties 37 and 39 as last read
 };
+
+// A file system of its own, for the reader: the platform's, or the one a test
+// provides.
+std::unique_ptr<FileSystem> MakeFileSystem();
 
 // Replaces the platform file system with one a test provides, until called
 // again with an empty function.

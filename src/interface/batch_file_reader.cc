@@ -1,9 +1,11 @@
 #include "interface/batch_file_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
 #include "helpers/formatting.h"
+#include "interface/batch_context.h"
 #include "interface/continuation_journal.h"
 #include "vekturo.h"
 
@@ -18,21 +20,34 @@ constexpr std::size_t kChunk = 64 << 10;  // bytes read from the file at a time
 constexpr std::size_t kLongestLine = 16 << 20;
 constexpr int64_t kHashModulus = 100000000000;  // hash totals are kept below 10^11
 
-// The file's lines, one at a time, read in large pieces.
+// Puts the stream at `offset` from its start; Seek moves at most 2 GiB a time.
+bool SeekTo(FileStream& file, uint64_t offset) {
+  constexpr uint64_t kStep = std::numeric_limits<int32_t>::max();
+  if (file.Seek(0, 0) != VEK_OK) return false;
+  for (uint64_t left = offset; left > 0;) {
+    const uint64_t step = std::min(left, kStep);
+    if (file.Seek(2, static_cast<int32_t>(step)) != VEK_OK) return false;
+    left -= step;
+  }
+  return true;
+}
+
+// The file's lines, one at a time, read in large pieces from a stream of
+// `size` bytes.
 class LineSource {
  public:
   enum Outcome {
-    kLine,     // a line ended by CR LF
-    kLast,     // bytes after the last line end, without one
-    kEnd,      // nothing is left
-    kBareLf,   // a line ended by a line feed without a carriage return
-    kTooLong,  // a line longer than any record
+    kLine,        // a line ended by CR LF
+    kLast,        // bytes after the last line end, without one
+    kEnd,         // nothing is left
+    kBareLf,      // a line ended by a line feed without a carriage return
+    kTooLong,     // a line longer than any record
+    kReadFailed,  // the file could not be read to its end
   };
 
-  explicit LineSource(std::ifstream& file, uint64_t offset = 0)
-      : file_(file), buffer_(kChunk), buffer_offset_(offset) {
-    file_.clear();
-    file_.seekg(static_cast<std::streamoff>(offset));
+  LineSource(FileStream& file, uint64_t size, uint64_t offset = 0)
+      : file_(file), size_(size), buffer_(kChunk), buffer_offset_(offset) {
+    if (!SeekTo(file_, offset)) failed_ = true;
   }
 
   // The next line without its line end, and where it starts in the file.
@@ -53,6 +68,7 @@ class LineSource {
       }
       if (end_ - begin_ >= kLongestLine) return kTooLong;
       if (!Fill()) {
+        if (failed_) return kReadFailed;
         if (begin_ == end_) return kEnd;
         offset = buffer_offset_ + begin_;
         line.assign(buffer_.data() + begin_, end_ - begin_);
@@ -63,30 +79,32 @@ class LineSource {
   }
 
  private:
-  // Moves what is left to the front and reads more; false at the end of the file.
+  // Moves what is left to the front and reads more; false at the end of the
+  // file, or when a read fails before it (failed_).
   bool Fill() {
-    if (at_end_) return false;
+    if (failed_ || buffer_offset_ + end_ >= size_) return false;
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
     buffer_offset_ += begin_;
     end_ -= begin_;
     begin_ = 0;
     if (buffer_.size() - end_ < kChunk / 2) buffer_.resize(buffer_.size() + kChunk);
-    file_.read(buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
-    const std::streamsize got = file_.gcount();
-    if (got <= 0) {
-      at_end_ = true;
+    uint32_t got = 0;
+    if (file_.Read(static_cast<uint32_t>(buffer_.size() - end_), buffer_.data() + end_, got) !=
+        VEK_OK) {
+      failed_ = true;  // short of the size: the end of the file is not reached
       return false;
     }
-    end_ += static_cast<std::size_t>(got);
+    end_ += got;
     return true;
   }
 
-  std::ifstream& file_;
+  FileStream& file_;
+  uint64_t size_;
   std::vector<char> buffer_;
   uint64_t buffer_offset_;  // where buffer_[0] is in the file
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
-  bool at_end_ = false;
+  bool failed_ = false;
 };
 
 std::string Lowered(std::string text) {
@@ -151,31 +169,33 @@ int32_t BatchFileReader::PaymentCount() const {
                                                       : static_cast<int32_t>(count_);
 }
 
+std::unique_ptr<FileStream> BatchFileReader::OpenFile(FileSystem& file_system) const {
+  std::unique_ptr<FileStream> file = file_system.OpenToRead(path_, true);
+  // A file changed since it was read is not served as the one read.
+  if (file && file->Size() != size_) file.reset();
+  return file;
+}
+
 int16_t BatchFileReader::Read(const std::string& path) {
   Clear();
   path_ = path;
-  std::unique_ptr<FileSystem> file_system = MakePlatformFileSystem();
-  // A FIFO or a device at the path would block the read or never end it: it
-  // is refused at once, before the file is opened to be read.
-  if (!file_system->OpenToRead(path, true)) {
+  const std::unique_ptr<FileSystem> file_system = MakeFileSystem();
+  // Opened for reading only, without waiting: a FIFO or a device at the path
+  // would block the read or never end it, and is refused at once.
+  const std::unique_ptr<FileStream> file = file_system->OpenToRead(path, true);
+  if (!file) {
     FileFacts facts;
     const bool regular =
         !file_system->Describe(path, facts) || facts.kind != FileFacts::Kind::kOther;
     problem_ = regular ? "the file cannot be opened" : "the file is not a regular file";
     return VEK_CANNOT_CREATE_FILE;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file.is_open()) {
-    problem_ = "the file cannot be opened";
-    return VEK_CANNOT_CREATE_FILE;
-  }
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  if (size < 0) {
-    problem_ = "the file cannot be read";
+  const uint32_t size = file->Size();
+  if (size == kUnknownSize) {
+    problem_ = "the file cannot be read (its size is unknown, or 4 GiB or more)";
     return VEK_WRITE_FAILED;
   }
-  size_ = static_cast<uint64_t>(size);
+  size_ = size;
   if (size_ == 0) {
     problem_ = "line 1: the file is empty";
     return VEK_WRITE_FAILED;
@@ -183,13 +203,18 @@ int16_t BatchFileReader::Read(const std::string& path) {
   std::string first;
   uint64_t offset = 0;
   {
-    LineSource source(file);
-    if (source.Next(first, offset) == LineSource::kTooLong) first.clear();
+    LineSource source(*file, size_);
+    const LineSource::Outcome outcome = source.Next(first, offset);
+    if (outcome == LineSource::kReadFailed) {
+      problem_ = "the file cannot be read";
+      return VEK_WRITE_FAILED;
+    }
+    if (outcome == LineSource::kTooLong) first.clear();
   }
   const LayoutRow* layout = ChooseLayout(first, path, problem_);
   if (layout == nullptr) return VEK_WRITE_FAILED;
   layout_ = layout;
-  const int16_t status = ReadWith(*layout->reading, file);
+  const int16_t status = ReadWith(*layout->reading, *file);
   // Whatever is at the journal's name counts, opened or not: a journal of
   // another user, one held by a running continuation, or a FIFO planted there.
   FileFacts journal;
@@ -227,8 +252,8 @@ const LayoutRow* BatchFileReader::ChooseLayout(const std::string& first_record,
   return nullptr;
 }
 
-int16_t BatchFileReader::ReadWith(const LayoutReading& layout, std::ifstream& file) {
-  LineSource source(file);
+int16_t BatchFileReader::ReadWith(const LayoutReading& layout, FileStream& file) {
+  LineSource source(file, size_);
   std::string line;
   uint64_t offset = 0;
   uint64_t n = 0;
@@ -255,6 +280,7 @@ int16_t BatchFileReader::ReadWith(const LayoutReading& layout, std::ifstream& fi
     const LineSource::Outcome outcome = source.Next(line, offset);
     if (outcome == LineSource::kEnd) break;
     ++n;
+    if (outcome == LineSource::kReadFailed) return damaged("the file cannot be read");
     if (outcome == LineSource::kTooLong) return damaged("the line is longer than any record");
     if (outcome == LineSource::kBareLf) return damaged("the line ends with LF, not CR LF");
     if (outcome == LineSource::kLast && !layout.last_line_end_optional) {
@@ -366,11 +392,10 @@ bool BatchFileReader::LoadBlock(std::size_t block) {
   cache_.clear();
   cached_block_ = static_cast<std::size_t>(-1);
   if (layout_ == nullptr || block >= checkpoints_.size()) return false;
-  std::ifstream file(path_, std::ios::binary);
-  if (!file.is_open()) return false;
-  file.seekg(0, std::ios::end);
-  if (file.tellg() != static_cast<std::streamoff>(size_)) return false;  // changed since
-  LineSource source(file, checkpoints_[block].offset);
+  const std::unique_ptr<FileSystem> file_system = MakeFileSystem();
+  const std::unique_ptr<FileStream> file = OpenFile(*file_system);
+  if (!file) return false;
+  LineSource source(*file, size_, checkpoints_[block].offset);
   const uint64_t first = static_cast<uint64_t>(block) * kPaymentsPerBlock;
   const uint64_t wanted =
       std::min<uint64_t>(kPaymentsPerBlock, static_cast<uint64_t>(count_) - first);

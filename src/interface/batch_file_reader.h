@@ -11,21 +11,24 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "formats/layout_readers.h"
 #include "formats/layout_table.h"
 #include "formats/record_reading.h"
+#include "output/file_system.h"
 
 namespace vekturo {
 
 class BatchFileReader {
  public:
-  // Reads the file at `path`: 0 for a complete batch whose trailer (where it
-  // has one) agrees with its payments, 12 when it cannot be opened, 13 when it
-  // is no batch file of any layout or damaged or unfinished, 24 when every
+  // Reads the file at `path`, named as the writer names its file (on POSIX
+  // every backslash is a "/"), through the file layer: 0 for a complete batch
+  // whose trailer (where it has one) agrees with its payments, 12 when it
+  // cannot be opened or is no regular file (refused without waiting on it),
+  // 13 when it is no batch file of any layout or damaged or unfinished, 24 when every
   // record reads but a trailer disagrees with the payments. What could be read
   // before a damaged record stays available.
   int16_t Read(const std::string& path);
@@ -42,7 +45,10 @@ class BatchFileReader {
     uint64_t digest;  // of the block's lines, up to its last payment
   };
   // A read of the file from start to end with the chosen layout.
-  int16_t ReadWith(const LayoutReading& layout, std::ifstream& file);
+  int16_t ReadWith(const LayoutReading& layout, FileStream& file);
+  // The file read, opened again; null when it does not open or its size has
+  // changed since.
+  std::unique_ptr<FileStream> OpenFile(FileSystem& file_system) const;
   // The layout the first record shows (the extension breaks ties); null when
   // none; `problem` says why.
   const LayoutRow* ChooseLayout(const std::string& first_record, const std::string& path,

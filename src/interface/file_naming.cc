@@ -3,7 +3,6 @@
 #include "formats/layout_table.h"
 #include "helpers/formatting.h"
 #include "interface/batch_context.h"
-#include "interface/format_factory.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -43,7 +42,7 @@ int16_t AssignFileName(BatchContext& context, const std::string& name) {
   std::string extension =
       dot == std::string::npos ? std::string() : LowerAsciiLetters(name.substr(dot + 1));
   if (const LayoutRow* row = ChooseLayout(bank, branch, own_layout, extension)) {
-    context.StoreFormatCode(row->format_code);
+    context.StoreLayout(row);
     extension = row->extension;
   }
   if (extension.empty()) return VEK_NO_EXTENSION;
@@ -52,11 +51,11 @@ int16_t AssignFileName(BatchContext& context, const std::string& name) {
 }
 
 int16_t RenameForCustomerNumber(BatchContext& context) {
-  const LayoutRow* layout = CurrentLayout(context);
-  if (layout == nullptr || std::string(layout->name) != "02fixed") return VEK_OK;
+  const LayoutRow* layout = context.Layout();
+  if (layout == nullptr || layout->customer_number_prefix == nullptr) return VEK_OK;
   const std::string& number = context.Header().CustomerNumber();
   const std::string four = PadLeft(Right(number, 4), 4, '0');
-  return AssignFileName(context, "ptmd" + four);
+  return AssignFileName(context, layout->customer_number_prefix + four);
 }
 
 }  // namespace vekturo

@@ -1,17 +1,12 @@
 #include "interface/format_factory.h"
 
-#include "formats/layout_table.h"
+#include "formats/layout_row.h"
 #include "interface/batch_context.h"
 
 namespace vekturo {
 
-const LayoutRow* CurrentLayout(BatchContext& context) {
-  return LayoutForWriter(context.FormatCode(), context.Header().OriginatorAccount()->Branch(),
-                         context.OwnLayoutSwitch() == "T");
-}
-
 std::unique_ptr<BankFormat> CreateFormat(BatchContext& context, FileStream* stream) {
-  const LayoutRow* row = CurrentLayout(context);
+  const LayoutRow* row = context.Layout();
   return row ? row->make(*row, context.Records(), stream) : nullptr;
 }
 

@@ -1,4 +1,4 @@
-// Turns the context's format code into the writer of that layout.
+// Turns the layout file naming chose into its writer.
 #pragma once
 
 #include <memory>
@@ -9,14 +9,9 @@ namespace vekturo {
 
 class BatchContext;
 class FileStream;
-struct LayoutRow;
 
-// The row of the layout table whose writer the context's format code, its
-// originating branch and property 3 give at this moment; null when none.
-const LayoutRow* CurrentLayout(BatchContext& context);
-
-// A new writer for the context's format code (for "03", by the originating
-// branch at this moment), or null when no layout has that code.
+// A new writer of the layout the context holds, handed its row of the table;
+// null while the context holds none.
 std::unique_ptr<BankFormat> CreateFormat(BatchContext& context, FileStream* stream);
 
 }  // namespace vekturo

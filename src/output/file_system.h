@@ -135,7 +135,8 @@ class FileSystem {
     return nullptr;
   }
   // Opens an existing regular file for reading only, taking no hold on it;
-  // others may read it too, not write it on Windows. With `follow_link`
+  // others may read and write it meanwhile, and one that may not be written
+  // opens; the position is at its start. With `follow_link`
   // false, a link at the path is refused, not followed. Null (error recorded)
   // for a link refused and for anything but a regular file.
   virtual std::unique_ptr<FileStream> OpenToRead(const std::string& path, bool follow_link) {

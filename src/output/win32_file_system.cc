@@ -223,8 +223,10 @@ class Win32FileSystem : public FileSystem {
   std::unique_ptr<FileStream> OpenToRead(const std::string& path, bool follow_link) override {
     if (PathTooLong(path, ErrorRecord())) return nullptr;
     const DWORD flags = FILE_ATTRIBUTE_NORMAL | (follow_link ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-    const HANDLE handle = ::CreateFileA(NativePath(path), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                        OPEN_EXISTING, flags, nullptr);
+    // Writing stays shared: a batch its writer holds open reads, as on POSIX.
+    const HANDLE handle =
+        ::CreateFileA(NativePath(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       RecordSystemError(ErrorRecord());
       return nullptr;

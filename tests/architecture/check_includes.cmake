@@ -4,6 +4,9 @@
 # the helpers and the file layer (output/) use only the standard library and
 # their own folder. The public header vekturo.h depends on nothing and may be
 # used by all but the helpers and the file layer.
+# Inside a folder, some headers are for a few files only: the table of the
+# layouts (formats/layout_table.h) knows every writer, so no writer may
+# include it back; a writer is handed its row (formats/layout_row.h) instead.
 cmake_minimum_required(VERSION 3.20)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<src folder> -P check_includes.cmake")
@@ -14,6 +17,25 @@ set(allowed_formats "formats;records;helpers;output;vekturo.h")
 set(allowed_records "records;helpers;vekturo.h")
 set(allowed_helpers "helpers")
 set(allowed_output "output")
+
+# Who may include such a header: folders (ending "/") or files, relative to
+# the src folder.
+set(includers_formats/layout_table.h "interface/;formats/layout_table.cc")
+
+# Whether `name` (relative to src) is one of `includers`.
+function(listed_includer name includers result)
+  set(${result} FALSE PARENT_SCOPE)
+  foreach(includer IN LISTS includers)
+    if(includer MATCHES "/$")
+      string(FIND "${name}" "${includer}" at)
+      if(at EQUAL 0)
+        set(${result} TRUE PARENT_SCOPE)
+      endif()
+    elseif(name STREQUAL includer)
+      set(${result} TRUE PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
 
 set(folders interface formats records helpers output)
 set(faults "")
@@ -36,9 +58,16 @@ foreach(folder IN LISTS folders)
       else()
         set(used ${target})
       endif()
+      file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
       if(NOT used IN_LIST allowed_${folder})
-        file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
         string(APPEND faults "\n  src/${name} includes \"${target}\"")
+      elseif(DEFINED includers_${target})
+        listed_includer(${name} "${includers_${target}}" may_include)
+        if(NOT may_include)
+          string(REPLACE ";" ", " includers "${includers_${target}}")
+          string(APPEND faults
+            "\n  src/${name} includes \"${target}\", which only ${includers} may")
+        endif()
       endif()
     endforeach()
   endforeach()

@@ -30,17 +30,17 @@ struct NamingCase {
   const char* name;
   int16_t status;
   const char* file_name;
-  const char* format_code;
+  const char* layout;  // the row chosen, "" for none
 };
 constexpr NamingCase kNamingCases[] = {
     {kBank01, "T", "Pay.TXT", VEK_OK, "Pay.txt", "01"},
     {kBank01, "F", "Pay.TXT", VEK_OK, "Pay.pc1", "pc1"},
     {kBank01, "T", "name.", VEK_OK, "name.txt", "01"},
-    {kBank02, "T", "pay", VEK_OK, "pay.afi", "02"},
-    {kBank02, "F", "pay", VEK_OK, "pay.dat", "02"},
+    {kBank02, "T", "pay", VEK_OK, "pay.afi", "02csv"},
+    {kBank02, "F", "pay", VEK_OK, "pay.dat", "02fixed"},
     {kBank03, "T", "pay", VEK_OK, "pay.dbk", "03"},
     {kBank03, "F", "pay", VEK_OK, "pay.pc1", "pc1"},
-    {kBank03Branch1353, "F", "pay", VEK_OK, "pay.aba", "03"},
+    {kBank03Branch1353, "F", "pay", VEK_OK, "pay.aba", "03-1353"},
     {kBank06, "T", "pay", VEK_OK, "pay.blk", "06"},
     {kBank06, "F", "x.MT9", VEK_OK, "x.pc1", "pc1"},
     {kBank12, "T", "batch", VEK_OK, "batch.csv", "12"},
@@ -67,7 +67,8 @@ TEST_F(FileNamingTest, ChoosesLayoutAndExtension) {
     Set(VEK_PROP_BANK_OWN_LAYOUT, c.own_layout);
     Set(VEK_PROP_FILE_NAME, c.name, c.status);
     EXPECT_EQ(c.file_name, Get(VEK_PROP_FILE_NAME));
-    EXPECT_EQ(c.format_code, BatchContext::Global().FormatCode());
+    const LayoutRow* layout = BatchContext::Global().Layout();
+    EXPECT_EQ(c.layout, std::string(layout ? layout->name : ""));
   }
 }
 
@@ -91,7 +92,7 @@ TEST_F(FileNamingTest, AccountSetAfterTheNameRenames) {
   EXPECT_EQ("pay.kbb", Get(VEK_PROP_FILE_NAME)) << "a refused account does not rename";
   Set(VEK_PROP_ORIGINATOR_ACCOUNT, kBank11);
   EXPECT_EQ("pay.kbb", Get(VEK_PROP_FILE_NAME)) << "a bank without a layout keeps the old one";
-  EXPECT_EQ("38", BatchContext::Global().FormatCode());
+  EXPECT_STREQ("38", BatchContext::Global().Layout()->name);
 }
 
 TEST_F(FileNamingTest, CustomerNumberNamesTheBank02FixedWidthFile) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
@@ -231,6 +232,7 @@ TEST_F(FileStreamTest, PathTooLongForTheSystemIsRefusedNotCut) {
   EXPECT_EQ(nullptr, file_system_->Create(too_long));
   EXPECT_NE(0, file_system_->LastErrorCode());
   EXPECT_EQ(nullptr, file_system_->Open(too_long));
+  EXPECT_EQ(nullptr, file_system_->OpenToRead(too_long, true));
   EXPECT_FALSE(file_system_->Remove(too_long));
   EXPECT_EQ("keep", ReadFile(existing));
 }
@@ -242,6 +244,54 @@ TEST_F(FileStreamTest, BackslashesInPathsNameFolders) {
   ASSERT_NE(nullptr, stream);
   stream->Close();
   EXPECT_TRUE(testing::FileExists(folder_.File("pay.txt")));
+}
+
+TEST_F(FileStreamTest, OpenToReadReadsAFileAWriterHolds) {
+  // The reader sees the bytes of a batch being written, and the writer keeps
+  // writing: VekReadFile may check a file another process is writing.
+  std::unique_ptr<FileStream> writer = CreateWith("header\r\n");
+  std::unique_ptr<FileStream> reader = file_system_->OpenToRead(path_, true);
+  ASSERT_NE(nullptr, reader);
+  EXPECT_EQ(8u, reader->Size());
+  EXPECT_EQ(0u, Position(*reader));
+  EXPECT_EQ(0, writer->Write("detail\r\n"));
+  ASSERT_EQ(0, writer->Close());
+  char buffer[32] = {};
+  uint32_t got = 0;
+  EXPECT_EQ(0, reader->Seek(0, 8));
+  EXPECT_EQ(0, reader->Read(sizeof buffer, buffer, got));
+  EXPECT_EQ("detail\r\n", std::string(buffer, got));
+  EXPECT_EQ(13, reader->Truncate(0));
+  EXPECT_EQ("header\r\ndetail\r\n", ReadFile(path_));
+}
+
+TEST_F(FileStreamTest, OpenToReadOpensAFileThatMayNotBeWritten) {
+  CreateWith("read only")->Close();
+  namespace fs = std::filesystem;
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::unique_ptr<FileStream> reader = file_system_->OpenToRead(path_, true);
+  EXPECT_NE(nullptr, reader);
+  EXPECT_EQ(9u, reader ? reader->Size() : 0u);
+  reader.reset();
+  fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(FileStreamTest, OpenToReadRefusesAFolderAndADevice) {
+  FileFacts facts;
+  EXPECT_EQ(nullptr, file_system_->OpenToRead(folder_.Path(), true)) << "a folder";
+  EXPECT_NE(0, file_system_->LastErrorCode());
+#ifndef _WIN32
+  const char* device = "/dev/null";
+#else
+  const char* device = "NUL";
+#endif
+  EXPECT_EQ(nullptr, file_system_->OpenToRead(device, true));
+  EXPECT_NE(0, file_system_->LastErrorCode());
+  std::string windows_style = folder_.Path();
+  windows_style.back() = '\\';
+  CreateWith("x")->Close();
+  EXPECT_NE(nullptr, file_system_->OpenToRead(windows_style + "stream.bin", true))
+      << "backslashes name folders for reading too";
 }
 
 TEST_F(FileStreamTest, StreamOutlivesItsFileSystem) {

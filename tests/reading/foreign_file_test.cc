@@ -120,9 +120,8 @@ TEST_F(ForeignFileTest, AFileThatCannotBeOpenedGivesTwelveAndForgetsTheLastRead)
   EXPECT_STREQ("", VekGetReadProperty(0, VEK_PROP_LAYOUT));
   EXPECT_STREQ("", VekGetReadProperty(1, VEK_PROP_AMOUNT));
   EXPECT_EQ(VEK_CANNOT_CREATE_FILE, VekReadFile(nullptr));
-  const int16_t folder = VekReadFile(folder_.Path().c_str());
-  EXPECT_TRUE(folder == VEK_CANNOT_CREATE_FILE || folder == VEK_WRITE_FAILED) << folder;
-  EXPECT_NE(nullptr, VekGetReadProperty(0, VEK_PROP_PROBLEM));
+  EXPECT_EQ(VEK_CANNOT_CREATE_FILE, VekReadFile(folder_.Path().c_str())) << "a folder";
+  EXPECT_STREQ("the file is not a regular file", VekGetReadProperty(0, VEK_PROP_PROBLEM));
 }
 
 // A journal beside a file means its continuation never finished and will be
