@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli_text.h"
+#include "leftover_journal.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -371,6 +372,7 @@ bool BatchTarget::Resolve(const TargetRequest& request, std::ostream& err) {
     std::replace(folder_text.begin(), folder_text.end(), '\\', '/');
   folder_ = folder_text.empty() ? fs::path(".") : fs::path(folder_text);
   target_ = folder_ / request.file_name;
+  named_ = target_;
   shown_ = folder_text.empty() ? request.file_name
                                : (fs::path(folder_text) / request.file_name).string();
 
@@ -456,6 +458,17 @@ bool BatchTarget::CheckExisting(const TargetRequest& request, std::ostream& err)
   if (!lock_.Take(target_, &reason) || !lock_.StillAt(target_)) {
     if (reason.empty()) reason = "was replaced by another run meanwhile: try again";
     err << shown_ << ": " << reason << '\n' << shown_ << nothing_changed_;
+    return false;
+  }
+  // Held now, the file gets no new journal; one beside it is of a
+  // continuation that ended unfinished since the run looked, or is beside the
+  // file a link leads to, where the run did not look.
+  for (const fs::path& path : {named_, target_}) {
+    if (!HasJournalBeside(path)) continue;
+    err << shown_ << ": a continuation's journal, " << Quoted(JournalBeside(path).string())
+        << ", is beside " << (path == named_ ? "it" : "the file it leads to") << ": "
+        << kJournalAdvice << '\n'
+        << shown_ << nothing_changed_;
     return false;
   }
   return true;

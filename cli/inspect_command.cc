@@ -12,6 +12,7 @@
 
 #include "cli_text.h"
 #include "command.h"
+#include "leftover_journal.h"
 #include "spreadsheet_cells.h"
 #include "status_text.h"
 #include "vekturo.h"
@@ -45,6 +46,11 @@ constexpr BatchValue kPaymentTexts[] = {
     {VEK_PROP_DETAIL_ORIGINATOR_REFERENCE, "originator reference", "originator_reference"},
     {VEK_PROP_DETAIL_TRANSACTION_CODE, "transaction code", "transaction_code"},
 };
+
+std::function<void(const std::string&)>& AfterRead() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
 
 std::string Read(int32_t payment, int16_t property) {
   return VekGetReadProperty(payment, property);
@@ -153,7 +159,10 @@ class Inspector {
   // batch (and, with strict, gives no warning).
   bool Inspect(const std::string& path) {
     const int16_t status = VekReadFile(path.c_str());
-    problem_ = Read(0, VEK_PROP_PROBLEM);
+    if (AfterRead()) AfterRead()(path);
+    const std::string read_problem = Read(0, VEK_PROP_PROBLEM);
+    problem_ = read_problem;
+    NoteJournal(path);
     WarningFinder finder;
     finder.Batch();
     std::vector<Payment> payments;
@@ -162,7 +171,14 @@ class Inspector {
       payments.push_back(ReadPayment(n));
       finder.Add(payments.back());
     }
+    // A payment the library could not read again shows as empty fields; the
+    // library's problem text changes then, and tells the two apart.
+    const bool changed = Read(0, VEK_PROP_PROBLEM) != read_problem;
     VekResetAllProperties();
+    if (changed) {
+      err_ << path << ": the file changed while it was read\n";
+      return false;
+    }
     if (options_.csv) {
       if (status != VEK_OK) err_ << path << ": " << problem_ << '\n';
       Csv(payments);
@@ -177,6 +193,18 @@ class Inspector {
   void CsvHeader() { out_ << "account,amount,name,particulars,code,reference\n"; }
 
  private:
+  // A continuation's journal beside the file means a continuation of it did
+  // not finish, whatever else is wrong with it: the problem says so, naming
+  // the journal, where the library's does not already.
+  void NoteJournal(const std::string& path) {
+    if (!HasJournalBeside(path)) return;
+    const std::string journal = JournalBeside(path).string();
+    if (problem_.find(journal) != std::string::npos) return;
+    problem_ += std::string(problem_.empty() ? "" : "; ") + "a continuation of this file did not " +
+                "finish (" + journal + " is beside it): the next continuation of the file, by " +
+                "the library or vekbatch write, puts back the batch it continued";
+  }
+
   void Text(const std::string& path, int16_t status, const std::vector<Payment>& payments,
             const std::vector<Warning>& warnings) {
     const std::string layout = Read(0, VEK_PROP_LAYOUT);
@@ -310,6 +338,10 @@ Command AddInspectCommand(CLI::App& app) {
       ->needs(csv);
   command->add_flag("--strict", options->strict, "Exit 1 on warnings too");
   return {command, [options] { return RunInspect(*options, std::cout, std::cerr); }};
+}
+
+void SetAfterReadForTesting(std::function<void(const std::string&)> hook) {
+  AfterRead() = std::move(hook);
 }
 
 int RunInspect(const InspectOptions& options, std::ostream& out, std::ostream& err) {

@@ -10,6 +10,7 @@
 #include "batch_warnings.h"
 #include "header_options.h"
 #include "layout_facts.h"
+#include "leftover_journal.h"
 #include "payment_rows.h"
 #include "payment_setting.h"
 #include "plain_letters.h"
@@ -44,6 +45,12 @@ int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, si
   const auto name_of = [&](size_t index) {
     return file_count > 1 ? PartName(file_name, index) : file_name;
   };
+
+  // A journal that a continuation which did not finish left beside a target
+  // is applied (or the run refused) before the target is used.
+  std::vector<std::string> file_names;
+  for (size_t index = 1; index <= file_count; ++index) file_names.push_back(name_of(index));
+  if (!PutBackFromLeftoverJournals(options, file_names, err)) return 1;
 
   BatchFiles files(options, err);
   if (!files.Open(name_of(1))) return 1;

@@ -145,9 +145,16 @@ int16_t Bank02Format::CheckHeader() {
     return VEK_VALUE_DOES_NOT_FIT;
   }
   if (!OwnLayout() && CustomerNumber(Header()).size() > kCustomerNumberWidth) {
-    return VEK_VALUE_DOES_NOT_FIT;
+    return CustomerNumberTooLong();
   }
   return VEK_OK;
+}
+
+int16_t Bank02Format::CustomerNumberTooLong() const {
+  return Problem().Blame(VEK_VALUE_DOES_NOT_FIT, VEK_PROP_CUSTOMER_NUMBER,
+                         Header().CustomerNumber(),
+                         "layout 02fixed holds a customer number of 4 characters at the most, "
+                         "once trimmed");
 }
 
 int16_t Bank02Format::WriteHeader() {
@@ -166,16 +173,22 @@ int16_t Bank02Format::WriteDetail() {
   if (comma_separated) {
     // A transaction code changed since the header to one of the other kind
     // would contradict the header's field 6.
-    if (Header().IsCreditBatch() != credit_batch_) return VEK_BAD_TRANSACTION_CODE;
+    if (Header().IsCreditBatch() != credit_batch_) return TransactionCodeChanged(credit_batch_);
     if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   } else {
     // The record repeats the customer number and the originating account,
     // which may have changed since the header. The customer number must
     // still be the one in the file's header.
-    if (Header().OriginatorAccount()->Text().empty()) return VEK_NO_ORIGINATOR_ACCOUNT;
-    if (!WithinLimits(amount) || CustomerNumber(Header()).size() > kCustomerNumberWidth ||
-        CustomerField(Header()) != customer_field_) {
-      return VEK_VALUE_DOES_NOT_FIT;
+    const int16_t account_status = RequireOriginatorAccount();
+    if (account_status != VEK_OK) return account_status;
+    if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
+    if (CustomerNumber(Header()).size() > kCustomerNumberWidth) return CustomerNumberTooLong();
+    if (CustomerField(Header()) != customer_field_) {
+      return Problem().Blame(VEK_VALUE_DOES_NOT_FIT, VEK_PROP_CUSTOMER_NUMBER,
+                             Header().CustomerNumber(),
+                             "every payment of layout 02fixed repeats the customer number of the "
+                             "file's header, " +
+                                 customer_field_);
     }
   }
   const int16_t status =

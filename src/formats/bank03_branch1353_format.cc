@@ -85,7 +85,8 @@ int16_t Bank03Branch1353Format::WriteHeader() {
 
 int16_t Bank03Branch1353Format::WriteDetail() {
   // Only a validated account has the digits this record needs.
-  if (Detail().OtherPartyAccount()->Text().empty()) return VEK_NO_OTHER_PARTY_ACCOUNT;
+  const int16_t paid_status = RequireOtherPartyAccount();
+  if (paid_status != VEK_OK) return paid_status;
   const double amount = Detail().AmountValue();
   if (!WithinLimits(amount) || !TwoSuffixDigitsHold(VEK_PROP_OTHER_PARTY_ACCOUNT)) {
     return VEK_VALUE_DOES_NOT_FIT;

@@ -73,7 +73,8 @@ int16_t Bank03Format::WriteDetail() {
   // The originating account can have been emptied since the header.
   const int16_t account_status = RequireOriginatorAccount();
   if (account_status != VEK_OK) return account_status;
-  if (Detail().OtherPartyAccount()->Text().empty()) return VEK_NO_OTHER_PARTY_ACCOUNT;
+  const int16_t paid_status = RequireOtherPartyAccount();
+  if (paid_status != VEK_OK) return paid_status;
   if (!WithinLimits(Detail().AmountValue())) return VEK_VALUE_DOES_NOT_FIT;
   return WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
 }

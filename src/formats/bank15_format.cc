@@ -92,8 +92,13 @@ std::string TrailerRecord(const BatchTotals& totals) {
 int16_t Bank15Format::CheckHeader() {
   const int16_t status = RequireOriginatorAccount();
   if (status != VEK_OK) return status;
-  const int check = DateCheckNumber(DueDateAfterRollForward(Header()));
-  if (check < 0 || check > kMostDateCheck) return VEK_VALUE_DOES_NOT_FIT;
+  const CalendarDate due = DueDateAfterRollForward(Header());
+  const int check = DateCheckNumber(due);
+  if (check < 0 || check > kMostDateCheck) {
+    return Problem().Blame(VEK_VALUE_DOES_NOT_FIT, VEK_PROP_DUE_DATE, due.Print(),
+                           "the date check number of layout 15 (day + month + year - 2000), " +
+                               std::to_string(check) + ", does not fit its 3 digits");
+  }
   return VEK_OK;
 }
 
@@ -108,7 +113,11 @@ int16_t Bank15Format::WriteDetail() {
   // VekAddDetail's own check for an account.
   const BankAccount& account = *Detail().OtherPartyAccount();
   const std::string& base = account.BaseNumber();
-  if (account.Text().empty() || base.empty() || !IsDigit(base.back())) return VEK_BAD_CHECK_DIGIT;
+  if (account.Text().empty() || base.empty() || !IsDigit(base.back())) {
+    return Problem().Blame(VEK_BAD_CHECK_DIGIT, VEK_PROP_OTHER_PARTY_ACCOUNT, account.Dashed(),
+                           "layout 15 adds the base number's last digit to the hash total, and "
+                           "this account has none");
+  }
   const double amount = Detail().AmountValue();
   if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));

@@ -103,7 +103,12 @@ int16_t Bank30Format::WriteDetail() {
   int hash_part = 0;
   // Unreachable through the interface (an accepted account is all digits), kept
   // so that the line can never carry a non-numeric account.
-  if (!HashPart(*Detail().OtherPartyAccount(), hash_part)) return VEK_BAD_CHECK_DIGIT;
+  if (!HashPart(*Detail().OtherPartyAccount(), hash_part)) {
+    return Problem().Blame(VEK_BAD_CHECK_DIGIT, VEK_PROP_OTHER_PARTY_ACCOUNT,
+                           Detail().OtherPartyAccount()->Dashed(),
+                           "layout 30 adds the account's digits to the hash total, and this "
+                           "account has none");
+  }
   const double amount = Detail().AmountValue();
   const double cents = WholeCents(amount);
   if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;

@@ -97,6 +97,21 @@ int16_t BankFormat::RequireOriginatorAccount() const {
       "layout " + std::string(Layout().name) + " writes the originating account, and none is set");
 }
 
+int16_t BankFormat::TransactionCodeChanged(bool credit_batch) const {
+  return Problem().Blame(
+      VEK_BAD_TRANSACTION_CODE, VEK_PROP_TRANSACTION_CODE, Header().TransactionCode(),
+      "the file's header, layout " + std::string(Layout().name) + ", states " +
+          (credit_batch ? "a batch of credits (50 or 52)" : "a batch of code 00") +
+          ", and every payment keeps to it");
+}
+
+int16_t BankFormat::RequireOtherPartyAccount() const {
+  const BankAccount& account = *Detail().OtherPartyAccount();
+  if (!account.Text().empty()) return VEK_OK;
+  return Problem().Blame(VEK_NO_OTHER_PARTY_ACCOUNT, VEK_PROP_OTHER_PARTY_ACCOUNT, account.Dashed(),
+                         "a payment needs a valid account to pay");
+}
+
 bool BankFormat::TwoSuffixDigitsHold(int16_t property) const {
   const BankAccount& account = property == VEK_PROP_ORIGINATOR_ACCOUNT
                                    ? *Header().OriginatorAccount()

@@ -83,6 +83,9 @@ class BankFormat {
   // VEK_NO_ORIGINATOR_ACCOUNT, told, when the header holds no valid
   // originating account, else VEK_OK.
   int16_t RequireOriginatorAccount() const;
+  // VEK_NO_OTHER_PARTY_ACCOUNT, told, when the payment holds no valid
+  // account to pay, else VEK_OK.
+  int16_t RequireOtherPartyAccount() const;
   // Whether one more payment of `amount` keeps to the limits of the writer's
   // row of the layout table: its whole cents, the file total's with it and
   // the count with it (each only where the row sets a limit). When it does
@@ -92,6 +95,10 @@ class BankFormat {
   // property `property` (14 or 20) whole (BankAccount::SuffixFitsTwoDigits);
   // when it does not, that is told.
   bool TwoSuffixDigitsHold(int16_t property) const;
+  // VEK_BAD_TRANSACTION_CODE, told, for a payment whose batch's transaction
+  // code is no longer of the kind the file's header states: of credits
+  // (`credit_batch`, 50 or 52) or not (00).
+  int16_t TransactionCodeChanged(bool credit_batch) const;
   // Whether the whole cents of `amount` fit `detail_cents_digits` digits and
   // those of the batch total, once `amount` is added, `total_cents_digits`.
   bool CentsFit(double amount, int detail_cents_digits, int total_cents_digits) const;

@@ -44,7 +44,8 @@ int16_t BatchTypeFormat::ResumeFile() {
 }
 
 int16_t BatchTypeFormat::CheckBatchType() const {
-  return Header().IsCreditBatch() == credit_batch_ ? VEK_OK : VEK_BAD_TRANSACTION_CODE;
+  if (Header().IsCreditBatch() == credit_batch_) return VEK_OK;
+  return TransactionCodeChanged(credit_batch_);
 }
 
 const std::string& BatchTypeDetailRecord(const BatchHeader& header, const TransactionDetail& detail,

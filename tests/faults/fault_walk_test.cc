@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "faults/layout_cases.h"
+#include "output/file_system.h"
 #include "support/batch_writer.h"
 #include "support/faulty_file_system.h"
 #include "support/test_support.h"
@@ -24,6 +25,9 @@ using testing::LayoutCase;
 using testing::Operation;
 using testing::Resume;
 using testing::SameBytes;
+
+// What an injected failure records: the plan's default code.
+constexpr int16_t kInjectedCode = 5;
 
 // The continued file holds the first two payments.
 constexpr std::size_t kSplit = 2;
@@ -222,6 +226,14 @@ class FaultWalkTest : public testing::BatchTest, public ::testing::WithParamInte
             point.operation == Operation::kCreate || point.operation == Operation::kOpen ||
             point.operation == Operation::kCreateNew || point.operation == Operation::kDescribe;
         EXPECT_EQ(opening ? VEK_CANNOT_CREATE_FILE : VEK_WRITE_FAILED, status);
+        // A file failure gives the system's reason (a size no one can tell
+        // has none) and blames no property.
+        const std::string problem = VekGetProperty(VEK_PROP_PROBLEM);
+        if (point.operation != Operation::kSize) {
+          EXPECT_NE(std::string::npos, problem.find(": " + SystemErrorText(kInjectedCode)))
+              << problem;
+        }
+        EXPECT_STREQ("", VekGetProperty(VEK_PROP_PROBLEM_PROPERTY));
         const std::string after = FileBytes();
         if (point.cut_back_fails && faults.Plan().also_fired) {
           EXPECT_EQ(before, after.substr(0, before.size())) << "bytes lost";
