@@ -47,6 +47,11 @@ constexpr BatchValue kPaymentTexts[] = {
     {VEK_PROP_DETAIL_TRANSACTION_CODE, "transaction code", "transaction_code"},
 };
 
+std::function<void(const std::string&)>& AfterRead() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
 std::string Read(int32_t payment, int16_t property) {
   return VekGetReadProperty(payment, property);
 }
@@ -162,14 +167,25 @@ class Inspector {
   // memory stays the same whatever the file's size.
   bool Inspect(const std::string& path) {
     const int16_t status = VekReadFile(path.c_str());
-    problem_ = Read(0, VEK_PROP_PROBLEM);
+    if (AfterRead()) AfterRead()(path);
+    const std::string read_problem = Read(0, VEK_PROP_PROBLEM);
+    problem_ = read_problem;
     NoteJournal(path);
     const int32_t count = VekGetReadCount();
-    size_t warnings = 0;
+    // A first walk over the payments counts the warnings and finds a file
+    // another program changes under the reader (a payment the library cannot
+    // read again changes its problem text) before anything is shown; one
+    // changed later is told after what was shown.
+    const auto changed = [&] {
+      if (Read(0, VEK_PROP_PROBLEM) == read_problem) return false;
+      err_ << path << ": the file changed while it was read\n";
+      return true;
+    };
+    size_t warnings = FindWarnings(count, [](const Warning&) {});
+    if (changed()) return false;
     if (options_.csv) {
       if (status != VEK_OK) err_ << path << ": " << problem_ << '\n';
       for (int32_t n = 1; n <= count; ++n) Csv(ReadPayment(n));
-      if (options_.strict) warnings = FindWarnings(count, [](const Warning&) {});
     } else if (options_.json) {
       JsonStart(path, status);
       for (int32_t n = 1; n <= count; ++n) JsonPayment(ReadPayment(n), n == 1);
@@ -189,6 +205,7 @@ class Inspector {
         out_ << "  warning: " << (w.line.empty() ? "" : "line " + w.line + ": ") << w.text << '\n';
       });
     }
+    if (changed()) return false;
     return status == VEK_OK && (!options_.strict || warnings == 0);
   }
 
@@ -338,6 +355,10 @@ Command AddInspectCommand(CLI::App& app) {
       ->needs(csv);
   command->add_flag("--strict", options->strict, "Exit 1 on warnings too");
   return {command, [options] { return RunInspect(*options, std::cout, std::cerr); }};
+}
+
+void SetAfterReadForTesting(std::function<void(const std::string&)> hook) {
+  AfterRead() = std::move(hook);
 }
 
 int RunInspect(const InspectOptions& options, std::ostream& out, std::ostream& err) {
