@@ -8,8 +8,8 @@
 // The amount is the caller's text with its two decimals; the account's suffix
 // is always written with a 0 as its first digit. Texts are trimmed, then cut;
 // commas and line breaks inside them are written as spaces. The totals are
-// kept but never written. The amount field, and the split of a line read
-// back into its fields, are bank 12's too: comma_amount_fields.cc holds both.
+// kept but never written. The amount field is bank 12's too
+// (comma_amount_fields.cc).
 #include "formats/bank06_format.h"
 
 #include <vector>

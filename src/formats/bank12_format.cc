@@ -8,9 +8,8 @@
 //            <originator reference 12>,<name 32>
 // The amount is the caller's text with its two decimals. Texts are trimmed,
 // then cut; commas and line breaks inside them are written as spaces. The
-// totals are kept but never written. The amount field, and the split of a
-// record read back into its fields, are bank 06's too: comma_amount_fields.cc
-// holds both.
+// totals are kept but never written. The amount field is bank 06's too
+// (comma_amount_fields.cc).
 #include "formats/bank12_format.h"
 
 #include <vector>

@@ -16,7 +16,6 @@
 #include <limits>
 #include <vector>
 
-#include "formats/comma_amount_fields.h"
 #include "formats/file_account.h"
 #include "helpers/formatting.h"
 #include "output/file_system.h"
