@@ -444,12 +444,13 @@ TEST_P(FaultWalkTest, FailedPutBackIsFinishedByTheNextVekAddHeader) {
     if (HasFatalFailure()) return;
   }
 
-  // The disk as a crash leaves it: the batch file and its journal copied while
-  // the run stood before its trailer.
+  // The disk as a crash leaves it: the batch file and its journal as the run
+  // left them before its trailer.
   continue_without_trailer();
+  faults.LeaveAsACrashWould();
   const std::string crashed_file = FileBytes();
   const std::string crashed_journal = testing::ReadFile(JournalFile());
-  VekResetAllProperties();
+  ASSERT_NE("", crashed_journal);
   auto crash = [&] {
     testing::WriteFile(path_, crashed_file);
     testing::WriteFile(JournalFile(), crashed_journal);
