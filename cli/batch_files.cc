@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli_text.h"
+#include "no_space.h"
 #include "payment_setting.h"
 #include "status_text.h"
 #include "vekturo.h"
@@ -114,7 +115,8 @@ bool BatchFiles::Close() {
   const int16_t status = VekAddTrailer();
   if (status == VEK_OK) return true;
   err_ << current().target.shown() << ": "
-       << StatusText(status, {StatusSource::kAddTrailer, 0, false}) << '\n';
+       << StatusText(status, {StatusSource::kAddTrailer, 0, false})
+       << (LibraryFoundNoSpace() ? std::string(": ") + kNoSpaceLeft : "") << '\n';
   return Refuse();
 }
 

@@ -5,6 +5,7 @@
 
 #include "batch_summary.h"
 #include "cli_text.h"
+#include "no_space.h"
 #include "status_text.h"
 #include "vekturo.h"
 
@@ -78,6 +79,13 @@ void ReportHeaderRefusal(int16_t status, const WriteOptions& options, bool conti
                          std::ostream& err) {
   const char* option = "--from-account";
   std::string value = options.from_account.value_or("");
+  // A full disk is no fault of the file or of the options.
+  if (status == VEK_WRITE_FAILED && LibraryFoundNoSpace()) {
+    err << "option --file: " << Quoted(options.file) << ": "
+        << (continuing ? "continuing the existing file failed" : "writing the batch file failed")
+        << ": " << kNoSpaceLeft << '\n';
+    return;
+  }
   // Of the layouts that refuse a header with 22, these two write the
   // originating account with two suffix digits.
   const std::string layout = VekGetProperty(VEK_PROP_LAYOUT);
@@ -104,7 +112,8 @@ void ReportDetailRefusal(int16_t status, const Payment& payment, const LayoutFac
                          const WriteOptions& options, Report* report) {
   const StatusOrigin origin{StatusSource::kAddDetail, 0, false};
   if (status == VEK_WRITE_FAILED) {
-    report->Line(payment.line, StatusText(status, origin));
+    report->Line(payment.line, StatusText(status, origin) +
+                                   (LibraryFoundNoSpace() ? std::string(": ") + kNoSpaceLeft : ""));
   } else if (status == VEK_BAD_TRANSACTION_CODE) {  // the code option against the file's header
     report->Option("--transaction-code", VekGetProperty(VEK_PROP_TRANSACTION_CODE),
                    StatusText(status, origin));
