@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "cli_text.h"
-#include "no_space.h"
 #include "payment_setting.h"
 #include "status_text.h"
 #include "vekturo.h"
@@ -107,16 +106,19 @@ bool BatchFiles::Open(const std::string& file_name) {
   VekSetProperty(VEK_PROP_OUTPUT_FOLDER, target.staging_folder().c_str());
   const int16_t status = VekAddHeader();
   if (status == VEK_OK) return true;
-  ReportHeaderRefusal(status, options_, target.continuing(), err_);
+  ReportHeaderRefusal(status, options_, err_);
   return Refuse();
 }
 
 bool BatchFiles::Close() {
   const int16_t status = VekAddTrailer();
   if (status == VEK_OK) return true;
+  // The library names the file it writes (next to the target) and the
+  // system's reason.
+  const std::string problem = VekGetProperty(VEK_PROP_PROBLEM);
   err_ << current().target.shown() << ": "
-       << StatusText(status, {StatusSource::kAddTrailer, 0, false})
-       << (LibraryFoundNoSpace() ? std::string(": ") + kNoSpaceLeft : "") << '\n';
+       << (problem.empty() ? StatusText(status, {StatusSource::kAddTrailer, 0, false}) : problem)
+       << '\n';
   return Refuse();
 }
 

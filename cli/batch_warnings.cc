@@ -7,28 +7,6 @@
 #include "vekturo.h"
 
 namespace vekbatch {
-namespace {
-
-// A digest of the account and of the amount's digits ("1.50" and "01.50"
-// are one amount).
-uint64_t Digest(const std::string& account, const std::string& amount) {
-  uint64_t digest = 14695981039346656037ull;
-  const auto add = [&digest](char c) {
-    digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  };
-  for (char c : account) add(c);
-  add('/');
-  bool leading = true;
-  for (char c : amount) {
-    if (c < '0' || c > '9' || (leading && c == '0')) continue;
-    leading = false;
-    add(c);
-  }
-  return digest == 0 ? 1 : digest;  // 0 marks a free slot
-}
-
-}  // namespace
-
 BatchWarnings::BatchWarnings(std::string payments_path, size_t shown_at_most)
     : payments_path_(std::move(payments_path)), shown_at_most_(shown_at_most) {}
 
@@ -66,24 +44,12 @@ void BatchWarnings::Amount(int line, const std::string& account, const std::stri
   const auto where = [&] { return payments_path_ + ":" + std::to_string(line) + ": "; };
   if (CompareAmounts(amount, "0.00") == 0)
     Add(where() + "column amount: " + Quoted(amount) + ": a payment of nothing");
-  if (tracked_ >= kRepeatsTracked) return;
-  if (seen_.empty()) seen_.assign(2 * kRepeatsTracked, 0);
-  const uint64_t digest = Digest(account, amount);
-  for (size_t slot = digest % seen_.size();; slot = (slot + 1) % seen_.size()) {
-    if (seen_[slot] == digest) {
-      if (kept_.size() < shown_at_most_)
-        Add(where() + "the account " + account + " is paid " + AddAmounts(amount, "0.00") +
-            " a second time");
-      else
-        ++count_;
-      return;
-    }
-    if (seen_[slot] == 0) {
-      seen_[slot] = digest;
-      ++tracked_;
-      return;
-    }
-  }
+  if (!repeats_.Repeats(account, amount)) return;
+  if (kept_.size() < shown_at_most_)
+    Add(where() + "the account " + account + " is paid " + AddAmounts(amount, "0.00") +
+        " a second time");
+  else
+    ++count_;
 }
 
 void BatchWarnings::Print(std::ostream& err) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "read_back_check.h"
+#include "repeated_payments.h"
 
 namespace vekbatch {
 
@@ -40,7 +41,7 @@ class BatchWarnings {
   // The warnings kept, then how many more there were.
   void Print(std::ostream& err) const;
 
-  static constexpr size_t kRepeatsTracked = 65536;
+  static constexpr size_t kRepeatsTracked = RepeatedPayments::kTracked;
 
  private:
   void Add(const std::string& text);
@@ -49,8 +50,7 @@ class BatchWarnings {
   size_t shown_at_most_;
   std::vector<std::string> kept_;
   size_t count_ = 0;
-  std::vector<uint64_t> seen_;  // open addressing of account-and-amount digests
-  size_t tracked_ = 0;
+  RepeatedPayments repeats_;
 };
 
 }  // namespace vekbatch

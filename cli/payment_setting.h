@@ -41,7 +41,7 @@ bool CheckAmountLimit(const Payment& payment, const LayoutFacts* layout, Report*
 // Writes one payment into the open file and adds it to `meant`, what the
 // file must hold once read back; false after reporting why the library
 // refused it.
-bool WritePayment(const Payment& payment, const PaymentSetting& setting, const LayoutFacts* layout,
+bool WritePayment(const Payment& payment, const PaymentSetting& setting,
                   const WriteOptions& options, BatchTally* meant, Report* report);
 
 // What the file must hold for a payment the check pass passed: its account

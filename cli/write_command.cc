@@ -66,7 +66,7 @@ int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, si
     if (plan.StartsNewFile(files.current().staged.meant, payment.amount)) {
       if (!files.Close() || !files.Open(name_of(++index))) return 1;
     }
-    if (!WritePayment(payment, setting, layout, options, &files.current().staged.meant, &report)) {
+    if (!WritePayment(payment, setting, options, &files.current().staged.meant, &report)) {
       break;
     }
   }

@@ -136,20 +136,6 @@ std::string FixedTrailerRecord(const BatchTotals& totals) {
   return r + "\r\n";
 }
 
-// The totals a trailer record holds; believed only when it is exactly the
-// record this layout writes for them. Only the last four digits of the hash
-// are in the record, and only they carry on.
-bool ParseFixedTrailer(const std::string& record, BatchTotals& totals) {
-  if (record.size() != kFixedTrailerLength || record[0] != 'B') return false;
-  BatchTotals read;
-  read.SetCount(static_cast<int16_t>(LenientInteger(record.substr(1, 4))));
-  read.SetAmountTotal(TextToDouble(record.substr(5, 9) + "." + record.substr(14, 2)));
-  read.SetHashTotal(TextToDouble(record.substr(16, 4)));
-  if (FixedTrailerRecord(read) != record) return false;
-  totals = read;
-  return true;
-}
-
 }  // namespace
 
 int16_t Bank02Format::CheckHeader() {
@@ -229,6 +215,10 @@ std::string Bank02Format::HashAsWritten() const {
                           : FixedTrailerRecord(Totals()).substr(16, 4);
 }
 
+std::string Bank02Format::TrailerRecordFor(const BatchTotals& totals) const {
+  return comma_separated_ ? CommaTrailerLine(Layout(), totals) : FixedTrailerRecord(totals);
+}
+
 int16_t Bank02Format::ResumeFile() {
   comma_separated_ = OwnLayout();
   return comma_separated_ ? ResumeCommaSeparated() : ResumeFixedWidth();
@@ -249,7 +239,7 @@ int16_t Bank02Format::ResumeCommaSeparated() {
   uint32_t offset = 0;
   if (ReadTail(kCommaTrailerTail, tail, offset) != VEK_OK) return VEK_WRITE_FAILED;
   const std::string::size_type trailer =
-      FindCommaTrailer(Layout(), tail, offset == 0, /*trailer_may_stand_alone=*/false, Totals());
+      FindLastLineTrailer(tail, offset == 0, /*trailer_may_stand_alone=*/false, Totals());
   if (trailer == std::string::npos) return VEK_WRITE_FAILED;
   const int16_t account = CompareAccountField(header.substr(5, 15), CommaAccountField(Header()));
   if (account != VEK_OK) return account;
@@ -265,8 +255,8 @@ int16_t Bank02Format::ResumeFixedWidth() {
     return VEK_WRITE_FAILED;
   }
   customer_field_ = header.substr(8, kCustomerNumberWidth);
-  const int16_t status = ResumeAtTrailer(kFixedHeaderLength, kFixedDetailLength,
-                                         kFixedTrailerLength, ParseFixedTrailer);
+  const int16_t status =
+      ResumeAtTrailer(kFixedHeaderLength, kFixedDetailLength, kFixedTrailerLength);
   // Every payment holds the originating account; the last one is read.
   const uint32_t size = Stream().Size();
   if (status != VEK_OK || size < kFixedHeaderLength + kFixedDetailLength + kFixedTrailerLength) {

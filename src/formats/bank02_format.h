@@ -24,6 +24,7 @@ class Bank02Format : public BankFormat {
   std::string CountAsWritten() const override;
   std::string HashAsWritten() const override;
   int16_t ResumeFile() override;
+  std::string TrailerRecordFor(const BatchTotals& totals) const override;
 
  private:
   int16_t ResumeCommaSeparated();

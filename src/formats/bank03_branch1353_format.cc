@@ -76,24 +76,6 @@ std::string TrailerRecord(const BatchTotals& totals) {
   return r + "\r\n";
 }
 
-// The totals a trailer record (with its CR LF) holds; false unless every
-// field is as this layout writes it and both totals agree.
-bool ParseTrailer(const std::string& record, BatchTotals& totals) {
-  if (record.size() != kTrailerLength) return false;
-  if (record.compare(0, 20, "7" + PadRight("000-000", 19, ' ')) != 0) return false;
-  const std::string total = record.substr(20, 10);
-  const std::string count = record.substr(74, 6);
-  if (!AllDigits(total) || record.compare(30, 10, total) != 0) return false;
-  if (record.compare(40, 34, "0000000000" + Spaces(24)) != 0) return false;
-  // Six digits may hold more than the count does; the row's most payments
-  // is checked by the caller.
-  if (!AllDigits(count) || LenientInteger(count) > INT16_MAX) return false;
-  if (record.compare(80, 42, Spaces(40) + "\r\n") != 0) return false;
-  totals.SetAmountTotal(TextToDouble(total.substr(0, 8) + "." + total.substr(8, 2)));
-  totals.SetCount(static_cast<int16_t>(LenientInteger(count)));
-  return true;
-}
-
 }  // namespace
 
 int16_t Bank03Branch1353Format::WriteHeader() {
@@ -122,10 +104,14 @@ std::string Bank03Branch1353Format::CountAsWritten() const {
   return TrailerRecord(Totals()).substr(74, 6);
 }
 
+std::string Bank03Branch1353Format::TrailerRecordFor(const BatchTotals& totals) const {
+  return TrailerRecord(totals);
+}
+
 // Reads only the last record, which must be a trailer, in a file of a header,
 // any number of payments and a trailer; the next record overwrites the trailer.
 int16_t Bank03Branch1353Format::ResumeFile() {
-  return ResumeAtTrailer(kHeaderLength, kDetailLength, kTrailerLength, ParseTrailer);
+  return ResumeAtTrailer(kHeaderLength, kDetailLength, kTrailerLength);
 }
 
 RecordRead ReadBank03Branch1353Header(const std::string& r, ReadBatch& batch) {

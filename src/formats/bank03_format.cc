@@ -57,16 +57,6 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   return r += "\r\n";
 }
 
-// Whether the record is a whole payment line of this layout: its fixed texts,
-// its digit fields and its blank end where DetailRecord puts them.
-bool IsDetailRecord(const std::string& record) {
-  return record.size() == kRecordBytes && record.compare(0, 7, "D000000") == 0 &&
-         AllDigits(record.substr(7, 18)) && AllDigits(record.substr(25, 2)) &&
-         (record.compare(27, 2, "DC") == 0 || record.compare(27, 2, "DD") == 0) &&
-         AllDigits(record.substr(29, 15)) && AllDigits(record.substr(100, 18)) &&
-         record.compare(138, 44, Spaces(42) + "\r\n") == 0;
-}
-
 }  // namespace
 
 // Every line carries the originating account.
@@ -100,7 +90,10 @@ int16_t Bank03Format::ResumeFile() {
   if (size == kUnknownSize || size == 0 || size % kRecordBytes != 0) return VEK_WRITE_FAILED;
   std::string last;
   if (ReadAt(size - kRecordBytes, kRecordBytes, last) != VEK_OK) return VEK_WRITE_FAILED;
-  if (!IsDetailRecord(last)) return VEK_WRITE_FAILED;
+  if (last.compare(kRecordBytes - 2, 2, "\r\n") != 0 ||
+      !ReadsAsPayment(last.substr(0, kRecordBytes - 2))) {
+    return VEK_WRITE_FAILED;
+  }
   // Every line holds the originating account, after the other party's texts.
   std::string account;
   Header().OriginatorAccount()->AppendText18(account);

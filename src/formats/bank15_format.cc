@@ -85,19 +85,6 @@ std::string TrailerRecord(const BatchTotals& totals) {
   return r + "\r\n";
 }
 
-// The totals a trailer record (with its CR LF) holds; false unless it is "T",
-// 19 digits, 140 spaces and CR LF.
-bool ParseTrailer(const std::string& record, BatchTotals& totals) {
-  if (record.size() != kRecordLength || record[0] != 'T') return false;
-  if (!AllDigits(record.substr(1, 19))) return false;
-  if (record.compare(20, 140, Spaces(140)) != 0) return false;
-  if (record.compare(160, 2, "\r\n") != 0) return false;
-  totals.SetCount(static_cast<int16_t>(LenientInteger(record.substr(1, 4))));
-  totals.SetAmountTotal(TextToDouble(record.substr(5, 9) + "." + record.substr(14, 2)));
-  totals.SetHashTotal(TextToDouble(record.substr(16, 4)));
-  return true;
-}
-
 }  // namespace
 
 // The header writes the originating account and a 3-digit date check number,
@@ -145,12 +132,16 @@ std::string Bank15Format::CountAsWritten() const { return TrailerRecord(Totals()
 
 std::string Bank15Format::HashAsWritten() const { return TrailerRecord(Totals()).substr(16, 4); }
 
+std::string Bank15Format::TrailerRecordFor(const BatchTotals& totals) const {
+  return TrailerRecord(totals);
+}
+
 // Reads only the last record, which must be a trailer, in a file made of whole
 // records; the next record overwrites the trailer.
 // The trailer's count must be the number of payment records the file's size
 // shows, and the header's account property 14.
 int16_t Bank15Format::ResumeFile() {
-  const int16_t status = ResumeAtTrailer(kRecordLength, kRecordLength, kRecordLength, ParseTrailer);
+  const int16_t status = ResumeAtTrailer(kRecordLength, kRecordLength, kRecordLength);
   if (status != VEK_OK) return status;
   const uint32_t payments = Stream().Size() / kRecordLength - 2;
   if (static_cast<uint32_t>(Totals().Count()) != payments) return VEK_WRITE_FAILED;

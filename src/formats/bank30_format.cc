@@ -92,18 +92,6 @@ std::string TrailerRecord(const BatchTotals& totals) {
   return r + "\r\n";
 }
 
-// The totals a trailer line holds; false unless it is "T", 23 digits, 96
-// spaces and CR LF.
-bool ParseTrailer(const std::string& line, BatchTotals& totals) {
-  if (line.size() != kLineLength || line[0] != 'T') return false;
-  if (!AllDigits(line.substr(1, 23))) return false;
-  if (line.compare(24, 96, Spaces(96)) != 0 || line.compare(120, 2, "\r\n") != 0) return false;
-  totals.SetHashTotal(TextToDouble(line.substr(1, 4)));
-  totals.SetAmountTotal(TextToDouble(line.substr(5, 13) + "." + line.substr(18, 2)));
-  totals.SetCount(static_cast<int16_t>(LenientInteger(line.substr(20, 4))));
-  return true;
-}
-
 }  // namespace
 
 int16_t Bank30Format::WriteHeader() {
@@ -136,11 +124,15 @@ std::string Bank30Format::CountAsWritten() const { return TrailerRecord(Totals()
 
 std::string Bank30Format::HashAsWritten() const { return TrailerRecord(Totals()).substr(1, 4); }
 
+std::string Bank30Format::TrailerRecordFor(const BatchTotals& totals) const {
+  return TrailerRecord(totals);
+}
+
 // Reads only the last line. A file of this layout is whole lines, at least a
 // header and a trailer; the trailer's totals carry over and the next record
 // overwrites it from its first byte.
 int16_t Bank30Format::ResumeFile() {
-  return ResumeAtTrailer(kLineLength, kLineLength, kLineLength, ParseTrailer);
+  return ResumeAtTrailer(kLineLength, kLineLength, kLineLength);
 }
 
 RecordRead ReadBank30Header(const std::string& r, ReadBatch& batch) {

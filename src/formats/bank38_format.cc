@@ -16,7 +16,6 @@
 #include <limits>
 #include <vector>
 
-#include "formats/comma_amount_fields.h"
 #include "formats/file_account.h"
 #include "helpers/formatting.h"
 #include "output/file_system.h"
@@ -83,29 +82,6 @@ std::string TrailerRecord(const BatchTotals& totals) {
   return r + "\r\n";                                             // no comma at the end
 }
 
-bool IsDigits(const std::string& text, std::size_t least, std::size_t most) {
-  return text.size() >= least && text.size() <= most && AllDigits(text);
-}
-
-// The fields of a header line (without CR LF) of this layout, or none.
-std::vector<std::string> HeaderFields(const std::string& line) {
-  std::vector<std::string> fields = SplitAtCommas(line);
-  const bool header = fields.size() == 10 && fields[0] == "1" && IsDigits(fields[4], 16, 16) &&
-                      fields[5] == "7" && IsDigits(fields[6], 6, 6) && IsDigits(fields[7], 6, 6) &&
-                      fields[9].empty();
-  if (!header) fields.clear();
-  return fields;
-}
-
-// Whether the line (without CR LF) is a trailer of this layout: total cents
-// of at most 20 digits, a count without leading zeros, an 11-digit hash.
-bool IsTrailerLine(const std::string& line) {
-  const std::vector<std::string> fields = SplitAtCommas(line);
-  return fields.size() == 4 && fields[0] == "3" && IsDigits(fields[1], 1, 20) &&
-         IsDigits(fields[2], 1, 5) && (fields[2] == "0" || fields[2][0] != '0') &&
-         IsDigits(fields[3], 11, 11);
-}
-
 }  // namespace
 
 int16_t Bank38Format::CheckHeader() { return RequireOriginatorAccount(); }
@@ -141,10 +117,13 @@ std::string Bank38Format::HashAsWritten() const { return FieldOf(TrailerRecord(T
 int16_t Bank38Format::ResumeFile() {
   std::string first;
   if (ReadFirstLine(first) != VEK_OK) return VEK_WRITE_FAILED;
-  const std::vector<std::string> header = HeaderFields(first);
-  if (header.empty()) return VEK_WRITE_FAILED;
-  if (ResumeAfterLastLine(IsTrailerLine) != VEK_OK) return VEK_WRITE_FAILED;
-  return CompareAccountField(header[4], Header().OriginatorAccount()->Text());
+  ReadBatch header;
+  if (first.find('\r') != std::string::npos || !ReadBank38Header(first, header).ok()) {
+    return VEK_WRITE_FAILED;
+  }
+  if (ResumeAfterLastLine(LastRecord::kTrailer) != VEK_OK) return VEK_WRITE_FAILED;
+  return CompareAccountField(header.Value(VEK_PROP_ORIGINATOR_ACCOUNT),
+                             Header().OriginatorAccount()->Text());
 }
 
 // The file's first line without its CR LF; 13 when no CR LF ends it.

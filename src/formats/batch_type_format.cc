@@ -22,20 +22,6 @@ std::string TrailerRecord(const BatchTotals& totals) {
   return r + "\r\n";
 }
 
-// The totals a trailer record holds; false unless the record is exactly the
-// trailer those totals give, so that a damaged or foreign line is never taken
-// for one.
-bool ParseTrailer(const std::string& record, BatchTotals& totals) {
-  if (record.size() != kRecordBytes || record.compare(0, 4, kTrailerType) != 0) return false;
-  const std::string cents = record.substr(21, kCentsDigits);
-  BatchTotals restored;
-  restored.SetHashTotal(TextToDouble(record.substr(4, kHashDigits)));
-  restored.SetAmountTotal(TextToDouble(cents.substr(0, 8) + "." + cents.substr(8)));
-  if (TrailerRecord(restored) != record) return false;
-  totals = restored;
-  return true;
-}
-
 }  // namespace
 
 int16_t BatchTypeFormat::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
@@ -44,11 +30,15 @@ std::string BatchTypeFormat::HashAsWritten() const {
   return TrailerRecord(Totals()).substr(4, kHashDigits);
 }
 
+std::string BatchTypeFormat::TrailerRecordFor(const BatchTotals& totals) const {
+  return TrailerRecord(totals);
+}
+
 int16_t BatchTypeFormat::ResumeFile() {
   std::string type;
   if (ReadAt(0, 2, type) != VEK_OK || (type != "12" && type != "20")) return VEK_WRITE_FAILED;
   credit_batch_ = type == "12";
-  const int16_t status = ResumeAtTrailer(kRecordBytes, kRecordBytes, kRecordBytes, ParseTrailer);
+  const int16_t status = ResumeAtTrailer(kRecordBytes, kRecordBytes, kRecordBytes);
   if (status != VEK_OK) return status;
   return CompareFileAccount(Stream(), 2, HeaderAccount());
 }

@@ -162,6 +162,8 @@ RecordRead FirstRecord(const LayoutReading& layout, const std::string& record) {
 
 }  // namespace
 
+const char* const BatchFileReader::kFileChanged = "the file changed while it was read";
+
 void BatchFileReader::Clear() { *this = BatchFileReader(); }
 
 int32_t BatchFileReader::PaymentCount() const {
@@ -430,7 +432,12 @@ std::string BatchFileReader::Property(int32_t payment, int16_t property) {
       property == VEK_PROP_LINE;
   if (payment < 0 || payment > count_ || !payment_property) return "";
   const std::size_t index = static_cast<std::size_t>(payment - 1);
-  if (!LoadBlock(index / kPaymentsPerBlock)) return "";
+  if (!LoadBlock(index / kPaymentsPerBlock)) {
+    // A "" of its own would pass for an empty field: property 37 tells them
+    // apart.
+    problem_ = kFileChanged;
+    return "";
+  }
   const ReadPayment& read = cache_[index % kPaymentsPerBlock];
   if (property == VEK_PROP_LINE) return std::to_string(read.line);
   if (property == VEK_PROP_AMOUNT) return CentsAsDollars(read.cents);

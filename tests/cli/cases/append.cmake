@@ -61,7 +61,7 @@ run_vekbatch(write ${batch} --file credits --alternative-layout --append --trans
   second_half.csv)
 expect_exit(1)
 expect_stderr("\
-option --transaction-code: \"00\": the file was begun for the other kind of batch (00 against 50 or 52): continue it with a code of its own kind, or write a new file
+option --transaction-code: \"00\": the file's header, layout pc1, states a batch of credits (50 or 52), and every payment keeps to it
 out/credits.pc1 was left as it was.
 ")
 expect_unchanged(out/credits.pc1)
@@ -77,7 +77,7 @@ run_vekbatch(write --from-account 02-0123-0456788-012 --process-date 20490314 --
   --folder out --alternative-layout --file ptmd0042 --append second_half.csv)
 expect_exit(1)
 expect_stderr("\
-option --customer-number: \"\": the file was begun for another customer number: continue it with that number, or write a new file
+option --customer-number: \"\": every payment of layout 02fixed repeats the customer number of the file's header, 0042
 out/ptmd0042.dat was left as it was.
 ")
 expect_unchanged(out/ptmd0042.dat)

@@ -12,9 +12,9 @@ run_vekbatch(inspect suspicious.csv)
 expect_exit(0)
 expect_stdout_contains("  totals as computed: count 4, total 11.00, hash 03221604920
   warning: the due date 20200102 is already past
-  warning: line 2: the same account and amount as an earlier payment: 1231400123452000 5.00
+  warning: line 2: the same account and amount as an earlier payment: 12-3140-0123452-000 5.00
   warning: line 3: the amount is zero
-  warning: line 4: the account 1231400123456000 fails its check digits
+  warning: line 4: the account 12-3140-0123456-000 fails its check digits
   warning: line 4: a text holds bytes outside ASCII
 ")
 run_vekbatch(inspect --strict suspicious.csv)
