@@ -1,6 +1,7 @@
-// A full disk (or a full quota) named as such, whichever step found it: the
-// library writing the staged batch or its journal, or the tool making the
-// staging folder, copying a file to continue, syncing or renaming.
+// A full disk (or a full quota) named as such where the tool itself meets it:
+// making the staging folder or the staged file, copying a file to continue,
+// syncing or renaming. The library's own texts end with the system's words,
+// and these are the same words.
 #ifndef VEKBATCH_NO_SPACE_H
 #define VEKBATCH_NO_SPACE_H
 
@@ -9,7 +10,7 @@
 
 namespace vekbatch {
 
-constexpr const char* kNoSpaceLeft = "no space left on the device";
+constexpr const char* kNoSpaceLeft = "no space left on device";
 
 // Whether the system reported that no space is left: ENOSPC, or EDQUOT for a
 // quota (on Windows ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL).
@@ -18,11 +19,6 @@ bool IsNoSpace(const std::error_code& error);
 // What the tool says of a failure the system reported: kNoSpaceLeft for no
 // space, else the system's own words.
 std::string SystemWords(const std::error_code& error);
-
-// Whether the library's last refusal (its problem text, property 37) ends
-// with the system's words for no space: the library's status alone (13)
-// does not tell a full disk from a damaged file.
-bool LibraryFoundNoSpace();
 
 }  // namespace vekbatch
 

@@ -68,14 +68,14 @@ small_file_system(8k)
 payments(many.csv 240 PPPPP)
 run_vekbatch(${options} many.csv)
 expect_exit(1)
-if(NOT RUN_STDERR MATCHES "^many.csv:[0-9]+: writing this payment to the batch file failed: no space left on the device\nsmall[/\\]batch.txt: no file written.\n$")
+if(NOT RUN_STDERR MATCHES "^many.csv:[0-9]+: the payment cannot be written to the file \"small[/\\]batch.txt\": no space left on device\nsmall[/\\]batch.txt: no file written.\n$")
   case_fail("the payment that found the disk full does not say so")
 endif()
 payments(trailer.csv 199 PPPPP)
 run_vekbatch(${options} trailer.csv)
 expect_exit(1)
 expect_stderr("\
-${target}: writing the end of the batch file failed: no space left on the device
+${target}: the trailer cannot be written to the file \"${target}\": no space left on device
 ${target}: no file written.
 ")
 file(GLOB left RELATIVE ${WORK}/small ${WORK}/small/* ${WORK}/small/.*)
@@ -92,9 +92,9 @@ run_vekbatch(${options} --replace start.csv)
 expect_exit(0)
 payments(more.csv 420 P)
 foreach(row
-    "26|more.csv:24: writing this payment to the batch file failed: no space left on the device\n${target} was left as it was.\n"
-    "30|option --file: \"batch\": continuing the existing file failed: no space left on the device\n${target} was left as it was.\n"
-    "35|${target}: cannot be copied to continue it: no space left on the device\n")
+    "26|more.csv:24: the payment cannot be written to the file \"${target}\": no space left on device\n${target} was left as it was.\n"
+    "30|the journal beside the file (${target}.vekjournal) cannot be written: no space left on device\n${target} was left as it was.\n"
+    "35|${target}: cannot be copied to continue it: no space left on device\n")
   string(REPLACE "|" ";" row "${row}")
   list(GET row 0 kib)
   list(GET row 1 expected)
@@ -117,6 +117,6 @@ file(WRITE ${WORK}/small/two "")
 run_vekbatch(${options} start.csv)
 expect_exit(1)
 expect_stderr("\
-${target}: cannot write in its folder: no space left on the device
+${target}: cannot write in its folder: no space left on device
 ")
 expect_folder(small one two)
