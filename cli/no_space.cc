@@ -27,5 +27,4 @@ std::string SystemWords(const std::error_code& error) {
   return IsNoSpace(error) ? kNoSpaceLeft : error.message();
 }
 
-
 }  // namespace vekbatch
