@@ -119,7 +119,8 @@ bool BatchFiles::Close() {
   if (status == VEK_OK) return true;
   // The library names the file it writes (next to the target) and the
   // system's reason.
-  const std::string problem = VekGetProperty(VEK_PROP_PROBLEM);
+  const std::string problem =
+      NamingTheTarget(VekGetProperty(VEK_PROP_PROBLEM), current().target.shown());
   err_ << current().target.shown() << ": "
        << (problem.empty() ? StatusText(status, {StatusSource::kAddTrailer, 0, false}) : problem)
        << '\n';
