@@ -37,6 +37,10 @@ std::string Summary(const std::string& shown, const FileRead& read, const BatchT
   if (!read.written_hash.empty()) whole.push_back("hash total " + read.written_hash);
   for (size_t i = 0; i < whole.size(); ++i)
     summary += (i == 0 ? "; its trailer: " : ", ") + whole[i];
+  if (read.originating_account.empty())
+    summary += "; layout " + read.layout +
+               " writes no originating account, so the file cannot show which account it was "
+               "begun for";
   return summary;
 }
 

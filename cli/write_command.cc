@@ -109,11 +109,12 @@ int RunWrite(const WriteOptions& given, std::ostream& out, std::ostream& err) {
 
   // The check pass: every option and every payment through the library,
   // and the batch against the limits of the layout the library chose.
-  SetHeader(options, &report);
+  std::string due_date;
+  SetHeader(options, &report, &due_date);
   const LayoutFacts* layout = FindLayout(VekGetProperty(VEK_PROP_LAYOUT));
   const SplitPlan plan(layout);
   BatchWarnings warnings(options.payments_path, options.dry_run ? 1000 : 10);
-  WarnOfBatch(&warnings);
+  WarnOfBatch(due_date, &warnings);
   int row_count = 0;
   BatchTally tally;
   std::vector<BatchTally> files(1);  // where the layout's limits cut the batch

@@ -42,7 +42,7 @@ endif()
 run_vekbatch(${batch} --append second_half.csv)
 expect_exit(0)
 expect_stderr("${put_back}")
-expect_stdout("Added 2 payments, total 1075.25, to out${SEP}batch.txt (layout 01); its trailer: count 4, total 1425.75, hash total 70130847494\n")
+expect_stdout("Added 2 payments, total 1075.25, to out${SEP}batch.txt (layout 01); its trailer: count 4, total 1425.75, hash total 70130847494; layout 01 writes no originating account, so the file cannot show which account it was begun for\n")
 expect_file(out/batch.txt ${WORK}/out/whole.txt)
 expect_folder(out batch.txt whole.txt)
 
