@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "cli_text.h"
+#include "leftover_journal.h"
+#include "no_space.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -371,6 +373,7 @@ bool BatchTarget::Resolve(const TargetRequest& request, std::ostream& err) {
     std::replace(folder_text.begin(), folder_text.end(), '\\', '/');
   folder_ = folder_text.empty() ? fs::path(".") : fs::path(folder_text);
   target_ = folder_ / request.file_name;
+  named_ = target_;
   shown_ = folder_text.empty() ? request.file_name
                                : (fs::path(folder_text) / request.file_name).string();
 
@@ -405,7 +408,7 @@ bool BatchTarget::Resolve(const TargetRequest& request, std::ostream& err) {
   if (!error && !fs::is_directory(target_.parent_path(), error))
     error = std::make_error_code(std::errc::no_such_file_or_directory);
   if (error) {
-    err << shown_ << ": is a symbolic link to a file that cannot be reached: " << error.message()
+    err << shown_ << ": is a symbolic link to a file that cannot be reached: " << SystemWords(error)
         << '\n';
     return false;
   }
@@ -458,6 +461,17 @@ bool BatchTarget::CheckExisting(const TargetRequest& request, std::ostream& err)
     err << shown_ << ": " << reason << '\n' << shown_ << nothing_changed_;
     return false;
   }
+  // Held now, the file gets no new journal; one beside it is of a
+  // continuation that ended unfinished since the run looked, or is beside the
+  // file a link leads to, where the run did not look.
+  for (const fs::path& path : {named_, target_}) {
+    if (!HasJournalBeside(path)) continue;
+    err << shown_ << ": a continuation's journal, " << Quoted(JournalBeside(path).string())
+        << ", is beside " << (path == named_ ? "it" : "the file it leads to") << ": "
+        << kJournalAdvice << '\n'
+        << shown_ << nothing_changed_;
+    return false;
+  }
   return true;
 }
 
@@ -467,24 +481,24 @@ bool BatchTarget::Prepare(const TargetRequest& request, std::ostream& err) {
   created_folder_ = std::make_unique<CreatedFolder>();
   if (!created_folder_->Create(folder_, &error)) {
     err << "option --folder: " << Quoted(request.folder)
-        << ": the folder cannot be created: " << error.message() << '\n';
+        << ": the folder cannot be created: " << SystemWords(error) << '\n';
     return false;
   }
   staging_ = std::make_unique<StagingFolder>();
   if (!staging_->Create(folder_, &error)) {
-    err << shown_ << ": cannot write in its folder: " << error.message() << '\n';
+    err << shown_ << ": cannot write in its folder: " << SystemWords(error) << '\n';
     return false;
   }
   staged_ = staging_->path() / request.file_name;
   if (!staging_->CreateFile(request.file_name, &error)) {
-    err << shown_ << ": cannot write in its folder: " << error.message() << '\n';
+    err << shown_ << ": cannot write in its folder: " << SystemWords(error) << '\n';
     return false;
   }
   continuing_ = request.append && target_exists_ && fs::file_size(target_, error) > 0;
   // The copy is of the very file held, whatever its name leads to by now.
   std::string reason;
   if (continuing_ && !lock_.CopyInto(target_, staged_, &reason)) {
-    err << shown_ << ": cannot be read to continue it: " << reason << '\n';
+    err << shown_ << ": cannot be copied to continue it: " << reason << '\n';
     return false;
   }
   return true;
@@ -513,7 +527,7 @@ bool BatchTarget::Commit(std::ostream& err) {
     fs::permissions(staged_, NewFileMode(), error);
   }
   std::string reason;
-  if (error) reason = "the finished batch cannot be moved into place: " + error.message();
+  if (error) reason = "the finished batch cannot be moved into place: " + SystemWords(error);
   // The batch is on the disk before it takes the file's place, and its folder
   // after; a file another run put in place meanwhile is not replaced.
   const bool moved = !error && SyncFile(staged_, &reason) &&

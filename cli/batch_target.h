@@ -62,7 +62,8 @@ class BatchTarget {
   bool CheckExisting(const TargetRequest& request, std::ostream& err);
 
   std::filesystem::path folder_;
-  std::filesystem::path target_;
+  std::filesystem::path named_;   // --folder and the library's file name
+  std::filesystem::path target_;  // the file named, links followed
   std::filesystem::path staged_;
   std::string shown_;
   const char* nothing_changed_ = ": no file written.\n";

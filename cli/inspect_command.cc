@@ -6,12 +6,13 @@
 #include <iomanip>
 #include <iostream>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <utility>
 
 #include "cli_text.h"
 #include "command.h"
+#include "leftover_journal.h"
+#include "repeated_payments.h"
 #include "spreadsheet_cells.h"
 #include "status_text.h"
 #include "vekturo.h"
@@ -45,6 +46,11 @@ constexpr BatchValue kPaymentTexts[] = {
     {VEK_PROP_DETAIL_ORIGINATOR_REFERENCE, "originator reference", "originator_reference"},
     {VEK_PROP_DETAIL_TRANSACTION_CODE, "transaction code", "transaction_code"},
 };
+
+std::function<void(const std::string&)>& AfterRead() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
 
 std::string Read(int32_t payment, int16_t property) {
   return VekGetReadProperty(payment, property);
@@ -85,44 +91,62 @@ bool OutsideAscii(const std::string& text) {
   return false;
 }
 
-// What is consistent but suspicious in a file read: found while its payments
-// are walked once.
-class WarningFinder {
- public:
-  void Batch() {
-    for (const BatchValue& value : kBatchValues) {
-      if (OutsideAscii(Read(0, value.property))) {
-        warnings_.push_back({"", std::string("the ") + value.label + " holds bytes outside ASCII"});
-      }
-    }
-    const std::string due = Read(0, VEK_PROP_DUE_DATE);
-    const std::string today = TodayOnLocalClock();
-    if (!due.empty() && !today.empty() && due < today) {
-      warnings_.push_back({"", "the due date " + due + " is already past"});
-    }
-  }
+// An account as people read it, "01-0902-0260186-000" (bank, branch, base
+// number, suffix), from the 16 digits the reader gives; any other text as
+// it is.
+std::string AccountShown(const std::string& digits) {
+  if (digits.size() != 16 || digits.find_first_not_of("0123456789") != std::string::npos)
+    return digits;
+  return digits.substr(0, 2) + "-" + digits.substr(2, 4) + "-" + digits.substr(6, 7) + "-" +
+         digits.substr(13);
+}
 
-  void Add(const Payment& p) {
-    if (VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, p.account.c_str()) != VEK_OK) {
-      warnings_.push_back({p.line, "the account " + p.account + " fails its check digits"});
+// What is consistent but suspicious in the file read last, walked once more
+// after its payments are shown: the batch's warnings, then each payment's,
+// handed to `emit` one at a time. Returns how many there were.
+template <typename Emit>
+size_t FindWarnings(int32_t count, Emit emit) {
+  size_t found = 0;
+  const auto warn = [&](const std::string& line, const std::string& text) {
+    ++found;
+    emit(Warning{line, text});
+  };
+  for (const BatchValue& value : kBatchValues)
+    if (OutsideAscii(Read(0, value.property)))
+      warn("", std::string("the ") + value.label + " holds bytes outside ASCII");
+  const std::string due = Read(0, VEK_PROP_DUE_DATE);
+  const std::string today = TodayOnLocalClock();
+  if (!due.empty() && !today.empty() && due < today)
+    warn("", "the due date " + due + " is already past");
+  RepeatedPayments repeats;
+  // Bank 38 writes the payment's own name and code; a file written elsewhere
+  // may leave them empty, which the bank does not take as a payment.
+  const bool own_texts = Read(0, VEK_PROP_LAYOUT) == "38";
+  for (int32_t n = 1; n <= count; ++n) {
+    const Payment p = ReadPayment(n);
+    if (own_texts) {
+      const bool no_code = Read(n, VEK_PROP_DETAIL_TRANSACTION_CODE).empty();
+      const bool no_name = p.name.empty();
+      if (no_code || no_name)
+        warn(p.line, std::string("the payment has no ") +
+                         (no_code && no_name ? "transaction code and no payee name"
+                          : no_code          ? "transaction code"
+                                             : "payee name"));
     }
-    if (p.amount == "0.00") warnings_.push_back({p.line, "the amount is zero"});
-    if (!seen_.insert(p.account + " " + p.amount).second) {
-      warnings_.push_back({p.line, "the same account and amount as an earlier payment: " +
-                                       p.account + " " + p.amount});
-    }
+    if (VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, p.account.c_str()) != VEK_OK)
+      warn(p.line, "the account " + AccountShown(p.account) + " fails its check digits");
+    if (p.amount == "0.00") warn(p.line, "the amount is zero");
+    if (repeats.Repeats(p.account, p.amount))
+      warn(p.line, "the same account and amount as an earlier payment: " + AccountShown(p.account) +
+                       " " + p.amount);
     bool outside = OutsideAscii(p.name) || OutsideAscii(p.particulars) || OutsideAscii(p.code) ||
                    OutsideAscii(p.reference);
     for (const auto& text : p.own_texts) outside = outside || OutsideAscii(text.second);
-    if (outside) warnings_.push_back({p.line, "a text holds bytes outside ASCII"});
+    if (outside) warn(p.line, "a text holds bytes outside ASCII");
   }
-
-  const std::vector<Warning>& warnings() const { return warnings_; }
-
- private:
-  std::vector<Warning> warnings_;
-  std::set<std::string> seen_;
-};
+  VekResetAllProperties();  // the account checks set property 20
+  return found;
+}
 
 std::string Totals(int16_t count, int16_t total, int16_t hash) {
   std::string text = "count " + (Read(0, count).empty() ? "-" : Read(0, count));
@@ -150,59 +174,99 @@ class Inspector {
       : options_(options), out_(out), err_(err) {}
 
   // Reads one file and reports it; true when it is a complete, consistent
-  // batch (and, with strict, gives no warning).
+  // batch (and, with strict, gives no warning). The payments, and then the
+  // warnings, are read from the library's reader one at a time, so that
+  // memory stays the same whatever the file's size.
   bool Inspect(const std::string& path) {
     const int16_t status = VekReadFile(path.c_str());
-    problem_ = Read(0, VEK_PROP_PROBLEM);
-    WarningFinder finder;
-    finder.Batch();
-    std::vector<Payment> payments;
+    if (AfterRead()) AfterRead()(path);
+    const std::string read_problem = Read(0, VEK_PROP_PROBLEM);
+    problem_ = read_problem;
+    NoteJournal(path);
     const int32_t count = VekGetReadCount();
-    for (int32_t n = 1; n <= count; ++n) {
-      payments.push_back(ReadPayment(n));
-      finder.Add(payments.back());
-    }
-    VekResetAllProperties();
+    // A first walk over the payments counts the warnings and finds a file
+    // another program changes under the reader (a payment the library cannot
+    // read again changes its problem text) before anything is shown; one
+    // changed later is told after what was shown.
+    const auto changed = [&] {
+      if (Read(0, VEK_PROP_PROBLEM) == read_problem) return false;
+      err_ << path << ": the file changed while it was read\n";
+      return true;
+    };
+    size_t warnings = FindWarnings(count, [](const Warning&) {});
+    if (changed()) return false;
     if (options_.csv) {
       if (status != VEK_OK) err_ << path << ": " << problem_ << '\n';
-      Csv(payments);
+      for (int32_t n = 1; n <= count; ++n) Csv(ReadPayment(n));
     } else if (options_.json) {
-      JsonObject(path, status, payments, finder.warnings());
+      JsonStart(path, status);
+      for (int32_t n = 1; n <= count; ++n) JsonPayment(ReadPayment(n), n == 1);
+      JsonTotalsAndProblem();
+      bool first = true;
+      warnings = FindWarnings(count, [this, &first](const Warning& w) {
+        out_ << (first ? "" : ",") << "{\"line\":" << (w.line.empty() ? "null" : w.line)
+             << ",\"text\":" << JsonText(w.text) << '}';
+        first = false;
+      });
+      out_ << "]}\n";
     } else {
-      Text(path, status, payments, finder.warnings());
+      TextStart(path, status, count);
+      for (int32_t n = 1; n <= count; ++n) TextPayment(ReadPayment(n));
+      TextTotalsAndProblem();
+      warnings = FindWarnings(count, [this](const Warning& w) {
+        out_ << "  warning: " << (w.line.empty() ? "" : "line " + w.line + ": ") << w.text << '\n';
+      });
     }
-    return status == VEK_OK && (!options_.strict || finder.warnings().empty());
+    if (changed()) return false;
+    return status == VEK_OK && (!options_.strict || warnings == 0);
   }
 
   void CsvHeader() { out_ << "account,amount,name,particulars,code,reference\n"; }
 
  private:
-  void Text(const std::string& path, int16_t status, const std::vector<Payment>& payments,
-            const std::vector<Warning>& warnings) {
+  // A continuation's journal beside the file means a continuation of it did
+  // not finish, whatever else is wrong with it: the problem says so, naming
+  // the journal, where the library's does not already.
+  void NoteJournal(const std::string& path) {
+    if (!HasJournalBeside(path)) return;
+    const std::string journal = JournalBeside(path).string();
+    if (problem_.find(journal) != std::string::npos) return;
+    problem_ += std::string(problem_.empty() ? "" : "; ") + "a continuation of this file did not " +
+                "finish (" + journal + " is beside it): the next continuation of the file, by " +
+                "the library or vekbatch write, puts back the batch it continued";
+  }
+
+  void TextStart(const std::string& path, int16_t status, int32_t count) {
     const std::string layout = Read(0, VEK_PROP_LAYOUT);
     out_ << path << ": " << StatusText(status, {StatusSource::kReadFile, 0, false}) << '\n';
     if (!layout.empty()) out_ << "  layout " << layout << '\n';
     for (const BatchValue& value : kBatchValues) {
       const std::string text = Read(0, value.property);
-      if (!text.empty()) out_ << "  " << value.label << ": " << Quoted(text) << '\n';
+      if (text.empty()) continue;
+      out_ << "  " << value.label << ": "
+           << Quoted(value.property == VEK_PROP_ORIGINATOR_ACCOUNT ? AccountShown(text) : text)
+           << '\n';
     }
-    if (!payments.empty()) {
-      out_ << "  payments:\n";
-      out_ << "    " << std::setw(6) << "line"
-           << "  " << std::left << std::setw(16) << "account" << std::right << "  " << std::setw(16)
-           << "amount"
-           << "  name, particulars, code, reference\n";
-    }
-    for (const Payment& p : payments) {
-      out_ << "    " << std::setw(6) << p.line << "  " << p.account << "  " << std::setw(16)
-           << p.amount << "  " << Quoted(p.name) << ", " << Quoted(p.particulars) << ", "
-           << Quoted(p.code) << ", " << Quoted(p.reference);
-      for (const auto& text : p.own_texts) {
-        out_ << "; " << text.first->label << " " << Quoted(text.second);
-      }
-      out_ << '\n';
-    }
-    if (!layout.empty()) {
+    if (count == 0) return;
+    out_ << "  payments:\n";
+    out_ << "    " << std::setw(6) << "line"
+         << "  " << std::left << std::setw(19) << "account" << std::right << "  " << std::setw(16)
+         << "amount"
+         << "  name, particulars, code, reference\n";
+  }
+
+  void TextPayment(const Payment& p) {
+    out_ << "    " << std::setw(6) << p.line << "  " << std::left << std::setw(19)
+         << AccountShown(p.account) << std::right << "  " << std::setw(16) << p.amount << "  "
+         << Quoted(p.name) << ", " << Quoted(p.particulars) << ", " << Quoted(p.code) << ", "
+         << Quoted(p.reference);
+    for (const auto& text : p.own_texts)
+      out_ << "; " << text.first->label << " " << Quoted(text.second);
+    out_ << '\n';
+  }
+
+  void TextTotalsAndProblem() {
+    if (!Read(0, VEK_PROP_LAYOUT).empty()) {
       out_ << "  totals as written:  "
            << Totals(VEK_PROP_TRAILER_COUNT, VEK_PROP_TRAILER_TOTAL, VEK_PROP_TRAILER_HASH) << '\n';
       out_ << "  totals as computed: "
@@ -210,13 +274,9 @@ class Inspector {
            << '\n';
     }
     if (!problem_.empty()) out_ << "  problem: " << problem_ << '\n';
-    for (const Warning& w : warnings) {
-      out_ << "  warning: " << (w.line.empty() ? "" : "line " + w.line + ": ") << w.text << '\n';
-    }
   }
 
-  void JsonObject(const std::string& path, int16_t status, const std::vector<Payment>& payments,
-                  const std::vector<Warning>& warnings) {
+  void JsonStart(const std::string& path, int16_t status) {
     out_ << "{\"file\":" << JsonText(path) << ",\"status\":" << status
          << ",\"layout\":" << JsonText(Read(0, VEK_PROP_LAYOUT)) << ",\"batch\":{";
     bool first = true;
@@ -224,31 +284,30 @@ class Inspector {
       const std::string text = Read(0, value.property);
       if (text.empty()) continue;
       out_ << (first ? "" : ",") << JsonText(value.key) << ':' << JsonText(text);
+      if (value.property == VEK_PROP_ORIGINATOR_ACCOUNT)
+        out_ << ",\"originating_account_shown\":" << JsonText(AccountShown(text));
       first = false;
     }
     out_ << "},\"payments\":[";
-    for (std::size_t i = 0; i < payments.size(); ++i) {
-      const Payment& p = payments[i];
-      out_ << (i == 0 ? "" : ",") << "{\"line\":" << p.line
-           << ",\"account\":" << JsonText(p.account) << ",\"amount\":" << JsonText(p.amount)
-           << ",\"name\":" << JsonText(p.name) << ",\"particulars\":" << JsonText(p.particulars)
-           << ",\"code\":" << JsonText(p.code) << ",\"reference\":" << JsonText(p.reference);
-      for (const auto& text : p.own_texts) {
-        out_ << ',' << JsonText(text.first->key) << ':' << JsonText(text.second);
-      }
-      out_ << '}';
-    }
+  }
+
+  void JsonPayment(const Payment& p, bool first) {
+    out_ << (first ? "" : ",") << "{\"line\":" << p.line << ",\"account\":" << JsonText(p.account)
+         << ",\"account_shown\":" << JsonText(AccountShown(p.account))
+         << ",\"amount\":" << JsonText(p.amount) << ",\"name\":" << JsonText(p.name)
+         << ",\"particulars\":" << JsonText(p.particulars) << ",\"code\":" << JsonText(p.code)
+         << ",\"reference\":" << JsonText(p.reference);
+    for (const auto& text : p.own_texts)
+      out_ << ',' << JsonText(text.first->key) << ':' << JsonText(text.second);
+    out_ << '}';
+  }
+
+  void JsonTotalsAndProblem() {
     out_ << "],\"written\":"
          << JsonTotals(VEK_PROP_TRAILER_COUNT, VEK_PROP_TRAILER_TOTAL, VEK_PROP_TRAILER_HASH)
          << ",\"computed\":"
          << JsonTotals(VEK_PROP_PAYMENTS_COUNT, VEK_PROP_PAYMENTS_TOTAL, VEK_PROP_PAYMENTS_HASH)
          << ",\"problem\":" << JsonText(problem_) << ",\"warnings\":[";
-    for (std::size_t i = 0; i < warnings.size(); ++i) {
-      out_ << (i == 0 ? "" : ",")
-           << "{\"line\":" << (warnings[i].line.empty() ? "null" : warnings[i].line)
-           << ",\"text\":" << JsonText(warnings[i].text) << '}';
-    }
-    out_ << "]}\n";
   }
 
   std::string JsonTotals(int16_t count, int16_t total, int16_t hash) {
@@ -258,7 +317,7 @@ class Inspector {
 
   // Every cell a spreadsheet would run as a formula gets a leading
   // apostrophe, unless --keep-formulas; vekbatch write drops it again.
-  void Csv(const std::vector<Payment>& payments) {
+  void Csv(const Payment& p) {
     const bool guard = !options_.keep_formulas;
     const auto text = [guard](const std::string& cell) {
       return CsvField(guard ? SpreadsheetText(cell) : cell);
@@ -266,10 +325,8 @@ class Inspector {
     const auto number = [guard](const std::string& cell) {
       return guard ? SpreadsheetNumber(cell) : cell;
     };
-    for (const Payment& p : payments) {
-      out_ << number(p.account) << ',' << number(p.amount) << ',' << text(p.name) << ','
-           << text(p.particulars) << ',' << text(p.code) << ',' << text(p.reference) << '\n';
-    }
+    out_ << number(p.account) << ',' << number(p.amount) << ',' << text(p.name) << ','
+         << text(p.particulars) << ',' << text(p.code) << ',' << text(p.reference) << '\n';
   }
 
   const InspectOptions& options_;
@@ -291,7 +348,8 @@ Command AddInspectCommand(CLI::App& app) {
       "A payee text such as =HYPERLINK(...) or @SUM(...) stays text in a\n"
       "spreadsheet: --csv writes it as '=HYPERLINK(...).\n"
       "Warnings (check digits, zero amounts, repeated payments, a past due date,\n"
-      "bytes outside ASCII) do not change the exit status unless --strict.\n"
+      "bytes outside ASCII, a bank 38 payment without its code or payee name)\n"
+      "do not change the exit status unless --strict.\n"
       "Exit status: 0 every file is a complete, consistent batch; 1 otherwise;\n"
       "2 the command line is wrong.");
   command->add_option("FILE", options->files, "Batch files to read")->required();
@@ -310,6 +368,10 @@ Command AddInspectCommand(CLI::App& app) {
       ->needs(csv);
   command->add_flag("--strict", options->strict, "Exit 1 on warnings too");
   return {command, [options] { return RunInspect(*options, std::cout, std::cerr); }};
+}
+
+void SetAfterReadForTesting(std::function<void(const std::string&)> hook) {
+  AfterRead() = std::move(hook);
 }
 
 int RunInspect(const InspectOptions& options, std::ostream& out, std::ostream& err) {

@@ -3,8 +3,11 @@
 # Windows (preset "mingw64") with mingw-w64 and runs the whole test suite of each
 # under Wine. Installs the cross compilers and Wine when they are missing, and
 # fetches libcsv's Debian source package for vekbatch. Run from anywhere; fails
-# when anything fails.
+# when anything fails. With --build-only (scripts/release.sh) it builds both
+# and runs no test.
 set -euo pipefail
+build_only=0
+[ "${1:-}" = "--build-only" ] && build_only=1
 cd "$(dirname "$0")/.."
 export DEBIAN_FRONTEND=noninteractive
 export WINEDEBUG=-all
@@ -52,5 +55,5 @@ for preset in mingw mingw64; do
   echo "== $preset"
   cmake --preset "$preset" -DVEK_LIBCSV_SOURCE_DIR="$libcsv_dir"
   cmake --build --preset "$preset" -j"$jobs"
-  ctest --preset "$preset" -j"$jobs"
+  [ "$build_only" -eq 1 ] || ctest --preset "$preset" -j"$jobs"
 done

@@ -46,4 +46,10 @@ if [ "$printed" != "$expected" ] || [ ! -s example/out/wages.csv ]; then
   echo "the README's example printed '$printed', where the README says '$expected'" >&2
   exit 1
 fi
+# The top README shows the same example.
+if ! /usr/bin/python3 -c 'import sys; sys.exit(open(sys.argv[2]).read() not in open(sys.argv[1]).read())' \
+     "$here/../README.md" example/example.py; then
+  echo "README.md does not show the example of python/README.md" >&2
+  exit 1
+fi
 echo "wheel $(basename "$wheel") and sdist $(basename "$sdist"): tests and example passed"

@@ -32,6 +32,7 @@ def test_a_refused_batch_value_names_its_property(tmp_path, values, status, numb
             pytest.fail("the block must not run")
     assert (refused.value.status, refused.value.property) == (status, number)
     assert refused.value.status_text in str(refused.value)
+    assert refused.value.problem and refused.value.problem in str(refused.value)
     assert not os.listdir(tmp_path)
 
 
@@ -39,15 +40,24 @@ def test_a_refused_batch_value_names_its_property(tmp_path, values, status, numb
     (dict(account="12-3140-0123452-0", amount="1.00"), 3, 20),
     (dict(account="12-3140-0123452-00", amount="1.5"), 18, 16),
     (dict(account="12-3140-0123452-00", amount="-1.00"), 19, 16),
-    (dict(account="", amount="1.00"), 19, None),
+    (dict(account="", amount="1.00"), 19, 20),
 ])
 def test_a_refused_payment_raises_and_leaves_no_trailer(tmp_path, payment, status, number):
     with pytest.raises(vekturo.VekturoError) as refused:
         with open_batch(tmp_path) as batch:
             batch.add(**payment)
     assert (refused.value.status, refused.value.property) == (status, number)
+    assert refused.value.problem
     # The header is all the new file holds.
     assert (tmp_path / "wages.txt").read_bytes().count(b"\r\n") == 1
+
+
+def test_a_file_that_cannot_be_created_blames_no_property(tmp_path):
+    with pytest.raises(vekturo.VekturoError) as refused:
+        with open_batch(tmp_path / "missing"):
+            pass
+    assert (refused.value.status, refused.value.property) == (12, None)
+    assert refused.value.problem
 
 
 def test_an_exception_in_the_block_puts_a_continued_file_back(tmp_path):

@@ -54,6 +54,10 @@ std::string Bank01Format::HashAsWritten() const {
   return FieldOf(CommaTrailerLine(Layout(), Totals()), ',', 3);
 }
 
+std::string Bank01Format::TrailerRecordFor(const BatchTotals& totals) const {
+  return CommaTrailerLine(Layout(), totals);
+}
+
 // Reads only the file's tail: the trailer is its last line. The next record
 // overwrites the old trailer from its first byte.
 int16_t Bank01Format::ResumeFile() {
@@ -61,7 +65,7 @@ int16_t Bank01Format::ResumeFile() {
   uint32_t offset = 0;
   if (ReadTail(kCommaTrailerTail, tail, offset) != VEK_OK) return VEK_WRITE_FAILED;
   const std::string::size_type trailer =
-      FindCommaTrailer(Layout(), tail, offset == 0, /*trailer_may_stand_alone=*/true, Totals());
+      FindLastLineTrailer(tail, offset == 0, /*trailer_may_stand_alone=*/true, Totals());
   if (trailer == std::string::npos) return VEK_WRITE_FAILED;
   return Stream().Seek(0, static_cast<int32_t>(offset + trailer));
 }

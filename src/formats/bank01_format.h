@@ -15,6 +15,7 @@ class Bank01Format : public BankFormat {
   std::string CountAsWritten() const override;
   std::string HashAsWritten() const override;
   int16_t ResumeFile() override;
+  std::string TrailerRecordFor(const BatchTotals& totals) const override;
 };
 
 // Reads bank 01's header line (without its CR LF): its two dates. Its

@@ -128,26 +128,18 @@ const std::string& FixedDetailRecord(const BatchHeader& header, const Transactio
   return r += "\r\n";
 }
 
+// The fixed-width trailer's count and hash, each as the record writes it.
+std::string FixedCountField(const BatchTotals& totals) {
+  return PadLeft(FormatInteger(totals.Count(), 0), 4, '0');
+}
+std::string FixedHashField(const BatchTotals& totals) { return Right(HashText(totals), 4); }
+
 std::string FixedTrailerRecord(const BatchTotals& totals) {
   std::string r = "B";                                                        //  1, 1
-  r += PadLeft(FormatInteger(totals.Count(), 0), 4, '0');                     //  2, 4
+  r += FixedCountField(totals);                                               //  2, 4
   r += PadLeft(CentsText(totals.AmountTotal(), 12), kFixedCentsDigits, '0');  //  6, 11
-  r += Right(HashText(totals), 4);                                            // 17, 4
+  r += FixedHashField(totals);                                                // 17, 4
   return r + "\r\n";
-}
-
-// The totals a trailer record holds; believed only when it is exactly the
-// record this layout writes for them. Only the last four digits of the hash
-// are in the record, and only they carry on.
-bool ParseFixedTrailer(const std::string& record, BatchTotals& totals) {
-  if (record.size() != kFixedTrailerLength || record[0] != 'B') return false;
-  BatchTotals read;
-  read.SetCount(static_cast<int16_t>(LenientInteger(record.substr(1, 4))));
-  read.SetAmountTotal(TextToDouble(record.substr(5, 9) + "." + record.substr(14, 2)));
-  read.SetHashTotal(TextToDouble(record.substr(16, 4)));
-  if (FixedTrailerRecord(read) != record) return false;
-  totals = read;
-  return true;
 }
 
 }  // namespace
@@ -159,9 +151,16 @@ int16_t Bank02Format::CheckHeader() {
     return VEK_VALUE_DOES_NOT_FIT;
   }
   if (!OwnLayout() && CustomerNumber(Header()).size() > kCustomerNumberWidth) {
-    return VEK_VALUE_DOES_NOT_FIT;
+    return CustomerNumberTooLong();
   }
   return VEK_OK;
+}
+
+int16_t Bank02Format::CustomerNumberTooLong() const {
+  return Problem().Blame(VEK_VALUE_DOES_NOT_FIT, VEK_PROP_CUSTOMER_NUMBER,
+                         Header().CustomerNumber(),
+                         "layout 02fixed holds a customer number of 4 characters at the most, "
+                         "once trimmed");
 }
 
 int16_t Bank02Format::WriteHeader() {
@@ -180,16 +179,22 @@ int16_t Bank02Format::WriteDetail() {
   if (comma_separated) {
     // A transaction code changed since the header to one of the other kind
     // would contradict the header's field 6.
-    if (Header().IsCreditBatch() != credit_batch_) return VEK_BAD_TRANSACTION_CODE;
+    if (Header().IsCreditBatch() != credit_batch_) return TransactionCodeChanged(credit_batch_);
     if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   } else {
     // The record repeats the customer number and the originating account,
     // which may have changed since the header. The customer number must
     // still be the one in the file's header.
-    if (Header().OriginatorAccount()->Text().empty()) return VEK_NO_ORIGINATOR_ACCOUNT;
-    if (!WithinLimits(amount) || CustomerNumber(Header()).size() > kCustomerNumberWidth ||
-        CustomerField(Header()) != customer_field_) {
-      return VEK_VALUE_DOES_NOT_FIT;
+    const int16_t account_status = RequireOriginatorAccount();
+    if (account_status != VEK_OK) return account_status;
+    if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
+    if (CustomerNumber(Header()).size() > kCustomerNumberWidth) return CustomerNumberTooLong();
+    if (CustomerField(Header()) != customer_field_) {
+      return Problem().Blame(VEK_VALUE_DOES_NOT_FIT, VEK_PROP_CUSTOMER_NUMBER,
+                             Header().CustomerNumber(),
+                             "every payment of layout 02fixed repeats the customer number of the "
+                             "file's header, " +
+                                 customer_field_);
     }
   }
   const int16_t status =
@@ -208,12 +213,16 @@ int16_t Bank02Format::WriteTrailer() {
 
 std::string Bank02Format::CountAsWritten() const {
   return comma_separated_ ? FieldOf(CommaTrailerLine(Layout(), Totals()), ',', 2)
-                          : FixedTrailerRecord(Totals()).substr(1, 4);
+                          : FixedCountField(Totals());
 }
 
 std::string Bank02Format::HashAsWritten() const {
   return comma_separated_ ? FieldOf(CommaTrailerLine(Layout(), Totals()), ',', 3)
-                          : FixedTrailerRecord(Totals()).substr(16, 4);
+                          : FixedHashField(Totals());
+}
+
+std::string Bank02Format::TrailerRecordFor(const BatchTotals& totals) const {
+  return comma_separated_ ? CommaTrailerLine(Layout(), totals) : FixedTrailerRecord(totals);
 }
 
 int16_t Bank02Format::ResumeFile() {
@@ -236,7 +245,7 @@ int16_t Bank02Format::ResumeCommaSeparated() {
   uint32_t offset = 0;
   if (ReadTail(kCommaTrailerTail, tail, offset) != VEK_OK) return VEK_WRITE_FAILED;
   const std::string::size_type trailer =
-      FindCommaTrailer(Layout(), tail, offset == 0, /*trailer_may_stand_alone=*/false, Totals());
+      FindLastLineTrailer(tail, offset == 0, /*trailer_may_stand_alone=*/false, Totals());
   if (trailer == std::string::npos) return VEK_WRITE_FAILED;
   const int16_t account = CompareAccountField(header.substr(5, 15), CommaAccountField(Header()));
   if (account != VEK_OK) return account;
@@ -252,8 +261,8 @@ int16_t Bank02Format::ResumeFixedWidth() {
     return VEK_WRITE_FAILED;
   }
   customer_field_ = header.substr(8, kCustomerNumberWidth);
-  const int16_t status = ResumeAtTrailer(kFixedHeaderLength, kFixedDetailLength,
-                                         kFixedTrailerLength, ParseFixedTrailer);
+  const int16_t status =
+      ResumeAtTrailer(kFixedHeaderLength, kFixedDetailLength, kFixedTrailerLength);
   // Every payment holds the originating account; the last one is read.
   const uint32_t size = Stream().Size();
   if (status != VEK_OK || size < kFixedHeaderLength + kFixedDetailLength + kFixedTrailerLength) {

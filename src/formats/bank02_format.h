@@ -24,10 +24,14 @@ class Bank02Format : public BankFormat {
   std::string CountAsWritten() const override;
   std::string HashAsWritten() const override;
   int16_t ResumeFile() override;
+  std::string TrailerRecordFor(const BatchTotals& totals) const override;
 
  private:
   int16_t ResumeCommaSeparated();
   int16_t ResumeFixedWidth();
+  // VEK_VALUE_DOES_NOT_FIT, told, for a customer number too long for the
+  // fixed-width layout's field.
+  int16_t CustomerNumberTooLong() const;
 
   // The form chosen when the file was started; a change of property 3 while
   // the file is open would otherwise mix records of both forms in one file.

@@ -63,6 +63,11 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   return r += "\r\n";
 }
 
+// The trailer's count as it writes it: 6 digits.
+std::string CountField(const BatchTotals& totals) {
+  return PadLeft(Left(Trim(FormatInteger(totals.Count(), 4)), 4), 6, '0');
+}
+
 std::string TrailerRecord(const BatchTotals& totals) {
   const std::string total = ZeroFilledCents(totals.AmountTotal(), kTotalCentsDigits);  // 10 digits
   std::string r = "7";
@@ -71,27 +76,9 @@ std::string TrailerRecord(const BatchTotals& totals) {
   r += total;
   r += "0000000000";
   r += Spaces(24);
-  r += PadLeft(Left(Trim(FormatInteger(totals.Count(), 4)), 4), 6, '0');  // 6 digits
+  r += CountField(totals);  // 6 digits
   r += Spaces(40);
   return r + "\r\n";
-}
-
-// The totals a trailer record (with its CR LF) holds; false unless every
-// field is as this layout writes it and both totals agree.
-bool ParseTrailer(const std::string& record, BatchTotals& totals) {
-  if (record.size() != kTrailerLength) return false;
-  if (record.compare(0, 20, "7" + PadRight("000-000", 19, ' ')) != 0) return false;
-  const std::string total = record.substr(20, 10);
-  const std::string count = record.substr(74, 6);
-  if (!AllDigits(total) || record.compare(30, 10, total) != 0) return false;
-  if (record.compare(40, 34, "0000000000" + Spaces(24)) != 0) return false;
-  // Six digits may hold more than the count does; the row's most payments
-  // is checked by the caller.
-  if (!AllDigits(count) || LenientInteger(count) > INT16_MAX) return false;
-  if (record.compare(80, 42, Spaces(40) + "\r\n") != 0) return false;
-  totals.SetAmountTotal(TextToDouble(total.substr(0, 8) + "." + total.substr(8, 2)));
-  totals.SetCount(static_cast<int16_t>(LenientInteger(count)));
-  return true;
 }
 
 }  // namespace
@@ -103,7 +90,8 @@ int16_t Bank03Branch1353Format::WriteHeader() {
 
 int16_t Bank03Branch1353Format::WriteDetail() {
   // Only a validated account has the digits this record needs.
-  if (Detail().OtherPartyAccount()->Text().empty()) return VEK_NO_OTHER_PARTY_ACCOUNT;
+  const int16_t paid_status = RequireOtherPartyAccount();
+  if (paid_status != VEK_OK) return paid_status;
   const double amount = Detail().AmountValue();
   if (!WithinLimits(amount) || !TwoSuffixDigitsHold(VEK_PROP_OTHER_PARTY_ACCOUNT)) {
     return VEK_VALUE_DOES_NOT_FIT;
@@ -117,14 +105,16 @@ int16_t Bank03Branch1353Format::WriteDetail() {
 
 int16_t Bank03Branch1353Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
 
-std::string Bank03Branch1353Format::CountAsWritten() const {
-  return TrailerRecord(Totals()).substr(74, 6);
+std::string Bank03Branch1353Format::CountAsWritten() const { return CountField(Totals()); }
+
+std::string Bank03Branch1353Format::TrailerRecordFor(const BatchTotals& totals) const {
+  return TrailerRecord(totals);
 }
 
 // Reads only the last record, which must be a trailer, in a file of a header,
 // any number of payments and a trailer; the next record overwrites the trailer.
 int16_t Bank03Branch1353Format::ResumeFile() {
-  return ResumeAtTrailer(kHeaderLength, kDetailLength, kTrailerLength, ParseTrailer);
+  return ResumeAtTrailer(kHeaderLength, kDetailLength, kTrailerLength);
 }
 
 RecordRead ReadBank03Branch1353Header(const std::string& r, ReadBatch& batch) {

@@ -15,6 +15,7 @@ class Bank03Branch1353Format : public BankFormat {
   int16_t WriteTrailer() override;
   std::string CountAsWritten() const override;
   int16_t ResumeFile() override;
+  std::string TrailerRecordFor(const BatchTotals& totals) const override;
 };
 
 // Reading back, records without their CR LF. The header gives the

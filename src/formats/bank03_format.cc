@@ -57,16 +57,6 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   return r += "\r\n";
 }
 
-// Whether the record is a whole payment line of this layout: its fixed texts,
-// its digit fields and its blank end where DetailRecord puts them.
-bool IsDetailRecord(const std::string& record) {
-  return record.size() == kRecordBytes && record.compare(0, 7, "D000000") == 0 &&
-         AllDigits(record.substr(7, 18)) && AllDigits(record.substr(25, 2)) &&
-         (record.compare(27, 2, "DC") == 0 || record.compare(27, 2, "DD") == 0) &&
-         AllDigits(record.substr(29, 15)) && AllDigits(record.substr(100, 18)) &&
-         record.compare(138, 44, Spaces(42) + "\r\n") == 0;
-}
-
 }  // namespace
 
 // Every line carries the originating account.
@@ -83,9 +73,14 @@ int16_t Bank03Format::WriteDetail() {
   // The originating account can have been emptied since the header.
   const int16_t account_status = RequireOriginatorAccount();
   if (account_status != VEK_OK) return account_status;
-  if (Detail().OtherPartyAccount()->Text().empty()) return VEK_NO_OTHER_PARTY_ACCOUNT;
+  const int16_t paid_status = RequireOtherPartyAccount();
+  if (paid_status != VEK_OK) return paid_status;
   if (!WithinLimits(Detail().AmountValue())) return VEK_VALUE_DOES_NOT_FIT;
-  return WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
+  const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
+  // No trailer writes them, but the batch's figures are kept as in every
+  // layout: properties 31-33 tell them as the layout the settings name writes them.
+  if (status == VEK_OK) CountPayment(Detail().AmountValue(), 0.0);
+  return status;
 }
 
 // Nothing is written: the layout has no trailer line.
@@ -99,7 +94,10 @@ int16_t Bank03Format::ResumeFile() {
   if (size == kUnknownSize || size == 0 || size % kRecordBytes != 0) return VEK_WRITE_FAILED;
   std::string last;
   if (ReadAt(size - kRecordBytes, kRecordBytes, last) != VEK_OK) return VEK_WRITE_FAILED;
-  if (!IsDetailRecord(last)) return VEK_WRITE_FAILED;
+  if (last.compare(kRecordBytes - 2, 2, "\r\n") != 0 ||
+      !ReadsAsPayment(last.substr(0, kRecordBytes - 2))) {
+    return VEK_WRITE_FAILED;
+  }
   // Every line holds the originating account, after the other party's texts.
   std::string account;
   Header().OriginatorAccount()->AppendText18(account);

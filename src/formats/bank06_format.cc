@@ -8,8 +8,8 @@
 // The amount is the caller's text with its two decimals; the account's suffix
 // is always written with a 0 as its first digit. Texts are trimmed, then cut;
 // commas and line breaks inside them are written as spaces. The totals are
-// kept but never written. The amount field, and the split of a line read
-// back into its fields, are bank 12's too: comma_amount_fields.cc holds both.
+// kept but never written. The amount field is bank 12's too
+// (comma_amount_fields.cc).
 #include "formats/bank06_format.h"
 
 #include <vector>
@@ -52,14 +52,6 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   return r += "\r\n";
 }
 
-// Whether a line (without its CR LF) is a payment line of this layout.
-bool IsDetailLine(const std::string& line) {
-  if (line.find('\r') != std::string::npos) return false;
-  const std::vector<std::string> fields = SplitAtCommas(line);
-  return fields.size() == kFieldCount && IsAmountField(fields[0]) && fields[1].size() == 16 &&
-         AllDigits(fields[1]) && fields[1][13] == '0';
-}
-
 }  // namespace
 
 int16_t Bank06Format::WriteHeader() {
@@ -81,7 +73,7 @@ int16_t Bank06Format::WriteTrailer() { return DoNothing(); }
 
 // New lines go after the existing ones, once the last line shows the file is
 // one of this layout's that ends with a whole line.
-int16_t Bank06Format::ResumeFile() { return ResumeAfterLastLine(IsDetailLine); }
+int16_t Bank06Format::ResumeFile() { return ResumeAfterLastLine(LastRecord::kPayment); }
 
 RecordRead ReadBank06Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch) {
   std::vector<std::string_view> f;
@@ -91,6 +83,10 @@ RecordRead ReadBank06Detail(const std::string& line, ReadPayment& payment, ReadB
     return RecordRead::Damaged("the amount is not dollars with two decimals");
   }
   if (!Account16(f[1], payment.account)) return RecordRead::Damaged("the account is not 16 digits");
+  // The field holds two suffix digits, after a 0.
+  if (payment.account[13] != '0') {
+    return RecordRead::Damaged("the account's suffix does not start with 0");
+  }
   payment.Text(15) = std::string(f[2]);
   batch.Value(10) = std::string(f[3]);
   batch.Value(9) = std::string(f[4]);

@@ -8,9 +8,8 @@
 //            <originator reference 12>,<name 32>
 // The amount is the caller's text with its two decimals. Texts are trimmed,
 // then cut; commas and line breaks inside them are written as spaces. The
-// totals are kept but never written. The amount field, and the split of a
-// record read back into its fields, are bank 06's too: comma_amount_fields.cc
-// holds both.
+// totals are kept but never written. The amount field is bank 06's too
+// (comma_amount_fields.cc).
 #include "formats/bank12_format.h"
 
 #include <vector>
@@ -63,21 +62,6 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   return r;
 }
 
-bool IsSlashedDate(const std::string& text) {
-  return text.size() == 10 && text[4] == '/' && text[7] == '/' &&
-         AllDigits(text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2));
-}
-
-bool IsAccountField(const std::string& text) { return text.size() == 16 && AllDigits(text); }
-
-// Whether a record (without a line end) is a payment record of this layout.
-bool IsDetailRecord(const std::string& record) {
-  if (record.find('\r') != std::string::npos) return false;
-  const std::vector<std::string> fields = SplitAtCommas(record);
-  return fields.size() == kFieldCount && IsSlashedDate(fields[1]) && IsAccountField(fields[2]) &&
-         IsAmountField(fields[3]) && IsAccountField(fields[7]);
-}
-
 }  // namespace
 
 int16_t Bank12Format::CheckHeader() { return RequireOriginatorAccount(); }
@@ -113,7 +97,8 @@ int16_t Bank12Format::ResumeFile() {
   std::string record;
   uint32_t start = 0;
   if (ReadLineEndingAt(size, record, start) != VEK_OK) return VEK_WRITE_FAILED;
-  if (!IsDetailRecord(record)) return VEK_WRITE_FAILED;
+  ReadBatch batch;
+  if (!ReadsAsPayment(record, batch)) return VEK_WRITE_FAILED;
   if (start > 0) {
     std::string separator;
     if (start < 2 || ReadAt(start - 2, 2, separator) != VEK_OK || separator != "\r\n") {
@@ -121,8 +106,8 @@ int16_t Bank12Format::ResumeFile() {
     }
   }
   // Every record holds the originating account, its third field.
-  const int16_t same =
-      CompareAccountField(SplitAtCommas(record)[2], Header().OriginatorAccount()->Text());
+  const int16_t same = CompareAccountField(batch.Value(VEK_PROP_ORIGINATOR_ACCOUNT),
+                                           Header().OriginatorAccount()->Text());
   if (same != VEK_OK) return same;
   WriteHeader();
   first_record_ = false;

@@ -75,27 +75,22 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   return r += "\r\n";
 }
 
-std::string TrailerRecord(const BatchTotals& totals) {
-  std::string r = "T";
-  r += PadLeft(Trim(FormatInteger(totals.Count(), 4)), 4, '0');   // 4 digits
-  r += ZeroFilledCents(totals.AmountTotal(), kTotalCentsDigits);  // 11 digits
-  // A check sum in 4 digits: past 9999 it wraps round, keeping the last four.
-  r += ZeroFilledDigits(std::fmod(totals.HashTotal(), 10000.0), 4, 4);
-  r += Spaces(140);
-  return r + "\r\n";
+// The trailer's count and check sum, each as it writes them: 4 digits.
+std::string CountField(const BatchTotals& totals) {
+  return PadLeft(Trim(FormatInteger(totals.Count(), 4)), 4, '0');
+}
+// Past 9999 the check sum wraps round, keeping the last four digits.
+std::string HashField(const BatchTotals& totals) {
+  return ZeroFilledDigits(std::fmod(totals.HashTotal(), 10000.0), 4, 4);
 }
 
-// The totals a trailer record (with its CR LF) holds; false unless it is "T",
-// 19 digits, 140 spaces and CR LF.
-bool ParseTrailer(const std::string& record, BatchTotals& totals) {
-  if (record.size() != kRecordLength || record[0] != 'T') return false;
-  if (!AllDigits(record.substr(1, 19))) return false;
-  if (record.compare(20, 140, Spaces(140)) != 0) return false;
-  if (record.compare(160, 2, "\r\n") != 0) return false;
-  totals.SetCount(static_cast<int16_t>(LenientInteger(record.substr(1, 4))));
-  totals.SetAmountTotal(TextToDouble(record.substr(5, 9) + "." + record.substr(14, 2)));
-  totals.SetHashTotal(TextToDouble(record.substr(16, 4)));
-  return true;
+std::string TrailerRecord(const BatchTotals& totals) {
+  std::string r = "T";
+  r += CountField(totals);                                        // 4 digits
+  r += ZeroFilledCents(totals.AmountTotal(), kTotalCentsDigits);  // 11 digits
+  r += HashField(totals);                                         // 4 digits
+  r += Spaces(140);
+  return r + "\r\n";
 }
 
 }  // namespace
@@ -105,8 +100,13 @@ bool ParseTrailer(const std::string& record, BatchTotals& totals) {
 int16_t Bank15Format::CheckHeader() {
   const int16_t status = RequireOriginatorAccount();
   if (status != VEK_OK) return status;
-  const int check = DateCheckNumber(DueDateAfterRollForward(Header()));
-  if (check < 0 || check > kMostDateCheck) return VEK_VALUE_DOES_NOT_FIT;
+  const CalendarDate due = DueDateAfterRollForward(Header());
+  const int check = DateCheckNumber(due);
+  if (check < 0 || check > kMostDateCheck) {
+    return Problem().Blame(VEK_VALUE_DOES_NOT_FIT, VEK_PROP_DUE_DATE, due.Print(),
+                           "the date check number of layout 15 (day + month + year - 2000), " +
+                               std::to_string(check) + ", does not fit its 3 digits");
+  }
   return VEK_OK;
 }
 
@@ -121,7 +121,11 @@ int16_t Bank15Format::WriteDetail() {
   // VekAddDetail's own check for an account.
   const BankAccount& account = *Detail().OtherPartyAccount();
   const std::string& base = account.BaseNumber();
-  if (account.Text().empty() || base.empty() || !IsDigit(base.back())) return VEK_BAD_CHECK_DIGIT;
+  if (account.Text().empty() || base.empty() || !IsDigit(base.back())) {
+    return Problem().Blame(VEK_BAD_CHECK_DIGIT, VEK_PROP_OTHER_PARTY_ACCOUNT, account.Dashed(),
+                           "layout 15 adds the base number's last digit to the hash total, and "
+                           "this account has none");
+  }
   const double amount = Detail().AmountValue();
   if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
@@ -132,16 +136,20 @@ int16_t Bank15Format::WriteDetail() {
 
 int16_t Bank15Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
 
-std::string Bank15Format::CountAsWritten() const { return TrailerRecord(Totals()).substr(1, 4); }
+std::string Bank15Format::CountAsWritten() const { return CountField(Totals()); }
 
-std::string Bank15Format::HashAsWritten() const { return TrailerRecord(Totals()).substr(16, 4); }
+std::string Bank15Format::HashAsWritten() const { return HashField(Totals()); }
+
+std::string Bank15Format::TrailerRecordFor(const BatchTotals& totals) const {
+  return TrailerRecord(totals);
+}
 
 // Reads only the last record, which must be a trailer, in a file made of whole
 // records; the next record overwrites the trailer.
 // The trailer's count must be the number of payment records the file's size
 // shows, and the header's account property 14.
 int16_t Bank15Format::ResumeFile() {
-  const int16_t status = ResumeAtTrailer(kRecordLength, kRecordLength, kRecordLength, ParseTrailer);
+  const int16_t status = ResumeAtTrailer(kRecordLength, kRecordLength, kRecordLength);
   if (status != VEK_OK) return status;
   const uint32_t payments = Stream().Size() / kRecordLength - 2;
   if (static_cast<uint32_t>(Totals().Count()) != payments) return VEK_WRITE_FAILED;

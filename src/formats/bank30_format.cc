@@ -83,25 +83,18 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   return r += "\r\n";
 }
 
-std::string TrailerRecord(const BatchTotals& totals) {
-  std::string r = "T";
-  r += HashField(totals.HashTotal());                            // 4, zero-filled
-  r += CentsField(WholeCents(totals.AmountTotal()));             // 15, zero-filled
-  r += PadLeft(Trim(FormatInteger(totals.Count(), 4)), 4, '0');  // 4, zero-filled
-  r += Spaces(96);                                               // 96
-  return r + "\r\n";
+// The trailer's count as it writes it: 4 digits.
+std::string CountField(const BatchTotals& totals) {
+  return PadLeft(Trim(FormatInteger(totals.Count(), 4)), 4, '0');
 }
 
-// The totals a trailer line holds; false unless it is "T", 23 digits, 96
-// spaces and CR LF.
-bool ParseTrailer(const std::string& line, BatchTotals& totals) {
-  if (line.size() != kLineLength || line[0] != 'T') return false;
-  if (!AllDigits(line.substr(1, 23))) return false;
-  if (line.compare(24, 96, Spaces(96)) != 0 || line.compare(120, 2, "\r\n") != 0) return false;
-  totals.SetHashTotal(TextToDouble(line.substr(1, 4)));
-  totals.SetAmountTotal(TextToDouble(line.substr(5, 13) + "." + line.substr(18, 2)));
-  totals.SetCount(static_cast<int16_t>(LenientInteger(line.substr(20, 4))));
-  return true;
+std::string TrailerRecord(const BatchTotals& totals) {
+  std::string r = "T";
+  r += HashField(totals.HashTotal());                 // 4, zero-filled
+  r += CentsField(WholeCents(totals.AmountTotal()));  // 15, zero-filled
+  r += CountField(totals);                            // 4, zero-filled
+  r += Spaces(96);                                    // 96
+  return r + "\r\n";
 }
 
 }  // namespace
@@ -115,7 +108,12 @@ int16_t Bank30Format::WriteDetail() {
   int hash_part = 0;
   // Unreachable through the interface (an accepted account is all digits), kept
   // so that the line can never carry a non-numeric account.
-  if (!HashPart(*Detail().OtherPartyAccount(), hash_part)) return VEK_BAD_CHECK_DIGIT;
+  if (!HashPart(*Detail().OtherPartyAccount(), hash_part)) {
+    return Problem().Blame(VEK_BAD_CHECK_DIGIT, VEK_PROP_OTHER_PARTY_ACCOUNT,
+                           Detail().OtherPartyAccount()->Dashed(),
+                           "layout 30 adds the account's digits to the hash total, and this "
+                           "account has none");
+  }
   const double amount = Detail().AmountValue();
   const double cents = WholeCents(amount);
   if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
@@ -127,15 +125,19 @@ int16_t Bank30Format::WriteDetail() {
 
 int16_t Bank30Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
 
-std::string Bank30Format::CountAsWritten() const { return TrailerRecord(Totals()).substr(20, 4); }
+std::string Bank30Format::CountAsWritten() const { return CountField(Totals()); }
 
-std::string Bank30Format::HashAsWritten() const { return TrailerRecord(Totals()).substr(1, 4); }
+std::string Bank30Format::HashAsWritten() const { return HashField(Totals().HashTotal()); }
+
+std::string Bank30Format::TrailerRecordFor(const BatchTotals& totals) const {
+  return TrailerRecord(totals);
+}
 
 // Reads only the last line. A file of this layout is whole lines, at least a
 // header and a trailer; the trailer's totals carry over and the next record
 // overwrites it from its first byte.
 int16_t Bank30Format::ResumeFile() {
-  return ResumeAtTrailer(kLineLength, kLineLength, kLineLength, ParseTrailer);
+  return ResumeAtTrailer(kLineLength, kLineLength, kLineLength);
 }
 
 RecordRead ReadBank30Header(const std::string& r, ReadBatch& batch) {

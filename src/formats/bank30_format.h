@@ -16,6 +16,7 @@ class Bank30Format : public BankFormat {
   std::string CountAsWritten() const override;
   std::string HashAsWritten() const override;
   int16_t ResumeFile() override;
+  std::string TrailerRecordFor(const BatchTotals& totals) const override;
 };
 
 // Reading back, lines without their CR LF: the header's due date and

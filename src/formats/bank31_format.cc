@@ -69,26 +69,6 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   return r += "\r\n";
 }
 
-// Whether a line (without its CR LF) is a payment line of this layout: 112
-// fields with their fixed texts and digit fields where this layout puts them.
-bool IsDetailLine(const std::string& line) {
-  if (line.find('\r') != std::string::npos) return false;
-  std::vector<std::string> f(1);  // f[1] onwards, as in DetailRecord
-  std::string field;
-  for (char c : line) {
-    if (c == kSeparator) {
-      f.push_back(field);
-      field.clear();
-    } else {
-      field += c;
-    }
-  }
-  if (!field.empty() || f.size() != kFieldCount + 1) return false;
-  return (f[1] == "PDC" || f[1] == "NPR") && f[2] == "NZ" && f[4] == "NZD" && f[7].size() == 8 &&
-         AllDigits(f[7]) && f[25].size() == 10 && AllDigits(f[25]) && f[32].size() == 6 &&
-         AllDigits(f[32]);
-}
-
 }  // namespace
 
 int16_t Bank31Format::WriteHeader() { return DoNothing(); }
@@ -97,14 +77,18 @@ int16_t Bank31Format::WriteHeader() { return DoNothing(); }
 int16_t Bank31Format::WriteDetail() {
   if (!WithinLimits(Detail().AmountValue())) return VEK_VALUE_DOES_NOT_FIT;
   Header().RollDatesForward();
-  return WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
+  const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
+  // No trailer writes them, but the batch's figures are kept as in every
+  // layout: properties 31-33 tell them as the layout the settings name writes them.
+  if (status == VEK_OK) CountPayment(Detail().AmountValue(), 0.0);
+  return status;
 }
 
 int16_t Bank31Format::WriteTrailer() { return DoNothing(); }
 
 // New lines go after the existing ones, once the last line shows the file is
 // one of this layout's that ends with a whole line.
-int16_t Bank31Format::ResumeFile() { return ResumeAfterLastLine(IsDetailLine); }
+int16_t Bank31Format::ResumeFile() { return ResumeAfterLastLine(LastRecord::kPayment); }
 
 RecordRead ReadBank31Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch) {
   std::vector<std::string_view> f;

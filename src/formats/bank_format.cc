@@ -1,7 +1,10 @@
 #include "formats/bank_format.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
+#include "formats/layout_readers.h"
 #include "formats/layout_row.h"
 #include "helpers/formatting.h"
 #include "output/file_system.h"
@@ -94,6 +97,21 @@ int16_t BankFormat::RequireOriginatorAccount() const {
       "layout " + std::string(Layout().name) + " writes the originating account, and none is set");
 }
 
+int16_t BankFormat::TransactionCodeChanged(bool credit_batch) const {
+  return Problem().Blame(
+      VEK_BAD_TRANSACTION_CODE, VEK_PROP_TRANSACTION_CODE, Header().TransactionCode(),
+      "the file's header, layout " + std::string(Layout().name) + ", states " +
+          (credit_batch ? "a batch of credits (50 or 52)" : "a batch of code 00") +
+          ", and every payment keeps to it");
+}
+
+int16_t BankFormat::RequireOtherPartyAccount() const {
+  const BankAccount& account = *Detail().OtherPartyAccount();
+  if (!account.Text().empty()) return VEK_OK;
+  return Problem().Blame(VEK_NO_OTHER_PARTY_ACCOUNT, VEK_PROP_OTHER_PARTY_ACCOUNT, account.Dashed(),
+                         "a payment needs a valid account to pay");
+}
+
 bool BankFormat::TwoSuffixDigitsHold(int16_t property) const {
   const BankAccount& account = property == VEK_PROP_ORIGINATOR_ACCOUNT
                                    ? *Header().OriginatorAccount()
@@ -105,7 +123,39 @@ bool BankFormat::TwoSuffixDigitsHold(int16_t property) const {
   return false;
 }
 
-int16_t BankFormat::ResumeAfterLastLine(LineCheck is_layout_line) {
+bool BankFormat::ReadsAsPayment(const std::string& line, ReadBatch& batch) const {
+  if (line.find('\r') != std::string::npos) return false;
+  ReadPayment payment;
+  return Layout().reading->detail(line, payment, batch).ok();
+}
+
+bool BankFormat::RestoreFromTrailer(const std::string& record, BatchTotals& totals) const {
+  const LayoutRow& row = Layout();
+  if (row.reading->trailer == nullptr || record.size() < 2 ||
+      record.compare(record.size() - 2, 2, "\r\n") != 0) {
+    return false;
+  }
+  const std::string line = record.substr(0, record.size() - 2);
+  if (line.find('\r') != std::string::npos) return false;
+  ReadTotals read;
+  if (!row.reading->trailer(line, read).ok()) return false;
+  if (read.count > kMostCount || (row.most_payments != 0 && read.count > row.most_payments)) {
+    return false;
+  }
+  if (row.total_cents_digits != 0 &&
+      !FitsDigits(static_cast<double>(read.cents), row.total_cents_digits)) {
+    return false;
+  }
+  BatchTotals restored;
+  restored.SetCount(static_cast<int16_t>(read.count));
+  restored.SetAmountTotal(static_cast<double>(read.cents) / 100.0);
+  restored.SetHashTotal(static_cast<double>(read.hash));
+  if (TrailerRecordFor(restored) != record) return false;
+  totals = restored;
+  return true;
+}
+
+int16_t BankFormat::ResumeAfterLastLine(LastRecord last) {
   const uint32_t size = Stream().Size();
   if (size == kUnknownSize || size < 2) return VEK_WRITE_FAILED;
   std::string line_end;
@@ -113,12 +163,17 @@ int16_t BankFormat::ResumeAfterLastLine(LineCheck is_layout_line) {
   std::string line;
   uint32_t start = 0;
   if (ReadLineEndingAt(size - 2, line, start) != VEK_OK) return VEK_WRITE_FAILED;
-  if (!is_layout_line(line)) return VEK_WRITE_FAILED;
+  ReadTotals totals;
+  const bool reads =
+      last == LastRecord::kPayment
+          ? ReadsAsPayment(line)
+          : line.find('\r') == std::string::npos && Layout().reading->trailer(line, totals).ok();
+  if (!reads) return VEK_WRITE_FAILED;
   return SeekToEnd();
 }
 
 int16_t BankFormat::ResumeAtTrailer(uint32_t header_length, uint32_t detail_length,
-                                    uint32_t trailer_length, TrailerParser parse) {
+                                    uint32_t trailer_length) {
   const uint32_t size = Stream().Size();
   const uint32_t frame = header_length + trailer_length;
   if (size == kUnknownSize || size < frame || (size - frame) % detail_length != 0) {
@@ -128,12 +183,26 @@ int16_t BankFormat::ResumeAtTrailer(uint32_t header_length, uint32_t detail_leng
   std::string trailer;
   if (ReadAt(trailer_start, trailer_length, trailer) != VEK_OK) return VEK_WRITE_FAILED;
   BatchTotals restored;
-  if (!parse(trailer, restored)) return VEK_WRITE_FAILED;
-  // A count past the layout's most payments is no trailer it writes.
-  const int16_t most = Layout().most_payments;
-  if (most != 0 && restored.Count() > most) return VEK_WRITE_FAILED;
+  if (!RestoreFromTrailer(trailer, restored)) return VEK_WRITE_FAILED;
   Totals() = restored;
   return Stream().Seek(0, static_cast<int32_t>(trailer_start));
+}
+
+std::string::size_type BankFormat::FindLastLineTrailer(const std::string& tail,
+                                                       bool tail_is_whole_file,
+                                                       bool trailer_may_stand_alone,
+                                                       BatchTotals& totals) const {
+  if (tail.size() < 4 || tail.compare(tail.size() - 2, 2, "\r\n") != 0) return std::string::npos;
+  const std::string::size_type line_end = tail.size() - 2;
+  const std::string::size_type previous_lf = tail.rfind('\n', line_end - 1);
+  std::string::size_type line_start = previous_lf + 1;
+  if (previous_lf == std::string::npos) {
+    // A line longer than the tail is no trailer; one alone in its file may be.
+    if (!tail_is_whole_file || !trailer_may_stand_alone) return std::string::npos;
+    line_start = 0;
+  }
+  if (!RestoreFromTrailer(tail.substr(line_start), totals)) return std::string::npos;
+  return line_start;
 }
 
 bool BankFormat::CentsFit(double amount, int detail_cents_digits, int total_cents_digits) const {
@@ -156,13 +225,15 @@ bool BankFormat::WithinLimits(double amount) const {
                     "with this payment the file total, " +
                         CentsAsDollars(AddedAsCents(Totals().AmountTotal(), amount)) +
                         ", does not fit " + layout + ", which holds " +
-                        LargestDollars(row.total_cents_digits) + " at the most");
+                        LargestDollars(row.total_cents_digits) +
+                        " at the most: write the rest into another file");
     return false;
   }
   if (row.most_payments != 0 && Totals().Count() >= row.most_payments) {
     Problem().Fail(VEK_VALUE_DOES_NOT_FIT,
                    layout + " holds " + std::to_string(row.most_payments) +
-                       " payments in one file at the most, and the file has them");
+                       " payments in one file at the most, and the file has them: write the rest "
+                       "into another file");
     return false;
   }
   return true;
@@ -179,15 +250,11 @@ double BankFormat::BranchAndBaseHash(const std::string& account_text) {
 }
 
 std::string BankFormat::FieldOf(const std::string& record, char separator, int index) {
-  std::string::size_type start = 0;
-  for (int i = 0; i < index; ++i) {
-    start = record.find(separator, start);
-    if (start == std::string::npos) return std::string();
-    ++start;
-  }
-  std::string::size_type end = record.find(separator, start);
-  if (end == std::string::npos) end = record.find("\r\n", start);
-  return record.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  const bool line_end = record.size() >= 2 && record.compare(record.size() - 2, 2, "\r\n") == 0;
+  const std::string line = line_end ? record.substr(0, record.size() - 2) : record;
+  std::vector<std::string_view> fields;
+  SplitFields(line, separator, fields);
+  return index < static_cast<int>(fields.size()) ? std::string(fields[index]) : std::string();
 }
 
 }  // namespace vekturo

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/record_reading.h"
 #include "records/batch_header.h"
 #include "records/batch_totals.h"
 #include "records/problem_record.h"
@@ -82,6 +83,9 @@ class BankFormat {
   // VEK_NO_ORIGINATOR_ACCOUNT, told, when the header holds no valid
   // originating account, else VEK_OK.
   int16_t RequireOriginatorAccount() const;
+  // VEK_NO_OTHER_PARTY_ACCOUNT, told, when the payment holds no valid
+  // account to pay, else VEK_OK.
+  int16_t RequireOtherPartyAccount() const;
   // Whether one more payment of `amount` keeps to the limits of the writer's
   // row of the layout table: its whole cents, the file total's with it and
   // the count with it (each only where the row sets a limit). When it does
@@ -91,6 +95,10 @@ class BankFormat {
   // property `property` (14 or 20) whole (BankAccount::SuffixFitsTwoDigits);
   // when it does not, that is told.
   bool TwoSuffixDigitsHold(int16_t property) const;
+  // VEK_BAD_TRANSACTION_CODE, told, for a payment whose batch's transaction
+  // code is no longer of the kind the file's header states: of credits
+  // (`credit_batch`, 50 or 52) or not (00).
+  int16_t TransactionCodeChanged(bool credit_batch) const;
   // Whether the whole cents of `amount` fit `detail_cents_digits` digits and
   // those of the batch total, once `amount` is added, `total_cents_digits`.
   bool CentsFit(double amount, int detail_cents_digits, int total_cents_digits) const;
@@ -106,26 +114,48 @@ class BankFormat {
   // without the record's CR LF; "" past the last.
   static std::string FieldOf(const std::string& record, char separator, int index);
 
-  // Whether a line read back from a file (without its CR LF) is one this
-  // layout writes.
-  using LineCheck = bool (*)(const std::string& line);
-  // The totals a trailer record (with its CR LF) read back from a file holds;
-  // false unless it is a trailer this layout writes.
-  using TrailerParser = bool (*)(const std::string& record, BatchTotals& totals);
+  // A continued file's last records are read by the layout's own readers
+  // (its row's reading), the ones VekReadFile reads the whole file with.
+  // Whether the line (without its CR LF) reads as a payment of the layout;
+  // `batch` gets the batch values it holds.
+  bool ReadsAsPayment(const std::string& line, ReadBatch& batch) const;
+  bool ReadsAsPayment(const std::string& line) const {
+    ReadBatch batch;
+    return ReadsAsPayment(line, batch);
+  }
+  // The totals a trailer record read back (with its CR LF) restores: false
+  // unless the layout's trailer reader reads it, its figures keep to the
+  // row's limits, and it is exactly the record TrailerRecordFor builds for
+  // them (a trailer with other fill or padded numbers would leave bytes
+  // behind when the next trailer replaces it).
+  bool RestoreFromTrailer(const std::string& record, BatchTotals& totals) const;
+  // The trailer record (with its CR LF) the layout writes for `totals`; ""
+  // for a layout without a trailer or one it keeps (bank 38).
+  virtual std::string TrailerRecordFor(const BatchTotals& totals) const {
+    (void)totals;
+    return std::string();
+  }
+  // What a continued file must end with.
+  enum class LastRecord { kPayment, kTrailer };
   // ResumeFile for a file of lines that each end CR LF and are never
   // rewritten: once the file ends with CR LF and its last line, however long,
-  // passes `is_layout_line`, positions the stream at the end, where the next
-  // line goes. 13 otherwise.
-  int16_t ResumeAfterLastLine(LineCheck is_layout_line);
+  // reads as `last` with the layout's reader, positions the stream at the
+  // end, where the next line goes. 13 otherwise.
+  int16_t ResumeAfterLastLine(LastRecord last);
   // ResumeFile for a file of fixed-length records: a header of
   // `header_length` bytes, any number of `detail_length`, and a trailer of
-  // `trailer_length` last. Only the trailer is read; once `parse` accepts it,
-  // and its count is within the row's most payments,
-  // its totals become the batch's and the stream is positioned at its first
-  // byte, so that the next record overwrites it. 13 when the size fits no
-  // such file or `parse` refuses the trailer.
-  int16_t ResumeAtTrailer(uint32_t header_length, uint32_t detail_length, uint32_t trailer_length,
-                          TrailerParser parse);
+  // `trailer_length` last. Only the trailer is read; once RestoreFromTrailer
+  // accepts it, its totals become the batch's and the stream is positioned at
+  // its first byte, so that the next record overwrites it. 13 when the size
+  // fits no such file or the trailer is refused.
+  int16_t ResumeAtTrailer(uint32_t header_length, uint32_t detail_length, uint32_t trailer_length);
+  // Where in `tail` (the file's last bytes, ending CR LF) its last line starts,
+  // once RestoreFromTrailer accepts that line into `totals`; npos otherwise. A
+  // line that starts before the tail is no trailer, unless `tail_is_whole_file`
+  // and `trailer_may_stand_alone`.
+  std::string::size_type FindLastLineTrailer(const std::string& tail, bool tail_is_whole_file,
+                                             bool trailer_may_stand_alone,
+                                             BatchTotals& totals) const;
 
   const LayoutRow& Layout() const { return layout_; }
   FileStream& Stream() const { return *stream_; }

@@ -13,48 +13,42 @@ constexpr int kHashDigits = 11;
 constexpr int kCentsDigits = BatchTypeFormat::kCentsDigits;
 constexpr uint32_t kRecordBytes = BatchTypeFormat::kRecordBytes;
 
-std::string TrailerRecord(const BatchTotals& totals) {
-  std::string r = kTrailerType;                                         //  1, 4
-  r += ZeroFilledDigits(totals.HashTotal(), kHashDigits, kHashDigits);  //  5, 11
-  r += Spaces(6);                                                       // 16, 6
-  r += ZeroFilledCents(totals.AmountTotal(), kCentsDigits);             // 22, 10
-  r += Spaces(129);                                                     // 32, 129
-  return r + "\r\n";
+// The trailer's hash total as it writes it: 11 digits.
+std::string HashField(const BatchTotals& totals) {
+  return ZeroFilledDigits(totals.HashTotal(), kHashDigits, kHashDigits);
 }
 
-// The totals a trailer record holds; false unless the record is exactly the
-// trailer those totals give, so that a damaged or foreign line is never taken
-// for one.
-bool ParseTrailer(const std::string& record, BatchTotals& totals) {
-  if (record.size() != kRecordBytes || record.compare(0, 4, kTrailerType) != 0) return false;
-  const std::string cents = record.substr(21, kCentsDigits);
-  BatchTotals restored;
-  restored.SetHashTotal(TextToDouble(record.substr(4, kHashDigits)));
-  restored.SetAmountTotal(TextToDouble(cents.substr(0, 8) + "." + cents.substr(8)));
-  if (TrailerRecord(restored) != record) return false;
-  totals = restored;
-  return true;
+std::string TrailerRecord(const BatchTotals& totals) {
+  std::string r = kTrailerType;                              //  1, 4
+  r += HashField(totals);                                    //  5, 11
+  r += Spaces(6);                                            // 16, 6
+  r += ZeroFilledCents(totals.AmountTotal(), kCentsDigits);  // 22, 10
+  r += Spaces(129);                                          // 32, 129
+  return r + "\r\n";
 }
 
 }  // namespace
 
 int16_t BatchTypeFormat::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
 
-std::string BatchTypeFormat::HashAsWritten() const {
-  return TrailerRecord(Totals()).substr(4, kHashDigits);
+std::string BatchTypeFormat::HashAsWritten() const { return HashField(Totals()); }
+
+std::string BatchTypeFormat::TrailerRecordFor(const BatchTotals& totals) const {
+  return TrailerRecord(totals);
 }
 
 int16_t BatchTypeFormat::ResumeFile() {
   std::string type;
   if (ReadAt(0, 2, type) != VEK_OK || (type != "12" && type != "20")) return VEK_WRITE_FAILED;
   credit_batch_ = type == "12";
-  const int16_t status = ResumeAtTrailer(kRecordBytes, kRecordBytes, kRecordBytes, ParseTrailer);
+  const int16_t status = ResumeAtTrailer(kRecordBytes, kRecordBytes, kRecordBytes);
   if (status != VEK_OK) return status;
   return CompareFileAccount(Stream(), 2, HeaderAccount());
 }
 
 int16_t BatchTypeFormat::CheckBatchType() const {
-  return Header().IsCreditBatch() == credit_batch_ ? VEK_OK : VEK_BAD_TRANSACTION_CODE;
+  if (Header().IsCreditBatch() == credit_batch_) return VEK_OK;
+  return TransactionCodeChanged(credit_batch_);
 }
 
 const std::string& BatchTypeDetailRecord(const BatchHeader& header, const TransactionDetail& detail,

@@ -28,6 +28,7 @@ class BatchTypeFormat : public BankFormat {
   // whole records, and its header the originating account after the batch
   // type (else VEK_FILE_OF_ANOTHER_ACCOUNT).
   int16_t ResumeFile() override;
+  std::string TrailerRecordFor(const BatchTotals& totals) const override;
 
   static constexpr uint32_t kRecordBytes = 162;  // 160 characters and CR LF
   static constexpr int kCentsDigits = 10;        // the amount and total fields

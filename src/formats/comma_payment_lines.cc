@@ -59,53 +59,6 @@ std::string CommaTrailerLine(const LayoutRow& layout, const BatchTotals& totals)
   return r + "\r\n";
 }
 
-bool ParseCommaTrailerLine(const LayoutRow& layout, const std::string& line, BatchTotals& totals) {
-  if (line.compare(0, 2, "3,") != 0) return false;
-  const std::string::size_type c2 = line.find(',', 2);
-  if (c2 == std::string::npos) return false;
-  const std::string::size_type c3 = line.find(',', c2 + 1);
-  if (c3 == std::string::npos) return false;
-  const std::string cents = line.substr(2, c2 - 2);
-  const std::string count = line.substr(c2 + 1, c3 - c2 - 1);
-  const std::string hash = line.substr(c3 + 1);
-  if (cents.empty() || !AllDigits(cents) ||
-      cents.size() > static_cast<std::size_t>(layout.total_cents_digits)) {
-    return false;
-  }
-  if (count.empty() || !AllDigits(count) || count.size() > 5 ||
-      LenientInteger(count) > layout.most_payments) {
-    return false;
-  }
-  if (!AllDigits(hash) || hash.size() != 11) return false;
-  BatchTotals read;
-  read.SetAmountTotal(TextToDouble(cents) / 100.0);
-  read.SetCount(static_cast<int16_t>(LenientInteger(count)));
-  read.SetHashTotal(TextToDouble(hash));
-  // A trailer with padded numbers is longer than the one that replaces it,
-  // whose tail would be left behind as a broken last line.
-  if (CommaTrailerLine(layout, read) != line + "\r\n") return false;
-  totals = read;
-  return true;
-}
-
-std::string::size_type FindCommaTrailer(const LayoutRow& layout, const std::string& tail,
-                                        bool tail_is_whole_file, bool trailer_may_stand_alone,
-                                        BatchTotals& totals) {
-  if (tail.size() < 4 || tail.compare(tail.size() - 2, 2, "\r\n") != 0) return std::string::npos;
-  const std::string::size_type line_end = tail.size() - 2;
-  const std::string::size_type previous_lf = tail.rfind('\n', line_end - 1);
-  std::string::size_type line_start = previous_lf + 1;
-  if (previous_lf == std::string::npos) {
-    // A line longer than the tail is no trailer; one alone in its file may be.
-    if (!tail_is_whole_file || !trailer_may_stand_alone) return std::string::npos;
-    line_start = 0;
-  }
-  if (!ParseCommaTrailerLine(layout, tail.substr(line_start, line_end - line_start), totals)) {
-    return std::string::npos;
-  }
-  return line_start;
-}
-
 RecordRead ReadCommaDetailLine(const std::string& line, ReadPayment& payment, ReadBatch& batch) {
   std::vector<std::string_view> f;
   SplitFields(line, ',', f);

@@ -36,24 +36,9 @@ const std::string& CommaDetailLine(const LayoutRow& layout, const BatchHeader& h
 // The total must fit the layout's total digits.
 std::string CommaTrailerLine(const LayoutRow& layout, const BatchTotals& totals);
 
-// Reads the totals of a trailer line given without its CR LF into `totals`.
-// False, and `totals` untouched, unless the line is exactly the one
-// CommaTrailerLine writes for them: digits only, no leading zeros, a count
-// within the layout's most payments and an 11-digit hash.
-bool ParseCommaTrailerLine(const LayoutRow& layout, const std::string& line, BatchTotals& totals);
-
 // How many of a file's last bytes hold its trailer, whatever the totals: the
 // longest is "3," + 12 digits + "," + 5 digits + "," + 11 digits + CR LF.
 constexpr uint32_t kCommaTrailerTail = 64;
-
-// Finds the trailer that ends `tail`, the last bytes of a file: its last line,
-// ended by CR LF, read by ParseCommaTrailerLine into `totals`. Returns where in
-// `tail` the trailer starts, or npos (totals untouched) when there is none. The
-// trailer may be the file's first line only when `tail_is_whole_file` and
-// `trailer_may_stand_alone`.
-std::string::size_type FindCommaTrailer(const LayoutRow& layout, const std::string& tail,
-                                        bool tail_is_whole_file, bool trailer_may_stand_alone,
-                                        BatchTotals& totals);
 
 // Reading back. A detail line (without its CR LF) gives the payment's
 // account, amount and texts and the originator's texts and transaction code

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "formats/layout_readers.h"
 #include "formats/layout_row.h"
 #include "helpers/formatting.h"
 #include "output/file_system.h"
@@ -35,13 +36,18 @@ std::string Dollars(double dollars, int width) {
 
 std::string PlaceholderRecord() { return Spaces(kLineLength) + "\r\n"; }
 
+// The summary's count as it writes it: 6 digits.
+std::string CountField(const BatchTotals& totals) {
+  return PadLeft(FormatInteger(totals.Count(), 0), 6, '0');
+}
+
 std::string SummaryRecord(const BatchHeader& header, const BatchTotals& totals) {
   std::string r = "1NZHSBC";
   r += PaddedField(header.OriginatorParticulars(), 12);
   r += "PS1";
-  r += PadLeft(FormatInteger(totals.Count(), 0), 6, '0');  // 6, zero-filled
-  r += Dollars(totals.AmountTotal(), 17);                  // 17, zero-filled
-  r += header.DueDate().Print();                           // YYYYMMDD
+  r += CountField(totals);                 // 6, zero-filled
+  r += Dollars(totals.AmountTotal(), 17);  // 17, zero-filled
+  r += header.DueDate().Print();           // YYYYMMDD
   r += "APO";
   // Name and reference joined as stored; only the joined text is trimmed.
   r += PaddedField(header.OriginatorName() + header.OriginatorReference(), 24);
@@ -80,31 +86,6 @@ bool EndsLine(const std::string& record) {
   return record.size() == kRecordBytes && record.compare(kLineLength, 2, "\r\n") == 0;
 }
 
-// The count and total of a summary record; false unless the record has the
-// summary's fixed texts and number fields in their places.
-bool ParseSummary(const std::string& record, int16_t most_payments, BatchTotals& totals) {
-  if (!EndsLine(record) || record.compare(0, 7, "1NZHSBC") != 0 ||
-      record.compare(19, 3, "PS1") != 0 || !AllDigits(record.substr(22, 6)) ||
-      !IsDollarField(record.substr(28, 17), 14) || !AllDigits(record.substr(45, 8)) ||
-      record.compare(53, 3, "APO") != 0 || record[80] != 'A' ||
-      record.compare(81, 53, Spaces(53)) != 0 || record[134] != '1') {
-    return false;
-  }
-  const int32_t count = LenientInteger(record.substr(22, 6));
-  if (count > most_payments) return false;
-  totals.SetCount(static_cast<int16_t>(count));
-  totals.SetAmountTotal(TextToDouble(record.substr(28, 17)));
-  return true;
-}
-
-// Whether the record is the detail line with this sequence number.
-bool IsDetail(const std::string& record, int16_t sequence) {
-  return EndsLine(record) && record[0] == '2' &&
-         record.compare(1, 12, PadLeft(FormatInteger(sequence, 0), 12, ' ')) == 0 &&
-         record.compare(13, 4, "ANZD") == 0 && IsDollarField(record.substr(17, 16), 13) &&
-         record.compare(33, 8, Spaces(8)) == 0 && AllDigits(record.substr(49, 16));
-}
-
 }  // namespace
 
 int16_t ImpFormat::WriteHeader() { return WriteRecord(PlaceholderRecord()); }
@@ -133,9 +114,7 @@ int16_t ImpFormat::WriteTrailer() {
   return status;
 }
 
-std::string ImpFormat::CountAsWritten() const {
-  return SummaryRecord(Header(), Totals()).substr(22, 6);
-}
+std::string ImpFormat::CountAsWritten() const { return CountField(Totals()); }
 
 // Continues a file in whole lines. A finished file is read no further than its
 // summary, whose count must match the detail lines the file holds. A file
@@ -152,12 +131,28 @@ int16_t ImpFormat::ResumeFile() {
   BatchTotals restored;
   if (first == PlaceholderRecord()) {
     if (SumDetails(detail_lines, restored) != VEK_OK) return VEK_WRITE_FAILED;
-  } else if (!ParseSummary(first, Layout().most_payments, restored) ||
-             static_cast<uint32_t>(restored.Count()) != detail_lines) {
+  } else if (!RestoreFromSummary(first, detail_lines, restored)) {
     return VEK_WRITE_FAILED;
   }
   Totals() = restored;
   return SeekToEnd();
+}
+
+// The summary's count must be the number of detail lines, within the row's
+// most payments; its total becomes the batch's.
+bool ImpFormat::RestoreFromSummary(const std::string& record, uint32_t detail_lines,
+                                   BatchTotals& totals) const {
+  ReadBatch batch;
+  ReadTotals summary;
+  if (!EndsLine(record) ||
+      !Layout().reading->summary(record.substr(0, kLineLength), batch, summary).ok() ||
+      summary.count > Layout().most_payments ||
+      static_cast<uint32_t>(summary.count) != detail_lines) {
+    return false;
+  }
+  totals.SetCount(static_cast<int16_t>(summary.count));
+  totals.SetAmountTotal(static_cast<double>(summary.cents) / 100.0);
+  return true;
 }
 
 int16_t ImpFormat::SumDetails(uint32_t detail_lines, BatchTotals& totals) {
@@ -171,8 +166,14 @@ int16_t ImpFormat::SumDetails(uint32_t detail_lines, BatchTotals& totals) {
     for (uint32_t i = 0; i < lines; ++i) {
       const std::string record = block.substr(i * kRecordBytes, kRecordBytes);
       ++sequence;
-      if (!IsDetail(record, sequence)) return VEK_WRITE_FAILED;
-      cents += WholeCents(TextToDouble(record.substr(17, 16)));
+      ReadPayment payment;
+      ReadBatch batch;
+      if (!EndsLine(record) ||
+          !Layout().reading->detail(record.substr(0, kLineLength), payment, batch).ok() ||
+          payment.sequence != sequence) {
+        return VEK_WRITE_FAILED;
+      }
+      cents += static_cast<double>(payment.cents);
     }
   }
   if (!FitsDigits(cents, Layout().total_cents_digits)) return VEK_WRITE_FAILED;

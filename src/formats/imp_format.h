@@ -21,6 +21,10 @@ class ImpFormat : public BankFormat {
   // The count and total of the detail lines after a placeholder; VEK_WRITE_FAILED unless
   // every line is a detail numbered in order.
   int16_t SumDetails(uint32_t detail_lines, BatchTotals& totals);
+  // The count and total of a summary record (with its CR LF) as the layout's
+  // summary reader reads it; false unless it reads and counts `detail_lines`.
+  bool RestoreFromSummary(const std::string& record, uint32_t detail_lines,
+                          BatchTotals& totals) const;
 };
 
 // Reading back, lines without their CR LF. The summary gives the count and

@@ -61,7 +61,12 @@ int16_t Mt9Format::CheckHeader() {
   if (status != VEK_OK) return status;
   if (!TwoSuffixDigitsHold(VEK_PROP_ORIGINATOR_ACCOUNT)) return VEK_VALUE_DOES_NOT_FIT;
   // A refused header changes nothing, its dates included.
-  if (BatchType(Header().TransactionCode()).empty()) return VEK_BAD_TRANSACTION_CODE;
+  if (BatchType(Header().TransactionCode()).empty()) {
+    return Problem().Blame(VEK_BAD_TRANSACTION_CODE, VEK_PROP_TRANSACTION_CODE,
+                           Header().TransactionCode(),
+                           "layout mt9 takes the transaction code as \"50\", \"52\" or \"00\" "
+                           "exactly");
+  }
   return VEK_OK;
 }
 

@@ -53,9 +53,14 @@ bool DigitsValue(std::string_view field, int64_t& value) {
 
 bool DollarsValue(std::string_view field, int64_t& cents) {
   if (!field.empty() && field[0] == '+') field.remove_prefix(1);
-  if (field.size() < 3 || field.size() > 17 || field[field.size() - 3] != '.') return false;
-  const std::string_view whole = field.substr(0, field.size() - 3);
+  if (field.size() < 3 || field[field.size() - 3] != '.') return false;
+  std::string_view whole = field.substr(0, field.size() - 3);
   const std::string_view fraction = field.substr(field.size() - 2);
+  if (!whole.empty() && !IsDigitField(whole)) return false;
+  // Banks 06 and 12 write the amount as the caller gave it: leading zeros,
+  // however many, are no digits of the value.
+  while (whole.size() > 1 && whole[0] == '0') whole.remove_prefix(1);
+  if (whole.size() > 14) return false;
   int64_t dollars = 0, hundredths = 0;
   if (!whole.empty() && !DigitsValue(whole, dollars)) return false;
   if (!DigitsValue(fraction, hundredths)) return false;

@@ -76,7 +76,8 @@ bool IsBlankField(std::string_view field);
 // The value of a field of 1 to 18 digits; false for any other field.
 bool DigitsValue(std::string_view field, int64_t& value);
 // Cents of an amount written as dollars: an optional "+", digits (possibly
-// none), a point and two digits; at most 16 digits in all.
+// none), a point and two digits; at most 16 digits once leading zeros are
+// left out.
 bool DollarsValue(std::string_view field, int64_t& cents);
 // The 16-digit account of a field of 16 digits.
 bool Account16(std::string_view field, std::string& account);

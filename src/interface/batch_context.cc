@@ -179,9 +179,9 @@ int16_t BatchContext::NoLayout() {
   }
   const std::string bank = Header().OriginatorAccount()->Bank();
   return problem_.Blame(VEK_NO_LAYOUT, VEK_PROP_ORIGINATOR_ACCOUNT, account,
-                        "no layout is chosen for bank " + bank +
-                            (own_layout_ == "T" ? " as its own (property 3 \"T\")"
-                                                : " as an alternative (property 3 \"F\")"));
+                        "bank " + bank +
+                            (own_layout_ == "T" ? " has no layout of its own"
+                                                : " has no alternative layout (property 3 \"F\")"));
 }
 
 int16_t BatchContext::ContinuationRefused() {
@@ -258,11 +258,17 @@ int16_t BatchContext::ContinueFile(std::unique_ptr<FileStream> stream, FileSyste
   writer_ = CreateFormat(*this, stream_.get());
   if (!writer_) {
     CloseFile();
-    return VEK_NO_LAYOUT;
+    return NoLayout();
   }
   Totals().Clear();
+  // A failure is told by its own code, not by a file looked for and not found
+  // on the way here.
+  file_system.ClearLastError();
   int16_t status = writer_->ResumeFile();
-  if (status != VEK_OK && status != VEK_FILE_OF_ANOTHER_ACCOUNT) {
+  if (status == VEK_FILE_OF_ANOTHER_ACCOUNT && problem_.Empty()) {
+    problem_.Blame(status, VEK_PROP_ORIGINATOR_ACCOUNT, Header().OriginatorAccount()->Dashed(),
+                   "the file to continue was begun for another originating account");
+  } else if (status != VEK_OK && status != VEK_FILE_OF_ANOTHER_ACCOUNT) {
     status = ContinuationRefused();
   }
   // The journal is in place before the first byte of the file changes.
@@ -278,8 +284,11 @@ int16_t BatchContext::ContinueFile(std::unique_ptr<FileStream> stream, FileSyste
 int16_t BatchContext::BeginNewFile(std::unique_ptr<FileStream> stream) {
   stream_ = std::move(stream);
   writer_ = CreateFormat(*this, stream_.get());
-  if (!writer_) return VEK_NO_LAYOUT;
+  if (!writer_) return NoLayout();
   Totals().Clear();
+  if (const std::unique_ptr<FileSystem>& file_system = GlobalFileSystem()) {
+    file_system->ClearLastError();
+  }
   const int16_t status = writer_->WriteHeader();
   // Payments after a header that did not reach the file would make a file
   // without one, which no bank reads: the file is closed as it was left.

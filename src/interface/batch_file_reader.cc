@@ -162,6 +162,8 @@ RecordRead FirstRecord(const LayoutReading& layout, const std::string& record) {
 
 }  // namespace
 
+const char* const BatchFileReader::kFileChanged = "the file changed while it was read";
+
 void BatchFileReader::Clear() { *this = BatchFileReader(); }
 
 int32_t BatchFileReader::PaymentCount() const {
@@ -223,9 +225,11 @@ int16_t BatchFileReader::Read(const std::string& path) {
   }
   // A journal beside the file means a continuation of it never finished: even
   // a file that reads whole is not the batch, since the next VekAddHeader for
-  // it puts back the batch it continued.
+  // it puts back the batch it continued. Or the journal was put there by
+  // someone else, and VekAddHeader will refuse it.
   problem_ = "a continuation of this file did not finish (" + JournalPath(path) +
-             " is beside it): the next VekAddHeader for the file puts back the batch it continued";
+             " is beside it): the next VekAddHeader for the file puts back the batch it " +
+             "continued, or refuses a journal that is not the library's own for this file";
   return VEK_WRITE_FAILED;
 }
 
@@ -430,7 +434,12 @@ std::string BatchFileReader::Property(int32_t payment, int16_t property) {
       property == VEK_PROP_LINE;
   if (payment < 0 || payment > count_ || !payment_property) return "";
   const std::size_t index = static_cast<std::size_t>(payment - 1);
-  if (!LoadBlock(index / kPaymentsPerBlock)) return "";
+  if (!LoadBlock(index / kPaymentsPerBlock)) {
+    // A "" of its own would pass for an empty field: property 37 tells them
+    // apart.
+    problem_ = kFileChanged;
+    return "";
+  }
   const ReadPayment& read = cache_[index % kPaymentsPerBlock];
   if (property == VEK_PROP_LINE) return std::to_string(read.line);
   if (property == VEK_PROP_AMOUNT) return CentsAsDollars(read.cents);

@@ -36,7 +36,12 @@ class BatchFileReader {
   int32_t PaymentCount() const;
   // The text of a property of payment 0 (the batch: 5-14, 30-37) or of
   // payment 1 to PaymentCount() (15-29); "" for what the file does not hold.
+  // A payment that can no longer be read as it was (the file changed since
+  // Read) gives "" for every property, and the problem (37) becomes
+  // kFileChanged until the next Read.
   std::string Property(int32_t payment, int16_t property);
+
+  static const char* const kFileChanged;
 
  private:
   struct Checkpoint {

@@ -109,22 +109,38 @@ enum class Parsed {
   kWhole,
 };
 
+// Whether `text` is a part, from its start, of a header as Begin writes it:
+// the first line, then the words and numbers of the second, ending anywhere.
+bool HeaderCutShort(const std::string& text) {
+  const std::string first = kFirstLine;
+  const std::size_t common = std::min(text.size(), first.size());
+  if (text.compare(0, common, first, 0, common) != 0) return false;
+  std::size_t at = common;
+  for (const std::string word : {"file ", " length ", " digest ", " check "}) {
+    const std::size_t part = std::min(word.size(), text.size() - at);
+    if (text.compare(at, part, word, 0, part) != 0) return false;
+    at += part;
+    const std::size_t digits = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    if (at == text.size()) return true;
+    if (at == digits) return false;
+  }
+  return false;
+}
+
 // The journal's header and its whole entries.
 Parsed ParseJournal(const std::string& text, JournalContents& contents) {
   const std::string first = kFirstLine;
-  const std::size_t header_end = text.find('\n', first.size());
-  if (text.size() < first.size() || header_end == std::string::npos) {
-    // Begin writes the header in one write: a part of it is a torn journal.
-    const std::size_t common = std::min(text.size(), first.size());
-    return text.compare(0, common, first, 0, common) == 0 ? Parsed::kTorn : Parsed::kDamaged;
-  }
+  // Begin writes the header in one write: a part of it is a torn journal,
+  // left before the file changed.
+  if (HeaderCutShort(text)) return Parsed::kTorn;
   std::size_t at = 0;
   uint32_t check = 0;
   if (!ReadWord(text, at, first) || !ReadWord(text, at, "file ") ||
       !Read64(text, at, ' ', contents.index) || !ReadWord(text, at, "length ") ||
       !Read32(text, at, ' ', contents.length) || !ReadWord(text, at, "digest ") ||
       !Read64(text, at, ' ', contents.digest) || !ReadWord(text, at, "check ") ||
-      !Read32(text, at, '\n', check) || at != header_end + 1 ||
+      !Read32(text, at, '\n', check) ||
       Checksum(HeaderFields(contents.index, contents.length, contents.digest)) != check) {
     return Parsed::kDamaged;
   }
@@ -214,11 +230,20 @@ int16_t PutBack(FileStream& file, const std::vector<std::pair<uint32_t, std::str
   return VEK_OK;
 }
 
+// The system's reason for the file failure just met, after a colon.
+std::string SystemReason(FileSystem& file_system) {
+  const int16_t code = file_system.LastErrorCode();
+  return ": " + (code == 0 ? std::string("the system gave no reason") : SystemErrorText(code));
+}
+
 // Why the journal could not be written, in the terms the system gave.
 std::string JournalWriteProblem(FileSystem& file_system, const std::string& path) {
-  const int16_t code = file_system.LastErrorCode();
-  return "the journal beside the file (" + path + ") cannot be written: " +
-         (code == 0 ? std::string("the system gave no reason") : SystemErrorText(code));
+  return "the journal beside the file (" + path + ") cannot be written" + SystemReason(file_system);
+}
+
+// A journal or batch file that could not be read, with the system's reason.
+std::string Unreadable(FileSystem& file_system, const char* what) {
+  return std::string(what) + " cannot be read" + SystemReason(file_system);
 }
 
 int16_t Refuse(const std::string& path, const std::string& why, std::string& problem) {
@@ -232,7 +257,7 @@ int16_t Refuse(const std::string& path, const std::string& why, std::string& pro
 int16_t CheckOwnJournal(FileSystem& file_system, FileStream& journal, const FileFacts* batch,
                         const std::string& path, std::string& problem) {
   FileFacts facts;
-  if (journal.Facts(facts) != VEK_OK) return Refuse(path, "it cannot be read", problem);
+  if (journal.Facts(facts) != VEK_OK) return Refuse(path, Unreadable(file_system, "it"), problem);
   if (facts.kind != FileFacts::Kind::kRegular) {
     return Refuse(path, "it is not a regular file", problem);
   }
@@ -255,7 +280,8 @@ int16_t ReadOwnJournal(FileSystem& file_system, const std::string& path, FileStr
   present = false;
   if (!file_system.Describe(path, at_path)) {
     if (file_system.LastErrorCode() == kFileNotFoundError) return VEK_OK;
-    problem = "whether a journal is beside the file (" + path + ") cannot be told";
+    problem = "whether a journal is beside the file (" + path + ") cannot be told" +
+              SystemReason(file_system);
     return VEK_CANNOT_CREATE_FILE;
   }
   if (at_path.kind == FileFacts::Kind::kLink) return Refuse(path, "it is a link", problem);
@@ -265,19 +291,21 @@ int16_t ReadOwnJournal(FileSystem& file_system, const std::string& path, FileStr
   present = true;
   FileFacts batch_facts;
   const bool batch_known = batch != nullptr && batch->Facts(batch_facts) == VEK_OK;
-  if (batch != nullptr && !batch_known) return Refuse(path, "the file cannot be told", problem);
+  if (batch != nullptr && !batch_known) {
+    return Refuse(path, Unreadable(file_system, "the file"), problem);
+  }
   std::unique_ptr<FileStream> journal = file_system.OpenToRead(path, false);
-  if (!journal) return Refuse(path, "it cannot be read", problem);
+  if (!journal) return Refuse(path, Unreadable(file_system, "it"), problem);
   int16_t status =
       CheckOwnJournal(file_system, *journal, batch_known ? &batch_facts : nullptr, path, problem);
   const uint32_t size = journal->Size();
   if (status == VEK_OK &&
       (size == kUnknownSize || (size > 0 && ReadAt(*journal, 0, size, text) != VEK_OK))) {
-    status = Refuse(path, "it cannot be read", problem);
+    status = Refuse(path, Unreadable(file_system, "it"), problem);
   }
   // Windows removes no file that is still open.
   if (journal->Close() != VEK_OK && status == VEK_OK) {
-    status = Refuse(path, "it cannot be read", problem);
+    status = Refuse(path, Unreadable(file_system, "it"), problem);
   }
   return status;
 }
@@ -298,23 +326,26 @@ int16_t RestoreFromJournal(FileSystem& file_system, const std::string& batch_pat
   if (parsed == Parsed::kDamaged) return Refuse(path, "it is damaged", problem);
   if (batch != nullptr && parsed == Parsed::kWhole) {
     FileFacts facts;
-    if (batch->Facts(facts) != VEK_OK) return Refuse(path, "the file cannot be told", problem);
+    if (batch->Facts(facts) != VEK_OK) {
+      return Refuse(path, Unreadable(file_system, "the file"), problem);
+    }
     if (facts.index != contents.index) {
       return Refuse(path, "it was written for another file", problem);
     }
     const Fit fit = RestoreFits(*batch, contents);
-    if (fit == Fit::kUnreadable) return Refuse(path, "the file cannot be read", problem);
+    if (fit == Fit::kUnreadable) return Refuse(path, Unreadable(file_system, "the file"), problem);
     if (fit == Fit::kDoesNotFit) {
       return Refuse(path, "it does not put back the file it was written for", problem);
     }
     if (PutBack(*batch, contents.runs, contents.length) != VEK_OK) {
-      problem = "the file could not be put back from its journal (" + path +
-                "); the journal is kept for the next try";
+      problem = "the file could not be put back from its journal (" + path + ")" +
+                SystemReason(file_system) + "; the journal is kept for the next try";
       return VEK_WRITE_FAILED;
     }
   }
   if (!file_system.Remove(path) || !file_system.SyncFolder(path)) {
-    problem = "the journal beside the file (" + path + ") could not be removed";
+    problem = "the journal beside the file (" + path + ") could not be removed" +
+              SystemReason(file_system);
     return VEK_WRITE_FAILED;
   }
   return VEK_OK;
@@ -330,12 +361,13 @@ int16_t JournaledStream::Begin(FileSystem& file_system, const std::string& journ
   if (length == kUnknownSize || file_->Tell(position) != VEK_OK || file_->Facts(facts) != VEK_OK ||
       DigestFile(*file_, 0, length, digest) != VEK_OK ||
       file_->Seek(0, static_cast<int32_t>(position)) != VEK_OK) {
-    problem = "the file cannot be read to begin its journal";
+    problem = Unreadable(file_system, "the file") + "; its journal cannot begin";
     return VEK_WRITE_FAILED;
   }
   journal_ = file_system.CreateNew(journal_path);
   if (!journal_) {
-    problem = "the journal beside the file (" + journal_path + ") cannot be created";
+    problem = "the journal beside the file (" + journal_path + ") cannot be created" +
+              SystemReason(file_system);
     return VEK_CANNOT_CREATE_FILE;
   }
   journal_path_ = journal_path;

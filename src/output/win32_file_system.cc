@@ -56,9 +56,16 @@ FileFacts FactsOf(const BY_HANDLE_FILE_INFORMATION& info, DWORD type) {
 // What the system says of the open handle; false (error left by the call)
 // when it says nothing.
 bool HandleFacts(HANDLE handle, FileFacts& facts) {
+  const DWORD type = ::GetFileType(handle);
+  // A device or a pipe (NUL, CON, COM1, a named pipe) has no file information
+  // to give, and is no regular file.
+  if (type != FILE_TYPE_DISK) {
+    facts = FileFacts();
+    return true;
+  }
   BY_HANDLE_FILE_INFORMATION info;
   if (!::GetFileInformationByHandle(handle, &info)) return false;
-  facts = FactsOf(info, ::GetFileType(handle));
+  facts = FactsOf(info, type);
   return true;
 }
 

@@ -2,6 +2,7 @@
 # Each case runs the built tool in its own fresh folder WORK and checks its
 # exit status, its exact output and the files it leaves. Given by CTest:
 #   VEKBATCH  the tool; EMULATOR  what runs it on a cross build (or empty)
+#   CONTINUE  a program that continues a batch file through the library
 #   WINDOWS  1 when the tool is built for Windows
 #   DATA, GOLDEN, EXAMPLES  input folders; WORK  the case's own folder
 cmake_minimum_required(VERSION 3.20)

@@ -117,6 +117,19 @@ class DamagedFileTest : public testing::BatchTest,
     EXPECT_TRUE(SameBytes(result, again)) << "the trailer reads back as it was written";
   }
 
+  // Whether VekReadFile, reading `bytes` as this layout, finds the record a
+  // continuation starts from (the summary, else the last record) damaged.
+  bool ReaderRefusesTheRecordContinuedFrom(const std::string& bytes) {
+    if (bytes.empty() || VekReadFile(path_.c_str()) != VEK_WRITE_FAILED ||
+        layout_.layout != std::string(VekGetReadProperty(0, VEK_PROP_LAYOUT))) {
+      return false;
+    }
+    const std::size_t line = layout_.summary_first ? 1 : testing::Records(bytes).size();
+    const std::string prefix = "line " + std::to_string(line) + ": ";
+    return std::string(VekGetReadProperty(0, VEK_PROP_PROBLEM)).compare(0, prefix.size(), prefix) ==
+           0;
+  }
+
   const LayoutCase layout_;
   const testing::BatchSpec batch_;
   std::string path_;
@@ -130,8 +143,16 @@ TEST_P(DamagedFileTest, IsContinuedSoundlyOrLeftAsItWas) {
   for (const Damaged& damaged : DamagedCopies(layout_)) {
     SCOPED_TRACE(damaged.what);
     testing::WriteFile(path_, damaged.bytes);
+    const bool reader_refuses = ReaderRefusesTheRecordContinuedFrom(damaged.bytes);
     std::string result;
     const int16_t status = ContinueWithTrailer(result);
+    // The continuation reads the record it continues from with the layout's
+    // own reader: a record VekReadFile finds damaged is never continued.
+    if (reader_refuses) {
+      EXPECT_TRUE(status == VEK_WRITE_FAILED || status == VEK_FILE_OF_ANOTHER_ACCOUNT)
+          << "continued after a record the reader refuses: "
+          << VekGetReadProperty(0, VEK_PROP_PROBLEM);
+    }
     // A file of another originating account is refused as one this layout
     // cannot continue is.
     if (status == VEK_WRITE_FAILED || status == VEK_FILE_OF_ANOTHER_ACCOUNT) {

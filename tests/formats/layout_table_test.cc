@@ -103,6 +103,14 @@ class LayoutRowTest : public testing::BatchTest, public ::testing::WithParamInte
     EXPECT_EQ(VEK_OK, VekSetProperty(VEK_PROP_AMOUNT, amount.c_str()));
     return VekAddDetail();
   }
+  // The refusal names the limit, the layout and its largest value.
+  void ExpectProblem(const std::string& property, const std::string& rule) {
+    EXPECT_EQ(property, Get(VEK_PROP_PROBLEM_PROPERTY));
+    const std::string value =
+        property.empty() ? "" : "property 16 \"" + Get(VEK_PROP_AMOUNT) + "\": ";
+    EXPECT_EQ(value + rule, Get(VEK_PROP_PROBLEM));
+  }
+  std::string LayoutName() const { return "layout " + Item(VEK_LAYOUT_NAME); }
 };
 
 TEST_P(LayoutRowTest, ItsSettingsChooseItAndWriteItsExtension) {
@@ -123,6 +131,10 @@ TEST_P(LayoutRowTest, TheCountLimitIsTheLastPaymentAccepted) {
   for (int i = 0; i < limit; ++i) ASSERT_EQ(VEK_OK, Pay("0.01")) << "payment " << i + 1;
   if (!most.empty()) {
     EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, Pay("0.01")) << "one past the most";
+    ExpectProblem("",
+                  LayoutName() + " holds " + most +
+                      " payments in one file at the most, and the file has them: write the rest "
+                      "into another file");
     EXPECT_EQ(limit, std::stoi(Get(VEK_PROP_TRAILER_COUNT)));
   } else {
     EXPECT_EQ("", Get(VEK_PROP_TRAILER_COUNT));
@@ -139,6 +151,8 @@ TEST_P(LayoutRowTest, TheLargestPaymentIsTheLastAccepted) {
     return;
   }
   EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, Pay(AmountText(largest + 1)));
+  ExpectProblem("16", "the amount does not fit " + LayoutName() + ", which holds " +
+                          Item(VEK_LAYOUT_MAX_AMOUNT) + " at the most");
   EXPECT_EQ(VEK_OK, Pay(AmountText(largest)));
 }
 
@@ -165,6 +179,43 @@ TEST_P(LayoutRowTest, TheLargestTotalIsTheLastAccepted) {
   }
   EXPECT_EQ(Item(VEK_LAYOUT_MAX_TOTAL), Get(VEK_PROP_TRAILER_TOTAL));
   EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, Pay("0.01"));
+  ExpectProblem("16", "with this payment the file total, " + AmountText(total + 1) +
+                          ", does not fit " + LayoutName() + ", which holds " +
+                          Item(VEK_LAYOUT_MAX_TOTAL) +
+                          " at the most: write the rest into another file");
+}
+
+// A file that is no file of the layout is left as it is, and the refusal says
+// which layout could not continue it.
+TEST_P(LayoutRowTest, AFileOfNoneOfItsRecordsIsNotContinuedAndSaysWhy) {
+  testing::StartRun(testing::EmptyBatch(layout_.originator, layout_.file_name, layout_.own_layout),
+                    folder_.Path(), true);
+  testing::WriteFile(OutputPath(), "no batch\r\n");
+  EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
+  EXPECT_EQ("", Get(VEK_PROP_PROBLEM_PROPERTY));
+  EXPECT_EQ("the file \"" + Get(VEK_PROP_OUTPUT_FOLDER) + Get(VEK_PROP_FILE_NAME) +
+                "\" cannot be continued: its end is not a record of " + LayoutName(),
+            Get(VEK_PROP_PROBLEM));
+}
+
+// A layout whose header writes the originating account refuses a header
+// without one, blaming property 14.
+TEST_P(LayoutRowTest, AHeaderWithoutTheAccountItWritesBlamesProperty14) {
+  const std::set<std::string> writing = {"02csv", "02fixed", "03", "12", "15", "38", "mt9", "pc1"};
+  testing::StartRun(testing::EmptyBatch(layout_.originator, layout_.file_name, layout_.own_layout),
+                    folder_.Path(), false);
+  Set(VEK_PROP_ORIGINATOR_ACCOUNT, "");
+  ASSERT_EQ(Item(VEK_LAYOUT_NAME), Get(VEK_PROP_LAYOUT)) << "the layout stays chosen";
+  const int16_t status = VekAddHeader();
+  if (writing.count(layout_.layout) == 0) {
+    EXPECT_EQ(VEK_OK, status);
+    return;
+  }
+  EXPECT_EQ(VEK_NO_ORIGINATOR_ACCOUNT, status);
+  EXPECT_EQ("14", Get(VEK_PROP_PROBLEM_PROPERTY));
+  EXPECT_EQ(
+      "property 14 \"\": " + LayoutName() + " writes the originating account, and none is set",
+      Get(VEK_PROP_PROBLEM));
 }
 
 // Every text property gets a mark of its own; the file holds the marks of

@@ -9,6 +9,7 @@
 
 #include "support/batch_writer.h"
 #include "support/faulty_file_system.h"
+#include "support/layout_checks.h"
 #include "support/test_support.h"
 
 namespace vekturo {
@@ -132,9 +133,118 @@ TEST_F(ProblemTest, ABankWithoutALayoutIsBlamedOnTheOriginatingAccount) {
   Set(VEK_PROP_ORIGINATOR_ACCOUNT, "09-2700-0000001-00", VEK_BAD_CHECK_DIGIT);
   Set(VEK_PROP_ORIGINATOR_ACCOUNT, "09-2700-9999999-00");
   EXPECT_EQ(VEK_NO_LAYOUT, VekAddHeader());
+  ExpectProblem("14", "property 14 \"09-2700-9999999-000\": bank 09 has no layout of its own");
+}
+
+// A layout's own checks of the header, or of a payment against the header the
+// file already has, each blaming the property that changed.
+struct LayoutCheckCase {
+  const char* originator;
+  const char* own_layout;
+  const char* file_name;
+  testing::PropertyList header;  // set before VekAddHeader
+  testing::PropertyList change;  // set after it, before a payment; none: the header is refused
+  int16_t status;
+  const char* property;
+  const char* problem;
+};
+
+const LayoutCheckCase kLayoutChecks[] = {
+    {"02-0123-0456788-012",
+     "F",
+     "wages",
+     {{12, " 12345 "}},
+     {},
+     VEK_VALUE_DOES_NOT_FIT,
+     "12",
+     "property 12 \" 12345 \": layout 02fixed holds a customer number of 4 characters at the "
+     "most, once trimmed"},
+    {"02-0123-0456788-012",
+     "F",
+     "wages",
+     {{12, "42"}},
+     {{12, "43"}},
+     VEK_VALUE_DOES_NOT_FIT,
+     "12",
+     "property 12 \"43\": every payment of layout 02fixed repeats the customer number of the "
+     "file's header, 0042"},
+    {"08-6523-1954520-025",
+     "T",
+     "wages.mt9",
+     {{13, "050"}},
+     {},
+     VEK_BAD_TRANSACTION_CODE,
+     "13",
+     "property 13 \"050\": layout mt9 takes the transaction code as \"50\", \"52\" or \"00\" "
+     "exactly"},
+    {"01-0902-1234560-00",
+     "F",
+     "wages",
+     {},
+     {{13, "00"}},
+     VEK_BAD_TRANSACTION_CODE,
+     "13",
+     "property 13 \"00\": the file's header, layout pc1, states a batch of credits (50 or 52), and "
+     "every payment keeps to it"},
+    {"02-0123-0456788-012",
+     "T",
+     "wages",
+     {{13, "00"}},
+     {{13, "52"}},
+     VEK_BAD_TRANSACTION_CODE,
+     "13",
+     "property 13 \"52\": the file's header, layout 02csv, states a batch of code 00, and every "
+     "payment keeps to it"},
+    // 31 + 12 + 998: the check number's three digits hold 999 at the most.
+    {"15-3900-1234560-00",
+     "T",
+     "wages",
+     {{6, "29981231"}},
+     {},
+     VEK_VALUE_DOES_NOT_FIT,
+     "6",
+     "property 6 \"29981231\": the date check number of layout 15 (day + month + year - 2000), "
+     "1041, does not fit its 3 digits"},
+    {"12-3140-1234560-00",
+     "T",
+     "wages",
+     {},
+     {{14, ""}},
+     VEK_NO_ORIGINATOR_ACCOUNT,
+     "14",
+     "property 14 \"\": layout 12 writes the originating account, and none is set"},
+};
+
+TEST_F(ProblemTest, ALayoutsOwnCheckBlamesThePropertyItChecks) {
+  for (const LayoutCheckCase& c : kLayoutChecks) {
+    SCOPED_TRACE(c.problem);
+    testing::BatchSpec batch = testing::EmptyBatch(c.originator, c.file_name, c.own_layout);
+    batch.header = c.header;
+    testing::StartRun(batch, folder_.Path(), false);
+    const int16_t header = VekAddHeader();
+    if (c.change.empty()) {
+      EXPECT_EQ(c.status, header);
+    } else {
+      ASSERT_EQ(VEK_OK, header);
+      testing::SetAll(testing::AnyPayment());
+      for (const auto& property : c.change) {
+        VekSetProperty(property.first, property.second.c_str());
+      }
+      EXPECT_EQ(c.status, VekAddDetail());
+    }
+    ExpectProblem(c.property, c.problem);
+    VekResetAllProperties();
+  }
+}
+
+TEST_F(ProblemTest, AFileBegunForAnotherAccountIsBlamedOnProperty14) {
+  testing::WriteBatch(testing::SmallBatch("15-3900-1234560-00", "wages"), folder_.Path(), 0, 1,
+                      false);
+  testing::StartRun(testing::EmptyBatch("15-3900-2234560-00", "wages"), folder_.Path(), true);
+  EXPECT_EQ(VEK_FILE_OF_ANOTHER_ACCOUNT, VekAddHeader());
   ExpectProblem("14",
-                "property 14 \"09-2700-9999999-000\": no layout is chosen for bank 09 as its own "
-                "(property 3 \"T\")");
+                "property 14 \"15-3900-2234560-000\": the file to continue was begun for "
+                "another originating account");
 }
 
 // A full disk must say so, on either system, and blame no property.

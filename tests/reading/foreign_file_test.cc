@@ -148,12 +148,18 @@ TEST_F(ForeignFileTest, ThePaymentsBeforeADamagedRecordStay) {
 
 // A file changed after it was read is never served as the one read: its
 // payments read as "", whether the change made it longer or only changed a
-// byte of a payment.
+// byte of a payment, and the problem says the file changed, so that a caller
+// tells such a "" from an empty field.
 TEST_F(ForeignFileTest, AFileChangedAfterItWasReadGivesNoPayments) {
   const std::string golden = testing::ReadGolden("bank06/small_batch.blk");
   ASSERT_EQ(VEK_OK, ReadBytes("a.blk", golden));
+  EXPECT_STREQ("", VekGetReadProperty(2, VEK_PROP_OTHER_PARTY_CODE)) << "an empty field";
+  EXPECT_STREQ("", VekGetReadProperty(0, VEK_PROP_PROBLEM)) << "is no problem";
+  // The payments read once are kept as they were read; these are read anew.
+  ASSERT_EQ(VEK_OK, ReadBytes("a.blk", golden));
   testing::WriteFile(folder_.File("a.blk"), golden + golden);
   EXPECT_STREQ("", VekGetReadProperty(1, VEK_PROP_AMOUNT));
+  EXPECT_STREQ("the file changed while it was read", VekGetReadProperty(0, VEK_PROP_PROBLEM));
   EXPECT_EQ(4, VekGetReadCount());
 
   ASSERT_EQ(VEK_OK, ReadBytes("a.blk", golden));
@@ -162,6 +168,7 @@ TEST_F(ForeignFileTest, AFileChangedAfterItWasReadGivesNoPayments) {
   testing::WriteFile(folder_.File("a.blk"), changed);
   EXPECT_STREQ("", VekGetReadProperty(1, VEK_PROP_AMOUNT));
   EXPECT_STREQ("", VekGetReadProperty(4, VEK_PROP_OTHER_PARTY_NAME));
+  EXPECT_STREQ("the file changed while it was read", VekGetReadProperty(0, VEK_PROP_PROBLEM));
 }
 
 }  // namespace

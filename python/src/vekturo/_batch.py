@@ -60,6 +60,12 @@ def _problem(encoding: str) -> str:
     return from_bytes(_native.get_property(37), encoding)
 
 
+def _blamed() -> Optional[int]:
+    """The property the library's last refusal blames, None for none."""
+    number = _native.get_property(39)
+    return int(number) if number else None
+
+
 class Batch:
     """One batch file, written as the ``with`` block adds its payments.
 
@@ -203,9 +209,10 @@ class Batch:
         # Property 1 gives 10 while no layout can name the file; the header
         # then refuses the batch with the reason.
         if status != 0 and not (number == 1 and status == 10):
-            raise VekturoError(f"{name} {from_bytes(text, self.encoding)!r}", status, problem=_problem(self.encoding),
-                               property=number)
+            raise VekturoError(f"{name} {from_bytes(text, self.encoding)!r}", status,
+                               problem=_problem(self.encoding), property=number)
 
     def _check(self, status: int, action: str) -> None:
         if status != 0:
-            raise VekturoError(action, status, problem=_problem(self.encoding))
+            raise VekturoError(action, status, problem=_problem(self.encoding),
+                               property=_blamed())

@@ -9,8 +9,9 @@ class VekturoError(Exception):
 
     ``status`` is the library's status number (manual, section 7),
     ``status_text`` its meaning, ``problem`` the library's own account of what
-    it refused ("" where it gives none), ``property`` the number of the
-    property that was refused (None when the call set none), and ``result``,
+    it refused, naming the rule and the value ("" where it gives none),
+    ``property`` the number of the property it blames (None for none, as for
+    a file that cannot be created), and ``result``,
     for :func:`vekturo.read`, what could be read of the file.
     """
 

@@ -69,7 +69,8 @@ def check_account(text: Any, *, encoding: str = DEFAULT_ENCODING) -> str:
     digits = _native.get_property(20)
     _native.VekResetDetailProperties()
     if status != 0:
-        raise VekturoError(f"account {text!r}", status, property=20)
+        problem = _native.get_property(37).decode(encoding, "surrogateescape")
+        raise VekturoError(f"account {text!r}", status, problem=problem, property=20)
     if not digits:
         raise ValueError("no account number")
     return digits.decode("ascii")

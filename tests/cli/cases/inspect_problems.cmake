@@ -12,9 +12,9 @@ run_vekbatch(inspect suspicious.csv)
 expect_exit(0)
 expect_stdout_contains("  totals as computed: count 4, total 11.00, hash 03221604920
   warning: the due date 20200102 is already past
-  warning: line 2: the same account and amount as an earlier payment: 1231400123452000 5.00
+  warning: line 2: the same account and amount as an earlier payment: 12-3140-0123452-000 5.00
   warning: line 3: the amount is zero
-  warning: line 4: the account 1231400123456000 fails its check digits
+  warning: line 4: the account 12-3140-0123456-000 fails its check digits
   warning: line 4: a text holds bytes outside ASCII
 ")
 run_vekbatch(inspect --strict suspicious.csv)
@@ -22,6 +22,21 @@ expect_exit(1)
 run_vekbatch(inspect --json suspicious.csv)
 expect_stdout_contains("\"name\":\"Caf\\u00e9\"")
 expect_stdout_contains("{\"line\":null,\"text\":\"the due date 20200102 is already past\"}")
+
+# A bank 38 file written elsewhere, complete and consistent, whose payments
+# lack the transaction code or the payee's name that the library always
+# writes.
+file(WRITE ${WORK}/bare.kbb "1,,0,,3890001234560000,7,900615,900615,,\r
+2,0109020260186000,,1000,,,,,,,,,,\r
+2,1231400123452000,50,500,J Smith,,,,,,,,,\r
+2,0865231954520001,52,10000,,,,,,,,,,\r
+3,11500,3,05652338158\r
+")
+run_vekbatch(inspect bare.kbb)
+expect_exit(0)
+expect_stdout_contains("  warning: line 2: the payment has no transaction code and no payee name
+  warning: line 4: the payment has no payee name
+")
 
 # The bank 15 trailer states 1334.86; its payments add up to 1334.85.
 run_vekbatch(inspect disagreeing.tsb)

@@ -1,0 +1,110 @@
+#include "leftover_journal.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "cli_text.h"
+#include "header_options.h"
+#include "payment_rows.h"
+#include "vekturo.h"
+
+namespace vekbatch {
+
+namespace fs = std::filesystem;
+
+const char* const kJournalAdvice =
+    "check the file with vekbatch inspect and the journal's owner; once the file is the batch "
+    "it should be (or put back from a copy), delete the journal, then run again";
+
+fs::path JournalBeside(const fs::path& path) {
+  fs::path journal = path;
+  journal += ".vekjournal";
+  return journal;
+}
+
+bool HasJournalBeside(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(JournalBeside(path), error));
+}
+
+namespace {
+
+// The folder as the library names it from property 2: "\\" as "/" where that
+// is the separator, "" the current folder.
+fs::path LibraryFolder(std::string folder) {
+  if (fs::path::preferred_separator == '/') std::replace(folder.begin(), folder.end(), '\\', '/');
+  return folder.empty() ? fs::path(".") : fs::path(folder);
+}
+
+// The file as reports name it: --folder and the file's name.
+std::string Shown(const WriteOptions& options, const std::string& file_name) {
+  std::string folder = options.folder;
+  if (fs::path::preferred_separator == '/') std::replace(folder.begin(), folder.end(), '\\', '/');
+  return folder.empty() ? file_name : (fs::path(folder) / file_name).string();
+}
+
+// Lets the library begin and abandon a continuation of the file: it puts the
+// file back from the journal before anything else, and the abandoned
+// continuation, which changed nothing, ends with the journal removed. The
+// library's status and its reason.
+int16_t LetTheLibraryPutBack(const WriteOptions& options, const std::string& file_name,
+                             std::string* problem) {
+  Report ignored(options.payments_path);
+  SetHeader(options, &ignored);
+  // The library reads an empty folder as "\\", the root: the current one is ".".
+  VekSetProperty(VEK_PROP_OUTPUT_FOLDER, options.folder.empty() ? "." : options.folder.c_str());
+  VekSetProperty(VEK_PROP_FILE_NAME, file_name.c_str());
+  VekSetProperty(VEK_PROP_CREATE_NEW_FILE, "F");
+  const int16_t status = VekAddHeader();
+  *problem = VekGetProperty(VEK_PROP_PROBLEM);
+  VekResetAllProperties();
+  return status;
+}
+
+}  // namespace
+
+bool PutBackFromLeftoverJournals(const WriteOptions& options,
+                                 const std::vector<std::string>& file_names, std::ostream& err) {
+  bool met = false;
+  for (const std::string& file_name : file_names) {
+    const fs::path path = LibraryFolder(options.folder) / file_name;
+    if (!HasJournalBeside(path)) continue;
+    met = true;
+    const std::string shown = Shown(options, file_name);
+    const std::string journal = Quoted(JournalBeside(fs::path(shown)).string());
+    std::error_code error;
+    const bool file_there = fs::exists(fs::symlink_status(path, error));
+    if (options.dry_run || !file_there) {
+      err << shown << ": a continuation's journal, " << journal << ", is beside "
+          << (file_there ? "it: a run without --dry-run lets the library put the file back first"
+                         : "no file: it puts back nothing; delete it, then run again")
+          << '\n'
+          << shown << (file_there ? " was left as it was.\n" : ": no file written.\n");
+      return false;
+    }
+    std::string problem;
+    const int16_t status = LetTheLibraryPutBack(options, file_name, &problem);
+    if (HasJournalBeside(path)) {
+      err << shown << ": ";
+      if (status == VEK_CANNOT_CREATE_FILE)
+        err << "a continuation's journal, " << journal << ", is beside it, and the file is being "
+            << "written by another run: try again once it has finished";
+      else if (problem.empty())
+        err << "a continuation's journal, " << journal
+            << ", is beside it, and the library does not apply it: " << kJournalAdvice;
+      else
+        err << problem << ": " << kJournalAdvice;
+      err << '\n' << shown << " was left as it was.\n";
+      return false;
+    }
+    err << shown << ": a continuation of it had not finished: the library put back the batch "
+        << "it continued from its journal " << journal << " before this run\n";
+  }
+  if (met) {
+    Report ignored(options.payments_path);
+    SetHeader(options, &ignored);
+  }
+  return true;
+}
+
+}  // namespace vekbatch

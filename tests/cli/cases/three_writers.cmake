@@ -1,0 +1,93 @@
+# Two runs of write --append and a payroll program continuing the file
+# through the library, all on one batch file at the same moment, 200 times:
+# every batch ends up in the file, each whole and once, whatever order the
+# three take. A writer that finds the file held is refused at once, saying
+# "another run", and tries again, as its user would; any other refusal, a
+# lost or doubled batch, a file that is no complete batch, a journal or a
+# staging folder left behind fails the case.
+include(${CMAKE_CURRENT_LIST_DIR}/../vekbatch_case.cmake)
+find_program(sh_program sh)
+if(NOT sh_program)
+  case_fail("sh is needed to run a writer again when it is refused")
+endif()
+set(options --from-account 01-1840-0219931-00 --process-date 20490314 --due-date 20490315
+  --folder out --file batch)
+file(WRITE ${WORK}/start.csv "account,amount\n12-3140-0123452-00,1.00\n")
+file(WRITE ${WORK}/a.csv "account,amount\n12-3140-0123452-00,10.00\n01-0902-0260186-00,11.00\n")
+file(WRITE ${WORK}/b.csv "account,amount\n12-3140-0123452-00,20.00\n01-0902-0260186-00,21.00\n")
+
+# A tool run that tries again for as long as it is refused because another
+# writer holds the file; its last refusal is kept in NAME.err, and each
+# refusal adds a line to the file "tries".
+function(tool_writer payments out)
+  string(REPLACE ";" " " args "${options}")
+  # Lines, not ";", since the command is a CMake list.
+  set(${out} ${sh_program} -c "
+n=0
+until \"${VEKBATCH}\" write ${args} --append --quiet ${payments}.csv 2> ${payments}.err
+do
+  grep -q 'another run' ${payments}.err || exit 1
+  echo refused >> tries
+  n=$((n + 1))
+  test $n -lt 2000 || exit 1
+done" PARENT_SCOPE)
+endfunction()
+tool_writer(a run_a)
+tool_writer(b run_b)
+
+# The amounts the file may hold: the start, then the three batches in any
+# order (the library's batch is one payment of 7.00).
+set(orders "")
+foreach(first a b lib)
+  foreach(second a b lib)
+    foreach(third a b lib)
+      if(NOT first STREQUAL second AND NOT first STREQUAL third AND NOT second STREQUAL third)
+        set(order "1.00")
+        foreach(batch ${first} ${second} ${third})
+          if(batch STREQUAL "a")
+            string(APPEND order ",10.00,11.00")
+          elseif(batch STREQUAL "b")
+            string(APPEND order ",20.00,21.00")
+          else()
+            string(APPEND order ",7.00")
+          endif()
+        endforeach()
+        list(APPEND orders "${order}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+set(trials 200)
+file(WRITE ${WORK}/tries "")
+foreach(trial RANGE 1 ${trials})
+  file(REMOVE ${WORK}/out/batch.txt)
+  run_vekbatch(write ${options} --quiet start.csv)
+  expect_exit(0)
+  execute_process(
+    COMMAND ${run_a}
+    COMMAND ${run_b}
+    COMMAND ${EMULATOR} ${CONTINUE} out batch.txt 1 7.00 retry
+    WORKING_DIRECTORY ${WORK}
+    RESULTS_VARIABLE exits
+    OUTPUT_VARIABLE RUN_STDOUT
+    ERROR_VARIABLE RUN_STDERR)
+  set(RUN_ARGS "trial ${trial}: two write --append and a library continuation at once")
+  if(NOT exits STREQUAL "0;0;0")
+    file(READ ${WORK}/a.err a_err)
+    file(READ ${WORK}/b.err b_err)
+    case_fail("exit statuses ${exits}\n--- a: ${a_err}--- b: ${b_err}")
+  endif()
+  run_vekbatch(inspect --csv out/batch.txt)
+  expect_exit(0)
+  string(REGEX MATCHALL "\n[0-9]+,[0-9.]+" rows "${RUN_STDOUT}")
+  string(REGEX REPLACE "\n[0-9]+," "" amounts "${rows}")
+  string(REPLACE ";" "," amounts "${amounts}")
+  if(NOT amounts IN_LIST orders)
+    case_fail("the file does not hold every batch once: its amounts are ${amounts}")
+  endif()
+  expect_folder(out batch.txt)
+endforeach()
+file(STRINGS ${WORK}/tries refusals)
+list(LENGTH refusals tool_retries)
+message(STATUS "${trials} trials: the tool's runs were refused and tried again ${tool_retries} times")
