@@ -205,11 +205,6 @@ std::string::size_type BankFormat::FindLastLineTrailer(const std::string& tail,
   return line_start;
 }
 
-bool BankFormat::CentsFit(double amount, int detail_cents_digits, int total_cents_digits) const {
-  return FitsDigits(WholeCents(amount), detail_cents_digits) &&
-         FitsDigits(WholeCents(Totals().AmountTotal() + amount), total_cents_digits);
-}
-
 bool BankFormat::WithinLimits(double amount) const {
   const LayoutRow& row = Layout();
   const std::string layout = "layout " + std::string(row.name);

@@ -99,9 +99,6 @@ class BankFormat {
   // code is no longer of the kind the file's header states: of credits
   // (`credit_batch`, 50 or 52) or not (00).
   int16_t TransactionCodeChanged(bool credit_batch) const;
-  // Whether the whole cents of `amount` fit `detail_cents_digits` digits and
-  // those of the batch total, once `amount` is added, `total_cents_digits`.
-  bool CentsFit(double amount, int detail_cents_digits, int total_cents_digits) const;
   // Adds a payment that is on disk to the totals: one to the count, which
   // stays at 32767 once there, `amount` to the amount total and `hash_part`
   // to the hash total.
