@@ -38,7 +38,7 @@ void AppendField(std::string& record, const std::string& text, int n) {
 const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
                                 std::string& r) {
   const bool credit = header.IsCreditBatch();
-  const std::string cents = TrimmedDigits(WholeCents(detail.AmountValue()), kCentsDigits);
+  const std::string cents = CentsDigits(detail.AmountCents(), kCentsDigits);
   const std::string originator = Trim(Left(ToUpper(ScrubField(header.OriginatorName())), 20));
   r.clear();
   r.reserve(kDetailLength);
@@ -75,7 +75,7 @@ int16_t Bank03Format::WriteDetail() {
   if (account_status != VEK_OK) return account_status;
   const int16_t paid_status = RequireOtherPartyAccount();
   if (paid_status != VEK_OK) return paid_status;
-  if (!WithinLimits(Detail().AmountValue())) return VEK_VALUE_DOES_NOT_FIT;
+  if (!WithinLimits(Detail().AmountCents())) return VEK_VALUE_DOES_NOT_FIT;
   return WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
 }
 

@@ -52,7 +52,7 @@ std::string HeaderRecord(const BatchHeader& header, const std::string& yymmdd) {
   return r + "\r\n";
 }
 
-const std::string& DetailRecord(const TransactionDetail& detail, double cents, std::string& r) {
+const std::string& DetailRecord(const TransactionDetail& detail, int64_t cents, std::string& r) {
   constexpr int kWhole = std::numeric_limits<int>::max();  // not cut
   r.clear();
   r.reserve(kDetailReserve);
@@ -61,7 +61,7 @@ const std::string& DetailRecord(const TransactionDetail& detail, double cents, s
   r += ',';
   AppendCut(r, detail.PaymentText(kPaymentTransactionCode), kWhole, ',');  // as given
   r += ',';
-  r += WholeNumberText(cents);  // at most 12 digits
+  r += CentsDigits(cents);  // at most 12 digits
   r += ',';
   AppendCut(r, detail.PaymentText(kPaymentOtherPartyName), 20, ',');  // cut, not trimmed
   r += ",,,,,";                                                       // four empty fields
@@ -76,10 +76,10 @@ const std::string& DetailRecord(const TransactionDetail& detail, double cents, s
 
 std::string TrailerRecord(const BatchTotals& totals) {
   std::string r = "3";
-  r += ',' + WholeNumberText(WholeCents(totals.AmountTotal()));  // at most 20 digits
-  r += ',' + FormatInteger(totals.Count(), 0);                   // no leading zeros
-  r += ',' + ZeroFilledDigits(totals.HashTotal(), 11, 11);       // exactly 11 digits
-  return r + "\r\n";                                             // no comma at the end
+  r += ',' + CentsDigits(totals.TotalCents());              // at most 15 digits
+  r += ',' + FormatInteger(totals.Count(), 0);              // no leading zeros
+  r += ',' + ZeroFilledDigits(totals.HashTotal(), 11, 11);  // exactly 11 digits
+  return r + "\r\n";                                        // no comma at the end
 }
 
 }  // namespace
@@ -91,13 +91,11 @@ int16_t Bank38Format::WriteHeader() {
 }
 
 int16_t Bank38Format::WriteDetail() {
-  const double cents = WholeCents(Detail().AmountValue());
-  // The totals add exactly the cents the line shows.
-  const double amount = cents * 0.01;
-  if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
+  const int64_t cents = Detail().AmountCents();
+  if (!WithinLimits(cents)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Detail(), cents, RecordBuffer()));
   if (status != VEK_OK) return status;
-  CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
+  CountPayment(cents, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
 }
 
