@@ -23,5 +23,6 @@ done
 if cmp -s "$reference/reference.txt" "$reference/this.txt"; then
   echo "the same, byte for byte: $(wc -l < "$reference/this.txt") lines"
 else
-  diff "$reference/reference.txt" "$reference/this.txt" | head -200
+  diff "$reference/reference.txt" "$reference/this.txt" | head -200 || true
+  exit 1
 fi
