@@ -37,6 +37,10 @@ std::string Summary(const std::string& shown, const FileRead& read, const BatchT
   if (!read.written_hash.empty()) whole.push_back("hash total " + read.written_hash);
   for (size_t i = 0; i < whole.size(); ++i)
     summary += (i == 0 ? "; its trailer: " : ", ") + whole[i];
+  if (read.originating_account.empty())
+    summary += "; layout " + read.layout +
+               " writes no originating account, so the file cannot show which account it was "
+               "begun for";
   return summary;
 }
 
@@ -106,15 +110,20 @@ bool BatchFiles::Open(const std::string& file_name) {
   VekSetProperty(VEK_PROP_OUTPUT_FOLDER, target.staging_folder().c_str());
   const int16_t status = VekAddHeader();
   if (status == VEK_OK) return true;
-  ReportHeaderRefusal(status, options_, target.continuing(), err_);
+  ReportHeaderRefusal(status, options_, err_);
   return Refuse();
 }
 
 bool BatchFiles::Close() {
   const int16_t status = VekAddTrailer();
   if (status == VEK_OK) return true;
+  // The library names the file it writes (next to the target) and the
+  // system's reason.
+  const std::string problem =
+      NamingTheTarget(VekGetProperty(VEK_PROP_PROBLEM), current().target.shown());
   err_ << current().target.shown() << ": "
-       << StatusText(status, {StatusSource::kAddTrailer, 0, false}) << '\n';
+       << (problem.empty() ? StatusText(status, {StatusSource::kAddTrailer, 0, false}) : problem)
+       << '\n';
   return Refuse();
 }
 

@@ -43,6 +43,21 @@ std::string TwoDigitCode(const std::string& accepted) {
   return code;
 }
 
+int16_t PaymentCopyOf(int16_t property) {
+  switch (property) {
+    case VEK_PROP_ORIGINATOR_NAME:
+      return VEK_PROP_DETAIL_ORIGINATOR_NAME;
+    case VEK_PROP_ORIGINATOR_CODE:
+      return VEK_PROP_DETAIL_ORIGINATOR_CODE;
+    case VEK_PROP_ORIGINATOR_REFERENCE:
+      return VEK_PROP_DETAIL_ORIGINATOR_REFERENCE;
+    case VEK_PROP_TRANSACTION_CODE:
+      return VEK_PROP_DETAIL_TRANSACTION_CODE;
+    default:
+      return 0;
+  }
+}
+
 bool WritesPaymentCopies(const LayoutFacts* layout) {
   if (layout == nullptr) return true;
   return std::any_of(layout->texts.begin(), layout->texts.end(), [](int property) {
@@ -114,13 +129,13 @@ IntendedPayment Meant(const Payment& payment) {
           payment.values[kName], ""};
 }
 
-bool WritePayment(const Payment& payment, const PaymentSetting& setting, const LayoutFacts* layout,
+bool WritePayment(const Payment& payment, const PaymentSetting& setting,
                   const WriteOptions& options, BatchTally* meant, Report* report) {
   if (!SetPayment(payment, setting, report)) return false;  // the check pass passed it
   meant->Add(VekGetProperty(VEK_PROP_AMOUNT));  // what the file must hold once read back
   const int16_t status = VekAddDetail();
   if (status == VEK_OK) return true;
-  ReportDetailRefusal(status, payment, layout, options, report);
+  ReportDetailRefusal(status, payment, options, report);
   return false;
 }
 

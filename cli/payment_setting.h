@@ -25,6 +25,10 @@ struct PaymentSetting {
   bool copies = false;
 };
 
+// The payment's own copy of a batch property that some layouts write in
+// each payment instead (properties 21-23 and 29), or 0.
+int16_t PaymentCopyOf(int16_t property);
+
 // True when the layout (or, unknown, any layout) writes a payment's own copy
 // of the batch's or payee's texts (properties 21-29).
 bool WritesPaymentCopies(const LayoutFacts* layout);
@@ -41,7 +45,7 @@ bool CheckAmountLimit(const Payment& payment, const LayoutFacts* layout, Report*
 // Writes one payment into the open file and adds it to `meant`, what the
 // file must hold once read back; false after reporting why the library
 // refused it.
-bool WritePayment(const Payment& payment, const PaymentSetting& setting, const LayoutFacts* layout,
+bool WritePayment(const Payment& payment, const PaymentSetting& setting,
                   const WriteOptions& options, BatchTally* meant, Report* report);
 
 // What the file must hold for a payment the check pass passed: its account

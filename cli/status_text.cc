@@ -32,17 +32,14 @@ std::string ReadStatusText(int16_t status) {
 
 // The library's meaning of each status (VekGetStatusText) is the text;
 // where the tool knows more (the option or column to blame, the form a
-// value takes, what to do) its own wording takes the place of it.
+// value takes, what to do) its own wording takes the place of it. Why
+// VekAddHeader or VekAddDetail refused is the library's to tell
+// (write_refusals.cc); these texts stand in only where it tells nothing.
 std::string StatusText(int16_t status, const StatusOrigin& origin) {
   const StatusSource source = origin.source;
   if (source == StatusSource::kReadFile) return ReadStatusText(status);
   switch (status) {
     case VEK_BAD_CHECK_DIGIT:
-      // From VekAddDetail it is the layout that refuses the account
-      // (banks 15 and 30 need a base number ending in digits).
-      if (source == StatusSource::kAddDetail)
-        return "the account number's base number does not suit this bank's "
-               "layout";
       return "not a valid account number: the check digits do not match, or "
              "it holds a character other than a digit";
     case VEK_ACCOUNT_TOO_SHORT:
@@ -60,8 +57,6 @@ std::string StatusText(int16_t status, const StatusOrigin& origin) {
     case VEK_NO_EXTENSION:
       return "the originating bank has no layout of its own, so no file "
              "extension can be chosen";
-    case VEK_NO_LAYOUT:
-      return "the library has no batch layout for the originating bank";
     case VEK_CANNOT_CREATE_FILE:
       return "the batch file cannot be created: check that the folder exists "
              "and may be written";
@@ -93,22 +88,7 @@ std::string StatusText(int16_t status, const StatusOrigin& origin) {
     case VEK_NO_AMOUNT:
       return "no amount given";
     case VEK_BAD_TRANSACTION_CODE:
-      if (source == StatusSource::kAddHeader)
-        return "this layout takes only the transaction codes 00, 50 and 52 "
-               "written with two digits";
-      if (source == StatusSource::kAddDetail)
-        return "the file was begun for the other kind of batch (00 against 50 or 52): "
-               "continue it with a code of its own kind, or write a new file";
       return "the transaction code must be 00, 50 or 52";
-    case VEK_VALUE_DOES_NOT_FIT:
-      if (source == StatusSource::kAddHeader)
-        return "a text does not fit this layout's fixed field (the customer "
-               "number takes at most 4 characters here)";
-      return "too large for this layout: the amount, or the file's total or "
-             "number of payments with it, does not fit its field";
-    case VEK_FILE_OF_ANOTHER_ACCOUNT:
-      return "the existing file was begun for another originating account: continue "
-             "it with its own account (--from-account), or write a new file";
     default:
       if (const char* meaning = VekGetStatusText(status); *meaning != '\0') return meaning;
       return UnknownStatusText(status);

@@ -66,7 +66,7 @@ int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, si
     if (plan.StartsNewFile(files.current().staged.meant, payment.amount)) {
       if (!files.Close() || !files.Open(name_of(++index))) return 1;
     }
-    if (!WritePayment(payment, setting, layout, options, &files.current().staged.meant, &report)) {
+    if (!WritePayment(payment, setting, options, &files.current().staged.meant, &report)) {
       break;
     }
   }
@@ -109,11 +109,12 @@ int RunWrite(const WriteOptions& given, std::ostream& out, std::ostream& err) {
 
   // The check pass: every option and every payment through the library,
   // and the batch against the limits of the layout the library chose.
-  SetHeader(options, &report);
+  std::string due_date;
+  SetHeader(options, &report, &due_date);
   const LayoutFacts* layout = FindLayout(VekGetProperty(VEK_PROP_LAYOUT));
   const SplitPlan plan(layout);
   BatchWarnings warnings(options.payments_path, options.dry_run ? 1000 : 10);
-  WarnOfBatch(&warnings);
+  WarnOfBatch(due_date, &warnings);
   int row_count = 0;
   BatchTally tally;
   std::vector<BatchTally> files(1);  // where the layout's limits cut the batch

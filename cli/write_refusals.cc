@@ -1,9 +1,10 @@
 #include "write_refusals.h"
 
-#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 
-#include "batch_summary.h"
 #include "cli_text.h"
 #include "status_text.h"
 #include "vekturo.h"
@@ -11,111 +12,131 @@
 namespace vekbatch {
 namespace {
 
-// What the trailer holds (properties 31-33) once every payment is written;
-// "" for what the layout does not write.
-struct TrailerFigures {
-  std::string count;
-  std::string total;
-  std::string hash;
+// What the library tells of its last refusal: the property to blame (0 for
+// none) and the rule. Its text is `property <n> "<value>": <rule>` where a
+// property is to blame, and a rule never holds `": `, so the rule is what
+// follows the last one; else the text is the whole reason. The status's own
+// text stands in for a library that told nothing.
+struct LibraryProblem {
+  int16_t property;
+  std::string rule;
 };
 
-TrailerFigures ReadTrailerFigures() {
-  return {VekGetProperty(VEK_PROP_TRAILER_COUNT), VekGetProperty(VEK_PROP_TRAILER_TOTAL),
-          VekGetProperty(VEK_PROP_TRAILER_HASH)};
+LibraryProblem ReadProblem(int16_t status, StatusSource source, const WriteOptions& options) {
+  LibraryProblem problem{static_cast<int16_t>(std::atoi(VekGetProperty(VEK_PROP_PROBLEM_PROPERTY))),
+                         NamingTheTarget(VekGetProperty(VEK_PROP_PROBLEM), options)};
+  if (problem.rule.empty()) {
+    problem.rule = StatusText(status, {source, 0, false});
+  } else if (problem.property != 0) {
+    const std::string::size_type at = problem.rule.rfind("\": ");
+    if (at != std::string::npos) problem.rule.erase(0, at + 3);
+  }
+  return problem;
 }
 
-// Whether an account as the library reads it back (16 digits) has a suffix
-// of 100 or more, which a layout whose field holds two suffix digits refuses
-// with 22.
-bool SuffixOver99(const std::string& account) { return account.size() == 16 && account[13] != '0'; }
+// The option of vekbatch write that a property comes from, and its value as
+// given ("" for a flag); null for none. Bank 38's payment texts 21-23 and 29
+// are the batch's, from the same options.
+struct OptionSource {
+  const char* option;
+  std::string value;
+  bool flag;
+};
 
-// Why a layout refuses an account with 22 when its suffix is to blame.
-const char* const kSuffixDoesNotFit =
-    "its suffix, 100 or more, does not fit this layout, which holds only the last two suffix "
-    "digits: the file would name another account";
-
-// Why the library refused a payment with 22 (too large for the layout): the
-// layout's limit it would pass, from the library's table and the file's
-// figures so far, or, in a layout that writes the customer number in every
-// payment, a continued file begun for another customer number.
-void ReportTooLarge(const Payment& payment, const LayoutFacts* layout, const WriteOptions& options,
-                    Report* report) {
-  const TrailerFigures so_far = ReadTrailerFigures();
-  const std::string& amount = payment.amount;
-  if (layout != nullptr && !layout->max_payments.empty() && !so_far.count.empty() &&
-      std::stoll(so_far.count) >= std::stoll(layout->max_payments)) {
-    report->Line(payment.line, "the file holds " +
-                                   WithThousands(std::to_string(std::stoll(so_far.count))) +
-                                   " payments already, the most layout " + layout->name +
-                                   " holds in a file: write the rest into a new file");
-  } else if (layout != nullptr && !layout->max_amount.empty() &&
-             CompareAmounts(amount, layout->max_amount) > 0) {
-    report->Row(payment.line, kColumns[kAmount].name, payment.values[kAmount],
-                "too large for layout " + layout->name + ", whose largest payment is " +
-                    WithThousands(layout->max_amount));
-  } else if (layout != nullptr && !layout->max_total.empty() && !so_far.total.empty() &&
-             CompareAmounts(AddAmounts(so_far.total, amount), layout->max_total) > 0) {
-    report->Row(payment.line, kColumns[kAmount].name, payment.values[kAmount],
-                "would take the file's total past " + WithThousands(layout->max_total) +
-                    ", the largest layout " + layout->name +
-                    " writes: write the rest into a new file");
-  } else if (layout != nullptr && options.append &&
-             std::count(layout->texts.begin(), layout->texts.end(), VEK_PROP_CUSTOMER_NUMBER)) {
-    report->Option("--customer-number", options.customer_number.value_or(""),
-                   "the file was begun for another customer number: continue it with that "
-                   "number, or write a new file");
-  } else if (SuffixOver99(VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT))) {
-    report->Row(payment.line, kColumns[kAccount].name, payment.values[kAccount], kSuffixDoesNotFit);
-  } else {
-    report->Row(payment.line, kColumns[kAmount].name, payment.values[kAmount],
-                StatusText(VEK_VALUE_DOES_NOT_FIT, {StatusSource::kAddDetail, 0, false}));
+OptionSource OptionOf(int16_t property, const WriteOptions& options) {
+  auto given = [](const std::optional<std::string>& value) { return value.value_or(""); };
+  switch (property) {
+    case VEK_PROP_FILE_NAME:
+      return {"--file", options.file, false};
+    case VEK_PROP_OUTPUT_FOLDER:
+      return {"--folder", options.folder, false};
+    case VEK_PROP_BANK_OWN_LAYOUT:
+      return {"--alternative-layout", "", true};
+    case VEK_PROP_CREATE_NEW_FILE:
+      return {"--append", "", true};
+    case VEK_PROP_PROCESS_DATE:
+      return {"--process-date", given(options.process_date), false};
+    case VEK_PROP_DUE_DATE:
+      return {"--due-date", given(options.due_date), false};
+    case VEK_PROP_ORIGINATOR_NAME:
+    case VEK_PROP_DETAIL_ORIGINATOR_NAME:
+      return {"--name", given(options.name), false};
+    case VEK_PROP_ORIGINATOR_PARTICULARS:
+      return {"--particulars", given(options.particulars), false};
+    case VEK_PROP_ORIGINATOR_CODE:
+    case VEK_PROP_DETAIL_ORIGINATOR_CODE:
+      return {"--code", given(options.code), false};
+    case VEK_PROP_ORIGINATOR_REFERENCE:
+    case VEK_PROP_DETAIL_ORIGINATOR_REFERENCE:
+      return {"--reference", given(options.reference), false};
+    case VEK_PROP_BATCH_DESCRIPTION:
+      return {"--description", given(options.description), false};
+    case VEK_PROP_CUSTOMER_NUMBER:
+      return {"--customer-number", given(options.customer_number), false};
+    case VEK_PROP_TRANSACTION_CODE:
+    case VEK_PROP_DETAIL_TRANSACTION_CODE:
+      return {"--transaction-code", given(options.transaction_code), false};
+    case VEK_PROP_ORIGINATOR_ACCOUNT:
+      return {"--from-account", given(options.from_account), false};
+    default:
+      return {nullptr, "", false};
   }
+}
+
+// The payments file's column a property comes from; kColumns.size() for
+// none. Bank 38's payee name (25) is the name column's.
+size_t ColumnOf(int16_t property) {
+  if (property == VEK_PROP_DETAIL_OTHER_PARTY_NAME) return kName;
+  for (size_t column = 0; column < kColumns.size(); ++column) {
+    if (kColumns[column].property == property) return column;
+  }
+  return kColumns.size();
 }
 
 }  // namespace
 
-void ReportHeaderRefusal(int16_t status, const WriteOptions& options, bool continuing,
-                         std::ostream& err) {
-  const char* option = "--from-account";
-  std::string value = options.from_account.value_or("");
-  // Of the layouts that refuse a header with 22, these two write the
-  // originating account with two suffix digits.
-  const std::string layout = VekGetProperty(VEK_PROP_LAYOUT);
-  if (status == VEK_VALUE_DOES_NOT_FIT && (layout == "02csv" || layout == "mt9") &&
-      SuffixOver99(VekGetProperty(VEK_PROP_ORIGINATOR_ACCOUNT))) {
-    err << "option " << option << ": " << Quoted(value) << ": " << kSuffixDoesNotFit << '\n';
-    return;
-  }
-  if (status == VEK_BAD_TRANSACTION_CODE) {
-    option = "--transaction-code";
-    value = VekGetProperty(VEK_PROP_TRANSACTION_CODE);
-  } else if (status == VEK_VALUE_DOES_NOT_FIT) {
-    option = "--customer-number";
-    value = options.customer_number.value_or("");
-  } else if (status == VEK_CANNOT_CREATE_FILE || status == VEK_WRITE_FAILED) {
-    option = "--file";
-    value = options.file;
-  }
-  err << "option " << option << ": " << Quoted(value) << ": "
-      << StatusText(status, {StatusSource::kAddHeader, 0, continuing}) << '\n';
+std::string NamingTheTarget(std::string text, const std::string& shown) {
+  const std::string staged =
+      std::string(VekGetProperty(VEK_PROP_OUTPUT_FOLDER)) + VekGetProperty(VEK_PROP_FILE_NAME);
+  for (std::string::size_type at = text.find(staged); !staged.empty() && at != std::string::npos;
+       at = text.find(staged, at + shown.size()))
+    text.replace(at, staged.size(), shown);
+  return text;
 }
 
-void ReportDetailRefusal(int16_t status, const Payment& payment, const LayoutFacts* layout,
-                         const WriteOptions& options, Report* report) {
-  const StatusOrigin origin{StatusSource::kAddDetail, 0, false};
-  if (status == VEK_WRITE_FAILED) {
-    report->Line(payment.line, StatusText(status, origin));
-  } else if (status == VEK_BAD_TRANSACTION_CODE) {  // the code option against the file's header
-    report->Option("--transaction-code", VekGetProperty(VEK_PROP_TRANSACTION_CODE),
-                   StatusText(status, origin));
-  } else if (status == VEK_VALUE_DOES_NOT_FIT) {
-    ReportTooLarge(payment, layout, options, report);
-  } else if (status == VEK_BAD_CHECK_DIGIT || status == VEK_NO_OTHER_PARTY_ACCOUNT) {
-    report->Row(payment.line, kColumns[kAccount].name, payment.values[kAccount],
-                StatusText(status, origin));
+std::string NamingTheTarget(std::string text, const WriteOptions& options) {
+  const std::string name = VekGetProperty(VEK_PROP_FILE_NAME);
+  return NamingTheTarget(
+      std::move(text),
+      options.folder.empty() ? name : (std::filesystem::path(options.folder) / name).string());
+}
+
+void ReportHeaderRefusal(int16_t status, const WriteOptions& options, std::ostream& err) {
+  const LibraryProblem problem = ReadProblem(status, StatusSource::kAddHeader, options);
+  const OptionSource source = OptionOf(problem.property, options);
+  if (source.option == nullptr) {
+    err << problem.rule << '\n';
+  } else if (source.flag) {
+    err << "option " << source.option << ": " << problem.rule << '\n';
   } else {
-    report->Row(payment.line, kColumns[kAmount].name, payment.values[kAmount],
-                StatusText(status, origin));
+    err << "option " << source.option << ": " << Quoted(source.value) << ": " << problem.rule
+        << '\n';
+  }
+}
+
+void ReportDetailRefusal(int16_t status, const Payment& payment, const WriteOptions& options,
+                         Report* report) {
+  const LibraryProblem problem = ReadProblem(status, StatusSource::kAddDetail, options);
+  const size_t column = ColumnOf(problem.property);
+  const OptionSource source = OptionOf(problem.property, options);
+  if (column < kColumns.size()) {
+    report->Row(payment.line, kColumns[column].name, payment.values[column], problem.rule);
+  } else if (source.option != nullptr && source.flag) {
+    report->Flag(source.option, problem.rule);
+  } else if (source.option != nullptr) {
+    report->Option(source.option, source.value, problem.rule);
+  } else {
+    report->Line(payment.line, problem.rule);
   }
 }
 

@@ -1,27 +1,34 @@
 // Why the library refused a header or a payment that vekbatch write had
-// checked, told as the option or the payments file's column to blame.
+// checked, as the library tells it (properties 37 and 39), put in the tool's
+// terms: the option or the payments file's column the refused property comes
+// from, with the value as given there.
 #ifndef VEKBATCH_WRITE_REFUSALS_H
 #define VEKBATCH_WRITE_REFUSALS_H
 
 #include <cstdint>
 #include <ostream>
 
-#include "layout_facts.h"
 #include "payment_rows.h"
 #include "write_command.h"
 
 namespace vekbatch {
 
-// Prints the option to blame for a header the library refused with
-// `status`, its value and why; `continuing` when the header continues an
-// existing file.
-void ReportHeaderRefusal(int16_t status, const WriteOptions& options, bool continuing,
-                         std::ostream& err);
+// The library's texts name the file it writes, the staged copy in a staging
+// folder (on Linux as /proc/self/fd/N); a report names the batch file that
+// copy becomes: `shown`, or --folder and the file's name.
+std::string NamingTheTarget(std::string text, const std::string& shown);
+std::string NamingTheTarget(std::string text, const WriteOptions& options);
 
-// Reports the column (or option) to blame for a payment VekAddDetail refused
-// with `status`, in a file of `layout` (nullptr when unknown).
-void ReportDetailRefusal(int16_t status, const Payment& payment, const LayoutFacts* layout,
-                         const WriteOptions& options, Report* report);
+// Prints why VekAddHeader refused the batch with `status`: the option to
+// blame and the library's rule, or the library's text where no option is to
+// blame (a file that cannot be created or written).
+void ReportHeaderRefusal(int16_t status, const WriteOptions& options, std::ostream& err);
+
+// Reports why VekAddDetail refused `payment` with `status`: the column (or
+// option) to blame and the library's rule, or the library's text on the
+// payment's line where neither is to blame (a file write, the layout's count).
+void ReportDetailRefusal(int16_t status, const Payment& payment, const WriteOptions& options,
+                         Report* report);
 
 }  // namespace vekbatch
 

@@ -3,27 +3,11 @@
 #include <string>
 
 #include "cli_text.h"
+#include "payment_setting.h"
 #include "vekturo.h"
 
 namespace vekbatch {
 namespace {
-
-// The payment's own copy of a batch property that some layouts write in
-// each payment instead (properties 21-23 and 29), or 0.
-int16_t PaymentCopyOf(int16_t property) {
-  switch (property) {
-    case VEK_PROP_ORIGINATOR_NAME:
-      return VEK_PROP_DETAIL_ORIGINATOR_NAME;
-    case VEK_PROP_ORIGINATOR_CODE:
-      return VEK_PROP_DETAIL_ORIGINATOR_CODE;
-    case VEK_PROP_ORIGINATOR_REFERENCE:
-      return VEK_PROP_DETAIL_ORIGINATOR_REFERENCE;
-    case VEK_PROP_TRANSACTION_CODE:
-      return VEK_PROP_DETAIL_TRANSACTION_CODE;
-    default:
-      return 0;
-  }
-}
 
 // True when a batch text of the file read last (properties 7-12) holds
 // `given` within it, in any case: a layout that joins two texts in one field
@@ -96,9 +80,8 @@ void WarnOfHeldTexts(const PaymentRows& rows, const Payment& payment, int32_t nu
   }
 }
 
-void WarnOfBatch(BatchWarnings* warnings) {
-  const std::string due = VekGetProperty(VEK_PROP_DUE_DATE);
-  if (due == TodayOnLocalClock()) warnings->DueToday(due);
+void WarnOfBatch(const std::string& due_date, BatchWarnings* warnings) {
+  if (due_date == TodayOnLocalClock()) warnings->DueToday(due_date);
 }
 
 void WarnOfPayment(const Payment& payment, BatchWarnings* warnings) {

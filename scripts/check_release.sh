@@ -3,7 +3,7 @@
 # named with the version and listed in SHA256SUMS; the archives and the .deb
 # hold exactly what the manual's section 1 lists; the .deb installs with
 # dpkg -i, its vekbatch --version and the consumer example (built through
-# pkg-config) run against it, and it is removed again; the wheel installs into
+# pkg-config) run against it, and it is purged again; the wheel installs into
 # a fresh virtual environment and the Node package into an empty folder, and
 # each runs its README's example. Needs root for dpkg.
 set -euo pipefail
@@ -55,7 +55,9 @@ for bits in x86:i386 x64:x86-64; do
 done
 
 echo "== .deb: install, run, remove"
-if dpkg -s vekturo > /dev/null 2>&1; then fail "a vekturo package is installed already"; fi
+if [ "$(dpkg-query -W -f='${Status}' vekturo 2> /dev/null)" = "install ok installed" ]; then
+  fail "a vekturo package is installed already"
+fi
 dpkg -i "$dist/vekturo_${version}_amd64.deb" > "$work/dpkg.log" 2>&1 ||
   { cat "$work/dpkg.log" >&2; fail "dpkg -i failed"; }
 installed_ok=1
@@ -67,9 +69,10 @@ installed_ok=1
   mkdir -p "$work/consumer-out"
   "$work/consumer" "$work/consumer-out"
 ) || installed_ok=0
-dpkg -r vekturo > "$work/dpkg-remove.log" 2>&1 || { cat "$work/dpkg-remove.log" >&2; fail "dpkg -r failed"; }
+dpkg --purge vekturo > "$work/dpkg-remove.log" 2>&1 ||
+  { cat "$work/dpkg-remove.log" >&2; fail "dpkg --purge failed"; }
 [ "$installed_ok" -eq 1 ] || fail "vekbatch --version or the consumer failed against the .deb"
-[ ! -e /usr/lib/libvekturo.so.1 ] && [ ! -e /usr/bin/vekbatch ] || fail "dpkg -r left files"
+[ ! -e /usr/lib/libvekturo.so.1 ] && [ ! -e /usr/bin/vekbatch ] || fail "dpkg --purge left files"
 
 echo "== wheel: fresh virtual environment"
 /usr/bin/python3 -m venv "$work/venv"

@@ -218,13 +218,15 @@ bool BankFormat::WithinLimits(int64_t cents) const {
     Problem().Blame(VEK_VALUE_DOES_NOT_FIT, VEK_PROP_AMOUNT, Detail().Amount(),
                     "with this payment the file total, " + CentsAsDollars(total) +
                         ", does not fit " + layout + ", which holds " +
-                        LargestDollars(row.total_cents_digits) + " at the most");
+                        LargestDollars(row.total_cents_digits) +
+                        " at the most: write the rest into another file");
     return false;
   }
   if (row.most_payments != 0 && Totals().Count() >= row.most_payments) {
     Problem().Fail(VEK_VALUE_DOES_NOT_FIT,
                    layout + " holds " + std::to_string(row.most_payments) +
-                       " payments in one file at the most, and the file has them");
+                       " payments in one file at the most, and the file has them: write the rest "
+                       "into another file");
     return false;
   }
   return true;

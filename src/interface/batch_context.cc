@@ -179,9 +179,9 @@ int16_t BatchContext::NoLayout() {
   }
   const std::string bank = Header().OriginatorAccount()->Bank();
   return problem_.Blame(VEK_NO_LAYOUT, VEK_PROP_ORIGINATOR_ACCOUNT, account,
-                        "no layout is chosen for bank " + bank +
-                            (own_layout_ == "T" ? " as its own (property 3 \"T\")"
-                                                : " as an alternative (property 3 \"F\")"));
+                        "bank " + bank +
+                            (own_layout_ == "T" ? " has no layout of its own"
+                                                : " has no alternative layout (property 3 \"F\")"));
 }
 
 int16_t BatchContext::ContinuationRefused() {
@@ -267,9 +267,7 @@ int16_t BatchContext::ContinueFile(std::unique_ptr<FileStream> stream, FileSyste
   int16_t status = writer_->ResumeFile();
   if (status == VEK_FILE_OF_ANOTHER_ACCOUNT && problem_.Empty()) {
     problem_.Blame(status, VEK_PROP_ORIGINATOR_ACCOUNT, Header().OriginatorAccount()->Dashed(),
-                   Quoted(open_path_) +
-                       " was begun for another originating account, and continuing it "
-                       "(property 4 \"F\") keeps to that account");
+                   "the file to continue was begun for another originating account");
   } else if (status != VEK_OK && status != VEK_FILE_OF_ANOTHER_ACCOUNT) {
     status = ContinuationRefused();
   }

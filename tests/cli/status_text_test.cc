@@ -64,7 +64,6 @@ TEST(StatusTextTest, TextsNameTheirCauseInPlainWords) {
       {VEK_WRITE_FAILED, {StatusSource::kAddHeader, 0, true}, "continued"},
       {VEK_WRITE_FAILED, {StatusSource::kAddDetail, 0, false}, "payment"},
       {VEK_BAD_AMOUNT, {StatusSource::kSetProperty, VEK_PROP_AMOUNT, false}, "two digits"},
-      {VEK_VALUE_DOES_NOT_FIT, {StatusSource::kAddHeader, 0, false}, "customer number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);

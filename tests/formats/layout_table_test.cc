@@ -131,8 +131,10 @@ TEST_P(LayoutRowTest, TheCountLimitIsTheLastPaymentAccepted) {
   for (int i = 0; i < limit; ++i) ASSERT_EQ(VEK_OK, Pay("0.01")) << "payment " << i + 1;
   if (!most.empty()) {
     EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, Pay("0.01")) << "one past the most";
-    ExpectProblem("", LayoutName() + " holds " + most +
-                          " payments in one file at the most, and the file has them");
+    ExpectProblem("",
+                  LayoutName() + " holds " + most +
+                      " payments in one file at the most, and the file has them: write the rest "
+                      "into another file");
     EXPECT_EQ(limit, std::stoi(Get(VEK_PROP_TRAILER_COUNT)));
   } else {
     EXPECT_EQ("", Get(VEK_PROP_TRAILER_COUNT));
@@ -179,7 +181,8 @@ TEST_P(LayoutRowTest, TheLargestTotalIsTheLastAccepted) {
   EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, Pay("0.01"));
   ExpectProblem("16", "with this payment the file total, " + AmountText(total + 1) +
                           ", does not fit " + LayoutName() + ", which holds " +
-                          Item(VEK_LAYOUT_MAX_TOTAL) + " at the most");
+                          Item(VEK_LAYOUT_MAX_TOTAL) +
+                          " at the most: write the rest into another file");
 }
 
 // A file that is no file of the layout is left as it is, and the refusal says

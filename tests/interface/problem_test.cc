@@ -133,9 +133,7 @@ TEST_F(ProblemTest, ABankWithoutALayoutIsBlamedOnTheOriginatingAccount) {
   Set(VEK_PROP_ORIGINATOR_ACCOUNT, "09-2700-0000001-00", VEK_BAD_CHECK_DIGIT);
   Set(VEK_PROP_ORIGINATOR_ACCOUNT, "09-2700-9999999-00");
   EXPECT_EQ(VEK_NO_LAYOUT, VekAddHeader());
-  ExpectProblem("14",
-                "property 14 \"09-2700-9999999-000\": no layout is chosen for bank 09 as its own "
-                "(property 3 \"T\")");
+  ExpectProblem("14", "property 14 \"09-2700-9999999-000\": bank 09 has no layout of its own");
 }
 
 // A layout's own checks of the header, or of a payment against the header the
@@ -244,10 +242,9 @@ TEST_F(ProblemTest, AFileBegunForAnotherAccountIsBlamedOnProperty14) {
                       false);
   testing::StartRun(testing::EmptyBatch("15-3900-2234560-00", "wages"), folder_.Path(), true);
   EXPECT_EQ(VEK_FILE_OF_ANOTHER_ACCOUNT, VekAddHeader());
-  ExpectProblem("14", "property 14 \"15-3900-2234560-000\": the file \"" +
-                          Get(VEK_PROP_OUTPUT_FOLDER) + Get(VEK_PROP_FILE_NAME) +
-                          "\" was begun for another originating account, and continuing it "
-                          "(property 4 \"F\") keeps to that account");
+  ExpectProblem("14",
+                "property 14 \"15-3900-2234560-000\": the file to continue was begun for "
+                "another originating account");
 }
 
 // A full disk must say so, on either system, and blame no property.

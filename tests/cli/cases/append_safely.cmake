@@ -84,7 +84,7 @@ run_vekbatch(write --from-account 01-0902-0260186-00 --process-date 20490314 --d
 expect_exit(1)
 expect_stdout("")
 expect_stderr("\
-option --from-account: \"01-0902-0260186-00\": the existing file was begun for another originating account: continue it with its own account (--from-account), or write a new file
+option --from-account: \"01-0902-0260186-00\": the file to continue was begun for another originating account
 out/other.pc1 was left as it was.
 ")
 expect_unchanged(out/other.pc1)
