@@ -118,7 +118,12 @@ void WriteFile(const Layout& layout, const std::string& folder,
   for (const std::string& amount : amounts) {
     VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, layout.payee);
     VekSetProperty(VEK_PROP_OTHER_PARTY_NAME, "Payee");
-    VekSetProperty(25, "Payee");  // bank 38's own name and code
+    // Bank 38's own texts, so that it writes no text of the batch in their
+    // place: its payment lines stay what the library wrote before.
+    VekSetProperty(21, "Acme");
+    VekSetProperty(22, "Code");
+    VekSetProperty(23, "Ref");
+    VekSetProperty(25, "Payee");
     VekSetProperty(29, "52");
     const int16_t set = VekSetProperty(VEK_PROP_AMOUNT, amount.c_str());
     out << "[" << amount << "] " << set << " " << VekAddDetail() << "\n";
