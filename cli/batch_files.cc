@@ -168,7 +168,15 @@ bool BatchFiles::Refuse() {
   return false;
 }
 
+void BatchFiles::ReportFiles() {
+  if (result_ == nullptr) return;
+  for (const auto& file : files_)
+    result_->AddFile({file->target.shown(), file->target.continuing(), file->tally.count(),
+                      file->tally.AmountTotal(), file->read});
+}
+
 bool BatchFiles::DryRunSummary(std::ostream& out) {
+  ReportFiles();
   if (options_.quiet) return true;
   for (const auto& file : files_) {
     const int count = file->tally.count();
@@ -184,6 +192,7 @@ bool BatchFiles::Commit(std::ostream& out) {
   if (options_.dry_run) return DryRunSummary(out);
   for (const auto& file : files_)
     if (!file->target.Commit(err_)) return false;
+  ReportFiles();
   if (options_.quiet) return true;
   for (const auto& file : files_)
     out << Summary(file->target.shown(), file->read, file->tally, file->target.continuing())

@@ -38,6 +38,7 @@ struct WriteOptions {
   bool ignore_other_columns = false;         // every column not ours nor mapped left out
   bool amounts_in_cents = false;             // a whole number in the amount column is cents
   bool plain_letters = false;                // letters with marks written as plain letters
+  bool json = false;                         // one JSON document on the standard output
 };
 
 // Reads the payments file twice. The check pass checks every option and

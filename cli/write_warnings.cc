@@ -58,7 +58,7 @@ void WarnOfHeldOptions(const WriteOptions& options, const FileRead& read, BatchW
     if (held.empty())
       warnings->Unwritten(what, read.layout);
     else if (option.text)
-      warnings->Held(what, *option.value, CompareText(held, *option.value));
+      warnings->Held(0, what, *option.value, CompareText(held, *option.value));
   }
 }
 
@@ -74,9 +74,8 @@ void WarnOfHeldTexts(const PaymentRows& rows, const Payment& payment, int32_t nu
         column == kName ? held.name : VekGetReadProperty(number, kColumns[column].property);
     if (text.empty()) continue;
     (*held_somewhere)[column] = true;
-    warnings->Held(warnings->payments_path() + ":" + std::to_string(payment.line) + ": column " +
-                       kColumns[column].name,
-                   value, CompareText(text, value));
+    warnings->Held(payment.line, std::string("column ") + kColumns[column].name, value,
+                   CompareText(text, value));
   }
 }
 
