@@ -38,15 +38,32 @@ if(at EQUAL -1)
 endif()
 
 # --append: the file put back, then continued: the unfinished run's payment is
-# gone, as it would be after the library's own next continuation.
-run_vekbatch(${batch} --append second_half.csv)
-expect_exit(0)
-expect_stderr("${put_back}")
-expect_stdout("Added 2 payments, total 1075.25, to out${SEP}batch.txt (layout 01); its trailer: count 4, total 1425.75, hash total 70130847494; layout 01 writes no originating account, so the file cannot show which account it was begun for\n")
-expect_file(out/batch.txt ${WORK}/out/whole.txt)
-expect_folder(out batch.txt whole.txt)
+# gone, as it would be after the library's own next continuation. So too
+# when the run ended after its trailer was written, before its journal was
+# removed: the file reads whole, but the journal would undo this run's batch.
+foreach(ended "before its trailer" "after its trailer")
+  if(ended STREQUAL "after its trailer")
+    file(REMOVE ${WORK}/out/batch.txt)  # file(COPY) keeps a file of the same time
+    file(COPY ${WORK}/first/batch.txt DESTINATION ${WORK}/out)
+    unfinished_continuation()
+    file(APPEND ${WORK}/out/batch.txt "3,35750,3,71820507090\r\n")
+    run_vekbatch(inspect out/batch.txt)
+    expect_exit(1)
+    string(FIND "${RUN_STDOUT}" "out/batch.txt.vekjournal" at)
+    if(at EQUAL -1)
+      case_fail("inspect of a whole file with a journal beside it does not name the journal")
+    endif()
+  endif()
+  run_vekbatch(${batch} --append second_half.csv)
+  expect_exit(0)
+  expect_stderr("${put_back}")
+  expect_stdout("Added 2 payments, total 1075.25, to out${SEP}batch.txt (layout 01); its trailer: count 4, total 1425.75, hash total 70130847494; layout 01 writes no originating account, so the file cannot show which account it was begun for\n")
+  expect_file(out/batch.txt ${WORK}/out/whole.txt)
+  expect_folder(out batch.txt whole.txt)
+endforeach()
 
 # --replace: no journal is left beside the new file.
+file(REMOVE ${WORK}/out/batch.txt)
 file(COPY ${WORK}/first/batch.txt DESTINATION ${WORK}/out)
 unfinished_continuation()
 run_vekbatch(${batch} --replace first_half.csv)
