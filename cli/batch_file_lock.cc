@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+
+#include "no_space.h"
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -76,7 +79,7 @@ bool BatchFileLock::CopyInto(const std::filesystem::path& from, const std::files
                              std::string* reason) const {
   std::error_code error;
   std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
-  if (error) *reason = error.message();
+  if (error) *reason = SystemWords(error);
   return !error;
 }
 
@@ -117,7 +120,7 @@ bool RenameIntoEmptyPlace(const std::filesystem::path& from, const std::filesyst
 
 namespace {
 
-std::string Errno() { return std::strerror(errno); }
+std::string Errno() { return SystemWords(std::error_code(errno, std::generic_category())); }
 
 int OpenRetrying(const char* path, int flags) {
   int descriptor;
@@ -260,7 +263,7 @@ bool ReplaceHeldFile(BatchFileLock& lock, const std::filesystem::path& staged,
   std::error_code error;
   std::filesystem::rename(staged, target, error);
   lock.Release();
-  if (error) *reason = "the finished batch cannot be moved into place: " + error.message();
+  if (error) *reason = "the finished batch cannot be moved into place: " + SystemWords(error);
   return !error;
 }
 

@@ -37,6 +37,10 @@ std::string Summary(const std::string& shown, const FileRead& read, const BatchT
   if (!read.written_hash.empty()) whole.push_back("hash total " + read.written_hash);
   for (size_t i = 0; i < whole.size(); ++i)
     summary += (i == 0 ? "; its trailer: " : ", ") + whole[i];
+  if (read.originating_account.empty())
+    summary += "; layout " + read.layout +
+               " writes no originating account, so the file cannot show which account it was "
+               "begun for";
   return summary;
 }
 
@@ -115,7 +119,8 @@ bool BatchFiles::Close() {
   if (status == VEK_OK) return true;
   // The library names the file it writes (next to the target) and the
   // system's reason.
-  const std::string problem = VekGetProperty(VEK_PROP_PROBLEM);
+  const std::string problem =
+      NamingTheTarget(VekGetProperty(VEK_PROP_PROBLEM), current().target.shown());
   err_ << current().target.shown() << ": "
        << (problem.empty() ? StatusText(status, {StatusSource::kAddTrailer, 0, false}) : problem)
        << '\n';
@@ -163,7 +168,15 @@ bool BatchFiles::Refuse() {
   return false;
 }
 
+void BatchFiles::ReportFiles() {
+  if (result_ == nullptr) return;
+  for (const auto& file : files_)
+    result_->AddFile({file->target.shown(), file->target.continuing(), file->tally.count(),
+                      file->tally.AmountTotal(), file->read});
+}
+
 bool BatchFiles::DryRunSummary(std::ostream& out) {
+  ReportFiles();
   if (options_.quiet) return true;
   for (const auto& file : files_) {
     const int count = file->tally.count();
@@ -179,6 +192,7 @@ bool BatchFiles::Commit(std::ostream& out) {
   if (options_.dry_run) return DryRunSummary(out);
   for (const auto& file : files_)
     if (!file->target.Commit(err_)) return false;
+  ReportFiles();
   if (options_.quiet) return true;
   for (const auto& file : files_)
     out << Summary(file->target.shown(), file->read, file->tally, file->target.continuing())

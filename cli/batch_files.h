@@ -18,6 +18,7 @@
 #include "read_back_check.h"
 #include "vekturo.h"
 #include "write_command.h"
+#include "write_json.h"
 
 namespace vekbatch {
 
@@ -70,7 +71,9 @@ struct BatchFile {
 // as several files is written whole or not at all.
 class BatchFiles {
  public:
-  BatchFiles(const WriteOptions& options, std::ostream& err) : options_(options), err_(err) {}
+  // `result`, when not null, is given each file's summary.
+  BatchFiles(const WriteOptions& options, std::ostream& err, WriteResult* result = nullptr)
+      : options_(options), err_(err), result_(result) {}
   ~BatchFiles() { VekResetAllProperties(); }  // closes a file a refusal left open
 
   // Starts the next file, named `file_name`; false after reporting why not.
@@ -99,10 +102,13 @@ class BatchFiles {
   // What a dry run says of each file, staged and read back but never moved
   // into place: the staging folders go when the run ends.
   bool DryRunSummary(std::ostream& out);
+  // Gives the result each file's summary.
+  void ReportFiles();
 
   const WriteOptions& options_;
   std::ostream& err_;
   std::vector<std::unique_ptr<BatchFile>> files_;
+  WriteResult* result_;
 };
 
 }  // namespace vekbatch

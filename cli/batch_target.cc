@@ -12,6 +12,7 @@
 
 #include "cli_text.h"
 #include "leftover_journal.h"
+#include "no_space.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -407,7 +408,7 @@ bool BatchTarget::Resolve(const TargetRequest& request, std::ostream& err) {
   if (!error && !fs::is_directory(target_.parent_path(), error))
     error = std::make_error_code(std::errc::no_such_file_or_directory);
   if (error) {
-    err << shown_ << ": is a symbolic link to a file that cannot be reached: " << error.message()
+    err << shown_ << ": is a symbolic link to a file that cannot be reached: " << SystemWords(error)
         << '\n';
     return false;
   }
@@ -480,24 +481,24 @@ bool BatchTarget::Prepare(const TargetRequest& request, std::ostream& err) {
   created_folder_ = std::make_unique<CreatedFolder>();
   if (!created_folder_->Create(folder_, &error)) {
     err << "option --folder: " << Quoted(request.folder)
-        << ": the folder cannot be created: " << error.message() << '\n';
+        << ": the folder cannot be created: " << SystemWords(error) << '\n';
     return false;
   }
   staging_ = std::make_unique<StagingFolder>();
   if (!staging_->Create(folder_, &error)) {
-    err << shown_ << ": cannot write in its folder: " << error.message() << '\n';
+    err << shown_ << ": cannot write in its folder: " << SystemWords(error) << '\n';
     return false;
   }
   staged_ = staging_->path() / request.file_name;
   if (!staging_->CreateFile(request.file_name, &error)) {
-    err << shown_ << ": cannot write in its folder: " << error.message() << '\n';
+    err << shown_ << ": cannot write in its folder: " << SystemWords(error) << '\n';
     return false;
   }
   continuing_ = request.append && target_exists_ && fs::file_size(target_, error) > 0;
   // The copy is of the very file held, whatever its name leads to by now.
   std::string reason;
   if (continuing_ && !lock_.CopyInto(target_, staged_, &reason)) {
-    err << shown_ << ": cannot be read to continue it: " << reason << '\n';
+    err << shown_ << ": cannot be copied to continue it: " << reason << '\n';
     return false;
   }
   return true;
@@ -526,7 +527,7 @@ bool BatchTarget::Commit(std::ostream& err) {
     fs::permissions(staged_, NewFileMode(), error);
   }
   std::string reason;
-  if (error) reason = "the finished batch cannot be moved into place: " + error.message();
+  if (error) reason = "the finished batch cannot be moved into place: " + SystemWords(error);
   // The batch is on the disk before it takes the file's place, and its folder
   // after; a file another run put in place meanwhile is not replaced.
   const bool moved = !error && SyncFile(staged_, &reason) &&

@@ -24,9 +24,10 @@ class BatchWarnings {
   // particulars".
   void Unwritten(const std::string& what, const std::string& layout);
   // A text given against what the file read back holds for it: cut to its
-  // start, or a separator or line break written as a space. `where` names it:
-  // "option --name" or the payment's line ("pay.csv:3: column name").
-  void Held(const std::string& where, const std::string& given, const HeldText& held);
+  // start, or a separator or line break written as a space. `subject` names
+  // it: "option --name", or "column name" of the payment on `line` (0 for an
+  // option).
+  void Held(int line, const std::string& subject, const std::string& given, const HeldText& held);
   // A due date (YYYYMMDD) that is today.
   void DueToday(const std::string& due_date);
   // A payment's text with bytes outside ASCII (which a bank's system may not
@@ -36,6 +37,17 @@ class BatchWarnings {
   // the first kRepeatsTracked payments, so that memory stays bounded).
   void Amount(int line, const std::string& account, const std::string& amount);
 
+  // A warning kept: the payments file's line (0 for none), what it is
+  // about ("option --name", "column name", or ""), and what it says.
+  struct Warning {
+    int line;
+    std::string subject;
+    std::string what;
+  };
+  const std::vector<Warning>& kept() const { return kept_; }
+  // The warning as the report prints it, "warning: pay.csv:3: column ...".
+  std::string Text(const Warning& warning) const;
+
   size_t count() const { return count_; }
   const std::string& payments_path() const { return payments_path_; }
   // The warnings kept, then how many more there were.
@@ -44,11 +56,11 @@ class BatchWarnings {
   static constexpr size_t kRepeatsTracked = RepeatedPayments::kTracked;
 
  private:
-  void Add(const std::string& text);
+  void Add(int line, std::string subject, std::string what);
 
   std::string payments_path_;
   size_t shown_at_most_;
-  std::vector<std::string> kept_;
+  std::vector<Warning> kept_;
   size_t count_ = 0;
   RepeatedPayments repeats_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "batch_summary.h"
 #include "cli_text.h"
 #include "layout_facts.h"
+#include "payment_setting.h"
+#include "read_back_check.h"
 #include "status_text.h"
 #include "vekturo.h"
 
@@ -56,9 +59,9 @@ void CheckAlternativeLayout(Report* report) {
 // --append continues only a file that is there at the name the layout
 // gives: a mistyped name, or an extension of another layout, would
 // otherwise begin a new file beside the one meant.
-void CheckAppendTarget(const WriteOptions& options, Report* report) {
+std::string CheckAppendTarget(const WriteOptions& options, Report* report) {
   const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
-  if (file_name.empty() || file_name.find_first_of("/\\") != std::string::npos) return;
+  if (file_name.empty() || file_name.find_first_of("/\\") != std::string::npos) return "";
   const std::string layout = VekGetProperty(VEK_PROP_LAYOUT);
   if (options.file.find('.') != std::string::npos && Lower(options.file) != Lower(file_name)) {
     report->Option("--file", options.file,
@@ -66,7 +69,7 @@ void CheckAppendTarget(const WriteOptions& options, Report* report) {
                        ", so --append would not continue " + Quoted(options.file) +
                        ": give the name of the file this layout writes, or leave out --append "
                        "to begin a new one");
-    return;
+    return "";
   }
   std::string folder = options.folder;
 #ifndef _WIN32
@@ -74,12 +77,80 @@ void CheckAppendTarget(const WriteOptions& options, Report* report) {
 #endif
   const fs::path path = folder.empty() ? fs::path(file_name) : fs::path(folder) / file_name;
   std::error_code error;
-  if (fs::exists(fs::symlink_status(path, error))) return;
+  if (fs::exists(fs::symlink_status(path, error))) return path.string();
   const std::string shown = folder.empty() ? file_name : (fs::path(folder) / file_name).string();
   report->Option("--file", options.file,
                  "with --append, " + shown +
                      " must be a batch file to continue, and there is none: check the name, or "
                      "leave out --append to begin a new one");
+  return "";
+}
+
+// The header option of a batch value, and whether it is a text the layout
+// may hold cut, filled or in capitals.
+struct HeaderOption {
+  int16_t property;
+  const char* option;
+  std::optional<std::string> WriteOptions::*value;
+  bool text;
+};
+constexpr HeaderOption kHeaderOptions[] = {
+    {VEK_PROP_PROCESS_DATE, "--process-date", &WriteOptions::process_date, false},
+    {VEK_PROP_DUE_DATE, "--due-date", &WriteOptions::due_date, false},
+    {VEK_PROP_ORIGINATOR_NAME, "--name", &WriteOptions::name, true},
+    {VEK_PROP_ORIGINATOR_PARTICULARS, "--particulars", &WriteOptions::particulars, true},
+    {VEK_PROP_ORIGINATOR_CODE, "--code", &WriteOptions::code, true},
+    {VEK_PROP_ORIGINATOR_REFERENCE, "--reference", &WriteOptions::reference, true},
+    {VEK_PROP_BATCH_DESCRIPTION, "--description", &WriteOptions::description, true},
+    {VEK_PROP_CUSTOMER_NUMBER, "--customer-number", &WriteOptions::customer_number, true},
+    {VEK_PROP_TRANSACTION_CODE, "--transaction-code", &WriteOptions::transaction_code, false},
+};
+
+// True when an option's value agrees with what the file holds for it: the
+// same day, the same two-digit code, or a text the file holds (cut to the
+// layout's width, in its case, a space for a character it cannot hold).
+bool AgreesWithFile(const HeaderOption& header, const std::string& given, const std::string& held) {
+  if (header.property == VEK_PROP_PROCESS_DATE || header.property == VEK_PROP_DUE_DATE)
+    return NormaliseDate(given) == held;
+  if (header.property == VEK_PROP_TRANSACTION_CODE)
+    return TwoDigitCode(given) == TwoDigitCode(held);
+  const HeldText compared = CompareText(held, given);
+  return !compared.differs && !compared.absent;
+}
+
+// The batch values the file being continued (the one at `path`) holds in
+// its header: an option that contradicts one is refused before anything is
+// written; one left out takes it.
+// Returns the file's due date, "" when it holds none, or "-" when it
+// cannot be read (the write pass refuses it, saying why).
+std::string TakeValuesOfFile(const WriteOptions& options, const std::string& path, Report* report) {
+  const FileRead file = ReadBack(path);
+  if (!file.problem.empty()) return "-";
+  std::string due_date;
+  for (const HeaderOption& header : kHeaderOptions) {
+    // Bank 38 holds the batch's texts and code in each payment: the first
+    // payment's are the file's.
+    std::string held = VekGetReadProperty(0, header.property);
+    const int16_t copy = PaymentCopyOf(header.property);
+    if (held.empty() && copy != 0 && file.count > 0) held = VekGetReadProperty(1, copy);
+    if (held.empty()) continue;
+    if (header.property == VEK_PROP_DUE_DATE) due_date = held;
+    const std::optional<std::string>& given = options.*header.value;
+    if (given && !AgreesWithFile(header, *given, held)) {
+      report->Option(header.option, *given,
+                     "the file continued, " + path + ", holds " +
+                         Quoted(header.text ? held : ShownDate(held)) + ": leave " + header.option +
+                         " out to continue with the file's, or write a new file");
+    } else if (!given) {
+      // A layout that writes the dates in each payment needs the file's; a
+      // date the library refuses (one in the past) leaves its default, and
+      // the header the file has keeps its own.
+      const std::string value =
+          header.property == VEK_PROP_TRANSACTION_CODE ? TwoDigitCode(held) : held;
+      VekSetProperty(header.property, value.c_str());
+    }
+  }
+  return due_date;
 }
 
 }  // namespace
@@ -88,7 +159,7 @@ void CheckAppendTarget(const WriteOptions& options, Report* report) {
 // order matters: the layout switches and the originating account before the
 // file name, whose extension they decide, and the customer number after it,
 // since for one layout it renames the file.
-void SetHeader(const WriteOptions& options, Report* report) {
+void SetHeader(const WriteOptions& options, Report* report, std::string* due_date) {
   VekResetAllProperties();
   if (options.alternative_layout) VekSetProperty(VEK_PROP_BANK_OWN_LAYOUT, "F");
   if (options.append) VekSetProperty(VEK_PROP_CREATE_NEW_FILE, "F");
@@ -158,7 +229,16 @@ void SetHeader(const WriteOptions& options, Report* report) {
     report->Option("--customer-number", *options.customer_number,
                    "this layout names the file " + Quoted(file_name) +
                        " from the customer number, and a file name cannot hold / or \\");
-  if (options.append && account_ok) CheckAppendTarget(options, report);
+  if (due_date != nullptr) *due_date = VekGetProperty(VEK_PROP_DUE_DATE);
+  if (!options.append || !account_ok) return;
+  const std::string continued = CheckAppendTarget(options, report);
+  if (continued.empty()) return;
+  const std::string file_due_date = TakeValuesOfFile(options, continued, report);
+  // A file that holds no due date was given none: no warning looks at one.
+  if (due_date != nullptr && !file_due_date.empty() && file_due_date != "-")
+    *due_date = file_due_date;
+  else if (due_date != nullptr && file_due_date.empty() && !options.due_date)
+    *due_date = "";
 }
 
 }  // namespace vekbatch

@@ -13,7 +13,12 @@ namespace vekbatch {
 // option. The order matters: the layout switches and the originating account
 // before the file name, whose extension they decide, and the customer number
 // after it, since for one layout it renames the file.
-void SetHeader(const WriteOptions& options, Report* report);
+// With --append, the file to continue is read first: a batch value its
+// header holds (the dates, the transaction code, the customer number, the
+// originator's texts) is the file's, an option left out takes it, and an
+// option that contradicts it is refused. `due_date` is the batch's due date
+// (YYYYMMDD) as the file or the options give it, for the warnings.
+void SetHeader(const WriteOptions& options, Report* report, std::string* due_date = nullptr);
 
 }  // namespace vekbatch
 

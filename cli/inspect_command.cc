@@ -119,8 +119,20 @@ size_t FindWarnings(int32_t count, Emit emit) {
   if (!due.empty() && !today.empty() && due < today)
     warn("", "the due date " + due + " is already past");
   RepeatedPayments repeats;
+  // Bank 38 writes the payment's own name and code; a file written elsewhere
+  // may leave them empty, which the bank does not take as a payment.
+  const bool own_texts = Read(0, VEK_PROP_LAYOUT) == "38";
   for (int32_t n = 1; n <= count; ++n) {
     const Payment p = ReadPayment(n);
+    if (own_texts) {
+      const bool no_code = Read(n, VEK_PROP_DETAIL_TRANSACTION_CODE).empty();
+      const bool no_name = p.name.empty();
+      if (no_code || no_name)
+        warn(p.line, std::string("the payment has no ") +
+                         (no_code && no_name ? "transaction code and no payee name"
+                          : no_code          ? "transaction code"
+                                             : "payee name"));
+    }
     if (VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, p.account.c_str()) != VEK_OK)
       warn(p.line, "the account " + AccountShown(p.account) + " fails its check digits");
     if (p.amount == "0.00") warn(p.line, "the amount is zero");
@@ -336,7 +348,8 @@ Command AddInspectCommand(CLI::App& app) {
       "A payee text such as =HYPERLINK(...) or @SUM(...) stays text in a\n"
       "spreadsheet: --csv writes it as '=HYPERLINK(...).\n"
       "Warnings (check digits, zero amounts, repeated payments, a past due date,\n"
-      "bytes outside ASCII) do not change the exit status unless --strict.\n"
+      "bytes outside ASCII, a bank 38 payment without its code or payee name)\n"
+      "do not change the exit status unless --strict.\n"
       "Exit status: 0 every file is a complete, consistent batch; 1 otherwise;\n"
       "2 the command line is wrong.");
   command->add_option("FILE", options->files, "Batch files to read")->required();

@@ -51,7 +51,8 @@ int16_t LetTheLibraryPutBack(const WriteOptions& options, const std::string& fil
                              std::string* problem) {
   Report ignored(options.payments_path);
   SetHeader(options, &ignored);
-  VekSetProperty(VEK_PROP_OUTPUT_FOLDER, options.folder.c_str());
+  // The library reads an empty folder as "\\", the root: the current one is ".".
+  VekSetProperty(VEK_PROP_OUTPUT_FOLDER, options.folder.empty() ? "." : options.folder.c_str());
   VekSetProperty(VEK_PROP_FILE_NAME, file_name.c_str());
   VekSetProperty(VEK_PROP_CREATE_NEW_FILE, "F");
   const int16_t status = VekAddHeader();

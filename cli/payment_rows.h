@@ -54,26 +54,36 @@ struct Payment {
 // options first, then the rows in the order of their lines.
 class Report {
  public:
+  // One refusal: the payments file's line (0 for an option or the batch),
+  // what it names ("option --due-date", "column amount", or ""), the value
+  // refused where there is one, and why.
+  struct Entry {
+    int line;
+    std::string subject;
+    bool has_value;
+    std::string value;
+    std::string problem;
+  };
+
   explicit Report(std::string payments_path) : payments_path_(std::move(payments_path)) {}
 
   void Option(const char* option, const std::string& value, const std::string& reason) {
-    entries_.push_back({0, std::string("option ") + option + ": " + Quoted(value) + ": " + reason});
+    entries_.push_back({0, std::string("option ") + option, true, value, reason});
     ++options_refused_;
   }
   void Flag(const char* option, const std::string& reason) {
-    entries_.push_back({0, std::string("option ") + option + ": " + reason});
+    entries_.push_back({0, std::string("option ") + option, false, "", reason});
     ++options_refused_;
   }
   void Row(int line, const char* column, const std::string& value, const std::string& reason) {
-    entries_.push_back({line, payments_path_ + ":" + std::to_string(line) + ": column " + column +
-                                  ": " + Quoted(value) + ": " + reason});
+    entries_.push_back({line, std::string("column ") + column, true, value, reason});
   }
   void Line(int line, const std::string& reason) {
-    entries_.push_back({line, payments_path_ + ":" + std::to_string(line) + ": " + reason});
+    entries_.push_back({line, "", false, "", reason});
   }
   // The whole batch, before the rows.
   void Batch(const std::string& reason) {
-    entries_.push_back({0, reason});
+    entries_.push_back({0, "", false, "", reason});
     batch_refused_ = true;
   }
   void RowRefused() { ++rows_refused_; }
@@ -82,18 +92,26 @@ class Report {
   bool empty() const { return entries_.empty(); }
   int rows_refused() const { return rows_refused_; }
   int options_refused() const { return options_refused_; }
-  void Print(std::ostream& err) const {
+  // The options first, then the rows in the order of their lines.
+  std::vector<Entry> Sorted() const {
     std::vector<Entry> sorted = entries_;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Entry& a, const Entry& b) { return a.line < b.line; });
-    for (const Entry& entry : sorted) err << entry.text << '\n';
+    return sorted;
+  }
+  // An entry as the report prints it: "pay.csv:3: column amount: "x": why".
+  std::string Text(const Entry& entry) const {
+    std::string text =
+        entry.line > 0 ? payments_path_ + ":" + std::to_string(entry.line) + ": " : "";
+    if (!entry.subject.empty()) text += entry.subject + ": ";
+    if (entry.has_value) text += Quoted(entry.value) + ": ";
+    return text + entry.problem;
+  }
+  void Print(std::ostream& err) const {
+    for (const Entry& entry : Sorted()) err << Text(entry) << '\n';
   }
 
  private:
-  struct Entry {
-    int line;  // 0 for an option
-    std::string text;
-  };
   std::string payments_path_;
   std::vector<Entry> entries_;
   int rows_refused_ = 0;
@@ -116,7 +134,10 @@ class PaymentRows {
     CsvError error;
     char delimiter = ',';
     if (!MapOptions(&delimiter, err)) return false;
-    if (!reader_.Open(path_, &error, delimiter)) {
+    const bool opened = options_.payments_file != nullptr
+                            ? reader_.Adopt(options_.payments_file, &error, delimiter)
+                            : reader_.Open(path_, &error, delimiter);
+    if (!opened) {
       PrintCsvError(err, path_, error);
       return false;
     }

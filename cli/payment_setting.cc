@@ -43,6 +43,21 @@ std::string TwoDigitCode(const std::string& accepted) {
   return code;
 }
 
+int16_t PaymentCopyOf(int16_t property) {
+  switch (property) {
+    case VEK_PROP_ORIGINATOR_NAME:
+      return VEK_PROP_DETAIL_ORIGINATOR_NAME;
+    case VEK_PROP_ORIGINATOR_CODE:
+      return VEK_PROP_DETAIL_ORIGINATOR_CODE;
+    case VEK_PROP_ORIGINATOR_REFERENCE:
+      return VEK_PROP_DETAIL_ORIGINATOR_REFERENCE;
+    case VEK_PROP_TRANSACTION_CODE:
+      return VEK_PROP_DETAIL_TRANSACTION_CODE;
+    default:
+      return 0;
+  }
+}
+
 bool WritesPaymentCopies(const LayoutFacts* layout) {
   if (layout == nullptr) return true;
   return std::any_of(layout->texts.begin(), layout->texts.end(), [](int property) {

@@ -25,6 +25,10 @@ struct PaymentSetting {
   bool copies = false;
 };
 
+// The payment's own copy of a batch property that some layouts write in
+// each payment instead (properties 21-23 and 29), or 0.
+int16_t PaymentCopyOf(int16_t property);
+
 // True when the layout (or, unknown, any layout) writes a payment's own copy
 // of the batch's or payee's texts (properties 21-29).
 bool WritesPaymentCopies(const LayoutFacts* layout);

@@ -103,6 +103,7 @@ FileRead ReadBack(const std::string& path) {
   read.written_total = VekGetReadProperty(0, VEK_PROP_TRAILER_TOTAL);
   read.written_hash = VekGetReadProperty(0, VEK_PROP_TRAILER_HASH);
   read.transaction_code = VekGetReadProperty(0, VEK_PROP_TRANSACTION_CODE);
+  read.originating_account = VekGetReadProperty(0, VEK_PROP_ORIGINATOR_ACCOUNT);
   return read;
 }
 

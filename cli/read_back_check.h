@@ -20,15 +20,16 @@ struct IntendedPayment {
 
 // What a file read back holds as a whole; its payments are HeldPayment's.
 struct FileRead {
-  std::string problem;           // "" for a complete, consistent batch
-  std::string layout;            // property 30
-  int32_t count = 0;             // payments read
-  std::string total;             // property 35
-  std::string hash;              // property 36, "" for a layout that keeps none
-  std::string written_count;     // property 31, "" where no trailer writes one
-  std::string written_total;     // property 32, "" where no trailer writes one
-  std::string written_hash;      // property 33, "" where no trailer writes one
-  std::string transaction_code;  // property 13, "" where the file holds none
+  std::string problem;              // "" for a complete, consistent batch
+  std::string layout;               // property 30
+  int32_t count = 0;                // payments read
+  std::string total;                // property 35
+  std::string hash;                 // property 36, "" for a layout that keeps none
+  std::string written_count;        // property 31, "" where no trailer writes one
+  std::string written_total;        // property 32, "" where no trailer writes one
+  std::string written_hash;         // property 33, "" where no trailer writes one
+  std::string transaction_code;     // property 13, "" where the file holds none
+  std::string originating_account;  // property 14, "" where the layout writes none
 };
 
 // Reads the file at `path` with VekReadFile.

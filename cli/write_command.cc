@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "plain_letters.h"
 #include "split_plan.h"
 #include "vekturo.h"
+#include "write_json.h"
 #include "write_warnings.h"
 
 namespace vekbatch {
@@ -34,7 +36,7 @@ std::string EmptyRowsSkipped(const PaymentRows& rows) {
 // library's state holds the header properties already. `file_count` is the
 // number of files the check pass cut the batch into.
 int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, size_t file_count,
-               BatchWarnings* warnings, std::ostream& out, std::ostream& err) {
+               BatchWarnings* warnings, WriteResult* result, std::ostream& out, std::ostream& err) {
   const uint64_t checked_digest = rows->digest();
   if (!rows->Rewind(err)) return 1;
   const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
@@ -52,7 +54,7 @@ int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, si
   for (size_t index = 1; index <= file_count; ++index) file_names.push_back(name_of(index));
   if (!PutBackFromLeftoverJournals(options, file_names, err)) return 1;
 
-  BatchFiles files(options, err);
+  BatchFiles files(options, err, result);
   if (!files.Open(name_of(1))) return 1;
   Report report(options.payments_path);
   Payment payment;
@@ -71,6 +73,7 @@ int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, si
     }
   }
   if (!report.empty() || failed) {
+    if (result != nullptr) result->AddRefusals(report);
     report.Print(err);
     files.Refuse();
     return 1;
@@ -84,6 +87,7 @@ int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, si
   if (!files.Close() || !files.CheckStaged(rows, checked_digest, warnings) || !files.Commit(out))
     return 1;
   if (!options.quiet && rows->empty_rows() > 0) out << EmptyRowsSkipped(*rows) << '\n';
+  if (result != nullptr) result->SetEmptyRows(rows->empty_rows());
   return 0;
 }
 
@@ -99,9 +103,8 @@ WriteOptions AsWritten(const WriteOptions& given) {
   return options;
 }
 
-}  // namespace
-
-int RunWrite(const WriteOptions& given, std::ostream& out, std::ostream& err) {
+// The run itself; `result`, when not null, collects what --json reports.
+int Run(const WriteOptions& given, std::ostream& out, std::ostream& err, WriteResult* result) {
   const WriteOptions options = AsWritten(given);
   Report report(options.payments_path);
   PaymentRows rows(options);
@@ -109,11 +112,12 @@ int RunWrite(const WriteOptions& given, std::ostream& out, std::ostream& err) {
 
   // The check pass: every option and every payment through the library,
   // and the batch against the limits of the layout the library chose.
-  SetHeader(options, &report);
+  std::string due_date;
+  SetHeader(options, &report, &due_date);
   const LayoutFacts* layout = FindLayout(VekGetProperty(VEK_PROP_LAYOUT));
   const SplitPlan plan(layout);
   BatchWarnings warnings(options.payments_path, options.dry_run ? 1000 : 10);
-  WarnOfBatch(&warnings);
+  WarnOfBatch(due_date, &warnings);
   int row_count = 0;
   BatchTally tally;
   std::vector<BatchTally> files(1);  // where the layout's limits cut the batch
@@ -136,6 +140,7 @@ int RunWrite(const WriteOptions& given, std::ostream& out, std::ostream& err) {
   }
   if (files.size() > 1 && !options.split) CheckBatchLimits(row_count, tally, layout, &report);
   if (!report.empty()) {
+    if (result != nullptr) result->AddRefusals(report);
     report.Print(err);
     err << "No file written";
     std::string sep = ": ";
@@ -154,8 +159,27 @@ int RunWrite(const WriteOptions& given, std::ostream& out, std::ostream& err) {
     return 1;
   }
   // Some warnings need the file read back: they follow the write pass.
-  const int status = WriteBatch(options, &rows, row_count, files.size(), &warnings, out, err);
+  const int status =
+      WriteBatch(options, &rows, row_count, files.size(), &warnings, result, out, err);
   if (!options.quiet) warnings.Print(err);
+  if (result != nullptr) result->SetWarnings(warnings);
+  return status;
+}
+
+}  // namespace
+
+int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err) {
+  if (!options.json) return Run(options, out, err, nullptr);
+  // The document takes the summary's place on standard output; every message
+  // still goes to standard error, and into the document too.
+  std::ostringstream messages;
+  TeeStream both(err, messages);
+  std::ostringstream summaries;
+  WriteResult result;
+  result.SetDryRun(options.dry_run);
+  const int status = Run(options, summaries, both, &result);
+  both.flush();
+  out << result.Json(status, messages.str());
   return status;
 }
 

@@ -135,6 +135,10 @@ Command AddWriteCommand(CLI::App& app) {
   command->add_flag("--plain-letters", write->plain_letters,
                     "Write letters with marks as their plain letters (a vowel with a macron as "
                     "its plain vowel) in every text, for a bank that reads ASCII only");
+  command->add_flag("--json", write->json,
+                    "Print one JSON document instead of the summary: every file written, every "
+                    "refusal, the warnings and the exit status (the messages stay on the "
+                    "standard error)");
   return {command, [write] { return RunWrite(*write, std::cout, std::cerr); }};
 }
 

@@ -1,6 +1,7 @@
 #include "write_refusals.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -21,9 +22,9 @@ struct LibraryProblem {
   std::string rule;
 };
 
-LibraryProblem ReadProblem(int16_t status, StatusSource source) {
+LibraryProblem ReadProblem(int16_t status, StatusSource source, const WriteOptions& options) {
   LibraryProblem problem{static_cast<int16_t>(std::atoi(VekGetProperty(VEK_PROP_PROBLEM_PROPERTY))),
-                         VekGetProperty(VEK_PROP_PROBLEM)};
+                         NamingTheTarget(VekGetProperty(VEK_PROP_PROBLEM), options)};
   if (problem.rule.empty()) {
     problem.rule = StatusText(status, {source, 0, false});
   } else if (problem.property != 0) {
@@ -94,8 +95,24 @@ size_t ColumnOf(int16_t property) {
 
 }  // namespace
 
+std::string NamingTheTarget(std::string text, const std::string& shown) {
+  const std::string staged =
+      std::string(VekGetProperty(VEK_PROP_OUTPUT_FOLDER)) + VekGetProperty(VEK_PROP_FILE_NAME);
+  for (std::string::size_type at = text.find(staged); !staged.empty() && at != std::string::npos;
+       at = text.find(staged, at + shown.size()))
+    text.replace(at, staged.size(), shown);
+  return text;
+}
+
+std::string NamingTheTarget(std::string text, const WriteOptions& options) {
+  const std::string name = VekGetProperty(VEK_PROP_FILE_NAME);
+  return NamingTheTarget(
+      std::move(text),
+      options.folder.empty() ? name : (std::filesystem::path(options.folder) / name).string());
+}
+
 void ReportHeaderRefusal(int16_t status, const WriteOptions& options, std::ostream& err) {
-  const LibraryProblem problem = ReadProblem(status, StatusSource::kAddHeader);
+  const LibraryProblem problem = ReadProblem(status, StatusSource::kAddHeader, options);
   const OptionSource source = OptionOf(problem.property, options);
   if (source.option == nullptr) {
     err << problem.rule << '\n';
@@ -109,7 +126,7 @@ void ReportHeaderRefusal(int16_t status, const WriteOptions& options, std::ostre
 
 void ReportDetailRefusal(int16_t status, const Payment& payment, const WriteOptions& options,
                          Report* report) {
-  const LibraryProblem problem = ReadProblem(status, StatusSource::kAddDetail);
+  const LibraryProblem problem = ReadProblem(status, StatusSource::kAddDetail, options);
   const size_t column = ColumnOf(problem.property);
   const OptionSource source = OptionOf(problem.property, options);
   if (column < kColumns.size()) {

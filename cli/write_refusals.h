@@ -13,6 +13,12 @@
 
 namespace vekbatch {
 
+// The library's texts name the file it writes, the staged copy in a staging
+// folder (on Linux as /proc/self/fd/N); a report names the batch file that
+// copy becomes: `shown`, or --folder and the file's name.
+std::string NamingTheTarget(std::string text, const std::string& shown);
+std::string NamingTheTarget(std::string text, const WriteOptions& options);
+
 // Prints why VekAddHeader refused the batch with `status`: the option to
 // blame and the library's rule, or the library's text where no option is to
 // blame (a file that cannot be created or written).

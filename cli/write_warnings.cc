@@ -3,27 +3,11 @@
 #include <string>
 
 #include "cli_text.h"
+#include "payment_setting.h"
 #include "vekturo.h"
 
 namespace vekbatch {
 namespace {
-
-// The payment's own copy of a batch property that some layouts write in
-// each payment instead (properties 21-23 and 29), or 0.
-int16_t PaymentCopyOf(int16_t property) {
-  switch (property) {
-    case VEK_PROP_ORIGINATOR_NAME:
-      return VEK_PROP_DETAIL_ORIGINATOR_NAME;
-    case VEK_PROP_ORIGINATOR_CODE:
-      return VEK_PROP_DETAIL_ORIGINATOR_CODE;
-    case VEK_PROP_ORIGINATOR_REFERENCE:
-      return VEK_PROP_DETAIL_ORIGINATOR_REFERENCE;
-    case VEK_PROP_TRANSACTION_CODE:
-      return VEK_PROP_DETAIL_TRANSACTION_CODE;
-    default:
-      return 0;
-  }
-}
 
 // True when a batch text of the file read last (properties 7-12) holds
 // `given` within it, in any case: a layout that joins two texts in one field
@@ -74,7 +58,7 @@ void WarnOfHeldOptions(const WriteOptions& options, const FileRead& read, BatchW
     if (held.empty())
       warnings->Unwritten(what, read.layout);
     else if (option.text)
-      warnings->Held(what, *option.value, CompareText(held, *option.value));
+      warnings->Held(0, what, *option.value, CompareText(held, *option.value));
   }
 }
 
@@ -90,15 +74,13 @@ void WarnOfHeldTexts(const PaymentRows& rows, const Payment& payment, int32_t nu
         column == kName ? held.name : VekGetReadProperty(number, kColumns[column].property);
     if (text.empty()) continue;
     (*held_somewhere)[column] = true;
-    warnings->Held(warnings->payments_path() + ":" + std::to_string(payment.line) + ": column " +
-                       kColumns[column].name,
-                   value, CompareText(text, value));
+    warnings->Held(payment.line, std::string("column ") + kColumns[column].name, value,
+                   CompareText(text, value));
   }
 }
 
-void WarnOfBatch(BatchWarnings* warnings) {
-  const std::string due = VekGetProperty(VEK_PROP_DUE_DATE);
-  if (due == TodayOnLocalClock()) warnings->DueToday(due);
+void WarnOfBatch(const std::string& due_date, BatchWarnings* warnings) {
+  if (due_date == TodayOnLocalClock()) warnings->DueToday(due_date);
 }
 
 void WarnOfPayment(const Payment& payment, BatchWarnings* warnings) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "batch_warnings.h"
 #include "payment_rows.h"
@@ -14,8 +15,8 @@
 
 namespace vekbatch {
 
-// Warns of a due date that is today.
-void WarnOfBatch(BatchWarnings* warnings);
+// Warns of a due date (YYYYMMDD) that is today.
+void WarnOfBatch(const std::string& due_date, BatchWarnings* warnings);
 
 // Warns of what a payment the check pass accepted most likely does not mean.
 void WarnOfPayment(const Payment& payment, BatchWarnings* warnings);

@@ -80,4 +80,13 @@ function withoutWritingTime(layout, bytes) {
   return [lines.join('\r\n'), stamp];
 }
 
-module.exports = { GOLDEN_DIR, BATCH_VALUES, LAYOUTS, golden, payments, withoutWritingTime };
+// Bank 38's batch sets no originator texts: an empty text of a payment would
+// be written as the batch's, and its golden file shows the payments' own alone.
+const batchValues = (layout) => {
+  if (layout !== '38') return BATCH_VALUES;
+  const { originatorName, originatorCode, originatorReference, ...rest } = BATCH_VALUES;
+  return rest;
+};
+
+module.exports = { GOLDEN_DIR, BATCH_VALUES, LAYOUTS, batchValues, golden, payments,
+  withoutWritingTime };

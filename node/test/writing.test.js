@@ -7,7 +7,7 @@ const os = require('os');
 const path = require('path');
 const test = require('node:test');
 const vekturo = require('vekturo');
-const { BATCH_VALUES, LAYOUTS, golden, payments, withoutWritingTime } = require('./cases');
+const { LAYOUTS, batchValues, golden, payments, withoutWritingTime } = require('./cases');
 
 const scratch = () => fs.mkdtempSync(path.join(os.tmpdir(), 'vekturo-'));
 const two = (n) => String(n).padStart(2, '0');
@@ -15,7 +15,7 @@ const two = (n) => String(n).padStart(2, '0');
 function writeSmallBatch(folder, [layout, , account, ownLayout, fileName], first = 0, last,
   continueFile = false) {
   return vekturo.writeBatch({ folder, originatorAccount: account, ownLayout, fileName,
-    continueFile, ...BATCH_VALUES }, (batch) => {
+    continueFile, ...batchValues(layout) }, (batch) => {
     for (const payment of payments(layout).slice(first, last)) batch.add(payment);
   });
 }

@@ -62,6 +62,16 @@ def golden(relative):
         return file.read()
 
 
+def batch_values(layout):
+    """Bank 38's batch sets no originator texts: an empty text of a payment
+    would be written as the batch's, and its golden file shows the payments'
+    own alone."""
+    if layout != "38":
+        return BATCH_VALUES
+    return {key: value for key, value in BATCH_VALUES.items()
+            if key not in ("originator_name", "originator_code", "originator_reference")}
+
+
 def payments(layout):
     if layout != "38":
         return PAYMENTS

@@ -7,14 +7,14 @@ import os
 import pytest
 
 import vekturo
-from cases import LAYOUTS, BATCH_VALUES, golden, payments, without_writing_time
+from cases import LAYOUTS, batch_values, golden, payments, without_writing_time
 
 
 def write_small_batch(folder, layout, account, own_layout, file_name, first=0, last=None,
                       continue_file=False):
     with vekturo.Batch(folder=str(folder), originator_account=account, own_layout=own_layout,
                        file_name=file_name, continue_file=continue_file,
-                       **BATCH_VALUES) as batch:
+                       **batch_values(layout)) as batch:
         for payment in payments(layout)[first:last]:
             batch.add(**payment)
     return batch

@@ -9,7 +9,9 @@
 // trimmed nor filled, the two names cut to 20; commas and line breaks inside
 // them are written as spaces. The texts come from the payment's own
 // properties (originator name, code and reference, payee name, transaction
-// code), not from the batch header's.
+// code); where one is empty, the value every other layout writes takes its
+// place (the batch's name 7, code 9, reference 10 and transaction code 13,
+// the payee's name 15), so that a payment is never written without them.
 #include "formats/bank38_format.h"
 
 #include <algorithm>
@@ -39,6 +41,13 @@ constexpr int kPaymentTransactionCode = 29;
 // A caller's text as a field: whole, but unable to add a field or a line.
 std::string Field(const std::string& text) { return ScrubField(text, ','); }
 
+// The payment's own text of `property`, or `batch_value` where it is empty.
+const std::string& OwnOr(const TransactionDetail& detail, int property,
+                         const std::string& batch_value) {
+  const std::string& own = detail.PaymentText(property);
+  return own.empty() ? batch_value : own;
+}
+
 std::string HeaderRecord(const BatchHeader& header, const std::string& yymmdd) {
   std::string r = "1,";
   r += Field(header.FurtherText(0)) + ',';        // always empty
@@ -52,25 +61,32 @@ std::string HeaderRecord(const BatchHeader& header, const std::string& yymmdd) {
   return r + "\r\n";
 }
 
-const std::string& DetailRecord(const TransactionDetail& detail, double cents, std::string& r) {
+const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
+                                double cents, std::string& r) {
   constexpr int kWhole = std::numeric_limits<int>::max();  // not cut
+  const std::string batch_code =
+      detail.PaymentText(kPaymentTransactionCode).empty() ? header.TransactionCode2() : "";
   r.clear();
   r.reserve(kDetailReserve);
   r += "2,";
   r += detail.OtherPartyAccount()->Text();  // 16 digits
   r += ',';
-  AppendCut(r, detail.PaymentText(kPaymentTransactionCode), kWhole, ',');  // as given
+  AppendCut(r, OwnOr(detail, kPaymentTransactionCode, batch_code), kWhole, ',');  // as given
   r += ',';
   r += WholeNumberText(cents);  // at most 12 digits
   r += ',';
-  AppendCut(r, detail.PaymentText(kPaymentOtherPartyName), 20, ',');  // cut, not trimmed
-  r += ",,,,,";                                                       // four empty fields
-  AppendCut(r, detail.PaymentText(kPaymentOriginatorName), 20, ',');  // cut, not trimmed
+  AppendCut(r, OwnOr(detail, kPaymentOtherPartyName, detail.OtherPartyName()), 20,
+            ',');  // cut, not trimmed
+  r += ",,,,,";    // four empty fields
+  AppendCut(r, OwnOr(detail, kPaymentOriginatorName, header.OriginatorName()), 20,
+            ',');  // cut, not trimmed
   r += ',';
-  AppendCut(r, detail.PaymentText(kPaymentOriginatorCode), kWhole, ',');  // as given
+  AppendCut(r, OwnOr(detail, kPaymentOriginatorCode, header.OriginatorCode()), kWhole,
+            ',');  // as given
   r += ',';
-  AppendCut(r, detail.PaymentText(kPaymentOriginatorReference), kWhole, ',');  // as given
-  r += ",,";                                                                   // empty field
+  AppendCut(r, OwnOr(detail, kPaymentOriginatorReference, header.OriginatorReference()), kWhole,
+            ',');  // as given
+  r += ",,";       // empty field
   return r += "\r\n";
 }
 
@@ -95,7 +111,7 @@ int16_t Bank38Format::WriteDetail() {
   // The totals add exactly the cents the line shows.
   const double amount = cents * 0.01;
   if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
-  const int16_t status = WriteRecord(DetailRecord(Detail(), cents, RecordBuffer()));
+  const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), cents, RecordBuffer()));
   if (status != VEK_OK) return status;
   CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;

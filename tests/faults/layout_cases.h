@@ -52,7 +52,10 @@ inline std::ostream& operator<<(std::ostream& out, const LayoutCase& layout) {
   return out << layout.name;
 }
 
-// Bank 38 writes the payment's own originator texts (properties 21-29).
+// Bank 38 writes the payment's own originator texts (properties 21-29),
+// some of them left empty. The batch's name, code and reference, which would
+// take the place of an empty one, are not set: the golden file shows the
+// payment's own texts alone.
 inline BatchSpec WithPaymentTexts(BatchSpec batch) {
   constexpr int16_t kOriginatorName = 21, kOriginatorCode = 22, kOriginatorReference = 23,
                     kOtherPartyName = 25, kTransactionCode = 29;
@@ -75,6 +78,15 @@ inline BatchSpec WithPaymentTexts(BatchSpec batch) {
   for (std::size_t i = 0; i < batch.payments.size(); ++i) {
     batch.payments[i].insert(batch.payments[i].end(), texts[i].begin(), texts[i].end());
   }
+  constexpr int16_t kBatchName = 7, kBatchCode = 9, kBatchReference = 10;
+  PropertyList header;
+  for (const auto& property : batch.header) {
+    if (property.first != kBatchName && property.first != kBatchCode &&
+        property.first != kBatchReference) {
+      header.push_back(property);
+    }
+  }
+  batch.header = header;
   return batch;
 }
 

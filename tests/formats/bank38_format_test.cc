@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "faults/layout_cases.h"
 #include "interface/batch_context.h"
 #include "support/batch_writer.h"
 #include "support/layout_checks.h"
@@ -27,27 +28,7 @@ class Bank38FormatTest : public testing::BatchTest {
   // header's: names that are cut but never trimmed, a code written whole
   // however long, commas and line breaks inside texts.
   testing::BatchSpec Batch() {
-    testing::BatchSpec batch = testing::SmallBatch(kOriginator, "wages");
-    const testing::PropertyList texts[] = {
-        {{kPaymentTransactionCode, "50"},
-         {kPaymentOtherPartyName, "  Smith, John  "},
-         {kPaymentOriginatorName, "Acme Payroll Services Limited"},
-         {kPaymentOriginatorCode, "  JUN90 "},
-         {kPaymentOriginatorReference, "Week 26, pay"}},
-        {{kPaymentTransactionCode, "52"},
-         {kPaymentOtherPartyName, "A very long payee name that runs on"},
-         {kPaymentOriginatorCode, "CODE WRITTEN WHOLE HOWEVER LONG"}},
-        {{kPaymentTransactionCode, "50"},
-         {kPaymentOtherPartyName, "Line\r\nBreak Ltd"},
-         {kPaymentOriginatorName, "Acme,Payroll"},
-         {kPaymentOriginatorCode, "C,3"},
-         {kPaymentOriginatorReference, "Inv\n4471"}},
-        {{kPaymentTransactionCode, "50"}, {kPaymentOtherPartyName, "Zero Test"}},
-    };
-    for (std::size_t i = 0; i < batch.payments.size(); ++i) {
-      batch.payments[i].insert(batch.payments[i].end(), texts[i].begin(), texts[i].end());
-    }
-    return batch;
+    return testing::WithPaymentTexts(testing::SmallBatch(kOriginator, "wages"));
   }
   std::string WrittenFile() { return ReadFile(folder_.File("wages.kbb")); }
 
@@ -123,9 +104,85 @@ TEST_F(Bank38FormatTest, AmountsAreWholeCentsWithoutFill) {
     ASSERT_EQ(VEK_OK, VekAddTrailer());
     const std::vector<std::string> records = Records(ReadFile(OutputPath()));
     ASSERT_EQ(3u, records.size());
-    EXPECT_EQ(std::string("2,1231400123452000,,") + c.cents + ",,,,,,,,,,\r\n", records[1]);
+    // The transaction code is the batch's, 50 unless set.
+    EXPECT_EQ(std::string("2,1231400123452000,50,") + c.cents + ",,,,,,,,,,\r\n", records[1]);
     EXPECT_EQ(std::string("3,") + c.cents + ",1,31400123452\r\n", records[2])
         << "the total adds the cents the line shows";
+  }
+}
+
+// A caller who describes the batch as for every other layout (the payee's
+// name, the batch's name, code, reference and transaction code) gets them in
+// every payment; a payment's own text, where set, still wins. The golden file
+// is made by hand from the record table.
+TEST_F(Bank38FormatTest, AnEmptyTextOfThePaymentIsTheBatchsAndASetOneWins) {
+  testing::BatchSpec batch = testing::EmptyBatch(kOriginator, "texts");
+  batch.header = {{VEK_PROP_ORIGINATOR_NAME, "Kowhai Ltd"},
+                  {VEK_PROP_ORIGINATOR_CODE, "PAYROLL"},
+                  {VEK_PROP_ORIGINATOR_REFERENCE, "June wages"},
+                  {VEK_PROP_TRANSACTION_CODE, "052"}};
+  batch.payments = {
+      {{VEK_PROP_OTHER_PARTY_ACCOUNT, "01-0902-0260186-00"},
+       {VEK_PROP_AMOUNT, "10.00"},
+       {VEK_PROP_OTHER_PARTY_NAME, "J Smith"}},
+      {{VEK_PROP_OTHER_PARTY_ACCOUNT, "12-3140-0123452-00"},
+       {VEK_PROP_AMOUNT, "5.00"},
+       {VEK_PROP_OTHER_PARTY_NAME, "J Smith"},
+       {kPaymentOtherPartyName, "Payee Own"},
+       {kPaymentOriginatorName, "Own Name"},
+       {kPaymentOriginatorCode, "OWN"},
+       {kPaymentOriginatorReference, "Own ref"},
+       {kPaymentTransactionCode, "50"}},
+      {{VEK_PROP_OTHER_PARTY_ACCOUNT, "08-6523-1954520-001"},
+       {VEK_PROP_AMOUNT, "100.00"},
+       {VEK_PROP_OTHER_PARTY_NAME, "A very long payee name that runs on"},
+       {kPaymentOriginatorCode, "OWN3"}},
+      // No name at all: neither the payment's own nor the payee's.
+      {{VEK_PROP_OTHER_PARTY_ACCOUNT, "25-2500-1234590-001"}, {VEK_PROP_AMOUNT, "0.00"}}};
+  testing::ExpectWholeBatchMatchesGolden(batch, folder_.Path(), "bank38/batch_texts.kbb");
+}
+
+TEST_F(Bank38FormatTest, EachPaymentTextFallsBackAloneToTheOneOtherLayoutsWrite) {
+  struct TextCase {
+    int16_t own;
+    int16_t batch;      // set as a payment's property when 15, else the header's
+    std::size_t field;  // of the payment's line, from 0
+    const char* batch_value;
+    const char* written;  // when the payment's own is empty
+  };
+  const TextCase cases[] = {
+      {kPaymentOtherPartyName, VEK_PROP_OTHER_PARTY_NAME, 4, "A payee name cut at 20",
+       "A payee name cut at "},
+      {kPaymentOriginatorName, VEK_PROP_ORIGINATOR_NAME, 9, "Kowhai Ltd", "Kowhai Ltd"},
+      {kPaymentOriginatorCode, VEK_PROP_ORIGINATOR_CODE, 10, "PAYROLL", "PAYROLL"},
+      {kPaymentOriginatorReference, VEK_PROP_ORIGINATOR_REFERENCE, 11, "June, wages",
+       "June  wages"},
+      {kPaymentTransactionCode, VEK_PROP_TRANSACTION_CODE, 2, "0052", "52"},
+  };
+  for (const TextCase& c : cases) {
+    for (const bool own_set : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.own) + (own_set ? " set" : " empty"));
+      if (c.batch != VEK_PROP_OTHER_PARTY_NAME) Set(c.batch, c.batch_value);
+      StartOneFile();
+      SetPayment("1.00");
+      if (c.batch == VEK_PROP_OTHER_PARTY_NAME) Set(c.batch, c.batch_value);
+      if (own_set) Set(c.own, "Own");
+      ASSERT_EQ(VEK_OK, VekAddDetail());
+      ASSERT_EQ(VEK_OK, VekAddTrailer());
+      const std::string line = Records(ReadFile(OutputPath()))[1];
+      std::vector<std::string> fields(1);
+      for (char ch : line.substr(0, line.size() - 2)) {
+        if (ch == ',') {
+          fields.emplace_back();
+        } else {
+          fields.back() += ch;
+        }
+      }
+      ASSERT_EQ(14u, fields.size()) << line;
+      EXPECT_EQ(own_set ? "Own" : c.written, fields[c.field]) << line;
+      VekResetAllProperties();
+      Set(VEK_PROP_OUTPUT_FOLDER, folder_.Path());
+    }
   }
 }
 

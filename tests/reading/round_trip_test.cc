@@ -162,10 +162,7 @@ class RoundTripTest : public testing::BatchTest, public ::testing::WithParamInte
       EXPECT_EQ(payment.account, VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_ACCOUNT));
       EXPECT_EQ(Dollars(payment.cents), VekGetReadProperty(n, VEK_PROP_AMOUNT));
       for (const testing::TextField& field : read_.texts) {
-        std::string given;
-        for (const auto& property : payment.properties) {
-          if (property.first == field.property) given = property.second;
-        }
+        const std::string given = GivenText(payment, field.property);
         EXPECT_EQ(testing::WrittenText(read_, field, given), VekGetReadProperty(n, field.property))
             << "property " << field.property;
       }
@@ -177,6 +174,35 @@ class RoundTripTest : public testing::BatchTest, public ::testing::WithParamInte
                    VekGetReadProperty(0, VEK_PROP_TRAILER_HASH));
     }
     EXPECT_EQ("", std::string(VekGetReadProperty(0, VEK_PROP_PROBLEM)));
+  }
+
+  // The text the payment gives for `property`. Bank 38 writes the value the
+  // other layouts write (the payee's name, the batch's texts and code) where
+  // the payment's own is empty.
+  std::string GivenText(const Written& payment, int16_t property) const {
+    auto find = [](const PropertyList& list, int16_t number) {
+      for (const auto& p : list) {
+        if (p.first == number) return p.second;
+      }
+      return std::string();
+    };
+    const std::string own = find(payment.properties, property);
+    if (!own.empty() || std::string(read_.layout) != "38") return own;
+    const PropertyList header = Batch({}).header;
+    switch (property) {
+      case VEK_PROP_DETAIL_OTHER_PARTY_NAME:
+        return find(payment.properties, VEK_PROP_OTHER_PARTY_NAME);
+      case VEK_PROP_DETAIL_ORIGINATOR_NAME:
+        return find(header, VEK_PROP_ORIGINATOR_NAME);
+      case VEK_PROP_DETAIL_ORIGINATOR_CODE:
+        return find(header, VEK_PROP_ORIGINATOR_CODE);
+      case VEK_PROP_DETAIL_ORIGINATOR_REFERENCE:
+        return find(header, VEK_PROP_ORIGINATOR_REFERENCE);
+      case VEK_PROP_DETAIL_TRANSACTION_CODE:
+        return find(header, VEK_PROP_TRANSACTION_CODE);
+      default:
+        return own;
+    }
   }
 
   const LayoutCase layout_;

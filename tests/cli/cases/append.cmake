@@ -35,7 +35,7 @@ expect_stdout("Wrote out/batch.txt (layout 01): 2 payments, total 350.50, hash t
 
 run_vekbatch(write ${batch} --file batch --append second_half.csv)
 expect_exit(0)
-expect_stdout("Added 2 payments, total 1075.25, to out/batch.txt (layout 01); its trailer: count 4, total 1425.75, hash total 70130847494\n")
+expect_stdout("Added 2 payments, total 1075.25, to out/batch.txt (layout 01); its trailer: count 4, total 1425.75, hash total 70130847494; layout 01 writes no originating account, so the file cannot show which account it was begun for\n")
 expect_stderr("")
 expect_file(out/batch.txt ${GOLDEN}/appended_bank01.txt)
 expect_folder(out batch.txt)
@@ -52,8 +52,9 @@ out/damaged.txt was left as it was.
 expect_unchanged(out/damaged.txt)
 expect_folder(out batch.txt damaged.txt)
 
-# A batch of credits is not continued with debits: the file's header names
-# its kind.
+# A batch of credits is not continued with debits: the file's header holds
+# its transaction code, which the continuation takes, and an option that
+# contradicts it is refused before anything is written.
 run_vekbatch(write ${batch} --file credits --alternative-layout first_half.csv)
 expect_exit(0)
 remember(out/credits.pc1)
@@ -61,26 +62,22 @@ run_vekbatch(write ${batch} --file credits --alternative-layout --append --trans
   second_half.csv)
 expect_exit(1)
 expect_stderr("\
-option --transaction-code: \"00\": the file's header, layout pc1, states a batch of credits (50 or 52), and every payment keeps to it
-out/credits.pc1 was left as it was.
+option --transaction-code: \"00\": the file continued, out/credits.pc1, holds \"50\": leave --transaction-code out to continue with the file's, or write a new file
+No file written: 1 option refused.
 ")
 expect_unchanged(out/credits.pc1)
 
 # Bank 02's fixed-width file holds its customer number in its header: a
-# continuation without that number names the option, not the amounts (which
-# are within every limit the library's table gives).
+# continuation without that number takes the file's.
 run_vekbatch(write --from-account 02-0123-0456788-012 --process-date 20490314 --due-date 20490315
   --folder out --alternative-layout --customer-number 42 --file any first_half.csv)
 expect_exit(0)
 remember(out/ptmd0042.dat)
 run_vekbatch(write --from-account 02-0123-0456788-012 --process-date 20490314 --due-date 20490315
   --folder out --alternative-layout --file ptmd0042 --append second_half.csv)
-expect_exit(1)
-expect_stderr("\
-option --customer-number: \"\": every payment of layout 02fixed repeats the customer number of the file's header, 0042
-out/ptmd0042.dat was left as it was.
-")
-expect_unchanged(out/ptmd0042.dat)
+expect_exit(0)
+expect_stderr("")
+expect_stdout("Added 2 payments, total 1075.25, to out${SEP}ptmd0042.dat (layout 02fixed); its trailer: count 0004, total 1425.75, hash total 0000\n")
 
 # The finished batch is renamed into place; what it replaces keeps what the
 # library, writing the file itself, would keep. The rest of this case needs
@@ -97,7 +94,7 @@ expect_exit(0)
 file(CREATE_LINK ../linked/real.txt ${WORK}/out/link.txt SYMBOLIC)
 run_vekbatch(write ${batch} --file link --append second_half.csv)
 expect_exit(0)
-expect_stdout("Added 2 payments, total 1075.25, to out/link.txt (layout 01); its trailer: count 4, total 1425.75, hash total 70130847494\n")
+expect_stdout("Added 2 payments, total 1075.25, to out/link.txt (layout 01); its trailer: count 4, total 1425.75, hash total 70130847494; layout 01 writes no originating account, so the file cannot show which account it was begun for\n")
 if(NOT IS_SYMLINK ${WORK}/out/link.txt)
   case_fail("out/link.txt is no longer a link")
 endif()

@@ -23,6 +23,21 @@ run_vekbatch(inspect --json suspicious.csv)
 expect_stdout_contains("\"name\":\"Caf\\u00e9\"")
 expect_stdout_contains("{\"line\":null,\"text\":\"the due date 20200102 is already past\"}")
 
+# A bank 38 file written elsewhere, complete and consistent, whose payments
+# lack the transaction code or the payee's name that the library always
+# writes.
+file(WRITE ${WORK}/bare.kbb "1,,0,,3890001234560000,7,900615,900615,,\r
+2,0109020260186000,,1000,,,,,,,,,,\r
+2,1231400123452000,50,500,J Smith,,,,,,,,,\r
+2,0865231954520001,52,10000,,,,,,,,,,\r
+3,11500,3,05652338158\r
+")
+run_vekbatch(inspect bare.kbb)
+expect_exit(0)
+expect_stdout_contains("  warning: line 2: the payment has no transaction code and no payee name
+  warning: line 4: the payment has no payee name
+")
+
 # The bank 15 trailer states 1334.86; its payments add up to 1334.85.
 run_vekbatch(inspect disagreeing.tsb)
 expect_exit(1)

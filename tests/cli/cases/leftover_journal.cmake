@@ -38,15 +38,32 @@ if(at EQUAL -1)
 endif()
 
 # --append: the file put back, then continued: the unfinished run's payment is
-# gone, as it would be after the library's own next continuation.
-run_vekbatch(${batch} --append second_half.csv)
-expect_exit(0)
-expect_stderr("${put_back}")
-expect_stdout("Added 2 payments, total 1075.25, to out${SEP}batch.txt (layout 01); its trailer: count 4, total 1425.75, hash total 70130847494\n")
-expect_file(out/batch.txt ${WORK}/out/whole.txt)
-expect_folder(out batch.txt whole.txt)
+# gone, as it would be after the library's own next continuation. So too
+# when the run ended after its trailer was written, before its journal was
+# removed: the file reads whole, but the journal would undo this run's batch.
+foreach(ended "before its trailer" "after its trailer")
+  if(ended STREQUAL "after its trailer")
+    file(REMOVE ${WORK}/out/batch.txt)  # file(COPY) keeps a file of the same time
+    file(COPY ${WORK}/first/batch.txt DESTINATION ${WORK}/out)
+    unfinished_continuation()
+    file(APPEND ${WORK}/out/batch.txt "3,35750,3,71820507090\r\n")
+    run_vekbatch(inspect out/batch.txt)
+    expect_exit(1)
+    string(FIND "${RUN_STDOUT}" "out/batch.txt.vekjournal" at)
+    if(at EQUAL -1)
+      case_fail("inspect of a whole file with a journal beside it does not name the journal")
+    endif()
+  endif()
+  run_vekbatch(${batch} --append second_half.csv)
+  expect_exit(0)
+  expect_stderr("${put_back}")
+  expect_stdout("Added 2 payments, total 1075.25, to out${SEP}batch.txt (layout 01); its trailer: count 4, total 1425.75, hash total 70130847494; layout 01 writes no originating account, so the file cannot show which account it was begun for\n")
+  expect_file(out/batch.txt ${WORK}/out/whole.txt)
+  expect_folder(out batch.txt whole.txt)
+endforeach()
 
 # --replace: no journal is left beside the new file.
+file(REMOVE ${WORK}/out/batch.txt)
 file(COPY ${WORK}/first/batch.txt DESTINATION ${WORK}/out)
 unfinished_continuation()
 run_vekbatch(${batch} --replace first_half.csv)
@@ -69,6 +86,19 @@ foreach(mode --append --replace)
   expect_unchanged(out/batch.txt)
   expect_folder(out batch.txt batch.txt.vekjournal whole.txt)
 endforeach()
+
+# In the current folder (no --folder) too.
+file(COPY ${WORK}/first/batch.txt DESTINATION ${WORK}/here)
+file(WRITE ${WORK}/here/batch.txt.vekjournal "not a journal")
+file(REMOVE ${WORK}/here/first_half.csv)
+execute_process(COMMAND ${EMULATOR} ${VEKBATCH} write --from-account 01-1840-0219931-00
+    --process-date 20490314 --due-date 20490315 --file batch --append ../first_half.csv
+  WORKING_DIRECTORY ${WORK}/here RESULT_VARIABLE RUN_EXIT ERROR_VARIABLE RUN_STDERR)
+expect_exit(1)
+if(NOT RUN_STDERR MATCHES "^batch\\.txt: the journal beside the file \\([^)]*batch\\.txt\\.vekjournal\\) cannot be applied: it is damaged;")
+  case_fail("the journal in the current folder is not the one the library was asked about")
+endif()
+expect_folder(here batch.txt batch.txt.vekjournal)
 
 # A dry run changes no file: it says what the real run will do.
 run_vekbatch(${batch} --append --dry-run second_half.csv)
