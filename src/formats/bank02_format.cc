@@ -126,11 +126,17 @@ const std::string& FixedDetailRecord(const BatchHeader& header, const Transactio
   return r += "\r\n";
 }
 
+// The fixed-width trailer's count and hash, each as the record writes it.
+std::string FixedCountField(const BatchTotals& totals) {
+  return PadLeft(FormatInteger(totals.Count(), 0), 4, '0');
+}
+std::string FixedHashField(const BatchTotals& totals) { return Right(HashText(totals), 4); }
+
 std::string FixedTrailerRecord(const BatchTotals& totals) {
   std::string r = "B";                                                       //  1, 1
-  r += PadLeft(FormatInteger(totals.Count(), 0), 4, '0');                    //  2, 4
+  r += FixedCountField(totals);                                              //  2, 4
   r += PadLeft(CentsText(totals.TotalCents(), 12), kFixedCentsDigits, '0');  //  6, 11
-  r += Right(HashText(totals), 4);                                           // 17, 4
+  r += FixedHashField(totals);                                               // 17, 4
   return r + "\r\n";
 }
 
@@ -205,12 +211,12 @@ int16_t Bank02Format::WriteTrailer() {
 
 std::string Bank02Format::CountAsWritten() const {
   return comma_separated_ ? FieldOf(CommaTrailerLine(Layout(), Totals()), ',', 2)
-                          : FixedTrailerRecord(Totals()).substr(1, 4);
+                          : FixedCountField(Totals());
 }
 
 std::string Bank02Format::HashAsWritten() const {
   return comma_separated_ ? FieldOf(CommaTrailerLine(Layout(), Totals()), ',', 3)
-                          : FixedTrailerRecord(Totals()).substr(16, 4);
+                          : FixedHashField(Totals());
 }
 
 std::string Bank02Format::TrailerRecordFor(const BatchTotals& totals) const {

@@ -63,6 +63,11 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   return r += "\r\n";
 }
 
+// The trailer's count as it writes it: 6 digits.
+std::string CountField(const BatchTotals& totals) {
+  return PadLeft(Left(Trim(FormatInteger(totals.Count(), 4)), 4), 6, '0');
+}
+
 std::string TrailerRecord(const BatchTotals& totals) {
   const std::string total = ZeroFilledCents(totals.TotalCents(), kTotalCentsDigits);  // 10 digits
   std::string r = "7";
@@ -71,7 +76,7 @@ std::string TrailerRecord(const BatchTotals& totals) {
   r += total;
   r += "0000000000";
   r += Spaces(24);
-  r += PadLeft(Left(Trim(FormatInteger(totals.Count(), 4)), 4), 6, '0');  // 6 digits
+  r += CountField(totals);  // 6 digits
   r += Spaces(40);
   return r + "\r\n";
 }
@@ -100,9 +105,7 @@ int16_t Bank03Branch1353Format::WriteDetail() {
 
 int16_t Bank03Branch1353Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
 
-std::string Bank03Branch1353Format::CountAsWritten() const {
-  return TrailerRecord(Totals()).substr(74, 6);
-}
+std::string Bank03Branch1353Format::CountAsWritten() const { return CountField(Totals()); }
 
 std::string Bank03Branch1353Format::TrailerRecordFor(const BatchTotals& totals) const {
   return TrailerRecord(totals);

@@ -76,7 +76,11 @@ int16_t Bank03Format::WriteDetail() {
   const int16_t paid_status = RequireOtherPartyAccount();
   if (paid_status != VEK_OK) return paid_status;
   if (!WithinLimits(Detail().AmountCents())) return VEK_VALUE_DOES_NOT_FIT;
-  return WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
+  const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
+  // No trailer writes them, but the batch's figures are kept as in every
+  // layout: properties 31-33 tell them as the layout the settings name writes them.
+  if (status == VEK_OK) CountPayment(Detail().AmountCents(), 0.0);
+  return status;
 }
 
 // Nothing is written: the layout has no trailer line.

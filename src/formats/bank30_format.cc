@@ -83,12 +83,17 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   return r += "\r\n";
 }
 
+// The trailer's count as it writes it: 4 digits.
+std::string CountField(const BatchTotals& totals) {
+  return PadLeft(Trim(FormatInteger(totals.Count(), 4)), 4, '0');
+}
+
 std::string TrailerRecord(const BatchTotals& totals) {
   std::string r = "T";
-  r += HashField(totals.HashTotal());                            // 4, zero-filled
-  r += CentsField(totals.TotalCents());                          // 15, zero-filled
-  r += PadLeft(Trim(FormatInteger(totals.Count(), 4)), 4, '0');  // 4, zero-filled
-  r += Spaces(96);                                               // 96
+  r += HashField(totals.HashTotal());    // 4, zero-filled
+  r += CentsField(totals.TotalCents());  // 15, zero-filled
+  r += CountField(totals);               // 4, zero-filled
+  r += Spaces(96);                       // 96
   return r + "\r\n";
 }
 
@@ -119,9 +124,9 @@ int16_t Bank30Format::WriteDetail() {
 
 int16_t Bank30Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
 
-std::string Bank30Format::CountAsWritten() const { return TrailerRecord(Totals()).substr(20, 4); }
+std::string Bank30Format::CountAsWritten() const { return CountField(Totals()); }
 
-std::string Bank30Format::HashAsWritten() const { return TrailerRecord(Totals()).substr(1, 4); }
+std::string Bank30Format::HashAsWritten() const { return HashField(Totals().HashTotal()); }
 
 std::string Bank30Format::TrailerRecordFor(const BatchTotals& totals) const {
   return TrailerRecord(totals);

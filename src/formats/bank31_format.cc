@@ -77,7 +77,11 @@ int16_t Bank31Format::WriteHeader() { return DoNothing(); }
 int16_t Bank31Format::WriteDetail() {
   if (!WithinLimits(Detail().AmountCents())) return VEK_VALUE_DOES_NOT_FIT;
   Header().RollDatesForward();
-  return WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
+  const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
+  // No trailer writes them, but the batch's figures are kept as in every
+  // layout: properties 31-33 tell them as the layout the settings name writes them.
+  if (status == VEK_OK) CountPayment(Detail().AmountCents(), 0.0);
+  return status;
 }
 
 int16_t Bank31Format::WriteTrailer() { return DoNothing(); }

@@ -34,13 +34,18 @@ std::string Dollars(int64_t cents, int width) { return ZeroFilledDollars(cents, 
 
 std::string PlaceholderRecord() { return Spaces(kLineLength) + "\r\n"; }
 
+// The summary's count as it writes it: 6 digits.
+std::string CountField(const BatchTotals& totals) {
+  return PadLeft(FormatInteger(totals.Count(), 0), 6, '0');
+}
+
 std::string SummaryRecord(const BatchHeader& header, const BatchTotals& totals) {
   std::string r = "1NZHSBC";
   r += PaddedField(header.OriginatorParticulars(), 12);
   r += "PS1";
-  r += PadLeft(FormatInteger(totals.Count(), 0), 6, '0');  // 6, zero-filled
-  r += Dollars(totals.TotalCents(), 17);                   // 17, zero-filled
-  r += header.DueDate().Print();                           // YYYYMMDD
+  r += CountField(totals);                // 6, zero-filled
+  r += Dollars(totals.TotalCents(), 17);  // 17, zero-filled
+  r += header.DueDate().Print();          // YYYYMMDD
   r += "APO";
   // Name and reference joined as stored; only the joined text is trimmed.
   r += PaddedField(header.OriginatorName() + header.OriginatorReference(), 24);
@@ -107,9 +112,7 @@ int16_t ImpFormat::WriteTrailer() {
   return status;
 }
 
-std::string ImpFormat::CountAsWritten() const {
-  return SummaryRecord(Header(), Totals()).substr(22, 6);
-}
+std::string ImpFormat::CountAsWritten() const { return CountField(Totals()); }
 
 // Continues a file in whole lines. A finished file is read no further than its
 // summary, whose count must match the detail lines the file holds. A file

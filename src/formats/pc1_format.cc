@@ -71,9 +71,9 @@ int16_t Pc1Format::WriteDetail() {
   const int16_t status = WriteRecord(BatchTypeDetailRecord(
       Header(), Detail(), DetailAccountField(Detail()), TextFit::kCutThenTrim, RecordBuffer()));
   if (status != VEK_OK) return status;
-  Totals().SetTotalCents(AddCents(Totals().TotalCents(), amount));
-  Totals().SetHashTotal(Totals().HashTotal() +
-                        BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
+  // The trailer writes no count; the batch's is kept all the same, as in
+  // every layout.
+  CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
 }
 

@@ -43,6 +43,7 @@ endif()
 # removed: the file reads whole, but the journal would undo this run's batch.
 foreach(ended "before its trailer" "after its trailer")
   if(ended STREQUAL "after its trailer")
+    file(REMOVE ${WORK}/out/batch.txt)  # file(COPY) keeps a file of the same time
     file(COPY ${WORK}/first/batch.txt DESTINATION ${WORK}/out)
     unfinished_continuation()
     file(APPEND ${WORK}/out/batch.txt "3,35750,3,71820507090\r\n")
@@ -62,6 +63,7 @@ foreach(ended "before its trailer" "after its trailer")
 endforeach()
 
 # --replace: no journal is left beside the new file.
+file(REMOVE ${WORK}/out/batch.txt)
 file(COPY ${WORK}/first/batch.txt DESTINATION ${WORK}/out)
 unfinished_continuation()
 run_vekbatch(${batch} --replace first_half.csv)
