@@ -61,7 +61,7 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   r += "D0";
   detail.OtherPartyAccount()->AppendText18(r);  // 18 digits
   r += "000000";
-  r += ZeroFilledCents(detail.AmountValue(), kDetailCentsDigits);  // 11 digits, zero-filled
+  r += ZeroFilledCents(detail.AmountCents(), kDetailCentsDigits);  // 11 digits, zero-filled
   r.append(14, ' ');
   AppendPadded(r, detail.OtherPartyName(), 20);
   AppendPadded(r, detail.OtherPartyParticulars(), 12);
@@ -75,12 +75,20 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   return r += "\r\n";
 }
 
+// The trailer's count and check sum, each as it writes them: 4 digits.
+std::string CountField(const BatchTotals& totals) {
+  return PadLeft(Trim(FormatInteger(totals.Count(), 4)), 4, '0');
+}
+// Past 9999 the check sum wraps round, keeping the last four digits.
+std::string HashField(const BatchTotals& totals) {
+  return ZeroFilledDigits(std::fmod(totals.HashTotal(), 10000.0), 4, 4);
+}
+
 std::string TrailerRecord(const BatchTotals& totals) {
   std::string r = "T";
-  r += PadLeft(Trim(FormatInteger(totals.Count(), 4)), 4, '0');   // 4 digits
-  r += ZeroFilledCents(totals.AmountTotal(), kTotalCentsDigits);  // 11 digits
-  // A check sum in 4 digits: past 9999 it wraps round, keeping the last four.
-  r += ZeroFilledDigits(std::fmod(totals.HashTotal(), 10000.0), 4, 4);
+  r += CountField(totals);                                       // 4 digits
+  r += ZeroFilledCents(totals.TotalCents(), kTotalCentsDigits);  // 11 digits
+  r += HashField(totals);                                        // 4 digits
   r += Spaces(140);
   return r + "\r\n";
 }
@@ -118,7 +126,7 @@ int16_t Bank15Format::WriteDetail() {
                            "layout 15 adds the base number's last digit to the hash total, and "
                            "this account has none");
   }
-  const double amount = Detail().AmountValue();
+  const int64_t amount = Detail().AmountCents();
   if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
@@ -128,9 +136,9 @@ int16_t Bank15Format::WriteDetail() {
 
 int16_t Bank15Format::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
 
-std::string Bank15Format::CountAsWritten() const { return TrailerRecord(Totals()).substr(1, 4); }
+std::string Bank15Format::CountAsWritten() const { return CountField(Totals()); }
 
-std::string Bank15Format::HashAsWritten() const { return TrailerRecord(Totals()).substr(16, 4); }
+std::string Bank15Format::HashAsWritten() const { return HashField(Totals()); }
 
 std::string Bank15Format::TrailerRecordFor(const BatchTotals& totals) const {
   return TrailerRecord(totals);

@@ -13,12 +13,17 @@ constexpr int kHashDigits = 11;
 constexpr int kCentsDigits = BatchTypeFormat::kCentsDigits;
 constexpr uint32_t kRecordBytes = BatchTypeFormat::kRecordBytes;
 
+// The trailer's hash total as it writes it: 11 digits.
+std::string HashField(const BatchTotals& totals) {
+  return ZeroFilledDigits(totals.HashTotal(), kHashDigits, kHashDigits);
+}
+
 std::string TrailerRecord(const BatchTotals& totals) {
-  std::string r = kTrailerType;                                         //  1, 4
-  r += ZeroFilledDigits(totals.HashTotal(), kHashDigits, kHashDigits);  //  5, 11
-  r += Spaces(6);                                                       // 16, 6
-  r += ZeroFilledCents(totals.AmountTotal(), kCentsDigits);             // 22, 10
-  r += Spaces(129);                                                     // 32, 129
+  std::string r = kTrailerType;                             //  1, 4
+  r += HashField(totals);                                   //  5, 11
+  r += Spaces(6);                                           // 16, 6
+  r += ZeroFilledCents(totals.TotalCents(), kCentsDigits);  // 22, 10
+  r += Spaces(129);                                         // 32, 129
   return r + "\r\n";
 }
 
@@ -26,9 +31,7 @@ std::string TrailerRecord(const BatchTotals& totals) {
 
 int16_t BatchTypeFormat::WriteTrailer() { return WriteRecord(TrailerRecord(Totals())); }
 
-std::string BatchTypeFormat::HashAsWritten() const {
-  return TrailerRecord(Totals()).substr(4, kHashDigits);
-}
+std::string BatchTypeFormat::HashAsWritten() const { return HashField(Totals()); }
 
 std::string BatchTypeFormat::TrailerRecordFor(const BatchTotals& totals) const {
   return TrailerRecord(totals);
@@ -63,7 +66,7 @@ const std::string& BatchTypeDetailRecord(const BatchHeader& header, const Transa
   r += account;                                              //   3, 16
   r += '0';                                                  //  19, 1
   r += header.TransactionCode2();                            //  20, 2: "00", "50", "52"
-  r += ZeroFilledCents(detail.AmountValue(), kCentsDigits);  //  22, 10
+  r += ZeroFilledCents(detail.AmountCents(), kCentsDigits);  //  22, 10
   append(detail.OtherPartyName(), 20);                       //  32, 20
   r.append(12, ' ');                                         //  52, 12
   append(detail.OtherPartyCode(), 12);                       //  64, 12

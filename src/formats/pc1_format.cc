@@ -64,16 +64,16 @@ int16_t Pc1Format::WriteDetail() {
   // header states.
   const int16_t type_status = CheckBatchType();
   if (type_status != VEK_OK) return type_status;
-  const double amount = Detail().AmountValue();
+  const int64_t amount = Detail().AmountCents();
   if (!WithinLimits(amount) || !TwoSuffixDigitsHold(VEK_PROP_OTHER_PARTY_ACCOUNT)) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
   const int16_t status = WriteRecord(BatchTypeDetailRecord(
       Header(), Detail(), DetailAccountField(Detail()), TextFit::kCutThenTrim, RecordBuffer()));
   if (status != VEK_OK) return status;
-  Totals().SetAmountTotal(AddedAsCents(Totals().AmountTotal(), amount));
-  Totals().SetHashTotal(Totals().HashTotal() +
-                        BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
+  // The trailer writes no count; the batch's is kept all the same, as in
+  // every layout.
+  CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
 }
 

@@ -225,9 +225,11 @@ int16_t BatchFileReader::Read(const std::string& path) {
   }
   // A journal beside the file means a continuation of it never finished: even
   // a file that reads whole is not the batch, since the next VekAddHeader for
-  // it puts back the batch it continued.
+  // it puts back the batch it continued. Or the journal was put there by
+  // someone else, and VekAddHeader will refuse it.
   problem_ = "a continuation of this file did not finish (" + JournalPath(path) +
-             " is beside it): the next VekAddHeader for the file puts back the batch it continued";
+             " is beside it): the next VekAddHeader for the file puts back the batch it " +
+             "continued, or refuses a journal that is not the library's own for this file";
   return VEK_WRITE_FAILED;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -86,9 +87,16 @@ struct FaultPoint {
   bool cut_back_fails = false;
   // The close of the batch file itself, the run's last close.
   bool final_close = false;
+  // No call fails: at the `call`-th open of the batch file, between the open
+  // and the hold, another file with the same bytes is renamed into place.
+  bool swap_path = false;
 
   std::string Text() const {
     std::ostringstream out;
+    if (swap_path) {
+      out << "another file renamed into place at open #" << call;
+      return out.str();
+    }
     out << OperationName(operation) << " #" << call << (short_write ? " (short)" : "")
         << (cut_back_fails ? " and its cut-back" : "");
     return out.str();
@@ -186,9 +194,17 @@ class FaultWalkTest : public testing::BatchTest, public ::testing::WithParamInte
                                       const std::string& expected) {
     Prepare(run);
     faults.Arm(Operation::kWrite, 0);
+    int opens = 0;
+    SetBetweenOpenAndHoldForTesting([&opens](const std::string&) { ++opens; });
     for (const Step& step : Steps(run)) EXPECT_EQ(VEK_OK, Make(step, false)) << step.Text();
+    SetBetweenOpenAndHoldForTesting(nullptr);
     EXPECT_TRUE(SameBytes(expected, FileBytes())) << "the run without a fault";
     std::vector<FaultPoint> points;
+    for (int call = 1; call <= opens; ++call) {
+      FaultPoint swap{Operation::kOpen, call, false};
+      swap.swap_path = true;
+      points.push_back(swap);
+    }
     for (int op = 0; op < testing::kOperationCount; ++op) {
       const Operation operation = static_cast<Operation>(op);
       for (int call = 1; call <= faults.Plan().Calls(operation); ++call) {
@@ -210,6 +226,7 @@ class FaultWalkTest : public testing::BatchTest, public ::testing::WithParamInte
   // file as it was; made again, it goes on as if nothing had happened.
   void RunWithFault(RunKind run, const FaultPoint& point, FaultInjection& faults,
                     const std::string& expected) {
+    if (point.swap_path) return RunWithSwappedPath(run, point, faults, expected);
     Prepare(run);
     faults.Arm(point.operation, point.call, point.short_write);
     if (point.cut_back_fails) faults.ArmAlso(Operation::kTruncate, 1);
@@ -267,6 +284,29 @@ class FaultWalkTest : public testing::BatchTest, public ::testing::WithParamInte
     EXPECT_FALSE(testing::FileExists(JournalFile())) << "the journal was left behind";
   }
 
+  // The run goes on in the file at the path, never in the one renamed away.
+  // (Windows refuses the rename while the file is held open: then the file
+  // opened first stays at the path.)
+  void RunWithSwappedPath(RunKind run, const FaultPoint& point, FaultInjection& faults,
+                          const std::string& expected) {
+    Prepare(run);
+    faults.Arm(Operation::kWrite, 0);
+    int opens = 0;
+    SetBetweenOpenAndHoldForTesting([&](const std::string&) {
+      if (++opens != point.call) return;
+      const std::string copy = path_ + ".swap";
+      testing::WriteFile(copy, FileBytes());
+      std::error_code error;
+      std::filesystem::rename(copy, path_, error);
+    });
+    for (const Step& step : Steps(run)) EXPECT_EQ(VEK_OK, Make(step, false)) << step.Text();
+    SetBetweenOpenAndHoldForTesting(nullptr);
+    std::remove((path_ + ".swap").c_str());
+    EXPECT_GE(opens, point.call) << "the point was never reached";
+    EXPECT_TRUE(SameBytes(expected, FileBytes())) << "the finished batch, at the path";
+    EXPECT_FALSE(testing::FileExists(JournalFile())) << "the journal was left behind";
+  }
+
   // One run with one fault, after which the caller gives up: whatever failed,
   // the file is the earlier finished batch or the new one, never a mix, and
   // no journal is left.
@@ -313,6 +353,7 @@ class FaultWalkTest : public testing::BatchTest, public ::testing::WithParamInte
     const std::string earlier = FileBytes();
     int points = 0;
     for (const FaultPoint& point : FaultPoints(RunKind::kContinued, faults, expected)) {
+      if (point.swap_path) continue;  // nothing fails there to give up at
       SCOPED_TRACE(point.Text());
       ++points;
       AbandonAtFault(point, faults, earlier, expected);
@@ -403,12 +444,13 @@ TEST_P(FaultWalkTest, FailedPutBackIsFinishedByTheNextVekAddHeader) {
     if (HasFatalFailure()) return;
   }
 
-  // The disk as a crash leaves it: the batch file and its journal copied while
-  // the run stood before its trailer.
+  // The disk as a crash leaves it: the batch file and its journal as the run
+  // left them before its trailer.
   continue_without_trailer();
+  faults.LeaveAsACrashWould();
   const std::string crashed_file = FileBytes();
   const std::string crashed_journal = testing::ReadFile(JournalFile());
-  VekResetAllProperties();
+  ASSERT_NE("", crashed_journal);
   auto crash = [&] {
     testing::WriteFile(path_, crashed_file);
     testing::WriteFile(JournalFile(), crashed_journal);

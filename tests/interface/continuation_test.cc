@@ -164,10 +164,10 @@ TEST_P(ContinuationTest, NextVekAddHeaderPutsBackWhatACrashLeft) {
       faults.Arm(Operation::kWrite, 0);
       EXPECT_TRUE(SameBytes(reference, ReadFile(path_))) << "the new trailer is on the disk";
     }
+    faults.LeaveAsACrashWould();
     const std::string batch_on_disk = ReadFile(path_);
     std::string journal_on_disk = ReadFile(JournalOf(path_));
     if (crash.journal_cut > 0) journal_on_disk.resize(crash.journal_cut);
-    VekResetAllProperties();
     testing::WriteFile(path_, batch_on_disk);
     testing::WriteFile(JournalOf(path_), journal_on_disk);
 
@@ -185,10 +185,13 @@ TEST_P(ContinuationTest, NextVekAddHeaderPutsBackWhatACrashLeft) {
 TEST_P(ContinuationTest, JournalBesideNoFileOrANewFileIsDropped) {
   // A journal speaks for the file as it stood; a file written anew (property
   // 4 "T"), or begun where there is none, owes it nothing.
-  const std::string earlier = WriteEarlierBatch();
+  FaultInjection faults;
+  faults.Arm(Operation::kWrite, 0);
+  WriteEarlierBatch();
   ContinueWith(1);
+  faults.LeaveAsACrashWould();
   const std::string journal = ReadFile(JournalOf(path_));
-  VekResetAllProperties();
+  ASSERT_NE("", journal);
   for (bool file_there : {true, false}) {
     SCOPED_TRACE(file_there ? "a new file in place of the old" : "no file");
     if (!file_there) std::remove(path_.c_str());

@@ -45,15 +45,20 @@ class JournalTrustTest : public testing::BatchTest,
     path_ = testing::NamedFile(folder_.Path());
     journal_path_ = path_ + ".vekjournal";
     earlier_ = ReadFile(path_);
-    testing::StartRun(batch_, folder_.Path(), true);
-    ASSERT_EQ(VEK_OK, VekAddHeader());
-    VekResetDetailProperties();
-    testing::SetAll(batch_.payments[kSplit]);
-    ASSERT_EQ(VEK_OK, VekAddDetail());
+    {
+      testing::FaultInjection faults;
+      faults.Arm(testing::Operation::kWrite, 0);
+      testing::StartRun(batch_, folder_.Path(), true);
+      ASSERT_EQ(VEK_OK, VekAddHeader());
+      VekResetDetailProperties();
+      testing::SetAll(batch_.payments[kSplit]);
+      ASSERT_EQ(VEK_OK, VekAddDetail());
+      faults.LeaveAsACrashWould();
+    }
     crashed_ = ReadFile(path_);
     journal_ = ReadFile(journal_path_);
-    VekResetAllProperties();
-    ASSERT_EQ(earlier_, ReadFile(path_));
+    ASSERT_NE(earlier_, crashed_);
+    ASSERT_NE("", journal_);
     Restage(journal_);
   }
 
@@ -97,7 +102,7 @@ TEST_P(JournalTrustTest, TheLibrarysOwnJournalPutsTheFileBack) {
   // What the refusals below are measured against: the same journal, as the
   // library wrote it, puts the finished file back.
   StandAtACrash();
-  EXPECT_EQ(VEK_OK, Continue());
+  EXPECT_EQ(VEK_OK, Continue()) << problem_;
   EXPECT_TRUE(SameBytes(earlier_, after_));
   EXPECT_FALSE(testing::FileExists(journal_path_));
 }
@@ -186,7 +191,8 @@ TEST_P(JournalTrustTest, AJournalThatIsNotOursForThisFileChangesNothing) {
     EXPECT_EQ(VEK_WRITE_FAILED, VekReadFile(path_.c_str()));
     std::filesystem::remove_all(journal_path_, error);
     std::remove((journal_path_ + ".real").c_str());
-    if (testing::FileExists(path_ + ".old")) std::rename((path_ + ".old").c_str(), path_.c_str());
+    // The file put back in place (over the copy, which Windows' rename will not do).
+    if (testing::FileExists(path_ + ".old")) std::filesystem::rename(path_ + ".old", path_, error);
     if (HasFatalFailure()) return;
   }
 }

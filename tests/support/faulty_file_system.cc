@@ -1,6 +1,7 @@
 #include "support/faulty_file_system.h"
 
 #include "interface/batch_context.h"
+#include "vekturo.h"
 
 namespace vekturo {
 namespace testing {
@@ -144,6 +145,13 @@ void FaultInjection::Arm(Operation op, int fail_at, bool short_write) {
   plan.operation = op;
   plan.fail_at = fail_at;
   plan.short_write = short_write;
+}
+
+void FaultInjection::LeaveAsACrashWould() {
+  Arm(Operation::kWrite, 1);
+  ArmAlso(Operation::kTruncate, 1);
+  VekResetAllProperties();
+  Arm(Operation::kWrite, 0);
 }
 
 void FaultInjection::ArmAlso(Operation op, int fail_at) {

@@ -61,6 +61,12 @@ class FaultInjection {
   // Fails the `fail_at`-th call of `op` as well, counted from the last Arm.
   void ArmAlso(Operation op, int fail_at);
   FaultPlan& Plan() { return *plan_; }
+  // Ends the open continuation as a crash would, leaving the batch file and
+  // its journal on the disk as they stand: putting the file back fails at its
+  // first write and its first cut, and the journal is let go. (While the run
+  // holds it, Windows lets no one else open the journal, to copy it.) The
+  // fault injection must have been in place when the run began.
+  void LeaveAsACrashWould();
 
  private:
   std::shared_ptr<FaultPlan> plan_ = std::make_shared<FaultPlan>();
