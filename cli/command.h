@@ -24,6 +24,7 @@ Command AddWriteCommand(CLI::App& app);
 Command AddCheckAccountCommand(CLI::App& app);
 Command AddBanksCommand(CLI::App& app);
 Command AddInspectCommand(CLI::App& app);
+Command AddConvertCommand(CLI::App& app);
 
 }  // namespace vekbatch
 

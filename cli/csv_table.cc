@@ -285,6 +285,13 @@ bool CsvReader::Open(const std::string& path, CsvError* error, char delimiter) {
   return Rewind(error);
 }
 
+bool CsvReader::Adopt(std::FILE* file, CsvError* error, char delimiter) {
+  error->line = 0;
+  delimiter_ = delimiter;
+  file_ = file;
+  return Rewind(error);
+}
+
 bool CsvReader::Rewind(CsvError* error) {
   errno = 0;
   if (std::fseek(file_, 0, SEEK_SET) != 0) {

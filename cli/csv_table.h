@@ -81,6 +81,8 @@ class CsvReader {
 
   // `delimiter` separates the fields: ',' unless given.
   bool Open(const std::string& path, CsvError* error, char delimiter = ',');
+  // Reads `file`, open for reading at its start, instead; takes it over.
+  bool Adopt(std::FILE* file, CsvError* error, char delimiter = ',');
   // Starts again at the first record.
   bool Rewind(CsvError* error);
   // The next record; false at the end of the file (error->message empty) or

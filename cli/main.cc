@@ -67,6 +67,7 @@ int RunCommandLine(int argc, char** argv) {
   commands.push_back(vekbatch::AddCheckAccountCommand(app));
   commands.push_back(vekbatch::AddBanksCommand(app));
   commands.push_back(vekbatch::AddInspectCommand(app));
+  commands.push_back(vekbatch::AddConvertCommand(app));
 
   std::string help_topic;
   CLI::App* help_command = app.add_subcommand("help", "Show the help of vekbatch or of a command.");

@@ -134,7 +134,10 @@ class PaymentRows {
     CsvError error;
     char delimiter = ',';
     if (!MapOptions(&delimiter, err)) return false;
-    if (!reader_.Open(path_, &error, delimiter)) {
+    const bool opened = options_.payments_file != nullptr
+                            ? reader_.Adopt(options_.payments_file, &error, delimiter)
+                            : reader_.Open(path_, &error, delimiter);
+    if (!opened) {
       PrintCsvError(err, path_, error);
       return false;
     }

@@ -54,6 +54,15 @@ for bits in x86:i386 x64:x86-64; do
   done
 done
 
+web=vekturo-$version-web
+if [ -e "$dist/$web.tar.gz" ] || [ -e "$dist/$web" ]; then
+  # The page's folder and its archive hold the same files.
+  tar -tzf "$dist/$web.tar.gz" | grep -v '/$' | sort > "$work/web-archive.txt"
+  (cd "$dist" && find "$web" -type f | sort) > "$work/web-folder.txt"
+  diff "$work/web-archive.txt" "$work/web-folder.txt" || fail "$web.tar.gz and $web/ differ"
+  [ -s "$work/web-folder.txt" ] || fail "$web/ is empty"
+fi
+
 echo "== .deb: install, run, remove"
 if [ "$(dpkg-query -W -f='${Status}' vekturo 2> /dev/null)" = "install ok installed" ]; then
   fail "a vekturo package is installed already"

@@ -7,7 +7,8 @@
 #                                   both bitnesses, the header, the manual
 #   vekturo-V-py3-none-manylinux_2_NN_x86_64.whl, vekturo-V.tar.gz   the Python package
 #   vekturo-V-node.tgz              the Node package (npm's version 1.2.10 for 1.2.0.10)
-#   vekturo-V-web.tar.gz            the web page, when the tree has one (web/)
+#   vekturo-V-web/, vekturo-V-web.tar.gz   the web page, when the tree builds one
+#                                   (scripts/build_web.sh)
 # Reuses the builds of the presets default, mingw and mingw64 where they are
 # there (.ci/run has made them by then). The wheel and the Node package are
 # tested installed as they are built; scripts/check_release.sh checks the rest.
@@ -66,7 +67,9 @@ VEKTURO_DLL32=build/mingw/bin/vekturo.dll VEKTURO_DLL64=build/mingw64/bin/vektur
 tail -1 "$stage/node.log"
 mv "$stage"/node-dist/vekturo-*.tgz "$dist/vekturo-$version-node.tgz"
 
-if [ -d web ]; then
+# The web page comes from scripts/build_web.sh DEST, which fills the folder
+# DEST with the page's files, when the tree has it.
+if [ -x scripts/build_web.sh ]; then
   echo "== Web page"
   web=vekturo-$version-web
   scripts/build_web.sh "$stage/$web"

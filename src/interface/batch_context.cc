@@ -79,7 +79,6 @@ BatchTotals& BatchContext::MakeTotals() {
 
 int16_t BatchContext::SetFileName(const std::string& name) {
   if (name.empty()) return VEK_NO_FILE_NAME;
-  if (Header().OriginatorAccount() == nullptr) return VEK_NO_ORIGINATOR_ACCOUNT;
   return AssignFileName(*this, name);
 }
 
@@ -365,7 +364,7 @@ const char* BatchContext::ReadOnlyProperty(int16_t property) {
       text = row->name;
       break;
     case VEK_PROP_TRAILER_TOTAL:
-      if (row->total_cents_digits != 0) text = CentsAsDollars(Totals().AmountTotal());
+      if (row->total_cents_digits != 0) text = CentsAsDollars(Totals().TotalCents());
       break;
     default: {
       // The open file's writer, or one made only to say how it would write.

@@ -44,11 +44,12 @@ class TransactionDetail {
 
   const std::string& OtherPartyName() const { return other_party_name_; }
   const std::string& Amount() const { return amount_; }
-  // The amount in dollars; -0.00 counts as 0.
-  double AmountValue() const { return amount_value_; }
+  // The amount in whole cents; -0.00 counts as 0.
+  int64_t AmountCents() const { return amount_cents_; }
   const std::string& OtherPartyCode() const { return other_party_code_; }
   const std::string& OtherPartyParticulars() const { return other_party_particulars_; }
   const std::string& OtherPartyReference() const { return other_party_reference_; }
+  // Never null: the record makes its account with itself.
   const BankAccount* OtherPartyAccount() const { return other_party_account_.get(); }
   // Properties 21-29 as stored.
   const std::string& PaymentText(int property) const;
@@ -57,7 +58,7 @@ class TransactionDetail {
   std::unique_ptr<BankAccount> other_party_account_ = std::make_unique<BankAccount>();
   std::string other_party_name_;
   std::string amount_;
-  double amount_value_ = 0.0;  // of amount_, read once per set
+  int64_t amount_cents_ = 0;  // of amount_, read once per set
   std::string other_party_code_;
   std::string other_party_particulars_;
   std::string other_party_reference_;
