@@ -36,7 +36,7 @@ int16_t Bank01Format::WriteHeader() {
 }
 
 int16_t Bank01Format::WriteDetail() {
-  const double amount = Detail().AmountValue();
+  const int64_t amount = Detail().AmountCents();
   if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(CommaDetailLine(Layout(), Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;

@@ -51,9 +51,7 @@ std::string HashText(const BatchTotals& totals) {
   return ZeroFilledDigits(totals.HashTotal(), 11, 11);
 }
 
-std::string CentsText(double dollars, int digits) {
-  return TrimmedDigits(WholeCents(dollars), digits);
-}
+std::string CentsText(int64_t cents, int digits) { return CentsDigits(cents, digits); }
 
 // ---- comma-separated ----
 
@@ -111,7 +109,7 @@ const std::string& FixedDetailRecord(const BatchHeader& header, const Transactio
   r += "B0";                                                                  //   1, 2: digit 0
   account.AppendText18(r);                                                    //   3, 18
   r.append(6, ' ');                                                           //  21, 6
-  r += PadLeft(CentsText(detail.AmountValue(), 12), kFixedCentsDigits, '0');  //  27, 11
+  r += PadLeft(CentsText(detail.AmountCents(), 12), kFixedCentsDigits, '0');  //  27, 11
   r.append(4, ' ');                                                           //  38, 4
   r.append(account.Text(), 0, 6);                                      //  42, 6: bank, branch
   r += CustomerField(header);                                          //  48, 4
@@ -135,10 +133,10 @@ std::string FixedCountField(const BatchTotals& totals) {
 std::string FixedHashField(const BatchTotals& totals) { return Right(HashText(totals), 4); }
 
 std::string FixedTrailerRecord(const BatchTotals& totals) {
-  std::string r = "B";                                                        //  1, 1
-  r += FixedCountField(totals);                                               //  2, 4
-  r += PadLeft(CentsText(totals.AmountTotal(), 12), kFixedCentsDigits, '0');  //  6, 11
-  r += FixedHashField(totals);                                                // 17, 4
+  std::string r = "B";                                                       //  1, 1
+  r += FixedCountField(totals);                                              //  2, 4
+  r += PadLeft(CentsText(totals.TotalCents(), 12), kFixedCentsDigits, '0');  //  6, 11
+  r += FixedHashField(totals);                                               // 17, 4
   return r + "\r\n";
 }
 
@@ -173,7 +171,7 @@ int16_t Bank02Format::WriteHeader() {
 }
 
 int16_t Bank02Format::WriteDetail() {
-  const double amount = Detail().AmountValue();
+  const int64_t amount = Detail().AmountCents();
   const std::string& account_text = Detail().OtherPartyAccount()->Text();
   const bool comma_separated = comma_separated_;
   if (comma_separated) {

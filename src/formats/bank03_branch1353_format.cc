@@ -53,7 +53,7 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   r.append(account, 6, 7).append(account, 14, 2);  // base, suffix without its first digit
   r += ' ';
   r += code_52 ? "53" : header.TransactionCode2();                 // 2 digits: 52 is written 53
-  r += ZeroFilledCents(detail.AmountValue(), kDetailCentsDigits);  // 10 digits, zero-filled
+  r += ZeroFilledCents(detail.AmountCents(), kDetailCentsDigits);  // 10 digits, zero-filled
   AppendPadded(r, detail.OtherPartyName(), 32);
   AppendPadded(r, detail.OtherPartyCode(), 12);
   AppendPadded(r, detail.OtherPartyParticulars(), 12);
@@ -69,7 +69,7 @@ std::string CountField(const BatchTotals& totals) {
 }
 
 std::string TrailerRecord(const BatchTotals& totals) {
-  const std::string total = ZeroFilledCents(totals.AmountTotal(), kTotalCentsDigits);  // 10 digits
+  const std::string total = ZeroFilledCents(totals.TotalCents(), kTotalCentsDigits);  // 10 digits
   std::string r = "7";
   r += PadRight("000-000", 19, ' ');
   r += total;
@@ -92,14 +92,14 @@ int16_t Bank03Branch1353Format::WriteDetail() {
   // Only a validated account has the digits this record needs.
   const int16_t paid_status = RequireOtherPartyAccount();
   if (paid_status != VEK_OK) return paid_status;
-  const double amount = Detail().AmountValue();
+  const int64_t amount = Detail().AmountCents();
   if (!WithinLimits(amount) || !TwoSuffixDigitsHold(VEK_PROP_OTHER_PARTY_ACCOUNT)) {
     return VEK_VALUE_DOES_NOT_FIT;
   }
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
-  Totals().SetAmountTotal(AddedAsCents(Totals().AmountTotal(), amount));
+  Totals().SetTotalCents(AddCents(Totals().TotalCents(), amount));
   return VEK_OK;
 }
 

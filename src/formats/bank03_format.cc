@@ -38,7 +38,7 @@ void AppendField(std::string& record, const std::string& text, int n) {
 const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
                                 std::string& r) {
   const bool credit = header.IsCreditBatch();
-  const std::string cents = TrimmedDigits(WholeCents(detail.AmountValue()), kCentsDigits);
+  const std::string cents = CentsDigits(detail.AmountCents(), kCentsDigits);
   const std::string originator = Trim(Left(ToUpper(ScrubField(header.OriginatorName())), 20));
   r.clear();
   r.reserve(kDetailLength);
@@ -75,11 +75,11 @@ int16_t Bank03Format::WriteDetail() {
   if (account_status != VEK_OK) return account_status;
   const int16_t paid_status = RequireOtherPartyAccount();
   if (paid_status != VEK_OK) return paid_status;
-  if (!WithinLimits(Detail().AmountValue())) return VEK_VALUE_DOES_NOT_FIT;
+  if (!WithinLimits(Detail().AmountCents())) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   // No trailer writes them, but the batch's figures are kept as in every
   // layout: properties 31-33 tell them as the layout the settings name writes them.
-  if (status == VEK_OK) CountPayment(Detail().AmountValue(), 0.0);
+  if (status == VEK_OK) CountPayment(Detail().AmountCents(), 0.0);
   return status;
 }
 

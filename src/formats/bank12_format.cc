@@ -82,7 +82,7 @@ int16_t Bank12Format::WriteDetail() {
   if (status != VEK_OK) return status;
   first_record_ = false;
   // The count is never written; past 32767 it stays there.
-  CountPayment(Detail().AmountValue(), BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
+  CountPayment(Detail().AmountCents(), BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
 }
 

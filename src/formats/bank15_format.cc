@@ -61,7 +61,7 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   r += "D0";
   detail.OtherPartyAccount()->AppendText18(r);  // 18 digits
   r += "000000";
-  r += ZeroFilledCents(detail.AmountValue(), kDetailCentsDigits);  // 11 digits, zero-filled
+  r += ZeroFilledCents(detail.AmountCents(), kDetailCentsDigits);  // 11 digits, zero-filled
   r.append(14, ' ');
   AppendPadded(r, detail.OtherPartyName(), 20);
   AppendPadded(r, detail.OtherPartyParticulars(), 12);
@@ -86,9 +86,9 @@ std::string HashField(const BatchTotals& totals) {
 
 std::string TrailerRecord(const BatchTotals& totals) {
   std::string r = "T";
-  r += CountField(totals);                                        // 4 digits
-  r += ZeroFilledCents(totals.AmountTotal(), kTotalCentsDigits);  // 11 digits
-  r += HashField(totals);                                         // 4 digits
+  r += CountField(totals);                                       // 4 digits
+  r += ZeroFilledCents(totals.TotalCents(), kTotalCentsDigits);  // 11 digits
+  r += HashField(totals);                                        // 4 digits
   r += Spaces(140);
   return r + "\r\n";
 }
@@ -126,7 +126,7 @@ int16_t Bank15Format::WriteDetail() {
                            "layout 15 adds the base number's last digit to the hash total, and "
                            "this account has none");
   }
-  const double amount = Detail().AmountValue();
+  const int64_t amount = Detail().AmountCents();
   if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;

@@ -25,7 +25,7 @@ std::string TwoDigits(int value) { return PadLeft(Trim(FormatInteger(value, 2)),
 
 // Whole cents in 15 digits, zero-filled; the value is known to fit, so the
 // general form with 15 significant digits is just its digits.
-std::string CentsField(double cents) { return FormatPadded(cents, kCentsDigits, false); }
+std::string CentsField(int64_t cents) { return ZeroFilledCents(cents, kCentsDigits); }
 
 // The number the last four digits of the base number form; false when they
 // are not all digits.
@@ -67,7 +67,7 @@ std::string HeaderRecord(const BatchHeader& header, const std::string& time_stam
 }
 
 const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
-                                double cents, std::string& r) {
+                                int64_t cents, std::string& r) {
   r.clear();
   r.reserve(kLineLength);
   r += "D ";
@@ -90,10 +90,10 @@ std::string CountField(const BatchTotals& totals) {
 
 std::string TrailerRecord(const BatchTotals& totals) {
   std::string r = "T";
-  r += HashField(totals.HashTotal());                 // 4, zero-filled
-  r += CentsField(WholeCents(totals.AmountTotal()));  // 15, zero-filled
-  r += CountField(totals);                            // 4, zero-filled
-  r += Spaces(96);                                    // 96
+  r += HashField(totals.HashTotal());    // 4, zero-filled
+  r += CentsField(totals.TotalCents());  // 15, zero-filled
+  r += CountField(totals);               // 4, zero-filled
+  r += Spaces(96);                       // 96
   return r + "\r\n";
 }
 
@@ -114,12 +114,11 @@ int16_t Bank30Format::WriteDetail() {
                            "layout 30 adds the account's digits to the hash total, and this "
                            "account has none");
   }
-  const double amount = Detail().AmountValue();
-  const double cents = WholeCents(amount);
-  if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
+  const int64_t cents = Detail().AmountCents();
+  if (!WithinLimits(cents)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), cents, RecordBuffer()));
   if (status != VEK_OK) return status;
-  CountPayment(amount, hash_part);
+  CountPayment(cents, hash_part);
   return VEK_OK;
 }
 

@@ -49,7 +49,7 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   r += "@NZ@";                                                          // 2
   AppendCut(r, header.OriginatorReference(), 10, kSeparator);           // 3: cut, not trimmed
   r += "@NZD@";                                                         // 4
-  r += Trim(FormatAmount13(detail.AmountValue()));                      // 5: two decimals
+  r += CentsAsDollars(detail.AmountCents());                            // 5: two decimals
   Separators(r, 2);                                                     // 6 empty
   r += header.DueDate().Print();                                        // 7: YYYYMMDD
   Separators(r, 7);                                                     // 8-13 empty
@@ -75,12 +75,12 @@ int16_t Bank31Format::WriteHeader() { return DoNothing(); }
 
 // The dates move forward with each payment, since there is no header record.
 int16_t Bank31Format::WriteDetail() {
-  if (!WithinLimits(Detail().AmountValue())) return VEK_VALUE_DOES_NOT_FIT;
+  if (!WithinLimits(Detail().AmountCents())) return VEK_VALUE_DOES_NOT_FIT;
   Header().RollDatesForward();
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   // No trailer writes them, but the batch's figures are kept as in every
   // layout: properties 31-33 tell them as the layout the settings name writes them.
-  if (status == VEK_OK) CountPayment(Detail().AmountValue(), 0.0);
+  if (status == VEK_OK) CountPayment(Detail().AmountCents(), 0.0);
   return status;
 }
 

@@ -62,7 +62,7 @@ std::string HeaderRecord(const BatchHeader& header, const std::string& yymmdd) {
 }
 
 const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
-                                double cents, std::string& r) {
+                                int64_t cents, std::string& r) {
   constexpr int kWhole = std::numeric_limits<int>::max();  // not cut
   const std::string batch_code =
       detail.PaymentText(kPaymentTransactionCode).empty() ? header.TransactionCode2() : "";
@@ -73,7 +73,7 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   r += ',';
   AppendCut(r, OwnOr(detail, kPaymentTransactionCode, batch_code), kWhole, ',');  // as given
   r += ',';
-  r += WholeNumberText(cents);  // at most 12 digits
+  r += CentsDigits(cents);  // at most 12 digits
   r += ',';
   AppendCut(r, OwnOr(detail, kPaymentOtherPartyName, detail.OtherPartyName()), 20,
             ',');  // cut, not trimmed
@@ -92,10 +92,10 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
 
 std::string TrailerRecord(const BatchTotals& totals) {
   std::string r = "3";
-  r += ',' + WholeNumberText(WholeCents(totals.AmountTotal()));  // at most 20 digits
-  r += ',' + FormatInteger(totals.Count(), 0);                   // no leading zeros
-  r += ',' + ZeroFilledDigits(totals.HashTotal(), 11, 11);       // exactly 11 digits
-  return r + "\r\n";                                             // no comma at the end
+  r += ',' + CentsDigits(totals.TotalCents());              // at most 15 digits
+  r += ',' + FormatInteger(totals.Count(), 0);              // no leading zeros
+  r += ',' + ZeroFilledDigits(totals.HashTotal(), 11, 11);  // exactly 11 digits
+  return r + "\r\n";                                        // no comma at the end
 }
 
 }  // namespace
@@ -107,13 +107,11 @@ int16_t Bank38Format::WriteHeader() {
 }
 
 int16_t Bank38Format::WriteDetail() {
-  const double cents = WholeCents(Detail().AmountValue());
-  // The totals add exactly the cents the line shows.
-  const double amount = cents * 0.01;
-  if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
+  const int64_t cents = Detail().AmountCents();
+  if (!WithinLimits(cents)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), cents, RecordBuffer()));
   if (status != VEK_OK) return status;
-  CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
+  CountPayment(cents, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
   return VEK_OK;
 }
 

@@ -142,13 +142,12 @@ bool BankFormat::RestoreFromTrailer(const std::string& record, BatchTotals& tota
   if (read.count > kMostCount || (row.most_payments != 0 && read.count > row.most_payments)) {
     return false;
   }
-  if (row.total_cents_digits != 0 &&
-      !FitsDigits(static_cast<double>(read.cents), row.total_cents_digits)) {
+  if (row.total_cents_digits != 0 && !CentsFit(read.cents, row.total_cents_digits)) {
     return false;
   }
   BatchTotals restored;
   restored.SetCount(static_cast<int16_t>(read.count));
-  restored.SetAmountTotal(static_cast<double>(read.cents) / 100.0);
+  restored.SetTotalCents(read.cents);
   restored.SetHashTotal(static_cast<double>(read.hash));
   if (TrailerRecordFor(restored) != record) return false;
   totals = restored;
@@ -205,25 +204,19 @@ std::string::size_type BankFormat::FindLastLineTrailer(const std::string& tail,
   return line_start;
 }
 
-bool BankFormat::CentsFit(double amount, int detail_cents_digits, int total_cents_digits) const {
-  return FitsDigits(WholeCents(amount), detail_cents_digits) &&
-         FitsDigits(WholeCents(Totals().AmountTotal() + amount), total_cents_digits);
-}
-
-bool BankFormat::WithinLimits(double amount) const {
+bool BankFormat::WithinLimits(int64_t cents) const {
   const LayoutRow& row = Layout();
   const std::string layout = "layout " + std::string(row.name);
-  if (row.detail_cents_digits != 0 && !FitsDigits(WholeCents(amount), row.detail_cents_digits)) {
+  if (row.detail_cents_digits != 0 && !CentsFit(cents, row.detail_cents_digits)) {
     Problem().Blame(VEK_VALUE_DOES_NOT_FIT, VEK_PROP_AMOUNT, Detail().Amount(),
                     "the amount does not fit " + layout + ", which holds " +
                         LargestDollars(row.detail_cents_digits) + " at the most");
     return false;
   }
-  if (row.total_cents_digits != 0 &&
-      !FitsDigits(WholeCents(Totals().AmountTotal() + amount), row.total_cents_digits)) {
+  const int64_t total = AddCents(Totals().TotalCents(), cents);
+  if (row.total_cents_digits != 0 && !CentsFit(total, row.total_cents_digits)) {
     Problem().Blame(VEK_VALUE_DOES_NOT_FIT, VEK_PROP_AMOUNT, Detail().Amount(),
-                    "with this payment the file total, " +
-                        CentsAsDollars(AddedAsCents(Totals().AmountTotal(), amount)) +
+                    "with this payment the file total, " + CentsAsDollars(total) +
                         ", does not fit " + layout + ", which holds " +
                         LargestDollars(row.total_cents_digits) +
                         " at the most: write the rest into another file");
@@ -239,9 +232,9 @@ bool BankFormat::WithinLimits(double amount) const {
   return true;
 }
 
-void BankFormat::CountPayment(double amount, double hash_part) {
+void BankFormat::CountPayment(int64_t cents, double hash_part) {
   if (Totals().Count() < kMostCount) Totals().SetCount(static_cast<int16_t>(Totals().Count() + 1));
-  Totals().SetAmountTotal(AddedAsCents(Totals().AmountTotal(), amount));
+  Totals().SetTotalCents(AddCents(Totals().TotalCents(), cents));
   Totals().SetHashTotal(Totals().HashTotal() + hash_part);
 }
 

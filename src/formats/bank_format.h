@@ -86,11 +86,11 @@ class BankFormat {
   // VEK_NO_OTHER_PARTY_ACCOUNT, told, when the payment holds no valid
   // account to pay, else VEK_OK.
   int16_t RequireOtherPartyAccount() const;
-  // Whether one more payment of `amount` keeps to the limits of the writer's
+  // Whether one more payment of `cents` keeps to the limits of the writer's
   // row of the layout table: its whole cents, the file total's with it and
   // the count with it (each only where the row sets a limit). When it does
   // not, the limit it passes is told.
-  bool WithinLimits(double amount) const;
+  bool WithinLimits(int64_t cents) const;
   // Whether the layout's field of two suffix digits holds the account of
   // property `property` (14 or 20) whole (BankAccount::SuffixFitsTwoDigits);
   // when it does not, that is told.
@@ -99,13 +99,10 @@ class BankFormat {
   // code is no longer of the kind the file's header states: of credits
   // (`credit_batch`, 50 or 52) or not (00).
   int16_t TransactionCodeChanged(bool credit_batch) const;
-  // Whether the whole cents of `amount` fit `detail_cents_digits` digits and
-  // those of the batch total, once `amount` is added, `total_cents_digits`.
-  bool CentsFit(double amount, int detail_cents_digits, int total_cents_digits) const;
   // Adds a payment that is on disk to the totals: one to the count, which
-  // stays at 32767 once there, `amount` to the amount total and `hash_part`
+  // stays at 32767 once there, `cents` to the amount total and `hash_part`
   // to the hash total.
-  void CountPayment(double amount, double hash_part);
+  void CountPayment(int64_t cents, double hash_part);
   // The hash part most layouts add for a payment: branch and base number,
   // characters 3 to 13 of the 16-digit account text, as one number.
   static double BranchAndBaseHash(const std::string& account_text);

@@ -19,11 +19,11 @@ std::string HashField(const BatchTotals& totals) {
 }
 
 std::string TrailerRecord(const BatchTotals& totals) {
-  std::string r = kTrailerType;                              //  1, 4
-  r += HashField(totals);                                    //  5, 11
-  r += Spaces(6);                                            // 16, 6
-  r += ZeroFilledCents(totals.AmountTotal(), kCentsDigits);  // 22, 10
-  r += Spaces(129);                                          // 32, 129
+  std::string r = kTrailerType;                             //  1, 4
+  r += HashField(totals);                                   //  5, 11
+  r += Spaces(6);                                           // 16, 6
+  r += ZeroFilledCents(totals.TotalCents(), kCentsDigits);  // 22, 10
+  r += Spaces(129);                                         // 32, 129
   return r + "\r\n";
 }
 
@@ -66,7 +66,7 @@ const std::string& BatchTypeDetailRecord(const BatchHeader& header, const Transa
   r += account;                                              //   3, 16
   r += '0';                                                  //  19, 1
   r += header.TransactionCode2();                            //  20, 2: "00", "50", "52"
-  r += ZeroFilledCents(detail.AmountValue(), kCentsDigits);  //  22, 10
+  r += ZeroFilledCents(detail.AmountCents(), kCentsDigits);  //  22, 10
   append(detail.OtherPartyName(), 20);                       //  32, 20
   r.append(12, ' ');                                         //  52, 12
   append(detail.OtherPartyCode(), 12);                       //  64, 12

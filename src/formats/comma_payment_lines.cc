@@ -16,9 +16,7 @@ namespace {
 constexpr std::size_t kDetailReserve = 156;
 
 // Whole cents without leading zeros; the caller has checked that they fit.
-std::string CentsText(double dollars, int digits) {
-  return TrimmedDigits(WholeCents(dollars), digits);
-}
+std::string CentsText(int64_t cents, int digits) { return CentsDigits(cents, digits); }
 
 }  // namespace
 
@@ -31,7 +29,7 @@ const std::string& CommaDetailLine(const LayoutRow& layout, const BatchHeader& h
   r += ',';
   r += header.TransactionCode2();  //  3: "00", "50", "52"
   r += ',';
-  r += CentsText(detail.AmountValue(), layout.detail_cents_digits);  //  4
+  r += CentsText(detail.AmountCents(), layout.detail_cents_digits);  //  4
   r += ',';
   AppendTrimmed(r, detail.OtherPartyName(), 20, ',');  //  5
   r += ',';
@@ -52,10 +50,10 @@ const std::string& CommaDetailLine(const LayoutRow& layout, const BatchHeader& h
 }
 
 std::string CommaTrailerLine(const LayoutRow& layout, const BatchTotals& totals) {
-  std::string r = "3";                                                    // 1
-  r += ',' + CentsText(totals.AmountTotal(), layout.total_cents_digits);  // 2: no leading zeros
-  r += ',' + FormatInteger(totals.Count(), 0);                            // 3
-  r += ',' + ZeroFilledDigits(totals.HashTotal(), 11, 11);                // 4: exactly 11 digits
+  std::string r = "3";                                                   // 1
+  r += ',' + CentsText(totals.TotalCents(), layout.total_cents_digits);  // 2: no leading zeros
+  r += ',' + FormatInteger(totals.Count(), 0);                           // 3
+  r += ',' + ZeroFilledDigits(totals.HashTotal(), 11, 11);               // 4: exactly 11 digits
   return r + "\r\n";
 }
 

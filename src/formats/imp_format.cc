@@ -30,9 +30,7 @@ constexpr uint32_t kLinesPerRead = 64;  // detail lines read at a time on resume
 
 // Dollars with two decimals, zero-filled on the left to `width`. Formed from
 // the whole cents, so that the rounding noise of a sum never shows.
-std::string Dollars(double dollars, int width) {
-  return FormatPadded(WholeCents(dollars) / 100.0, width, true);
-}
+std::string Dollars(int64_t cents, int width) { return ZeroFilledDollars(cents, width); }
 
 std::string PlaceholderRecord() { return Spaces(kLineLength) + "\r\n"; }
 
@@ -45,9 +43,9 @@ std::string SummaryRecord(const BatchHeader& header, const BatchTotals& totals) 
   std::string r = "1NZHSBC";
   r += PaddedField(header.OriginatorParticulars(), 12);
   r += "PS1";
-  r += CountField(totals);                 // 6, zero-filled
-  r += Dollars(totals.AmountTotal(), 17);  // 17, zero-filled
-  r += header.DueDate().Print();           // YYYYMMDD
+  r += CountField(totals);                // 6, zero-filled
+  r += Dollars(totals.TotalCents(), 17);  // 17, zero-filled
+  r += header.DueDate().Print();          // YYYYMMDD
   r += "APO";
   // Name and reference joined as stored; only the joined text is trimmed.
   r += PaddedField(header.OriginatorName() + header.OriginatorReference(), 24);
@@ -64,7 +62,7 @@ const std::string& DetailRecord(const TransactionDetail& detail, int16_t sequenc
   r += '2';
   r += PadLeft(FormatInteger(sequence, 0), 12, ' ');  // 12, space-filled
   r += "ANZD";
-  r += Dollars(detail.AmountValue(), 16);  // 16, zero-filled
+  r += Dollars(detail.AmountCents(), 16);  // 16, zero-filled
   r.append(8, ' ');
   r.append(account, 0, 6);  // bank and branch
   r.append(2, ' ');
@@ -91,13 +89,13 @@ bool EndsLine(const std::string& record) {
 int16_t ImpFormat::WriteHeader() { return WriteRecord(PlaceholderRecord()); }
 
 int16_t ImpFormat::WriteDetail() {
-  const double amount = Detail().AmountValue();
+  const int64_t amount = Detail().AmountCents();
   if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t sequence = static_cast<int16_t>(Totals().Count() + 1);
   const int16_t status = WriteRecord(DetailRecord(Detail(), sequence, RecordBuffer()));
   if (status != VEK_OK) return status;
   Totals().SetCount(sequence);
-  Totals().SetAmountTotal(AddedAsCents(Totals().AmountTotal(), amount));
+  Totals().SetTotalCents(AddCents(Totals().TotalCents(), amount));
   return VEK_OK;
 }
 
@@ -151,13 +149,13 @@ bool ImpFormat::RestoreFromSummary(const std::string& record, uint32_t detail_li
     return false;
   }
   totals.SetCount(static_cast<int16_t>(summary.count));
-  totals.SetAmountTotal(static_cast<double>(summary.cents) / 100.0);
+  totals.SetTotalCents(summary.cents);
   return true;
 }
 
 int16_t ImpFormat::SumDetails(uint32_t detail_lines, BatchTotals& totals) {
   int16_t sequence = 0;
-  double cents = 0.0;  // whole cents add up exactly
+  int64_t cents = 0;
   for (uint32_t line = 0; line < detail_lines; line += kLinesPerRead) {
     const uint32_t lines = std::min(kLinesPerRead, detail_lines - line);
     std::string block;
@@ -173,12 +171,12 @@ int16_t ImpFormat::SumDetails(uint32_t detail_lines, BatchTotals& totals) {
           payment.sequence != sequence) {
         return VEK_WRITE_FAILED;
       }
-      cents += static_cast<double>(payment.cents);
+      cents = AddCents(cents, payment.cents);
     }
   }
-  if (!FitsDigits(cents, Layout().total_cents_digits)) return VEK_WRITE_FAILED;
+  if (!CentsFit(cents, Layout().total_cents_digits)) return VEK_WRITE_FAILED;
   totals.SetCount(sequence);
-  totals.SetAmountTotal(cents / 100.0);
+  totals.SetTotalCents(cents);
   return VEK_OK;
 }
 

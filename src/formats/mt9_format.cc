@@ -83,7 +83,7 @@ int16_t Mt9Format::WriteDetail() {
   // its header states.
   const int16_t type_status = CheckBatchType();
   if (type_status != VEK_OK) return type_status;
-  const double amount = Detail().AmountValue();
+  const int64_t amount = Detail().AmountCents();
   if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status =
       WriteRecord(BatchTypeDetailRecord(Header(), Detail(), Detail().OtherPartyAccount()->Text(),

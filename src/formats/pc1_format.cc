@@ -64,7 +64,7 @@ int16_t Pc1Format::WriteDetail() {
   // header states.
   const int16_t type_status = CheckBatchType();
   if (type_status != VEK_OK) return type_status;
-  const double amount = Detail().AmountValue();
+  const int64_t amount = Detail().AmountCents();
   if (!WithinLimits(amount) || !TwoSuffixDigitsHold(VEK_PROP_OTHER_PARTY_ACCOUNT)) {
     return VEK_VALUE_DOES_NOT_FIT;
   }

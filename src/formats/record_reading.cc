@@ -53,19 +53,9 @@ bool DigitsValue(std::string_view field, int64_t& value) {
 
 bool DollarsValue(std::string_view field, int64_t& cents) {
   if (!field.empty() && field[0] == '+') field.remove_prefix(1);
-  if (field.size() < 3 || field[field.size() - 3] != '.') return false;
-  std::string_view whole = field.substr(0, field.size() - 3);
-  const std::string_view fraction = field.substr(field.size() - 2);
-  if (!whole.empty() && !IsDigitField(whole)) return false;
   // Banks 06 and 12 write the amount as the caller gave it: leading zeros,
   // however many, are no digits of the value.
-  while (whole.size() > 1 && whole[0] == '0') whole.remove_prefix(1);
-  if (whole.size() > 14) return false;
-  int64_t dollars = 0, hundredths = 0;
-  if (!whole.empty() && !DigitsValue(whole, dollars)) return false;
-  if (!DigitsValue(fraction, hundredths)) return false;
-  cents = dollars * 100 + hundredths;
-  return true;
+  return DollarsToCents(field, cents) && CentsFit(cents, 16);
 }
 
 bool Account16(std::string_view field, std::string& account) {
@@ -114,12 +104,6 @@ bool DateFromYymmdd(std::string_view f, std::string& date) {
 
 bool DateFromDdmmyyyy(std::string_view f, std::string& date) {
   return f.size() == 8 && DateOf(f.substr(4, 4), f.substr(2, 2), f.substr(0, 2), date);
-}
-
-std::string CentsAsDollars(int64_t cents) {
-  std::string digits = std::to_string(cents);
-  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-  return digits.substr(0, digits.size() - 2) + "." + digits.substr(digits.size() - 2);
 }
 
 }  // namespace vekturo

@@ -90,7 +90,5 @@ bool DateFromYyyymmdd(std::string_view field, std::string& date);
 bool DateFromDdmmyy(std::string_view field, std::string& date);
 bool DateFromYymmdd(std::string_view field, std::string& date);
 bool DateFromDdmmyyyy(std::string_view field, std::string& date);
-// Cents as dollars with two decimals: 123456 -> "1234.56", 5 -> "0.05".
-std::string CentsAsDollars(int64_t cents);
 
 }  // namespace vekturo

@@ -376,8 +376,6 @@ std::string ZeroFilledDigits(double value, int digits, int width) {
   return PadLeft(TrimmedDigits(value, digits), width, '0');
 }
 
-std::string FormatAmount13(double value) { return PadLeft(Fixed(value, 2), 13, ' '); }
-
 std::string FormatPadded(double value, int width, bool two_decimals) {
   // A whole number of at most `width` digits (and no sign) is written in
   // general notation as its plain digits: only the zero fill is left to do.
@@ -411,12 +409,6 @@ std::string FormatPadded(double value, int width, bool two_decimals) {
   // Zero fill goes after the sign, as printf's "0" flag does.
   if (!text.empty() && text[0] == '-') return "-" + PadLeft(text.substr(1), width - 1, '0');
   return PadLeft(text, width, '0');
-}
-
-double WholeCents(double dollars) { return std::round(dollars * 100.0) + 0.0; }
-
-double AddedAsCents(double total, double amount) {
-  return (WholeCents(total) + WholeCents(amount)) / 100.0;
 }
 
 std::string WholeNumberText(double whole_number) {
@@ -544,20 +536,63 @@ void AppendCut(std::string& record, const std::string& text, int n, char separat
   AppendScrubbed(record, text, 0, CutLength(text.data(), text.size(), ClampedCount(n)), separator);
 }
 
-std::string CentsAsDollars(double dollars) {
-  std::string digits = PadLeft(WholeNumberText(WholeCents(dollars)), 3, '0');
-  digits.insert(digits.size() - 2, 1, '.');
-  return digits;
-}
-
 std::string PaddedField(const std::string& text, int n) {
   std::string field;
   AppendPadded(field, text, n);
   return field;
 }
 
-std::string ZeroFilledCents(double dollars, int width) {
-  return ZeroFilledDigits(WholeCents(dollars), width, width);
+bool DollarsToCents(std::string_view text, int64_t& cents) {
+  if (text.size() < 3 || text[text.size() - 3] != '.') return false;
+  const std::string_view whole = text.substr(0, text.size() - 3);
+  const std::string_view hundredths = text.substr(text.size() - 2);
+  for (char c : whole) {
+    if (!IsDigit(c)) return false;
+  }
+  if (!IsDigit(hundredths[0]) || !IsDigit(hundredths[1])) return false;
+  int64_t value = 0;
+  for (char c : whole) {
+    const int digit = c - '0';
+    if (value > (kMostCents / 100 - digit) / 10) {
+      cents = kMostCents;
+      return true;
+    }
+    value = value * 10 + digit;
+  }
+  value = value * 100;
+  const int64_t fraction = (hundredths[0] - '0') * 10 + (hundredths[1] - '0');
+  cents = value > kMostCents - fraction ? kMostCents : value + fraction;
+  return true;
+}
+
+int64_t AddCents(int64_t total, int64_t cents) {
+  return total > kMostCents - cents ? kMostCents : total + cents;
+}
+
+bool CentsFit(int64_t cents, int digits) {
+  if (digits >= 19) return cents >= 0;
+  int64_t limit = 1;
+  for (int i = 0; i < digits; ++i) limit *= 10;
+  return cents >= 0 && cents < limit;
+}
+
+std::string CentsDigits(int64_t cents, int most) {
+  std::string digits = std::to_string(cents);
+  return most > 0 ? Left(std::move(digits), most) : digits;
+}
+
+std::string ZeroFilledCents(int64_t cents, int width) {
+  return PadLeft(CentsDigits(cents, width), width, '0');
+}
+
+std::string CentsAsDollars(int64_t cents) {
+  std::string digits = PadLeft(CentsDigits(cents), 3, '0');
+  digits.insert(digits.size() - 2, 1, '.');
+  return digits;
+}
+
+std::string ZeroFilledDollars(int64_t cents, int width) {
+  return PadLeft(CentsAsDollars(cents), width, '0');
 }
 
 std::string LargestDollars(int cents_digits) {

@@ -6,6 +6,7 @@
 // made before anything is written.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -98,28 +99,42 @@ std::string TrimmedDigits(double value, int width);
 // PadLeft(TrimmedDigits(value, digits), width, '0'), made in one step for a
 // whole number from 0 to below 10^12. ZeroFilledDigits(42.0, 11, 5) == "00042"
 std::string ZeroFilledDigits(double value, int digits, int width);
-// "%13.2f": FormatAmount13(1234.5) == "      1234.50"
-std::string FormatAmount13(double value);
 // Right-aligned in `width` characters, "0"-filled on the left; with two decimals
 // in fixed notation, otherwise with `width` significant digits in general
 // notation. Longer than the width when it does not fit, never cut.
 // FormatPadded(12.5, 8, true) == "00012.50"; FormatPadded(42.0, 5, false) == "00042"
 std::string FormatPadded(double value, int width, bool two_decimals);
 
-// Cents as a whole number: dollars x 100 rounded to the nearest whole number,
-// never negative zero. WholeCents(0.29) == 29.0; WholeCents(-0.0) == 0.0
-double WholeCents(double dollars);
-// A running total in dollars with one more amount added as whole cents, so
-// that the rounding of each sum cannot add up: the total's cents stay the sum
-// of the amounts' cents while they have at most 15 digits.
-// AddedAsCents(9000000000000.0, 0.01) == 9000000000000.01
-double AddedAsCents(double total, double amount);
 // A whole number written in decimal without exponent or point.
 // WholeNumberText(123456.0) == "123456"
 std::string WholeNumberText(double whole_number);
-// The whole cents of `dollars` as dollars with two decimals, without leading
-// zeros. CentsAsDollars(1234.5) == "1234.50"; CentsAsDollars(0.29) == "0.29"
-std::string CentsAsDollars(double dollars);
+// Money: every amount and total is a count of whole cents in 64 bits, from
+// the moment the caller's text is accepted to the digits a record writes.
+// Parsed here once and printed here once.
+//
+// The cents of dollars written as digits (possibly none, leading zeros
+// being no digits of the value), a point and two digits: "1234.56" gives
+// 123456, ".05" gives 5. False for any other text. A value past the 64-bit
+// count gives kMostCents, which no layout's limit holds.
+bool DollarsToCents(std::string_view text, int64_t& cents);
+constexpr int64_t kMostCents = INT64_MAX;
+// A sum of cents; kMostCents once past it (only totals no layout writes get
+// there).
+int64_t AddCents(int64_t total, int64_t cents);
+// Whether `cents` has at most `digits` digits. CentsFit(99999999999, 11) is true
+bool CentsFit(int64_t cents, int digits);
+// Cents as dollars with two decimals, without leading zeros.
+// CentsAsDollars(123456) == "1234.56"; CentsAsDollars(5) == "0.05"
+std::string CentsAsDollars(int64_t cents);
+// CentsAsDollars zero-filled on the left to `width`: ZeroFilledDollars(1250, 8) == "00012.50"
+std::string ZeroFilledDollars(int64_t cents, int width);
+// The cents' digits without fill, cut to the first `most` when `most` is not
+// 0: CentsDigits(1250) == "1250". A writer checks that a figure fits before
+// it writes it; only a figure told for another layout's trailer is cut.
+std::string CentsDigits(int64_t cents, int most = 0);
+// CentsDigits(cents, width) zero-filled on the left to `width`.
+// ZeroFilledCents(1250, 6) == "001250"
+std::string ZeroFilledCents(int64_t cents, int width);
 // The largest amount `cents_digits` digits of whole cents hold, as dollars
 // with two decimals: LargestDollars(11) == "999999999.99"; "" for 0, no limit.
 std::string LargestDollars(int cents_digits);
@@ -145,9 +160,6 @@ void AppendPadded(std::string& record, const std::string& text, int n, char sepa
 // The field AppendPadded appends, as a text of its own.
 // PaddedField(" ab ", 4) == "ab  "
 std::string PaddedField(const std::string& text, int n);
-// The whole cents of `dollars`, zero-filled on the left to `width` digits; the
-// caller has checked that they fit. ZeroFilledCents(12.5, 6) == "001250"
-std::string ZeroFilledCents(double dollars, int width);
 // record += PadRight(Trim(Left(ScrubField(text), n)), n, ' '): cut first.
 // AppendCutThenTrimmed(r = "", "ab  cd", 4) leaves r == "ab  "
 void AppendCutThenTrimmed(std::string& record, const std::string& text, int n);

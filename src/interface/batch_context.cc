@@ -365,7 +365,7 @@ const char* BatchContext::ReadOnlyProperty(int16_t property) {
       text = row->name;
       break;
     case VEK_PROP_TRAILER_TOTAL:
-      if (row->total_cents_digits != 0) text = CentsAsDollars(Totals().AmountTotal());
+      if (row->total_cents_digits != 0) text = CentsAsDollars(Totals().TotalCents());
       break;
     default: {
       // The open file's writer, or one made only to say how it would write.

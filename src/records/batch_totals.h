@@ -9,12 +9,9 @@ class BatchTotals {
  public:
   virtual ~BatchTotals() = default;
 
-  // Sum of the payment amounts, in dollars (not cents).
-  int16_t SetAmountTotal(double value) {
-    amount_total_ = value;
-    return 0;
-  }
-  double AmountTotal() const { return amount_total_; }
+  // Sum of the payment amounts, in whole cents.
+  void SetTotalCents(int64_t cents) { total_cents_ = cents; }
+  int64_t TotalCents() const { return total_cents_; }
   // Sum of account-number parts, a check sum kept below 10^11: a value above
   // 99999999999 is reduced by 10^11, once.
   int16_t SetHashTotal(double value) {
@@ -30,13 +27,13 @@ class BatchTotals {
   int16_t Count() const { return count_; }
 
   void Clear() {
-    amount_total_ = 0.0;
+    total_cents_ = 0;
     hash_total_ = 0.0;
     count_ = 0;
   }
 
  private:
-  double amount_total_ = 0.0;
+  int64_t total_cents_ = 0;
   double hash_total_ = 0.0;
   int16_t count_ = 0;
 };

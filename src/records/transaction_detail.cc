@@ -22,12 +22,16 @@ bool IsAmountText(std::string_view text) {
 
 int16_t TransactionDetail::SetAmount(std::string_view text) {
   amount_.clear();
-  amount_value_ = 0.0;
-  const double value = TextToDouble(text);
-  if (value < 0.0) return VEK_NEGATIVE_AMOUNT;
+  amount_cents_ = 0;
+  // Any text that starts as a negative number is refused as one.
+  if (TextToDouble(text) < 0.0) return VEK_NEGATIVE_AMOUNT;
   if (!IsAmountText(text)) return VEK_BAD_AMOUNT;
   amount_.assign(text.data(), text.size());
-  amount_value_ = value + 0.0;
+  // The form is known: white space, a sign ("-" only on zero), then dollars.
+  std::string_view dollars = text;
+  while (IsWhiteSpace(dollars.front())) dollars.remove_prefix(1);
+  if (dollars.front() == '+' || dollars.front() == '-') dollars.remove_prefix(1);
+  DollarsToCents(dollars, amount_cents_);
   return VEK_OK;
 }
 
@@ -44,7 +48,7 @@ void TransactionDetail::Clear() {
   other_party_account_->Assign(std::string_view());
   other_party_name_.clear();
   amount_.clear();
-  amount_value_ = 0.0;
+  amount_cents_ = 0;
   other_party_code_.clear();
   other_party_particulars_.clear();
   other_party_reference_.clear();

@@ -44,8 +44,8 @@ class TransactionDetail {
 
   const std::string& OtherPartyName() const { return other_party_name_; }
   const std::string& Amount() const { return amount_; }
-  // The amount in dollars; -0.00 counts as 0.
-  double AmountValue() const { return amount_value_; }
+  // The amount in whole cents; -0.00 counts as 0.
+  int64_t AmountCents() const { return amount_cents_; }
   const std::string& OtherPartyCode() const { return other_party_code_; }
   const std::string& OtherPartyParticulars() const { return other_party_particulars_; }
   const std::string& OtherPartyReference() const { return other_party_reference_; }
@@ -57,7 +57,7 @@ class TransactionDetail {
   std::unique_ptr<BankAccount> other_party_account_ = std::make_unique<BankAccount>();
   std::string other_party_name_;
   std::string amount_;
-  double amount_value_ = 0.0;  // of amount_, read once per set
+  int64_t amount_cents_ = 0;  // of amount_, read once per set
   std::string other_party_code_;
   std::string other_party_particulars_;
   std::string other_party_reference_;

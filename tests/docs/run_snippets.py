@@ -220,29 +220,76 @@ def tool(tools, name):
     return path
 
 
-def build_and_run(language, files, work, arguments):
+# The manual's commands name the tools by these names; the build found them.
+TOOL_OF = {"fpc": "fpc", "mcs": "mcs", "mono": "mono", "python3": "python", "node": "node"}
+
+
+def manual_commands(manual, language):
+    """The lines of the language's <!-- commands: LANGUAGE --> block."""
+    found = re.search(r"<!-- commands: %s -->\n```sh\n(.*?)^```" % language, manual, re.S | re.M)
+    if not found:
+        raise Failure(f"the manual gives no commands to build and run the {language} example "
+                      f"(<!-- commands: {language} -->)")
+    return [line for line in found.group(1).splitlines() if line.strip()]
+
+
+def koffi_version(modules):
+    found = re.search(r'"version":\s*"([^"]+)"', read(os.path.join(modules, "koffi", "package.json")))
+    return found.group(1) if found else ""
+
+
+def build_and_run(language, manual, work, arguments):
+    """Runs the manual's commands as written, in the work folder: the folder
+    /usr/local/lib stands for the built library's, the tools are those the
+    build found, and `npm install` is the koffi that --node-modules holds,
+    which must be the version the manual installs."""
     tools = dict(t.split("=", 1) for t in arguments.tool)
+    modules = arguments.node_modules
+    printed = ""
+    for line in manual_commands(manual, language):
+        words = line.replace("/usr/local/lib", arguments.library_dir).split()
+        env = dict(os.environ)
+        while words and re.match(r"^[A-Z_]+=", words[0]):
+            name, value = words.pop(0).split("=", 1)
+            if name == "NODE_PATH" and value == "./node_modules":
+                value = modules
+            env[name] = value
+        if words[:2] == ["npm", "install"]:
+            wanted = words[-1].split("@")[-1]
+            if not os.path.isdir(os.path.join(modules, "koffi")):
+                raise Failure(f"koffi is not installed in {modules}: cmake/install_packages.sh "
+                              "installs it from npm")
+            if koffi_version(modules) != wanted:
+                raise Failure(f"the manual installs koffi {wanted}, the build has "
+                              f"{koffi_version(modules)}")
+            continue
+        if words[0] in TOOL_OF:
+            words[0] = tool(tools, TOOL_OF[words[0]])
+        elif words[0].startswith("./"):
+            words[0] = os.path.join(work, words[0][2:])
+        printed = run(words, work, env)
+    return printed
+
+
+def check_python_bytes(work, arguments):
+    """A file holding a byte that is not UTF-8 (E9, Latin-1's e acute) reads
+    through the wrappers without raising, and the text goes back as its bytes."""
+    with open(os.path.join(work, "out", "wages.txt"), "rb") as f:
+        written = f.read()
+    if b"J Smith" not in written:
+        raise Failure("the example file holds no payee J Smith")
+    with open(os.path.join(work, "out", "e9.txt"), "wb") as f:
+        f.write(written.replace(b"J Smith", b"J Sm\xe9th"))
+    script = ("import vekturo\n"
+              "assert vekturo.read_file('out/e9.txt') == 0\n"
+              "name = vekturo.get_read_property(1, 15)\n"
+              "assert name.encode(vekturo.ENCODING, vekturo.ERRORS) == b'J Sm\\xe9th', name\n"
+              "print('read back')\n")
     env = dict(os.environ)
-    library_dir = arguments.library_dir
-    env["LD_LIBRARY_PATH"] = library_dir + os.pathsep + env.get("LD_LIBRARY_PATH", "")
-    if language == "csharp":
-        sources = sorted(f for f in files if f.endswith(".cs"))
-        run([tool(tools, "mcs"), "-warnaserror+", "-out:wages.exe"] + sources, work, env)
-        return run([tool(tools, "mono"), "wages.exe"], work, env)
-    if language == "pascal":
-        run([tool(tools, "fpc"), "-Mdelphi", "-Sew", "-Fl" + library_dir, "-FU" + work, "wages.pas"],
-            work, env)
-        return run([os.path.join(work, "wages")], work, env)
-    if language == "python":
-        return run([tool(tools, "python"), "wages.py"], work, env)
-    if language == "node":
-        modules = arguments.node_modules
-        if not os.path.isdir(os.path.join(modules, "koffi")):
-            raise Failure(f"koffi is not installed in {modules}: cmake/install_packages.sh "
-                          "installs it from npm")
-        env["NODE_PATH"] = modules
-        return run([tool(tools, "node"), "wages.js"], work, env)
-    raise Failure(f"no way to run {language}")
+    env["LD_LIBRARY_PATH"] = arguments.library_dir
+    tools = dict(t.split("=", 1) for t in arguments.tool)
+    if run([tool(tools, "python"), "-c", script], work, env) != "read back\n":
+        raise Failure("the Python wrappers did not read the byte E9 back")
 
 
 def main():
@@ -282,7 +329,7 @@ def main():
         for name, text in files.items():
             with open(os.path.join(work, name), "w", encoding="utf-8") as f:
                 f.write(text)
-        printed = build_and_run(language, files, work, arguments)
+        printed = build_and_run(language, manual, work, arguments)
         expected_line = printed_line(manual)
         if printed.replace("\r\n", "\n") != expected_line + "\n":
             raise Failure(f"the {language} example printed {printed!r}, "
@@ -295,6 +342,8 @@ def main():
         if written != example_file(manual):
             raise Failure(f"the {language} example wrote\n{written!r}\n"
                           f"where the manual shows\n{example_file(manual)!r}")
+        if language == "python":
+            check_python_bytes(work, arguments)
         print(f"the {language} example wrote the manual's example file")
         return 0
     except Failure as failure:

@@ -53,7 +53,7 @@ TEST_F(Bank03Branch1353FormatTest, HeaderAndTrailerOnlyFileIsContinuedFromItsTra
   PrepareFile(true);
   ASSERT_EQ(VEK_OK, VekAddHeader());
   EXPECT_EQ(2, BatchContext::Global().Totals().Count());
-  EXPECT_DOUBLE_EQ(13.00, BatchContext::Global().Totals().AmountTotal());
+  EXPECT_EQ(1300, BatchContext::Global().Totals().TotalCents());
   Pay("1.00");
   ASSERT_EQ(VEK_OK, VekAddTrailer());
   const std::string file = ReadFile(OutputPath());
@@ -122,7 +122,7 @@ TEST_F(Bank03Branch1353FormatTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
   EXPECT_EQ(before, ReadFile(OutputPath()));
   EXPECT_EQ(1, BatchContext::Global().Totals().Count());
 
-  BatchContext::Global().Totals().SetAmountTotal(0.0);
+  BatchContext::Global().Totals().SetTotalCents(0);
   BatchContext::Global().Totals().SetCount(9998);
   ASSERT_EQ(VEK_OK, VekAddDetail()) << "payment 9999 still fits";
   const std::string full = ReadFile(OutputPath());

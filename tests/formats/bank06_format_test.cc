@@ -131,7 +131,7 @@ TEST_F(Bank06FormatTest, TotalsCountEveryLineWritten) {
   ASSERT_EQ(VEK_OK, VekAddDetail());
   const BatchTotals& totals = BatchContext::Global().Totals();
   EXPECT_EQ(2, totals.Count());
-  EXPECT_DOUBLE_EQ(13.0, totals.AmountTotal());
+  EXPECT_EQ(1300, totals.TotalCents());
   EXPECT_DOUBLE_EQ(62800246904.0, totals.HashTotal());
 }
 

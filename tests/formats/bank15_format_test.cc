@@ -56,7 +56,7 @@ TEST_F(Bank15FormatTest, ResumeRestoresTheTrailerAndWritesOverIt) {
   ASSERT_EQ(VEK_OK, VekAddHeader());
   const BatchTotals& totals = BatchContext::Global().Totals();
   EXPECT_EQ(2, totals.Count());
-  EXPECT_DOUBLE_EQ(1234.85, totals.AmountTotal());
+  EXPECT_EQ(123485, totals.TotalCents());
   EXPECT_DOUBLE_EQ(2.0, totals.HashTotal());
   testing::SetAll(Batch().payments[2]);
   ASSERT_EQ(VEK_OK, VekAddDetail());
@@ -163,9 +163,9 @@ TEST_F(Bank15FormatTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
   EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, VekAddDetail()) << "the total would need 12 digits";
   EXPECT_EQ(before, ReadFile(OutputPath()));
   EXPECT_EQ(totals.Count(), BatchContext::Global().Totals().Count());
-  EXPECT_DOUBLE_EQ(totals.AmountTotal(), BatchContext::Global().Totals().AmountTotal());
+  EXPECT_EQ(totals.TotalCents(), BatchContext::Global().Totals().TotalCents());
 
-  BatchContext::Global().Totals().SetAmountTotal(0.0);
+  BatchContext::Global().Totals().SetTotalCents(0);
   BatchContext::Global().Totals().SetCount(9998);
   ASSERT_EQ(VEK_OK, VekAddDetail()) << "payment 9999 still fits";
   const std::string full = ReadFile(OutputPath());

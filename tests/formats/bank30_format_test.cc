@@ -151,19 +151,19 @@ TEST_F(Bank30FormatTest, DetailFieldsFollowTheTable) {
 TEST_F(Bank30FormatTest, TrailerFieldsFollowTheTable) {
   const struct {
     double hash;
-    double total;
+    int64_t total;  // cents
     int16_t count;
     std::string line;
   } cases[] = {
-      {0.0, 0.0, 0, TrailerLine("0000", "000000000000000", "0000")},
-      {123.0, 1234.56, 7, TrailerLine("0123", "000000000123456", "0007")},
-      {45678.0, 0.29, 9999, TrailerLine("5678", "000000000000029", "9999")},
+      {0.0, 0, 0, TrailerLine("0000", "000000000000000", "0000")},
+      {123.0, 123456, 7, TrailerLine("0123", "000000000123456", "0007")},
+      {45678.0, 29, 9999, TrailerLine("5678", "000000000000029", "9999")},
   };
   for (const auto& c : cases) {
     StartOneFile();
     BatchTotals& totals = BatchContext::Global().Totals();
     totals.SetHashTotal(c.hash);
-    totals.SetAmountTotal(c.total);
+    totals.SetTotalCents(c.total);
     totals.SetCount(c.count);
     ASSERT_EQ(VEK_OK, VekAddTrailer());
     EXPECT_EQ(c.line, Records(ReadFile(OutputPath())).back());
@@ -192,7 +192,7 @@ TEST_F(Bank30FormatTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
   SetPayment("0.01");
   EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, VekAddDetail()) << "the total would need 16 digits";
   BatchTotals& totals = BatchContext::Global().Totals();
-  totals.SetAmountTotal(0.0);
+  totals.SetTotalCents(0);
   totals.SetCount(9999);
   EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, VekAddDetail()) << "the count would need 5 digits";
   EXPECT_EQ(one_payment, ReadFile(OutputPath()));

@@ -191,10 +191,10 @@ TEST_F(Bank38FormatTest, ValuesThatDoNotFitAreRefusedBeforeWriting) {
   const std::string before = ReadFile(OutputPath());
   SetPayment("10000000000.00");  // 13 digits of cents
   EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, VekAddDetail());
-  BatchContext::Global().Totals().SetAmountTotal(1e18);  // 21 digits of cents
+  BatchContext::Global().Totals().SetTotalCents(1000000000000000000);  // 19 digits of cents
   SetPayment("0.01");
-  EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, VekAddDetail()) << "the total would need 21 digits";
-  BatchContext::Global().Totals().SetAmountTotal(0.0);
+  EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, VekAddDetail()) << "the total would need 19 digits";
+  BatchContext::Global().Totals().SetTotalCents(0);
   BatchContext::Global().Totals().SetCount(32767);
   EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, VekAddDetail()) << "the count would pass 32767";
   EXPECT_EQ(before, ReadFile(OutputPath()));
@@ -216,7 +216,7 @@ TEST_F(Bank38FormatTest, TrailerTotalIsTheSumOfTheCentsWrittenHoweverLarge) {
   }
   BatchTotals& totals = BatchContext::Global().Totals();
   const BatchTotals before = totals;
-  totals.SetAmountTotal(9999999999999.99);
+  totals.SetTotalCents(999999999999999);
   const std::string file = ReadFile(OutputPath());
   EXPECT_EQ(VEK_VALUE_DOES_NOT_FIT, VekAddDetail()) << "the total would need 16 digits";
   EXPECT_EQ(file, ReadFile(OutputPath()));

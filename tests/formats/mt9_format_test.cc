@@ -178,7 +178,7 @@ TEST_F(Mt9FormatTest, ContinuingRestoresTheHashAndTotalAndOverwritesTheTrailer) 
   StartBatch(true);
   ASSERT_EQ(VEK_OK, VekAddHeader());
   EXPECT_EQ(1234.0, BatchContext::Global().Totals().HashTotal());
-  EXPECT_DOUBLE_EQ(1234.56, BatchContext::Global().Totals().AmountTotal());
+  EXPECT_EQ(123456, BatchContext::Global().Totals().TotalCents());
   AddPayment("1.00");
   ASSERT_EQ(VEK_OK, VekAddTrailer());
   const std::string file = ReadFile(OutputPath());

@@ -107,7 +107,7 @@ TEST_P(TwoSuffixDigitsTest, ASuffixOf100OrMoreIsRefusedBeforeAnyByteIsWritten) {
     EXPECT_EQ(before, ReadFile(OutputPath())) << "nothing is written";
     const BatchTotals& after = BatchContext::Global().Totals();
     EXPECT_EQ(totals.Count(), after.Count());
-    EXPECT_EQ(totals.AmountTotal(), after.AmountTotal());
+    EXPECT_EQ(totals.TotalCents(), after.TotalCents());
     EXPECT_EQ(totals.HashTotal(), after.HashTotal());
     SetPayment(c.accepted);
     EXPECT_EQ(VEK_OK, VekAddDetail()) << "the file stays open";

@@ -68,7 +68,7 @@ TEST(FormattingTest, NumbersIgnoreTheCallersLocale) {
   if (german == nullptr) german = std::setlocale(LC_ALL, "German_Germany.1252");
   if (german == nullptr) GTEST_SKIP() << "no German locale here";
   EXPECT_EQ(12.34, TextToDouble("12.34"));
-  EXPECT_EQ("      1234.50", FormatAmount13(1234.5));
+  EXPECT_EQ("00012.50", FormatPadded(12.5, 8, true));
   EXPECT_EQ("123456", FormatDigits(123.456, 0));
   std::setlocale(LC_ALL, "C");
 }
@@ -158,8 +158,6 @@ TEST(FormattingTest, FormatIntegerFillsAndCutsOnTheRight) {
 }
 
 TEST(FormattingTest, FixedWidthAmounts) {
-  EXPECT_EQ("      1234.50", FormatAmount13(1234.5));
-  EXPECT_EQ("12345678901234.00", FormatAmount13(12345678901234.0)) << "longer, never cut";
   EXPECT_EQ("00012.50", FormatPadded(12.5, 8, true));
   EXPECT_EQ("00042", FormatPadded(42.0, 5, false));
   EXPECT_EQ("0001.5", FormatPadded(1.5, 6, false));
@@ -167,29 +165,49 @@ TEST(FormattingTest, FixedWidthAmounts) {
   EXPECT_EQ("1e+006", FormatPadded(1000000.0, 5, false));
 }
 
-TEST(FormattingTest, WholeCentsNeverCarrySummationNoise) {
-  double total = 0.0;
-  for (int i = 0; i < 100; ++i) total += 0.10;
-  EXPECT_NE(10.0, total) << "the sum carries binary noise";
-  EXPECT_EQ("1000", WholeNumberText(WholeCents(total)));
-  EXPECT_EQ("29", WholeNumberText(WholeCents(0.29)));
-  EXPECT_EQ("0", WholeNumberText(WholeCents(-0.0))) << "never -0";
-  EXPECT_TRUE(FitsDigits(99999999999.0, 11));
-  EXPECT_FALSE(FitsDigits(100000000000.0, 11));
+TEST(FormattingTest, DollarsParseToWholeCentsOnce) {
+  struct Case {
+    const char* text;
+    bool parses;
+    int64_t cents;
+  };
+  const Case cases[] = {
+      {"1234.56", true, 123456},
+      {".05", true, 5},
+      {"0.00", true, 0},
+      {"000000000000000000000000000012.30", true, 1230},  // leading zeros are no digits
+      {"9999999999999.99", true, 999999999999999},
+      {"92233720368547758.07", true, kMostCents},
+      {"92233720368547758.08", true, kMostCents},  // past 64 bits: the most
+      {"99999999999999999999.99", true, kMostCents},
+      {"12.3", false, 0},
+      {"12.345", false, 0},
+      {"1,234.56", false, 0},
+      {"+1.00", false, 0},  // the caller's sign is taken off before
+      {"", false, 0},
+  };
+  for (const Case& c : cases) {
+    int64_t cents = -1;
+    EXPECT_EQ(c.parses, DollarsToCents(c.text, cents)) << c.text;
+    EXPECT_EQ(c.parses ? c.cents : -1, cents) << c.text;
+  }
 }
 
-TEST(FormattingTest, TotalsAddedAsCentsKeepEveryCent) {
-  // Large totals in dollars lose a little of each small amount added to them.
-  volatile double dollars = 9000000000000.00;  // stored as a double after each sum
-  double cents_added = 9000000000000.00;
-  for (int i = 0; i < 999; ++i) {
-    dollars += 0.01;
-    cents_added = AddedAsCents(cents_added, 0.01);
-  }
-  EXPECT_NE("900000000000999", WholeNumberText(WholeCents(dollars))) << "the plain sum drifts";
-  EXPECT_EQ("900000000000999", WholeNumberText(WholeCents(cents_added)));
-  EXPECT_EQ("900000000000001", WholeNumberText(WholeCents(AddedAsCents(9000000000000.0, 0.01))));
-  EXPECT_EQ("0", WholeNumberText(WholeCents(AddedAsCents(0.0, -0.0))));
+TEST(FormattingTest, CentsPrintAsDollarsAndDigits) {
+  EXPECT_EQ("1234.56", CentsAsDollars(123456));
+  EXPECT_EQ("0.05", CentsAsDollars(5));
+  EXPECT_EQ("0.00", CentsAsDollars(0));
+  EXPECT_EQ("92233720368547758.07", CentsAsDollars(kMostCents));
+  EXPECT_EQ("00012.50", ZeroFilledDollars(1250, 8));
+  EXPECT_EQ("001250", ZeroFilledCents(1250, 6));
+  EXPECT_EQ("123456", ZeroFilledCents(1234567, 6)) << "a figure too long for its field is cut";
+  EXPECT_EQ("1250", CentsDigits(1250));
+  EXPECT_EQ("12", CentsDigits(1250, 2));
+  EXPECT_TRUE(CentsFit(99999999999, 11));
+  EXPECT_FALSE(CentsFit(100000000000, 11));
+  EXPECT_TRUE(CentsFit(kMostCents, 19));
+  EXPECT_EQ(kMostCents, AddCents(kMostCents - 1, 2)) << "a sum stops at the most";
+  EXPECT_EQ(900000000000999, AddCents(900000000000000, 999)) << "every cent is kept";
 }
 
 // The layouts append their fields in one step; each must give exactly the

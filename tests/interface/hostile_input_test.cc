@@ -351,12 +351,12 @@ TEST_P(HostileLayoutTest, NoTextCanBreakARecord) {
 // to `count` and `total` after the header; when `amount` is given, one payment
 // of it is tried before the trailer. The status of that payment, 0 without one.
 int16_t WriteWithTotals(const LayoutCase& layout, const std::string& folder, int16_t count,
-                        double total, const char* amount, std::string& bytes) {
+                        int64_t total, const char* amount, std::string& bytes) {
   testing::StartRun(layout.Batch(), folder, false);
   EXPECT_EQ(VEK_OK, VekAddHeader());
   BatchTotals& totals = BatchContext::Global().Totals();
   totals.SetCount(count);
-  totals.SetAmountTotal(total);
+  totals.SetTotalCents(total);
   int16_t status = VEK_OK;
   if (amount != nullptr) {
     testing::SetAll(testing::AnyPayment());
@@ -371,7 +371,7 @@ int16_t WriteWithTotals(const LayoutCase& layout, const std::string& folder, int
 // A payment refused as too large must leave the file and the totals exactly as
 // a file without it; one that fits adds one whole record.
 void ExpectPaymentAtLimit(const LayoutCase& layout, const std::string& folder, int16_t count,
-                          double total, const std::string& amount, int16_t status) {
+                          int64_t total, const std::string& amount, int16_t status) {
   std::string without, with;
   WriteWithTotals(layout, folder, count, total, nullptr, without);
   EXPECT_EQ(status, WriteWithTotals(layout, folder, count, total, amount.c_str(), with));
@@ -386,7 +386,7 @@ void ExpectPaymentAtLimit(const LayoutCase& layout, const std::string& folder, i
 struct LimitCase {
   const char* layout;
   int16_t count_before;
-  double total_before;  // dollars
+  int64_t total_before;  // cents
   const char* amount;
   int16_t status;
   const char* why;
@@ -396,20 +396,20 @@ struct LimitCase {
 // field holds, the largest amount and total that still fit, the first amount
 // past the field.
 constexpr LimitCase kLimitCases[] = {
-    {"bank01", 32766, 0.0, "0.01", VEK_OK, "the 32767th payment: the last the count holds"},
-    {"bank02", 32766, 0.0, "0.01", VEK_OK, "the 32767th payment: the last the count holds"},
-    {"bank02f", 9998, 0.0, "0.01", VEK_OK, "the 9999th payment: four digits of count"},
-    {"bank30", 9998, 0.0, "0.01", VEK_OK, "the 9999th payment: four digits of count"},
-    {"bank31", 0, 0.0, "10000000000000.00", VEK_VALUE_DOES_NOT_FIT, "16 digits of cents"},
-    {"bank38", 0, 0.0, "9999999999.99", VEK_OK, "12 digits of cents"},
-    {"bank38", 0, 9999999999999.98, "0.01", VEK_OK, "a total of 15 digits of cents"},
-    {"bank38", 0, 9999999999999.99, "0.01", VEK_VALUE_DOES_NOT_FIT,
+    {"bank01", 32766, 0, "0.01", VEK_OK, "the 32767th payment: the last the count holds"},
+    {"bank02", 32766, 0, "0.01", VEK_OK, "the 32767th payment: the last the count holds"},
+    {"bank02f", 9998, 0, "0.01", VEK_OK, "the 9999th payment: four digits of count"},
+    {"bank30", 9998, 0, "0.01", VEK_OK, "the 9999th payment: four digits of count"},
+    {"bank31", 0, 0, "10000000000000.00", VEK_VALUE_DOES_NOT_FIT, "16 digits of cents"},
+    {"bank38", 0, 0, "9999999999.99", VEK_OK, "12 digits of cents"},
+    {"bank38", 0, 999999999999998, "0.01", VEK_OK, "a total of 15 digits of cents"},
+    {"bank38", 0, 999999999999999, "0.01", VEK_VALUE_DOES_NOT_FIT,
      "16 digits of cents: more than a total holds to the cent"},
-    {"bank38", 32766, 0.0, "0.01", VEK_OK, "the 32767th payment: the last the count holds"},
-    {"imp", 0, 0.0, "9999999999999.99", VEK_OK, "13 digits before the point"},
-    {"imp", 0, 9999999999999.99, "0.01", VEK_VALUE_DOES_NOT_FIT,
+    {"bank38", 32766, 0, "0.01", VEK_OK, "the 32767th payment: the last the count holds"},
+    {"imp", 0, 0, "9999999999999.99", VEK_OK, "13 digits before the point"},
+    {"imp", 0, 999999999999999, "0.01", VEK_VALUE_DOES_NOT_FIT,
      "a total of 14 digits before the point: more than it holds to the cent"},
-    {"imp", 32766, 0.0, "0.01", VEK_OK, "the 32767th payment: the last the count holds"},
+    {"imp", 32766, 0, "0.01", VEK_OK, "the 32767th payment: the last the count holds"},
 };
 
 TEST_F(HostileInputTest, ValuesAtTheLimitFitAndOnePastIsRefused) {

@@ -26,10 +26,10 @@ TEST(BatchTotalsTest, CountHoldsSixteenBits) {
   BatchTotals totals;
   totals.SetCount(32767);
   EXPECT_EQ(32767, totals.Count());
-  totals.SetAmountTotal(12.5);
+  totals.SetTotalCents(1250);
   totals.Clear();
   EXPECT_EQ(0, totals.Count());
-  EXPECT_EQ(0.0, totals.AmountTotal());
+  EXPECT_EQ(0, totals.TotalCents());
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ void ContinueWithAFailingThirdPayment(const BatchSpec& batch, const std::string&
         << "the file as the run found it, an old trailer given back";
     const BatchTotals& totals = BatchContext::Global().Totals();
     EXPECT_EQ(restored.Count(), totals.Count());
-    EXPECT_EQ(restored.AmountTotal(), totals.AmountTotal());
+    EXPECT_EQ(restored.TotalCents(), totals.TotalCents());
     EXPECT_EQ(restored.HashTotal(), totals.HashTotal());
   }
   faults.Arm(Operation::kWrite, 0);
