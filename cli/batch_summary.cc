@@ -4,85 +4,60 @@
 #include <cctype>
 
 namespace vekbatch {
-namespace {
 
-// Adds two texts of decimal digits.
-std::string AddDigits(const std::string& a, const std::string& b) {
-  std::string sum;
-  int carry = 0;
-  for (size_t i = 0; i < std::max(a.size(), b.size()) || carry != 0; ++i) {
-    int digit = carry;
-    if (i < a.size()) digit += a[a.size() - 1 - i] - '0';
-    if (i < b.size()) digit += b[b.size() - 1 - i] - '0';
-    sum.push_back(static_cast<char>('0' + digit % 10));
-    carry = digit / 10;
+bool AmountCents(const std::string& amount, int64_t* cents) {
+  size_t i = 0;
+  while (i < amount.size() && std::isspace(static_cast<unsigned char>(amount[i]))) ++i;
+  if (i < amount.size() && (amount[i] == '+' || amount[i] == '-')) ++i;
+  size_t end = amount.size();
+  while (end > i && std::isspace(static_cast<unsigned char>(amount[end - 1]))) --end;
+  const size_t point = amount.find('.', i);
+  const size_t whole_end = point == std::string::npos || point >= end ? end : point;
+  if (whole_end != end && end - whole_end != 3) return false;
+  int64_t value = 0;
+  bool most = false;
+  for (size_t k = i; k < end; ++k) {
+    if (k == whole_end) continue;
+    const char c = amount[k];
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    const int digit = c - '0';
+    if (value > (kMostCents - digit) / 10) most = true;
+    if (!most) value = value * 10 + digit;
   }
-  std::reverse(sum.begin(), sum.end());
-  const size_t first = sum.find_first_not_of('0');
-  return first == std::string::npos ? "0" : sum.substr(first);
-}
-
-// Whole cents as digits without leading zeros, from an amount text with two
-// decimals (or none). A negative amount is refused before; "-0.00" is zero.
-std::string Cents(const std::string& amount) {
-  std::string digits;
-  for (char c : amount)
-    if (std::isdigit(static_cast<unsigned char>(c))) digits.push_back(c);
-  if (amount.find('.') == std::string::npos) digits += "00";
-  return AddDigits(digits, "0");
-}
-
-std::string Dollars(std::string cents) {
-  if (cents.size() < 3) cents.insert(0, 3 - cents.size(), '0');
-  return cents.substr(0, cents.size() - 2) + "." + cents.substr(cents.size() - 2);
-}
-
-}  // namespace
-
-bool AmountCents(const std::string& amount, uint64_t* cents) {
-  *cents = 0;
-  int digits = 0;
-  for (char c : amount) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) continue;
-    *cents = *cents * 10 + static_cast<uint64_t>(c - '0');
-    if (++digits > 17) return false;
+  if (whole_end == end) {  // whole dollars
+    most = most || value > kMostCents / 100;
+    if (!most) value *= 100;
   }
-  return amount.find('.') != std::string::npos;
+  if (i == end || (whole_end == i && end - i == 1)) return false;
+  *cents = most ? kMostCents : value;
+  return true;
 }
 
-bool BatchTally::SmallCents(uint64_t* cents) const {
-  *cents = pending_cents_;
-  return total_cents_ == "0";
+std::string CentsAsDollars(int64_t cents) {
+  std::string digits = std::to_string(cents);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  return digits.substr(0, digits.size() - 2) + "." + digits.substr(digits.size() - 2);
 }
+
+int64_t AddCents(int64_t a, int64_t b) { return a > kMostCents - b ? kMostCents : a + b; }
 
 void BatchTally::Add(const std::string& amount) {
   ++count_;
-  // Most amounts fit a 64-bit number of cents; they are added as numbers
-  // until the sum nears its limit, the rest as digits.
-  uint64_t cents = 0;
-  if (!AmountCents(amount, &cents)) {
-    total_cents_ = AddDigits(total_cents_, Cents(amount));
-    return;
-  }
-  pending_cents_ += cents;
-  if (pending_cents_ >= kPendingLimit) {
-    total_cents_ = AddDigits(total_cents_, std::to_string(pending_cents_));
-    pending_cents_ = 0;
-  }
-}
-
-std::string BatchTally::AmountTotal() const {
-  return Dollars(AddDigits(total_cents_, std::to_string(pending_cents_)));
+  int64_t cents = 0;
+  if (AmountCents(amount, &cents)) cents_ = AddCents(cents_, cents);
 }
 
 std::string AddAmounts(const std::string& a, const std::string& b) {
-  return Dollars(AddDigits(Cents(a), Cents(b)));
+  int64_t x = 0, y = 0;
+  AmountCents(a, &x);
+  AmountCents(b, &y);
+  return CentsAsDollars(AddCents(x, y));
 }
 
 int CompareAmounts(const std::string& a, const std::string& b) {
-  const std::string x = Cents(a);
-  const std::string y = Cents(b);
-  if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+  int64_t x = 0, y = 0;
+  AmountCents(a, &x);
+  AmountCents(b, &y);
   return x < y ? -1 : (x == y ? 0 : 1);
 }
 

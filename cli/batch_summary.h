@@ -4,12 +4,30 @@
 #ifndef VEKBATCH_BATCH_SUMMARY_H
 #define VEKBATCH_BATCH_SUMMARY_H
 
+#include <climits>
 #include <cstdint>
 #include <string>
 
 namespace vekbatch {
 
-// Running totals of the payments written, kept exactly in cents.
+// Money is a count of whole cents in 64 bits, as the library holds it: an
+// amount or total past 92233720368547758.07 dollars, which no layout writes,
+// counts as that much (kMostCents). Parsed once (AmountCents) and printed
+// once (CentsAsDollars).
+constexpr int64_t kMostCents = INT64_MAX;
+
+// The cents of an amount text: optional blanks and sign, digits, and a point
+// with two decimals (or no point: whole dollars). False, with `cents`
+// untouched, for any other text.
+bool AmountCents(const std::string& amount, int64_t* cents);
+
+// Cents as dollars with two decimals, e.g. "1234.50".
+std::string CentsAsDollars(int64_t cents);
+
+// A sum of cents that stops at kMostCents.
+int64_t AddCents(int64_t a, int64_t b);
+
+// Running totals of the payments written.
 class BatchTally {
  public:
   // amount: a text the library accepted (optional blanks and sign, digits,
@@ -17,21 +35,14 @@ class BatchTally {
   void Add(const std::string& amount);
 
   int count() const { return count_; }
-  // The total in whole cents, when it is below 10^18 (false otherwise).
-  bool SmallCents(uint64_t* cents) const;
+  int64_t cents() const { return cents_; }
   // The total in dollars with two decimals, e.g. "1234.50".
-  std::string AmountTotal() const;
+  std::string AmountTotal() const { return CentsAsDollars(cents_); }
 
  private:
-  static constexpr uint64_t kPendingLimit = 1000000000000000000ull;  // 10^18
   int count_ = 0;
-  std::string total_cents_ = "0";  // decimal digits, no leading zeros
-  uint64_t pending_cents_ = 0;     // added to total_cents_ when it nears 2^64
+  int64_t cents_ = 0;
 };
-
-// An amount text's whole cents, when they have at most 17 digits (false
-// otherwise).
-bool AmountCents(const std::string& amount, uint64_t* cents);
 
 // The sum of two amount texts, in dollars with two decimals.
 std::string AddAmounts(const std::string& a, const std::string& b);

@@ -96,6 +96,7 @@ int RunConvert(const ConvertOptions& given, std::ostream& out, std::ostream& err
   }
   WriteOptions& options = conversion.options;
   options.payments_path = given.path + " (as CSV)";
+  options.values_of_file = given.path;
   options.payments_file = PaymentsFile(payments.str(), given.path, err);
   if (options.payments_file == nullptr) return 1;
   options.from_account = given.from_account;

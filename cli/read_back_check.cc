@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "batch_summary.h"
 #include "cli_text.h"
 #include "vekturo.h"
 
@@ -26,23 +27,11 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, last - first);
 }
 
-// Whole cents of "dddd.dd"; -1 for another text.
-int64_t Cents(const std::string& amount) {
-  const std::string::size_type point = amount.find('.');
-  if (point == std::string::npos || amount.size() - point != 3) return -1;
-  int64_t cents = 0;
-  for (char c : amount) {
-    if (c == '.') continue;
-    if (c < '0' || c > '9') return -1;
-    cents = cents * 10 + (c - '0');
-  }
+// Whole cents of an amount with two decimals; -1 for a text that is none.
+int64_t CentsOf(const std::string& amount) {
+  int64_t cents = -1;
+  if (amount.find('.') == std::string::npos || !AmountCents(amount, &cents)) return -1;
   return cents;
-}
-
-std::string CentsAsDollars(int64_t cents) {
-  std::string digits = std::to_string(cents);
-  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-  return digits.substr(0, digits.size() - 2) + "." + digits.substr(digits.size() - 2);
 }
 
 }  // namespace
@@ -83,11 +72,7 @@ HeldText CompareText(const std::string& held, const std::string& given) {
 }
 
 std::string Dollars(const std::string& amount) {
-  std::string digits;
-  for (char c : amount) {
-    if ((c >= '0' && c <= '9') || c == '.') digits += c;
-  }
-  const int64_t cents = Cents(digits);
+  const int64_t cents = CentsOf(amount);
   return cents < 0 ? amount : CentsAsDollars(cents);
 }
 
@@ -138,7 +123,7 @@ std::string BatchDifference(const FileRead& read, const IntendedTotals& intended
     return "the file holds " + std::to_string(read.count) +
            (read.count == 1 ? " payment" : " payments") + ", not " + std::to_string(intended.count);
   }
-  if (Cents(read.total) != Cents(intended.total)) {
+  if (CentsOf(read.total) != CentsOf(intended.total)) {
     return "the file's total is " + read.total + ", not " + intended.total;
   }
   if (!intended.transaction_code.empty() && !read.transaction_code.empty() &&
@@ -155,7 +140,7 @@ std::string PaymentDifference(int32_t number, const IntendedPayment& held,
   if (held.account != meant.account) {
     return which + "the file holds the account " + held.account + ", not " + meant.account;
   }
-  if (Cents(held.amount) != Cents(meant.amount)) {
+  if (CentsOf(held.amount) != CentsOf(meant.amount)) {
     return which + "the file holds the amount " + held.amount + ", not " + meant.amount;
   }
   const HeldText name = CompareText(held.name, meant.name);

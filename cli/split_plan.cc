@@ -29,18 +29,16 @@ std::string PartName(const std::string& file_name, size_t index) {
 SplitPlan::SplitPlan(const LayoutFacts* layout) : layout_(layout) {
   if (layout == nullptr) return;
   if (!layout->max_payments.empty()) max_payments_ = std::stoll(layout->max_payments);
-  small_total_ = !layout->max_total.empty() && AmountCents(layout->max_total, &max_total_cents_);
+  if (!layout->max_total.empty()) AmountCents(layout->max_total, &max_total_cents_);
 }
 
 bool SplitPlan::StartsNewFile(const BatchTally& file, const std::string& amount) const {
   if (layout_ == nullptr || file.count() == 0) return false;
   if (max_payments_ > 0 && file.count() >= max_payments_) return true;
   if (layout_->max_total.empty()) return false;
-  uint64_t total = 0;
-  uint64_t cents = 0;
-  if (small_total_ && file.SmallCents(&total) && AmountCents(amount, &cents))
-    return total + cents > max_total_cents_;  // both below 10^18: no overflow
-  return CompareAmounts(AddAmounts(file.AmountTotal(), amount), layout_->max_total) > 0;
+  int64_t cents = 0;
+  AmountCents(amount, &cents);
+  return AddCents(file.cents(), cents) > max_total_cents_;
 }
 
 }  // namespace vekbatch

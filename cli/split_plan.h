@@ -33,8 +33,7 @@ class SplitPlan {
  private:
   const LayoutFacts* layout_;
   long long max_payments_ = 0;  // 0: no limit
-  bool small_total_ = false;    // the largest total fits max_total_cents_
-  uint64_t max_total_cents_ = 0;
+  int64_t max_total_cents_ = 0;
 };
 
 // The name of the index'th file (from 1) of a batch written as several:

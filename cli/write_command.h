@@ -16,6 +16,9 @@ struct WriteOptions {
   // An open payments file to read instead of payments_path, which then only
   // names it in reports (convert's payments); the run closes it.
   std::FILE* payments_file = nullptr;
+  // The batch file whose batch values the options are (convert's); the
+  // warnings name the file's values instead of the options.
+  std::string values_of_file;
   std::string file;    // property 1; the library adds the layout's extension
   std::string folder;  // property 2; "" is the current folder
   // Header properties 5-14; an option not given leaves the library's default.

@@ -19,6 +19,12 @@ std::string Subject(const std::string& subject) {
   return "\"column\":" + column + ",\"option\":" + option;
 }
 
+// True for a subject the document gives as its column or option; any other
+// ("pay.afi's due date") stays in the text.
+bool Named(const std::string& subject) {
+  return subject.empty() || subject.rfind("column ", 0) == 0 || subject.rfind("option ", 0) == 0;
+}
+
 }  // namespace
 
 void WriteResult::AddRefusals(const Report& report) {
@@ -58,7 +64,8 @@ std::string WriteResult::Json(int status, const std::string& messages) const {
   for (size_t i = 0; i < warnings_.size(); ++i) {
     const Item& item = warnings_[i];
     json << (i == 0 ? "" : ",") << "{\"line\":" << Line(item.line) << "," << Subject(item.subject)
-         << ",\"what\":" << JsonText(item.text) << "}";
+         << ",\"what\":"
+         << JsonText(Named(item.subject) ? item.text : item.subject + ": " + item.text) << "}";
   }
   json << "],\"warnings_count\":" << warnings_count_ << ",\"messages\":[";
   std::istringstream lines(messages);

@@ -35,24 +35,31 @@ void WarnOfHeldOptions(const WriteOptions& options, const FileRead& read, BatchW
     const std::optional<std::string>& value;
     int16_t property;
     bool text;
+    const char* value_name;  // as convert names a value of the file it converts
   };
   const Given given[] = {
-      {"--process-date", options.process_date, VEK_PROP_PROCESS_DATE, false},
-      {"--due-date", options.due_date, VEK_PROP_DUE_DATE, false},
-      {"--name", options.name, VEK_PROP_ORIGINATOR_NAME, true},
-      {"--particulars", options.particulars, VEK_PROP_ORIGINATOR_PARTICULARS, true},
-      {"--code", options.code, VEK_PROP_ORIGINATOR_CODE, true},
-      {"--reference", options.reference, VEK_PROP_ORIGINATOR_REFERENCE, true},
-      {"--description", options.description, VEK_PROP_BATCH_DESCRIPTION, true},
-      {"--customer-number", options.customer_number, VEK_PROP_CUSTOMER_NUMBER, true},
-      {"--transaction-code", options.transaction_code, VEK_PROP_TRANSACTION_CODE, false},
+      {"--process-date", options.process_date, VEK_PROP_PROCESS_DATE, false, "process date"},
+      {"--due-date", options.due_date, VEK_PROP_DUE_DATE, false, "due date"},
+      {"--name", options.name, VEK_PROP_ORIGINATOR_NAME, true, "originator name"},
+      {"--particulars", options.particulars, VEK_PROP_ORIGINATOR_PARTICULARS, true,
+       "originator particulars"},
+      {"--code", options.code, VEK_PROP_ORIGINATOR_CODE, true, "originator code"},
+      {"--reference", options.reference, VEK_PROP_ORIGINATOR_REFERENCE, true,
+       "originator reference"},
+      {"--description", options.description, VEK_PROP_BATCH_DESCRIPTION, true, "batch description"},
+      {"--customer-number", options.customer_number, VEK_PROP_CUSTOMER_NUMBER, true,
+       "customer number"},
+      {"--transaction-code", options.transaction_code, VEK_PROP_TRANSACTION_CODE, false,
+       "transaction code"},
   };
   for (const Given& option : given) {
     if (!option.value || IsBlank(*option.value)) continue;
     std::string held = VekGetReadProperty(0, option.property);
     const int16_t copy = PaymentCopyOf(option.property);
     if (held.empty() && copy != 0 && read.count > 0) held = VekGetReadProperty(1, copy);
-    const std::string what = std::string("option ") + option.option;
+    const std::string what = options.values_of_file.empty()
+                                 ? std::string("option ") + option.option
+                                 : options.values_of_file + "'s " + option.value_name;
     if (held.empty() && option.text && HeldInAnotherText(*option.value))
       continue;  // a layout that writes it joined to another text
     if (held.empty())

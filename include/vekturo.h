@@ -55,7 +55,8 @@ extern "C" {
 /* Statuses. The values are part of the interface and never change. */
 enum {
   VEK_OK = 0,                     /* success */
-  VEK_UNKNOWN_PROPERTY = 1,       /* property number outside 1-29, or a read-only one */
+  VEK_UNKNOWN_PROPERTY = 1,       /* VekSetProperty: no property 1-29 of that number (30-39 can
+                                     only be read) */
   VEK_BAD_CHECK_DIGIT = 2,        /* account fails its bank's check-digit test, holds a
                                      character other than 0-9, or its base number does
                                      not suit the layout (banks 15 and 30) */

@@ -50,14 +50,14 @@ const std::string& OwnOr(const TransactionDetail& detail, int property,
 
 std::string HeaderRecord(const BatchHeader& header, const std::string& yymmdd) {
   std::string r = "1,";
-  r += Field(header.FurtherText(0)) + ',';        // always empty
+  r += ',';                                       // empty
   r += Field(header.CustomerNumber()) + ',';      // as given
-  r += Field(header.FurtherText(1)) + ',';        // always empty
+  r += ',';                                       // empty
   r += header.OriginatorAccount()->Text() + ',';  // 16 digits
   r += "7,";
-  r += yymmdd + ',';                        // today
-  r += yymmdd + ',';                        // today again
-  r += Field(header.FurtherText(2)) + ',';  // always empty
+  r += yymmdd + ',';  // today
+  r += yymmdd + ',';  // today again
+  r += ',';           // empty
   return r + "\r\n";
 }
 

@@ -218,8 +218,6 @@ std::string PadRight(std::string&& text, int width, char fill) {
 
 std::string Spaces(int n) { return std::string(ClampedCount(n), ' '); }
 
-std::string Zeros(int n) { return std::string(ClampedCount(n), '0'); }
-
 std::string ReplaceChar(const std::string& text, const std::string& from, const std::string& to) {
   if (from.empty()) return text;
   std::string result;
@@ -321,11 +319,6 @@ bool AllDigits(const std::string& text) {
     if (!IsDigit(c)) return false;
   }
   return true;
-}
-
-bool IsIntegerInRange(const std::string& text, int32_t low, int32_t high) {
-  const int32_t value = LenientInteger(text);
-  return low <= value && value <= high;
 }
 
 std::string FormatInteger(int32_t value, int width) {

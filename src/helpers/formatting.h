@@ -54,8 +54,6 @@ std::string PadRight(const std::string& text, int width, char fill);
 std::string PadRight(std::string&& text, int width, char fill);
 // Spaces(3) == "   "
 std::string Spaces(int n);
-// Zeros(3) == "000"
-std::string Zeros(int n);
 // ReplaceChar("12-34-5", "-", "") == "12345"; ReplaceChar("1.5", ".", ",") == "1,5".
 // Only the first character of `from` and of `to` counts; an empty `to` removes.
 std::string ReplaceChar(const std::string& text, const std::string& from, const std::string& to);
@@ -79,8 +77,6 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool AllDigits(const std::string& text);
 // DigitValue('7') == 7; no check that the character is a digit.
 inline int DigitValue(char c) { return static_cast<int>(c) - '0'; }
-// Whether low <= LenientInteger(text) <= high.
-bool IsIntegerInRange(const std::string& text, int32_t low, int32_t high);
 
 // The value in decimal, "-" for negatives; when width is not 0, space-filled on
 // the right to the width and cut to it. FormatInteger(-7, 3) == "-7 "

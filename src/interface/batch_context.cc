@@ -79,7 +79,6 @@ BatchTotals& BatchContext::MakeTotals() {
 
 int16_t BatchContext::SetFileName(const std::string& name) {
   if (name.empty()) return VEK_NO_FILE_NAME;
-  if (Header().OriginatorAccount() == nullptr) return VEK_NO_ORIGINATOR_ACCOUNT;
   return AssignFileName(*this, name);
 }
 

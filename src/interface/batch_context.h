@@ -62,8 +62,7 @@ class BatchContext : public HeaderOwner {
   // 37 and 39 the problem record's text and the property it blames.
   const char* GetProperty(int16_t property);
 
-  // Property 1: VEK_NO_FILE_NAME for "", VEK_NO_ORIGINATOR_ACCOUNT without an
-  // originating-account record, else the file-naming status.
+  // Property 1: VEK_NO_FILE_NAME for "", else the file-naming status.
   int16_t SetFileName(const std::string& name);
   // Property 2: stored with a backslash at its end; always VEK_OK.
   int16_t SetFolder(const std::string& folder);

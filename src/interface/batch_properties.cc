@@ -144,14 +144,6 @@ int16_t BatchContext::AssignProperty(int16_t property, std::string_view text) {
   return VEK_UNKNOWN_PROPERTY;
 }
 
-namespace {
-
-const char* AccountText(const BankAccount* account) {
-  return account == nullptr ? nullptr : account->Text().c_str();
-}
-
-}  // namespace
-
 const char* BatchContext::GetProperty(int16_t property) {
   BatchContext& context = *this;
   switch (property) {
@@ -182,7 +174,7 @@ const char* BatchContext::GetProperty(int16_t property) {
     case VEK_PROP_TRANSACTION_CODE:
       return context.Header().TransactionCode().c_str();
     case VEK_PROP_ORIGINATOR_ACCOUNT:
-      return AccountText(context.Header().OriginatorAccount());
+      return context.Header().OriginatorAccount()->Text().c_str();
     case VEK_PROP_OTHER_PARTY_NAME:
       return context.Detail().OtherPartyName().c_str();
     case VEK_PROP_AMOUNT:
@@ -194,7 +186,7 @@ const char* BatchContext::GetProperty(int16_t property) {
     case VEK_PROP_OTHER_PARTY_REFERENCE:
       return context.Detail().OtherPartyReference().c_str();
     case VEK_PROP_OTHER_PARTY_ACCOUNT:
-      return AccountText(context.Detail().OtherPartyAccount());
+      return context.Detail().OtherPartyAccount()->Text().c_str();
     case VEK_PROP_LAYOUT:
     case VEK_PROP_TRAILER_COUNT:
     case VEK_PROP_TRAILER_TOTAL:
@@ -209,8 +201,6 @@ const char* BatchContext::GetProperty(int16_t property) {
       return problem_texts_[1].c_str();
     default:
       // 21-29 are kept for the layouts but not handed out.
-      if (property > VEK_PROP_OTHER_PARTY_ACCOUNT && property <= VEK_PROP_DETAIL_TRANSACTION_CODE)
-        context.Detail();
       return "";
   }
 }

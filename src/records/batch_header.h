@@ -80,7 +80,6 @@ class BatchHeader {
   bool IsCreditBatch() const;
   // Never null: the header makes its account record with itself.
   const BankAccount* OriginatorAccount() const { return originator_account_.get(); }
-  const std::string& FurtherText(int index) const { return further_texts_[index]; }
 
   // Moves a process date in the past to today, then a due date before the
   // process date to the process date, through the setters above.
@@ -98,7 +97,6 @@ class BatchHeader {
   std::string batch_description_;
   std::string customer_number_ = "0";
   std::string transaction_code_ = "50";
-  std::string further_texts_[3];
 };
 
 }  // namespace vekturo

@@ -49,6 +49,7 @@ class TransactionDetail {
   const std::string& OtherPartyCode() const { return other_party_code_; }
   const std::string& OtherPartyParticulars() const { return other_party_particulars_; }
   const std::string& OtherPartyReference() const { return other_party_reference_; }
+  // Never null: the record makes its account with itself.
   const BankAccount* OtherPartyAccount() const { return other_party_account_.get(); }
   // Properties 21-29 as stored.
   const std::string& PaymentText(int property) const;

@@ -44,21 +44,39 @@ TEST(BatchSummaryTest, AmountsAddAndCompareAsNumbersOfCents) {
   }
 }
 
-TEST(BatchSummaryTest, CentsAreNumbersWhileTheyFit) {
-  uint64_t cents = 0;
-  EXPECT_TRUE(AmountCents(" +1234.56", &cents));
-  EXPECT_EQ(123456u, cents);
-  EXPECT_TRUE(AmountCents("999999999999999.99", &cents));  // 17 digits
-  EXPECT_EQ(99999999999999999u, cents);
-  EXPECT_FALSE(AmountCents("1000000000000000.00", &cents));  // 18 digits
+TEST(BatchSummaryTest, AmountsAreSixtyFourBitCents) {
+  struct Case {
+    const char* text;
+    bool parses;
+    int64_t cents;
+  };
+  const Case cases[] = {
+      {" +1234.56", true, 123456},
+      {"-0.00", true, 0},
+      {".05", true, 5},
+      {"999999999.99", true, 99999999999},
+      {"12", true, 1200},  // a layout's limit may be whole dollars
+      {"1000000000000000.00", true, 100000000000000000},
+      {"92233720368547758.07", true, kMostCents},
+      {"99999999999999999999.99", true, kMostCents},  // past 64 bits: the most
+      {"12.3", false, 0},
+      {"1,234.56", false, 0},
+      {"", false, 0},
+      {".", false, 0},
+  };
+  for (const Case& c : cases) {
+    int64_t cents = -1;
+    EXPECT_EQ(c.parses, AmountCents(c.text, &cents)) << c.text;
+    EXPECT_EQ(c.parses ? c.cents : -1, cents) << c.text;
+  }
+  EXPECT_EQ("92233720368547758.07", CentsAsDollars(kMostCents));
   BatchTally tally;
   tally.Add("0.01");
   tally.Add("999999999999999.99");
-  ASSERT_TRUE(tally.SmallCents(&cents));
-  EXPECT_EQ(100000000000000000u, cents);
-  tally.Add("99999999999999999999.99");  // added as digits
-  EXPECT_FALSE(tally.SmallCents(&cents));
-  EXPECT_EQ("100000999999999999999.99", tally.AmountTotal());
+  EXPECT_EQ(100000000000000000, tally.cents());
+  tally.Add("99999999999999999999.99");
+  EXPECT_EQ(kMostCents, tally.cents()) << "a total stops at the most";
+  EXPECT_EQ("92233720368547758.07", tally.AmountTotal());
 }
 
 TEST(BatchSummaryTest, DatesAreTakenInTwoFormsOnly) {

@@ -79,8 +79,6 @@ TEST(FormattingTest, LenientIntegerStopsAtTheFirstNonDigit) {
   EXPECT_EQ(0, LenientInteger("abc"));
   EXPECT_EQ(5, LenientInteger(" 5"));
   EXPECT_EQ(2147483647, LenientInteger("99999999999999999999"));
-  EXPECT_TRUE(IsIntegerInRange("0902", 1, 999));
-  EXPECT_FALSE(IsIntegerInRange("0000", 1, 999));
   EXPECT_TRUE(AllDigits("0123456789"));
   EXPECT_TRUE(AllDigits("")) << "no character that is not a digit";
   EXPECT_FALSE(AllDigits("09 02"));

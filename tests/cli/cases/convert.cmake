@@ -40,9 +40,9 @@ run_vekbatch(convert source-02csv.afi --from-account 38-9000-0123458-00 --folder
 expect_exit(0)
 expect_stdout("Wrote out${SEP}source-02csv.kbb (layout 38): 2 payments, total 2825.60, hash total 14031121100\n")
 expect_stderr("\
-warning: option --process-date: layout 38 does not write it
-warning: option --due-date: layout 38 does not write it
-warning: option --particulars: layout 38 does not write it
+warning: source-02csv.afi's process date: layout 38 does not write it
+warning: source-02csv.afi's due date: layout 38 does not write it
+warning: source-02csv.afi's originator particulars: layout 38 does not write it
 warning: column particulars: layout 38 does not write it
 warning: column code: layout 38 does not write it
 warning: column reference: layout 38 does not write it
@@ -56,7 +56,7 @@ expect_stdout_contains("\"Aroha Ngata\", \"\", \"\", \"\"; originator name \"Kow
 run_vekbatch(convert source-01.txt --from-account 12-3140-0123452-00 --folder json --json
   --quiet)
 expect_exit(0)
-expect_stdout("{\"status\":0,\"dry_run\":false,\"files\":[{\"file\":\"json${SEP}source-01.csv\",\"layout\":\"12\",\"continued\":false,\"payments_added\":2,\"total_added\":\"2825.60\",\"count\":2,\"total\":\"2825.60\",\"hash\":\"\"}],\"empty_rows\":0,\"refused\":[],\"warnings\":[{\"line\":null,\"column\":null,\"option\":\"--process-date\",\"what\":\"layout 12 does not write it\"},{\"line\":null,\"column\":null,\"option\":\"--name\",\"what\":\"layout 12 does not write it\"},{\"line\":null,\"column\":null,\"option\":\"--transaction-code\",\"what\":\"layout 12 does not write it\"}],\"warnings_count\":3,\"messages\":[]}\n")
+expect_stdout("{\"status\":0,\"dry_run\":false,\"files\":[{\"file\":\"json${SEP}source-01.csv\",\"layout\":\"12\",\"continued\":false,\"payments_added\":2,\"total_added\":\"2825.60\",\"count\":2,\"total\":\"2825.60\",\"hash\":\"\"}],\"empty_rows\":0,\"refused\":[],\"warnings\":[{\"line\":null,\"column\":null,\"option\":null,\"what\":\"source-01.txt's process date: layout 12 does not write it\"},{\"line\":null,\"column\":null,\"option\":null,\"what\":\"source-01.txt's originator name: layout 12 does not write it\"},{\"line\":null,\"column\":null,\"option\":null,\"what\":\"source-01.txt's transaction code: layout 12 does not write it\"}],\"warnings_count\":3,\"messages\":[]}\n")
 
 # A file cut short, or no batch file, is refused; nothing is written.
 file(READ ${layouts}/01.txt whole)

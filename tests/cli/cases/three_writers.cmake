@@ -17,8 +17,9 @@ file(WRITE ${WORK}/a.csv "account,amount\n12-3140-0123452-00,10.00\n01-0902-0260
 file(WRITE ${WORK}/b.csv "account,amount\n12-3140-0123452-00,20.00\n01-0902-0260186-00,21.00\n")
 
 # A tool run that tries again for as long as it is refused because another
-# writer holds the file; its last refusal is kept in NAME.err, and each
-# refusal adds a line to the file "tries".
+# writer holds the file, after a moment's pause that leaves the processor
+# to the holder; its last refusal is kept in NAME.err, and each refusal adds
+# a line to the file "tries".
 function(tool_writer payments out)
   string(REPLACE ";" " " args "${options}")
   # Lines, not ";", since the command is a CMake list.
@@ -28,6 +29,7 @@ until \"${VEKBATCH}\" write ${args} --append --quiet ${payments}.csv 2> ${paymen
 do
   grep -q 'another run' ${payments}.err || exit 1
   echo refused >> tries
+  sleep 0.01
   n=$((n + 1))
   test $n -lt 2000 || exit 1
 done" PARENT_SCOPE)
@@ -35,35 +37,58 @@ endfunction()
 tool_writer(a run_a)
 tool_writer(b run_b)
 
-# The amounts the file may hold: the start, then the three batches in any
-# order (the library's batch is one payment of 7.00).
-set(orders "")
-foreach(first a b lib)
-  foreach(second a b lib)
-    foreach(third a b lib)
-      if(NOT first STREQUAL second AND NOT first STREQUAL third AND NOT second STREQUAL third)
-        set(order "1.00")
-        foreach(batch ${first} ${second} ${third})
-          if(batch STREQUAL "a")
-            string(APPEND order ",10.00,11.00")
-          elseif(batch STREQUAL "b")
-            string(APPEND order ",20.00,21.00")
-          else()
-            string(APPEND order ",7.00")
-          endif()
-        endforeach()
-        list(APPEND orders "${order}")
+# The file every trial starts from, made once and copied in (the copy of a
+# file removed first: file(COPY) keeps a file of the same time).
+run_vekbatch(write ${options} --quiet start.csv)
+expect_exit(0)
+file(MAKE_DIRECTORY ${WORK}/start)
+file(RENAME ${WORK}/out/batch.txt ${WORK}/start/batch.txt)
+function(start_file)
+  file(REMOVE ${WORK}/out/batch.txt)
+  file(COPY ${WORK}/start/batch.txt DESTINATION ${WORK}/out)
+endfunction()
+
+# The files the start may become: the three batches one after the other, in
+# each of the six orders, each checked once to be a complete batch holding
+# the start and then the three batches' amounts in that order.
+set(files "")
+foreach(order "a;b;lib" "a;lib;b" "b;a;lib" "b;lib;a" "lib;a;b" "lib;b;a")
+  start_file()
+  set(amounts "1.00")
+  foreach(batch ${order})
+    if(batch STREQUAL "lib")
+      execute_process(COMMAND ${EMULATOR} ${CONTINUE} out batch.txt 1 7.00
+        WORKING_DIRECTORY ${WORK} RESULT_VARIABLE exit)
+      string(APPEND amounts ",7.00")
+    else()
+      run_vekbatch(write ${options} --append --quiet ${batch}.csv)
+      set(exit ${RUN_EXIT})
+      if(batch STREQUAL "a")
+        string(APPEND amounts ",10.00,11.00")
+      else()
+        string(APPEND amounts ",20.00,21.00")
       endif()
-    endforeach()
+    endif()
+    if(NOT exit EQUAL 0)
+      case_fail("writing ${batch} after the others ended with ${exit}")
+    endif()
   endforeach()
+  run_vekbatch(inspect --csv out/batch.txt)
+  expect_exit(0)
+  string(REGEX MATCHALL "\n[0-9]+,[0-9.]+" rows "${RUN_STDOUT}")
+  string(REGEX REPLACE "\n[0-9]+," "" held "${rows}")
+  string(REPLACE ";" "," held "${held}")
+  if(NOT held STREQUAL amounts)
+    case_fail("${order} one after the other gave the amounts ${held}")
+  endif()
+  file(READ ${WORK}/out/batch.txt bytes HEX)
+  list(APPEND files "${bytes}")
 endforeach()
 
 set(trials 200)
 file(WRITE ${WORK}/tries "")
 foreach(trial RANGE 1 ${trials})
-  file(REMOVE ${WORK}/out/batch.txt)
-  run_vekbatch(write ${options} --quiet start.csv)
-  expect_exit(0)
+  start_file()
   execute_process(
     COMMAND ${run_a}
     COMMAND ${run_b}
@@ -78,13 +103,10 @@ foreach(trial RANGE 1 ${trials})
     file(READ ${WORK}/b.err b_err)
     case_fail("exit statuses ${exits}\n--- a: ${a_err}--- b: ${b_err}")
   endif()
-  run_vekbatch(inspect --csv out/batch.txt)
-  expect_exit(0)
-  string(REGEX MATCHALL "\n[0-9]+,[0-9.]+" rows "${RUN_STDOUT}")
-  string(REGEX REPLACE "\n[0-9]+," "" amounts "${rows}")
-  string(REPLACE ";" "," amounts "${amounts}")
-  if(NOT amounts IN_LIST orders)
-    case_fail("the file does not hold every batch once: its amounts are ${amounts}")
+  file(READ ${WORK}/out/batch.txt bytes HEX)
+  if(NOT bytes IN_LIST files)
+    run_vekbatch(inspect out/batch.txt)
+    case_fail("the file is not the three batches one after the other:\n${RUN_STDOUT}")
   endif()
   expect_folder(out batch.txt)
 endforeach()
