@@ -11,11 +11,14 @@ namespace {
 
 // The journal is text lines with the saved bytes between them:
 //   vekturo journal 2
-//   file <index> length <length> digest <digest> check <checksum>
-// where index names the batch file (its inode or file index), length and
-// digest are of the file as it was before the continuation, and checksum is
-// of the line's text before " check"; then, for every run of bytes saved
-// before it was written over,
+//   file <index> length <length> head <digest> tail <digest> check <checksum>
+// where index names the batch file (its inode or file index), length is the
+// file's before the continuation, head and tail are the digests of its first
+// and its last kWindow bytes then (the whole of a smaller file, twice), and
+// checksum is of the line's text before " check". A continuation changes only
+// the file's end (and imp its first line), so the two windows hold every byte
+// it saves, and checking them costs the same whatever the file's size. Then,
+// for every run of bytes saved before it was written over,
 //   bytes <offset> <count> <checksum>
 //   <the count bytes>
 // each followed by a line feed, the checksum of "<offset> <count> " and the
@@ -25,6 +28,8 @@ namespace {
 constexpr const char* kFirstLine = "vekturo journal 2\n";
 constexpr const char* kJournalSuffix = ".vekjournal";
 constexpr uint32_t kReadChunk = 65536;
+// The bytes at each end of the file whose digests the journal keeps.
+constexpr uint32_t kWindow = 65536;
 
 // FNV-1a over the bytes: enough to tell a whole entry from a torn one.
 uint32_t Checksum(const std::string& bytes) {
@@ -46,13 +51,18 @@ uint64_t Digest(uint64_t digest, const char* bytes, std::size_t count) {
   return digest;
 }
 
-std::string HeaderFields(uint64_t index, uint32_t length, uint64_t digest) {
-  return "file " + std::to_string(index) + " length " + std::to_string(length) + " digest " +
-         std::to_string(digest);
+// The file's first and last kWindow bytes of a file of `length`: [0, head_end)
+// and [tail_start, length).
+uint32_t HeadEnd(uint32_t length) { return std::min(length, kWindow); }
+uint32_t TailStart(uint32_t length) { return length > kWindow ? length - kWindow : 0; }
+
+std::string HeaderFields(uint64_t index, uint32_t length, uint64_t head, uint64_t tail) {
+  return "file " + std::to_string(index) + " length " + std::to_string(length) + " head " +
+         std::to_string(head) + " tail " + std::to_string(tail);
 }
 
-std::string HeaderFor(uint64_t index, uint32_t length, uint64_t digest) {
-  const std::string fields = HeaderFields(index, length, digest);
+std::string HeaderFor(uint64_t index, uint32_t length, uint64_t head, uint64_t tail) {
+  const std::string fields = HeaderFields(index, length, head, tail);
   return std::string(kFirstLine) + fields + " check " + std::to_string(Checksum(fields)) + "\n";
 }
 
@@ -99,7 +109,8 @@ bool ReadWord(const std::string& text, std::size_t& at, const std::string& word)
 struct JournalContents {
   uint64_t index = 0;
   uint32_t length = 0;
-  uint64_t digest = 0;
+  uint64_t head = 0;  // digests of the file's first and last kWindow bytes
+  uint64_t tail = 0;
   std::vector<std::pair<uint32_t, std::string>> runs;
 };
 
@@ -116,7 +127,7 @@ bool HeaderCutShort(const std::string& text) {
   const std::size_t common = std::min(text.size(), first.size());
   if (text.compare(0, common, first, 0, common) != 0) return false;
   std::size_t at = common;
-  for (const std::string word : {"file ", " length ", " digest ", " check "}) {
+  for (const std::string word : {"file ", " length ", " head ", " tail ", " check "}) {
     const std::size_t part = std::min(word.size(), text.size() - at);
     if (text.compare(at, part, word, 0, part) != 0) return false;
     at += part;
@@ -138,10 +149,12 @@ Parsed ParseJournal(const std::string& text, JournalContents& contents) {
   uint32_t check = 0;
   if (!ReadWord(text, at, first) || !ReadWord(text, at, "file ") ||
       !Read64(text, at, ' ', contents.index) || !ReadWord(text, at, "length ") ||
-      !Read32(text, at, ' ', contents.length) || !ReadWord(text, at, "digest ") ||
-      !Read64(text, at, ' ', contents.digest) || !ReadWord(text, at, "check ") ||
+      !Read32(text, at, ' ', contents.length) || !ReadWord(text, at, "head ") ||
+      !Read64(text, at, ' ', contents.head) || !ReadWord(text, at, "tail ") ||
+      !Read64(text, at, ' ', contents.tail) || !ReadWord(text, at, "check ") ||
       !Read32(text, at, '\n', check) ||
-      Checksum(HeaderFields(contents.index, contents.length, contents.digest)) != check) {
+      Checksum(HeaderFields(contents.index, contents.length, contents.head, contents.tail)) !=
+          check) {
     return Parsed::kDamaged;
   }
   while (at < text.size()) {
@@ -190,31 +203,57 @@ int16_t DigestFile(FileStream& file, uint64_t from, uint64_t to, uint64_t& diges
   return VEK_OK;
 }
 
-// Whether putting the runs back over the file and cutting it to the length
-// gives the file the journal was written for: the runs lie inside that
-// length, none over another, the file holds every byte between them, and the
-// whole has the digest the journal recorded. Decided before a byte changes.
+using SavedRun = std::pair<uint32_t, std::string>;
+
 enum class Fit { kFits, kDoesNotFit, kUnreadable };
-Fit RestoreFits(FileStream& file, const JournalContents& contents) {
-  std::vector<const std::pair<uint32_t, std::string>*> runs;
-  for (const auto& run : contents.runs) runs.push_back(&run);
-  std::sort(runs.begin(), runs.end(),
-            [](const auto* a, const auto* b) { return a->first < b->first; });
-  const uint32_t size = file.Size();
-  if (size == kUnknownSize) return Fit::kUnreadable;
-  uint64_t digest = kDigestStart;
-  uint64_t at = 0;
-  for (const auto* run : runs) {
-    const uint64_t end = static_cast<uint64_t>(run->first) + run->second.size();
-    if (run->first < at || end > contents.length) return Fit::kDoesNotFit;
-    if (run->first > size) return Fit::kDoesNotFit;
-    if (DigestFile(file, at, run->first, digest) != VEK_OK) return Fit::kUnreadable;
-    digest = Digest(digest, run->second.data(), run->second.size());
+
+// The digest of the bytes [from, to) of the file the runs would make when
+// put back over `file`: a run's bytes where it holds them, the file's
+// elsewhere (which the file, of `size` bytes, must hold). `runs` are sorted
+// by offset.
+Fit WouldBeDigest(FileStream& file, uint32_t size, const std::vector<const SavedRun*>& runs,
+                  uint64_t from, uint64_t to, uint64_t& digest) {
+  digest = kDigestStart;
+  uint64_t at = from;
+  for (const SavedRun* run : runs) {
+    const uint64_t start = std::max<uint64_t>(run->first, at);
+    const uint64_t end = std::min<uint64_t>(run->first + run->second.size(), to);
+    if (start >= end) continue;
+    if (start > size) return Fit::kDoesNotFit;
+    if (DigestFile(file, at, start, digest) != VEK_OK) return Fit::kUnreadable;
+    digest = Digest(digest, run->second.data() + (start - run->first), end - start);
     at = end;
   }
-  if (contents.length > size && at < contents.length) return Fit::kDoesNotFit;
-  if (DigestFile(file, at, contents.length, digest) != VEK_OK) return Fit::kUnreadable;
-  return digest == contents.digest ? Fit::kFits : Fit::kDoesNotFit;
+  if (at < to && to > size) return Fit::kDoesNotFit;
+  return DigestFile(file, at, to, digest) == VEK_OK ? Fit::kFits : Fit::kUnreadable;
+}
+
+// Whether putting the runs back over the file and cutting it to the length
+// gives the file the journal was written for: the runs lie inside that
+// length and inside the two windows, none over another, the file holds every
+// other byte of the windows, and both windows have the digests the journal
+// recorded. Decided before a byte changes.
+Fit RestoreFits(FileStream& file, const JournalContents& contents) {
+  std::vector<const SavedRun*> runs;
+  for (const SavedRun& run : contents.runs) runs.push_back(&run);
+  std::sort(runs.begin(), runs.end(),
+            [](const SavedRun* a, const SavedRun* b) { return a->first < b->first; });
+  const uint32_t size = file.Size();
+  if (size == kUnknownSize) return Fit::kUnreadable;
+  const uint32_t head_end = HeadEnd(contents.length);
+  const uint32_t tail_start = TailStart(contents.length);
+  uint64_t previous_end = 0;
+  for (const SavedRun* run : runs) {
+    const uint64_t end = static_cast<uint64_t>(run->first) + run->second.size();
+    const bool in_window = end <= head_end || run->first >= tail_start || tail_start <= head_end;
+    if (run->first < previous_end || end > contents.length || !in_window) return Fit::kDoesNotFit;
+    previous_end = end;
+  }
+  uint64_t head = 0, tail = 0;
+  Fit fit = WouldBeDigest(file, size, runs, 0, head_end, head);
+  if (fit == Fit::kFits) fit = WouldBeDigest(file, size, runs, tail_start, contents.length, tail);
+  if (fit != Fit::kFits) return fit;
+  return head == contents.head && tail == contents.tail ? Fit::kFits : Fit::kDoesNotFit;
 }
 
 // Writes the runs back over the file and gives it its old length, on the disk.
@@ -356,10 +395,12 @@ int16_t JournaledStream::Begin(FileSystem& file_system, const std::string& journ
   const uint32_t length = file_->Size();
   uint32_t position = 0;
   FileFacts facts;
-  uint64_t digest = kDigestStart;
-  // The digest reads the whole file; the position is put back for the writer.
+  uint64_t head = kDigestStart, tail = kDigestStart;
+  // The digests read the file's two ends; the position is put back for the
+  // writer.
   if (length == kUnknownSize || file_->Tell(position) != VEK_OK || file_->Facts(facts) != VEK_OK ||
-      DigestFile(*file_, 0, length, digest) != VEK_OK ||
+      DigestFile(*file_, 0, HeadEnd(length), head) != VEK_OK ||
+      DigestFile(*file_, TailStart(length), length, tail) != VEK_OK ||
       file_->Seek(0, static_cast<int32_t>(position)) != VEK_OK) {
     problem = Unreadable(file_system, "the file") + "; its journal cannot begin";
     return VEK_WRITE_FAILED;
@@ -372,7 +413,7 @@ int16_t JournaledStream::Begin(FileSystem& file_system, const std::string& journ
   }
   journal_path_ = journal_path;
   original_length_ = length;
-  const std::string start = HeaderFor(facts.index, length, digest);
+  const std::string start = HeaderFor(facts.index, length, head, tail);
   // The journal's entry in its folder must be on the disk too, or a power cut
   // could lose the journal of a file already changed.
   if (journal_->Write(start) != VEK_OK || journal_->Sync() != VEK_OK ||

@@ -94,7 +94,7 @@ class JournalTrustTest : public testing::BatchTest,
   }
 
   const LayoutCase layout_;
-  const testing::BatchSpec batch_;
+  testing::BatchSpec batch_;
   std::string path_, journal_path_, earlier_, crashed_, journal_, after_, problem_;
 };
 
@@ -301,6 +301,55 @@ TEST_P(JournalTrustTest, TheFileContinuedIsTheFileAtThePath) {
   }
 }
 
+// A file larger than the two ends whose digests the journal keeps: the
+// library's journal still puts it back, and a change to either end of the file
+// since the crash still refuses it. (Reading only the ends keeps a
+// continuation's cost the same whatever the file's size.)
+class LargeFileJournalTest : public JournalTrustTest {};
+
+TEST_P(LargeFileJournalTest, ALargeFileIsPutBackAndItsEndsAreChecked) {
+  const testing::BatchSpec small = batch_;
+  batch_.payments.clear();
+  for (std::size_t i = 0; i < 1500; ++i) batch_.payments.push_back(small.payments[i % 2]);
+  batch_.payments.push_back(small.payments[kSplit]);
+  testing::WriteBatch(batch_, folder_.Path(), 0, 1500, false);
+  path_ = testing::NamedFile(folder_.Path());
+  journal_path_ = path_ + ".vekjournal";
+  earlier_ = ReadFile(path_);
+  ASSERT_GT(earlier_.size(), 2 * 65536u + 4096u) << "larger than the two ends together";
+  {
+    testing::FaultInjection faults;
+    faults.Arm(testing::Operation::kWrite, 0);
+    testing::StartRun(batch_, folder_.Path(), true);
+    ASSERT_EQ(VEK_OK, VekAddHeader());
+    VekResetDetailProperties();
+    testing::SetAll(batch_.payments[1500]);
+    ASSERT_EQ(VEK_OK, VekAddDetail());
+    faults.LeaveAsACrashWould();
+  }
+  crashed_ = ReadFile(path_);
+  journal_ = ReadFile(journal_path_);
+  ASSERT_NE(earlier_, crashed_);
+  // A byte of a payment near the end, one near the start.
+  for (std::size_t at : {crashed_.size() - 2000, std::size_t{200}}) {
+    SCOPED_TRACE("a byte changed at " + std::to_string(at));
+    std::string changed = crashed_;
+    changed[at] = changed[at] == '1' ? '2' : '1';
+    Restage(journal_);
+    testing::WriteFile(path_, changed);
+    testing::StartRun(batch_, folder_.Path(), true);
+    EXPECT_EQ(VEK_WRITE_FAILED, VekAddHeader());
+    EXPECT_EQ(changed, ReadFile(path_)) << "refused, so untouched";
+    VekResetAllProperties();
+  }
+  Restage(journal_);
+  testing::StartRun(batch_, folder_.Path(), true);
+  EXPECT_EQ(VEK_OK, VekAddHeader()) << std::string(VekGetProperty(VEK_PROP_PROBLEM));
+  VekResetAllProperties();
+  EXPECT_TRUE(SameBytes(earlier_, ReadFile(path_)));
+  EXPECT_FALSE(testing::FileExists(journal_path_));
+}
+
 #ifndef _WIN32
 // The journal is created where the folder may hold anything another user
 // put there.
@@ -411,6 +460,23 @@ TEST_P(JournalTrustTest, AFifoIsRefusedAtOnceByTheWriterAndTheReader) {
   std::remove(path_.c_str());
 }
 #endif
+
+// A trailer that is overwritten (bank 01, mt9), a summary line at the start
+// that is rewritten (imp).
+std::vector<LayoutCase> LargeFileLayouts() {
+  std::vector<LayoutCase> layouts;
+  for (const LayoutCase& layout : testing::AllLayouts()) {
+    const std::string name = layout.name;
+    if (name == "bank01" || name == "mt9" || name == "imp") layouts.push_back(layout);
+  }
+  return layouts;
+}
+
+INSTANTIATE_TEST_SUITE_P(TrailerAndSummary, LargeFileJournalTest,
+                         ::testing::ValuesIn(LargeFileLayouts()),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(EveryLayout, JournalTrustTest, ::testing::ValuesIn(testing::AllLayouts()),
                          [](const ::testing::TestParamInfo<LayoutCase>& info) {
