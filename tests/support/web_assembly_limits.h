@@ -13,7 +13,8 @@ namespace testing {
 constexpr const char* kNoFileLocks =
     "has no file locks (flock does nothing): a second writer is not refused";
 constexpr const char* kNoFileIdentity =
-    "gives an open file no identity of its own (fstat looks its name up again)";
+    "gives an open file or folder no identity of its own (fstat and openat look its name up "
+    "again)";
 constexpr const char* kNoLargeFiles =
     "holds files under 4 GiB only (a module's memory is at most 4 GiB)";
 constexpr const char* kNoPathLimit = "sets no limit on a path's length";
