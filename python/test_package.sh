@@ -40,6 +40,10 @@ if [ ! -f "$work/from-sdist/dist/vekturo-$version-py3-none-any.whl" ] ||
   exit 1
 fi
 
+# The type hints hold, checked strictly (py.typed promises them to callers).
+"$python" -m mypy --strict --no-incremental --cache-dir /dev/null "$work/source/src/vekturo" \
+  > "$work/mypy.log" 2>&1 || { cat "$work/mypy.log" >&2; exit 1; }
+
 "$python" -m venv --system-site-packages "$work/venv"
 "$work/venv/bin/python" -m pip install --quiet --no-index --no-build-isolation "$wheel"
 
