@@ -67,6 +67,8 @@ struct CsvParser::State {
   bool field_too_long = false;
   std::string head;  // the first bytes, until the byte-order mark is ruled out
   bool head_done = false;
+  int blank_lines = 0;  // lines that hold no record, nor part of one
+  int first_blank_line = 0;
 };
 
 namespace {
@@ -147,9 +149,11 @@ bool CsvParser::Feed(std::string_view bytes, CsvError* error) {
   size_t run = 0;  // the first byte not yet fed to libcsv
   size_t at = 0;
   while (at < size) {
+    bool ends_crlf = false;  // this byte is the LF of a CR LF, which ended its line already
     if (s.pending_cr) {
       s.pending_cr = false;
-      if (bytes[at] != '\n') ++s.line;
+      ends_crlf = bytes[at] == '\n';
+      if (!ends_crlf) ++s.line;
     }
     // The bytes up to the next line end (or NUL) lie on one line.
     size_t end = at;
@@ -177,6 +181,8 @@ bool CsvParser::Feed(std::string_view bytes, CsvError* error) {
                   "holds a NUL byte, which no text may hold: it is not a CSV text file");
     if (++s.line_bytes > kMaxLineBytes) return line_too_long();
     if (s.record_open && ++s.record_bytes > kMaxRecordBytes) return record_too_long();
+    if (!s.record_open && !(ends_crlf && end == at) && s.blank_lines++ == 0)
+      s.first_blank_line = s.line;
     // A line end may end the record: libcsv gets everything up to it, so
     // that the next byte knows whether a new record begins.
     if (!FeedRun(bytes.data() + run, end + 1 - run, error)) return false;
@@ -305,6 +311,9 @@ bool CsvReader::Rewind(CsvError* error) {
   digest_ = 0;
   return true;
 }
+
+int CsvParser::blank_lines() const { return state_->blank_lines; }
+int CsvParser::first_blank_line() const { return state_->first_blank_line; }
 
 bool CsvReader::Next(CsvRecord* record, CsvError* error) {
   error->message.clear();

@@ -55,6 +55,11 @@ class CsvParser {
   // Ends the text: its last record needs no line end.
   bool Finish(CsvError* error);
   std::deque<CsvRecord>& ready() { return ready_; }
+  // The lines fed that hold no record nor part of one (blank, or blanks
+  // only), and the first of them; a last line without its line end is not
+  // counted.
+  int blank_lines() const;
+  int first_blank_line() const;
 
   struct State;  // libcsv's parser and what its callbacks collect
 
@@ -91,6 +96,9 @@ class CsvReader {
   // A check sum of the bytes read since the start, to tell whether the file
   // changed between two readings.
   uint64_t digest() const { return digest_; }
+  // As CsvParser's, for the bytes read since the start.
+  int blank_lines() const { return parser_->blank_lines(); }
+  int first_blank_line() const { return parser_->first_blank_line(); }
 
  private:
   bool Spool(std::FILE* from, CsvError* error);

@@ -13,8 +13,8 @@ namespace vekbatch {
 namespace fs = std::filesystem;
 
 const char* const kJournalAdvice =
-    "check the file with vekbatch inspect and the journal's owner; once the file is the batch "
-    "it should be (or put back from a copy), delete the journal, then run again";
+    "look at the journal's owner and the file (vekbatch inspect), move the journal into a "
+    "folder of your own (the manual's section 10 says what to do), then run again";
 
 fs::path JournalBeside(const fs::path& path) {
   fs::path journal = path;
@@ -77,7 +77,8 @@ bool PutBackFromLeftoverJournals(const WriteOptions& options,
     if (options.dry_run || !file_there) {
       err << shown << ": a continuation's journal, " << journal << ", is beside "
           << (file_there ? "it: a run without --dry-run lets the library put the file back first"
-                         : "no file: it puts back nothing; delete it, then run again")
+                         : "no file: it puts back nothing; move it into a folder of your own, then "
+                           "run again")
           << '\n'
           << shown << (file_there ? " was left as it was.\n" : ": no file written.\n");
       return false;

@@ -197,6 +197,14 @@ class PaymentRows {
     if (!error.message.empty()) {
       PrintCsvError(err, path_, error);
       *failed = true;
+    } else if (first_pass_ && !blank_lines_counted_) {
+      // Lines with nothing on them are no records to the reader: counted at
+      // the end of the first pass, with the rows of blank fields.
+      blank_lines_counted_ = true;
+      const int blank = reader_.blank_lines();
+      if (blank > 0 && (empty_rows_ == 0 || reader_.first_blank_line() < first_empty_line_))
+        first_empty_line_ = reader_.first_blank_line();
+      empty_rows_ += blank;
     }
     return false;
   }
@@ -318,6 +326,7 @@ class PaymentRows {
   int empty_rows_ = 0;
   int first_empty_line_ = 0;
   bool first_pass_ = true;  // not rewound yet
+  bool blank_lines_counted_ = false;
 };
 
 }  // namespace vekbatch

@@ -35,16 +35,19 @@ StagedCheck CheckGolden(const std::vector<std::string>& rows, const StagedFile& 
   }
   WriteOptions options;
   options.payments_path = csv.string();
-  PaymentRows payments(options);
-  std::ostringstream err;
-  EXPECT_TRUE(payments.Open(err)) << err.str();
-  StagedFile file = meant;
-  file.path = std::string(VEK_GOLDEN_DIR) + "/bank01/small_batch.txt";
-  file.transaction_code = "50";
-  const FileRead read = ReadBack(file.path);
-  ColumnsHeld columns;
-  BatchWarnings warnings(options.payments_path, 10);
-  const StagedCheck check = CompareStaged(file, read, &payments, &columns, &warnings, err);
+  StagedCheck check;
+  {  // the payments file is closed before it is removed, as Windows needs
+    PaymentRows payments(options);
+    std::ostringstream err;
+    EXPECT_TRUE(payments.Open(err)) << err.str();
+    StagedFile file = meant;
+    file.path = std::string(VEK_GOLDEN_DIR) + "/bank01/small_batch.txt";
+    file.transaction_code = "50";
+    const FileRead read = ReadBack(file.path);
+    ColumnsHeld columns;
+    BatchWarnings warnings(options.payments_path, 10);
+    check = CompareStaged(file, read, &payments, &columns, &warnings, err);
+  }
   fs::remove(csv);
   return check;
 }

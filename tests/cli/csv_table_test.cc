@@ -77,6 +77,28 @@ TEST(CsvTableTest, ParsesQuotingAndLineEndsAsRfc4180) {
   }
 }
 
+// The summary of write counts the lines that hold nothing: a line end of CR
+// LF is one line end, a line break inside quotes is part of a record, and a
+// last line without its line end holds a record or nothing.
+TEST(CsvTableTest, BlankLinesAreCountedFromTheFirst) {
+  const struct {
+    const char* text;
+    int blank;
+    int first;
+  } cases[] = {
+      {"a\n1\n", 0, 0},   {"a\n\n1\n\n", 2, 2},        {"a\r\n\r\n1\r\n  \r\n\r\n", 3, 2},
+      {"a\r\r1\r", 1, 2}, {"a\n\"x\n\ny\"\n\n", 1, 5}, {"\na\n1", 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CsvParser parser;
+    CsvError error;
+    ASSERT_TRUE(parser.Feed(c.text, &error) && parser.Finish(&error)) << error.message;
+    EXPECT_EQ(c.blank, parser.blank_lines());
+    EXPECT_EQ(c.first, parser.first_blank_line());
+  }
+}
+
 TEST(CsvTableTest, MisplacedQuotesAreRefusedWithTheirLine) {
   struct ErrorCase {
     const char* why;

@@ -29,6 +29,30 @@ No file written: 1 option refused.
 expect_folder(out suppliers.afi)
 file(REMOVE ${WORK}/out/suppliers.afi)
 
+# Each layout's own extension: a file named for another layout is not the
+# one --append would continue (bank 02's fixed-width layout names its file
+# from the customer number, and mt9 from the name given: left out here).
+# account | --file given | the name the layout gives
+foreach(row "02-0123-0123457-00|suppliers.txt|suppliers.afi"
+            "12-3140-0123452-00|suppliers.afi|suppliers.csv"
+            "38-9000-0123458-00|suppliers.csv|suppliers.kbb"
+            "15-3901-0123458-00|suppliers.kbb|suppliers.tsb")
+  string(REPLACE "|" ";" fields "${row}")
+  list(GET fields 0 account)
+  list(GET fields 1 given)
+  list(GET fields 2 named)
+  file(WRITE ${WORK}/out/${given} "")
+  run_vekbatch(write --from-account ${account} --process-date 20490314 --due-date 20490315
+    --folder out --file ${given} --append first_half.csv)
+  expect_exit(1)
+  string(REGEX MATCH "layout [0-9a-z]+ writes the file as \"${named}\", so --append would not continue \"${given}\"" named_both "${RUN_STDERR}")
+  if(named_both STREQUAL "")
+    case_fail("the refusal does not name both ${given} and ${named}")
+  endif()
+  expect_folder(out ${given})
+  file(REMOVE ${WORK}/out/${given})
+endforeach()
+
 run_vekbatch(write ${batch} --file batch first_half.csv)
 expect_exit(0)
 expect_stdout("Wrote out/batch.txt (layout 01): 2 payments, total 350.50, hash total 40420383638\n")

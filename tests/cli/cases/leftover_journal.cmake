@@ -80,7 +80,7 @@ foreach(mode --append --replace)
   run_vekbatch(${batch} ${mode} second_half.csv)
   expect_exit(1)
   expect_stdout("")
-  if(NOT RUN_STDERR MATCHES "^out[/\\]batch\\.txt: the journal beside the file \\([^)]*batch\\.txt\\.vekjournal\\) cannot be applied: it is damaged; the file and the journal are left as they are: check the file with vekbatch inspect and the journal's owner; once the file is the batch it should be \\(or put back from a copy\\), delete the journal, then run again\nout[/\\]batch\\.txt was left as it was\\.\n$")
+  if(NOT RUN_STDERR MATCHES "^out[/\\]batch\\.txt: the journal beside the file \\([^)]*batch\\.txt\\.vekjournal\\) cannot be applied: it is damaged; the file and the journal are left as they are: look at the journal's owner and the file \\(vekbatch inspect\\), move the journal into a folder of your own \\(the manual's section 10 says what to do\\), then run again\nout[/\\]batch\\.txt was left as it was\\.\n$")
     case_fail("the journal the library refused is not named with what to do")
   endif()
   expect_unchanged(out/batch.txt)
@@ -114,7 +114,7 @@ file(REMOVE ${WORK}/out/batch.txt)
 run_vekbatch(${batch} first_half.csv)
 expect_exit(1)
 expect_stderr("\
-out${SEP}batch.txt: a continuation's journal, \"${journal}\", is beside no file: it puts back nothing; delete it, then run again
+out${SEP}batch.txt: a continuation's journal, \"${journal}\", is beside no file: it puts back nothing; move it into a folder of your own, then run again
 out${SEP}batch.txt: no file written.
 ")
 expect_folder(out batch.txt.vekjournal whole.txt)
@@ -128,6 +128,6 @@ file(CREATE_LINK ../elsewhere/batch.txt ${WORK}/out/batch.txt SYMBOLIC)
 run_vekbatch(${batch} --replace first_half.csv)
 expect_exit(1)
 expect_stderr("\
-out${SEP}batch.txt: a continuation's journal, \"${WORK}/elsewhere/batch.txt.vekjournal\", is beside the file it leads to: check the file with vekbatch inspect and the journal's owner; once the file is the batch it should be (or put back from a copy), delete the journal, then run again
+out${SEP}batch.txt: a continuation's journal, \"${WORK}/elsewhere/batch.txt.vekjournal\", is beside the file it leads to: look at the journal's owner and the file (vekbatch inspect), move the journal into a folder of your own (the manual's section 10 says what to do), then run again
 out${SEP}batch.txt was left as it was.
 ")
