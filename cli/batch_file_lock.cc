@@ -75,12 +75,38 @@ bool BatchFileLock::StillAt(const std::filesystem::path& path) const {
   return same;
 }
 
-bool BatchFileLock::CopyInto(const std::filesystem::path& from, const std::filesystem::path& to,
+// Reads the held file itself, as the POSIX form does: std::filesystem's
+// copy_file cannot be used here, since MinGW's takes any two files of a
+// drive for the same one (Windows gives no inode) and refuses with "File
+// exists".
+bool BatchFileLock::CopyInto(const std::filesystem::path&, const std::filesystem::path& to,
                              std::string* reason) const {
-  std::error_code error;
-  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
-  if (error) *reason = SystemWords(error);
-  return !error;
+  const HANDLE copy = ::CreateFileW(to.wstring().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (copy == INVALID_HANDLE_VALUE) {
+    *reason = SystemMessage(::GetLastError());
+    return false;
+  }
+  char buffer[65536];
+  unsigned long long offset = 0;
+  bool copied = handle_ != nullptr;
+  while (copied) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!::ReadFile(static_cast<HANDLE>(handle_), buffer, sizeof buffer, &got, &at)) {
+      copied = ::GetLastError() == ERROR_HANDLE_EOF;
+      break;
+    }
+    if (got == 0) break;
+    DWORD put = 0;
+    copied = ::WriteFile(copy, buffer, got, &put, nullptr) && put == got;
+    offset += got;
+  }
+  if (!copied) *reason = "system error " + std::to_string(::GetLastError());
+  ::CloseHandle(copy);
+  return copied;
 }
 
 void BatchFileLock::Release() {

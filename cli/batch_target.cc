@@ -280,15 +280,12 @@ class StagingFolder {
     fs::remove_all(path_, ignored);
 #else
     // What is in the folder goes through the folder held, the folder itself
-    // by its name only while that name still leads to it; still locked until
-    // then, so that no other run takes it for a leftover.
+    // by a name that leads to it (another user may have renamed it); still
+    // locked until then, so that no other run takes it for a leftover.
     if (folder_ >= 0) {
       EmptyHeldFolder();
-      struct stat named {};
       struct stat held {};
-      if (::lstat(path_.c_str(), &named) == 0 && ::fstat(folder_, &held) == 0 &&
-          named.st_dev == held.st_dev && named.st_ino == held.st_ino)
-        ::rmdir(path_.c_str());
+      if (::fstat(folder_, &held) == 0) RemoveByName(held);
       ::close(folder_);
       folder_ = -1;
     }
@@ -298,6 +295,28 @@ class StagingFolder {
   }
 
 #ifndef _WIN32
+  // Removes the empty folder `held` by its own name or, renamed, by the name
+  // in its parent that leads to it now. Only an empty folder goes, so a
+  // folder swapped in at that name meanwhile is never emptied.
+  void RemoveByName(const struct stat& held) const {
+    const auto leads_to_held = [&held](const fs::path& path) {
+      struct stat named {};
+      return ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+             named.st_ino == held.st_ino;
+    };
+    if (leads_to_held(path_)) {
+      ::rmdir(path_.c_str());
+      return;
+    }
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(path_.parent_path(), error)) {
+      if (leads_to_held(entry.path())) {
+        ::rmdir(entry.path().c_str());
+        return;
+      }
+    }
+  }
+
   void EmptyHeldFolder() const {
     const int listing = ::dup(folder_);
     DIR* entries = listing < 0 ? nullptr : ::fdopendir(listing);

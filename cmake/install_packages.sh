@@ -8,11 +8,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # mono-mcs, mono-runtime, fpc, python3 and Node run the manual's examples;
-# python3-build and the rest build the Python package's wheel offline and test
-# it in a virtual environment.
+# python3-build and the rest build the Python package's wheel offline, check
+# its type hints and test it in a virtual environment; zip, unzip and dpkg-dev
+# (dpkg-shlibdeps, for the .deb's dependencies) make and check the release
+# files.
 packages=(cmake g++ libgtest-dev libgmock-dev libcli11-dev libcsv-dev locales pkg-config
           mono-mcs mono-runtime fpc python3 python3-build python3-setuptools python3-wheel
-          python3-venv python3-pip python3-pytest)
+          python3-venv python3-pip python3-pytest python3-mypy zip unzip dpkg-dev)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" > /dev/null 2>&1 || missing+=("$package")

@@ -27,6 +27,23 @@ wheel=$(ls "$dist"/vekturo-"$version"-*.whl)
 sdist=$dist/vekturo-$version.tar.gz
 test -f "$sdist"
 
+# The sdist builds, offline too, a wheel without the library: one for any
+# platform, which loads the system's libvekturo.so.1.
+mkdir -p "$work/from-sdist"
+tar -xzf "$sdist" -C "$work/from-sdist"
+(cd "$work/from-sdist/vekturo-$version" && env -u VEKTURO_LIBRARY "$python" -m build --wheel \
+   --no-isolation --outdir "$work/from-sdist/dist" > "$work/from-sdist/build.log" 2>&1) ||
+  { cat "$work/from-sdist/build.log" >&2; exit 1; }
+if [ ! -f "$work/from-sdist/dist/vekturo-$version-py3-none-any.whl" ] ||
+   unzip -l "$work/from-sdist/dist/vekturo-$version-py3-none-any.whl" | grep -q libvekturo; then
+  echo "the sdist did not build a wheel for any platform without the library" >&2
+  exit 1
+fi
+
+# The type hints hold, checked strictly (py.typed promises them to callers).
+"$python" -m mypy --strict --no-incremental --cache-dir /dev/null "$work/source/src/vekturo" \
+  > "$work/mypy.log" 2>&1 || { cat "$work/mypy.log" >&2; exit 1; }
+
 "$python" -m venv --system-site-packages "$work/venv"
 "$work/venv/bin/python" -m pip install --quiet --no-index --no-build-isolation "$wheel"
 

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -124,20 +125,22 @@ TEST_F(BatchTargetTest, AStagingFolderNameTakenOverLeadsToNoPlantedLink) {
   // file's name to a file of the user running the tool.
   const fs::path secret = folder_ / "secret";
   Write(secret, "root only\n");
-  BatchTarget target;
+  auto target = std::make_unique<BatchTarget>();
   std::ostringstream err;
-  ASSERT_TRUE(target.Prepare(Request(false), err)) << err.str();
+  ASSERT_TRUE(target->Prepare(Request(false), err)) << err.str();
   const fs::path staging = StagingFolderByName();
   ASSERT_EQ(0, ::rename(staging.c_str(), (folder_ / "moved").c_str()));
   ASSERT_EQ(0, ::mkdir(staging.c_str(), 0777));
   ASSERT_EQ(0, ::symlink(secret.c_str(), (staging / "pay.txt").c_str()));
 
   // The library writes the batch where the tool tells it to.
-  Write(fs::path(target.staging_folder()) / "pay.txt", "the batch\r\n");
-  ASSERT_TRUE(target.Commit(err)) << err.str();
+  Write(fs::path(target->staging_folder()) / "pay.txt", "the batch\r\n");
+  ASSERT_TRUE(target->Commit(err)) << err.str();
   EXPECT_EQ("root only\n", Read(secret)) << "written through the planted link";
   EXPECT_EQ("the batch\r\n", Read(folder_ / "pay.txt"));
+  target.reset();  // the run ends, and its staging folder goes
   EXPECT_TRUE(fs::is_symlink(staging / "pay.txt")) << "the other user's folder is not emptied";
+  EXPECT_FALSE(fs::exists(folder_ / "moved")) << "the run's own folder, renamed, stays behind";
 }
 
 }  // namespace
