@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "faults/layout_cases.h"
-#include "support/read_cases.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -95,13 +94,13 @@ TEST(LayoutPlacesTest, TheReadmeCountsTheLayouts) {
 }
 
 TEST(LayoutPlacesTest, TheTestTablesHaveEveryLayout) {
-  // Step "tests": tests/faults/layout_cases.h and tests/support/read_cases.cc.
+  // Step "tables of cases": tests/faults/layout_cases.h.
   for (const Row& row : TableRows()) {
     int cases = 0;
     for (const testing::LayoutCase& layout : testing::AllLayouts()) {
       if (row.name == layout.layout) {
         ++cases;
-        EXPECT_EQ(row.name, testing::ReadCaseOf(layout).layout) << layout.name;
+        EXPECT_FALSE(layout.texts.empty()) << layout.name << ": the texts its writer writes";
       }
     }
     EXPECT_EQ(1, cases) << "tests/faults/layout_cases.h AllLayouts(): layout " << row.name;

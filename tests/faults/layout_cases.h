@@ -1,16 +1,23 @@
-// Every layout the library writes, as the fault and damage tests walk them:
-// how to make the layout's small batch and where its golden file is.
+// Every layout the library writes, as the tests walk them: how to make the
+// layout's small batch, where its golden file is, and what its writer makes
+// of each text a payment gives, so that a payment read back can be compared
+// with what was written for it. The layout's limits are its row's of the
+// library's table (VekGetLayoutInfo), not repeated here.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "helpers/formatting.h"
 #include "support/batch_writer.h"
 #include "support/test_support.h"
+#include "vekturo.h"
 
 namespace vekturo {
 namespace testing {
@@ -18,6 +25,22 @@ namespace testing {
 enum class Resume {
   kFromTrailer,  // reads the totals back and writes over the old trailer
   kAppends,      // writes after the last byte of the file, totals from zero
+};
+
+// How a layout's writer turns a caller's text into the field read back.
+enum class TextRule {
+  kNotHeld,         // the layout does not write the text
+  kTrimmedCut,      // trimmed, cut, separator and line breaks as spaces; no fill
+  kTrimmedCutFill,  // the same, then space-filled (the fill is not read back)
+  kCutTrimmedFill,  // cut first, then trimmed and space-filled
+  kCutCapitalFill,  // cut, not trimmed, in capitals, space-filled
+  kCut,             // cut only, separator and line breaks as spaces
+};
+
+struct TextField {
+  int16_t property;
+  TextRule rule;
+  int width;  // 0: whole
 };
 
 struct LayoutCase {
@@ -40,6 +63,11 @@ struct LayoutCase {
   // Whether the record that holds the totals is the file's first (a summary)
   // rather than its last (a trailer).
   bool summary_first = false;
+  // The payment's account field holds two suffix digits: the writer refuses a
+  // suffix of 100 or more, and writes any other whole.
+  bool two_suffix_digits = false;
+  // The payment's texts the layout writes, and how.
+  std::vector<TextField> texts = {};
 
   BatchSpec Batch() const {
     BatchSpec batch = SmallBatch(originator, file_name);
@@ -90,6 +118,62 @@ inline BatchSpec WithPaymentTexts(BatchSpec batch) {
   return batch;
 }
 
+constexpr int16_t kPayeeName = 15, kPayeeCode = 17, kPayeeParticulars = 18, kPayeeReference = 19;
+
+// The four texts most layouts write of the other party: its name,
+// `name_width` wide, and its code, particulars and reference, 12 wide, all
+// by `rule`.
+inline std::vector<TextField> PayeeTexts(TextRule rule, int name_width) {
+  return {{kPayeeName, rule, name_width},
+          {kPayeeCode, rule, 12},
+          {kPayeeParticulars, rule, 12},
+          {kPayeeReference, rule, 12}};
+}
+
+// What each layout's writer makes of a payment's texts, by LayoutCase::name.
+inline void SetTexts(LayoutCase& layout) {
+  using R = TextRule;
+  const std::string name = layout.name;
+  layout.two_suffix_digits = name == "pc1" || name == "bank03b" || name == "bank06";
+  if (name == "bank01" || name == "bank02" || name == "bank06") {
+    layout.texts = PayeeTexts(R::kTrimmedCut, 20);
+  } else if (name == "pc1" || name == "bank02f") {
+    layout.texts = PayeeTexts(R::kCutTrimmedFill, 20);
+  } else if (name == "bank03b") {
+    layout.texts = PayeeTexts(R::kTrimmedCutFill, 32);
+  } else if (name == "bank03") {
+    layout.texts = PayeeTexts(R::kCutCapitalFill, 20);
+  } else if (name == "bank12") {
+    layout.texts = PayeeTexts(R::kTrimmedCut, 32);
+  } else if (name == "bank15" || name == "mt9") {
+    layout.texts = PayeeTexts(R::kTrimmedCutFill, 20);
+  } else if (name == "bank30") {
+    layout.texts = PayeeTexts(R::kTrimmedCutFill, 35);
+  } else if (name == "bank31") {
+    layout.texts = {{kPayeeName, R::kTrimmedCut, 0},
+                    {kPayeeCode, R::kTrimmedCut, 12},
+                    {kPayeeParticulars, R::kTrimmedCut, 12},
+                    {kPayeeReference, R::kTrimmedCut, 11}};
+  } else if (name == "bank38") {
+    layout.texts = {{kPayeeName, R::kNotHeld, 0},
+                    {kPayeeCode, R::kNotHeld, 0},
+                    {kPayeeParticulars, R::kNotHeld, 0},
+                    {kPayeeReference, R::kNotHeld, 0},
+                    {21, R::kCut, 20},
+                    {22, R::kCut, 0},
+                    {23, R::kCut, 0},
+                    {25, R::kCut, 20},
+                    {29, R::kCut, 0}};
+  } else if (name == "imp") {
+    layout.texts = {{kPayeeName, R::kTrimmedCutFill, 20},
+                    {kPayeeCode, R::kNotHeld, 0},
+                    {kPayeeParticulars, R::kNotHeld, 0},
+                    {kPayeeReference, R::kTrimmedCutFill, 12}};
+  } else {
+    ADD_FAILURE() << "no texts for layout case " << name;
+  }
+}
+
 inline const std::vector<LayoutCase>& AllLayouts() {
   static const std::vector<LayoutCase> layouts = [] {
     const Resume trailer = Resume::kFromTrailer, appends = Resume::kAppends;
@@ -128,6 +212,7 @@ inline const std::vector<LayoutCase>& AllLayouts() {
       if (name == "bank06" || name == "bank12") layout.type_first = false;
       if (name == "bank12") layout.line_end_after_last = false;
       if (name == "imp") layout.summary_first = true;
+      SetTexts(layout);
     }
     return all;
   }();
@@ -189,6 +274,62 @@ inline ::testing::AssertionResult WholeRecords(const LayoutCase& layout, const s
     }
   }
   return ::testing::AssertionSuccess();
+}
+
+// An item of the case's row of the library's table of layouts.
+inline std::string RowItem(const LayoutCase& layout, int16_t item) {
+  for (int16_t row = 1; *VekGetLayoutInfo(row, VEK_LAYOUT_NAME) != '\0'; ++row) {
+    if (layout.layout == std::string(VekGetLayoutInfo(row, VEK_LAYOUT_NAME))) {
+      return VekGetLayoutInfo(row, item);
+    }
+  }
+  ADD_FAILURE() << "no row of the table of layouts for " << layout.layout;
+  return "";
+}
+
+// Digits of whole cents of a dollar limit ("999999999.99" has 11); `none`
+// for no limit.
+inline int CentsDigitsOf(const std::string& dollars, int none) {
+  return dollars.empty() ? none : static_cast<int>(dollars.size()) - 1;
+}
+// The limits of the case's row: a payment's cents digits (15, the most a test
+// writes, where the row sets none), the total's (0 where no total is written)
+// and the most payments in one file (32767, the count's most, where none).
+inline int DetailCentsDigits(const LayoutCase& layout) {
+  return CentsDigitsOf(RowItem(layout, VEK_LAYOUT_MAX_AMOUNT), 15);
+}
+inline int TotalCentsDigits(const LayoutCase& layout) {
+  return CentsDigitsOf(RowItem(layout, VEK_LAYOUT_MAX_TOTAL), 0);
+}
+inline int MostPayments(const LayoutCase& layout) {
+  const std::string most = RowItem(layout, VEK_LAYOUT_MAX_PAYMENTS);
+  return most.empty() ? 32767 : std::stoi(most);
+}
+
+// The text the layout's writer puts in the field for `text`, as read back.
+inline std::string WrittenText(const LayoutCase& layout, const TextField& field,
+                               const std::string& text) {
+  const int width = field.width == 0 ? std::numeric_limits<int>::max() : field.width;
+  const std::string scrubbed = ScrubField(text, layout.separator);
+  const auto without_fill = [](std::string t) {
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+  };
+  switch (field.rule) {
+    case TextRule::kNotHeld:
+      return "";
+    case TextRule::kTrimmedCut:
+      return Left(Trim(scrubbed), width);
+    case TextRule::kTrimmedCutFill:
+      return without_fill(Left(Trim(scrubbed), width));
+    case TextRule::kCutTrimmedFill:
+      return Trim(Left(scrubbed, width));
+    case TextRule::kCutCapitalFill:
+      return without_fill(ToUpper(Left(scrubbed, width)));
+    case TextRule::kCut:
+      return Left(scrubbed, width);
+  }
+  return "";
 }
 
 }  // namespace testing

@@ -13,7 +13,6 @@
 #include "faults/layout_cases.h"
 #include "records/bank_account.h"
 #include "support/batch_writer.h"
-#include "support/read_cases.h"
 #include "support/test_support.h"
 #include "vekturo.h"
 
@@ -23,7 +22,6 @@ namespace {
 using testing::BatchSpec;
 using testing::LayoutCase;
 using testing::PropertyList;
-using testing::ReadCase;
 
 // A bank of the table with a branch in its ranges, one per bank, so that
 // every check method (A and B, D, F, G) is drawn.
@@ -113,21 +111,22 @@ struct Written {
 
 class RoundTripTest : public testing::BatchTest, public ::testing::WithParamInterface<LayoutCase> {
  protected:
-  RoundTripTest() : layout_(GetParam()), read_(testing::ReadCaseOf(layout_)) {}
+  RoundTripTest() : layout_(GetParam()) {}
 
   // `count` payments whose cents keep the layout's total within its limit;
   // the first is the largest amount the layout takes when `largest_first`.
   std::vector<Written> Payments(PaymentGenerator& generator, int count, bool largest_first) {
-    const int total_digits = read_.total_cents_digits == 0 ? 15 : read_.total_cents_digits;
+    const int total_digits =
+        testing::TotalCentsDigits(layout_) == 0 ? 15 : testing::TotalCentsDigits(layout_);
     int64_t room = Largest(total_digits);
     std::vector<Written> payments;
     for (int i = 0; i < count; ++i) {
       Written payment;
       const BankBranch& bank = kBanks[generator.Below(sizeof kBanks / sizeof *kBanks)];
-      payment.account = generator.Account(bank, read_.two_suffix_digits);
-      const int digits = std::min(read_.detail_cents_digits, total_digits - 5);
-      payment.cents =
-          (i == 0 && largest_first) ? Largest(read_.detail_cents_digits) : generator.Cents(digits);
+      payment.account = generator.Account(bank, layout_.two_suffix_digits);
+      const int digits = std::min(testing::DetailCentsDigits(layout_), total_digits - 5);
+      payment.cents = (i == 0 && largest_first) ? Largest(testing::DetailCentsDigits(layout_))
+                                                : generator.Cents(digits);
       if (payment.cents > room) payment.cents = room;
       room -= payment.cents;
       payment.properties = {{VEK_PROP_OTHER_PARTY_ACCOUNT, payment.account},
@@ -151,7 +150,7 @@ class RoundTripTest : public testing::BatchTest, public ::testing::WithParamInte
   // was written.
   void ExpectReadBack(const std::vector<Written>& payments) {
     ASSERT_EQ(VEK_OK, VekReadFile(OutputPath().c_str())) << VekGetReadProperty(0, VEK_PROP_PROBLEM);
-    EXPECT_STREQ(read_.layout, VekGetReadProperty(0, VEK_PROP_LAYOUT));
+    EXPECT_STREQ(layout_.layout, VekGetReadProperty(0, VEK_PROP_LAYOUT));
     ASSERT_EQ(static_cast<int32_t>(payments.size()), VekGetReadCount());
     int64_t total = 0;
     for (std::size_t i = 0; i < payments.size(); ++i) {
@@ -161,14 +160,15 @@ class RoundTripTest : public testing::BatchTest, public ::testing::WithParamInte
       total += payment.cents;
       EXPECT_EQ(payment.account, VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_ACCOUNT));
       EXPECT_EQ(Dollars(payment.cents), VekGetReadProperty(n, VEK_PROP_AMOUNT));
-      for (const testing::TextField& field : read_.texts) {
+      for (const testing::TextField& field : layout_.texts) {
         const std::string given = GivenText(payment, field.property);
-        EXPECT_EQ(testing::WrittenText(read_, field, given), VekGetReadProperty(n, field.property))
+        EXPECT_EQ(testing::WrittenText(layout_, field, given),
+                  VekGetReadProperty(n, field.property))
             << "property " << field.property;
       }
     }
     EXPECT_EQ(Dollars(total), VekGetReadProperty(0, VEK_PROP_PAYMENTS_TOTAL));
-    if (read_.total_cents_digits != 0) {
+    if (testing::TotalCentsDigits(layout_) != 0) {
       EXPECT_EQ(Dollars(total), VekGetReadProperty(0, VEK_PROP_TRAILER_TOTAL));
       EXPECT_STREQ(VekGetReadProperty(0, VEK_PROP_PAYMENTS_HASH),
                    VekGetReadProperty(0, VEK_PROP_TRAILER_HASH));
@@ -187,7 +187,7 @@ class RoundTripTest : public testing::BatchTest, public ::testing::WithParamInte
       return std::string();
     };
     const std::string own = find(payment.properties, property);
-    if (!own.empty() || std::string(read_.layout) != "38") return own;
+    if (!own.empty() || std::string(layout_.layout) != "38") return own;
     const PropertyList header = Batch({}).header;
     switch (property) {
       case VEK_PROP_DETAIL_OTHER_PARTY_NAME:
@@ -206,7 +206,6 @@ class RoundTripTest : public testing::BatchTest, public ::testing::WithParamInte
   }
 
   const LayoutCase layout_;
-  const ReadCase& read_;
 };
 
 TEST_P(RoundTripTest, EveryPaymentReadsBackAsWritten) {
@@ -245,7 +244,7 @@ TEST_P(RoundTripTest, PaymentsAskedForOutOfOrderAreTheirOwn) {
 // As many payments as the layout's count holds.
 TEST_P(RoundTripTest, SlowABatchUpToTheCountLimitReadsBack) {
   PaymentGenerator generator(13);
-  const std::vector<Written> payments = Payments(generator, read_.most_payments, false);
+  const std::vector<Written> payments = Payments(generator, testing::MostPayments(layout_), false);
   testing::WriteWholeBatch(Batch(payments), folder_.Path());
   ExpectReadBack(payments);
 }
