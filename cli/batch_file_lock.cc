@@ -264,13 +264,15 @@ bool RenameIntoEmptyPlace(const std::filesystem::path& from, const std::filesyst
     *reason = "was written by another run meanwhile";
     return false;
   }
-  // A file system without links: the rename, once nothing is there.
-  const bool no_links = errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS;
+  // A file system without links: the rename, once nothing is there. The
+  // in-memory file system of the WebAssembly build answers EMLINK.
+  const bool no_links = errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK;
   struct stat there;
-  if (no_links && ::lstat(to.c_str(), &there) != 0 && errno == ENOENT &&
-      ::rename(from.c_str(), to.c_str()) == 0) {
-    return true;
+  if (no_links && ::lstat(to.c_str(), &there) == 0) {
+    *reason = "was written by another run meanwhile";
+    return false;
   }
+  if (no_links && errno == ENOENT && ::rename(from.c_str(), to.c_str()) == 0) return true;
   *reason = "cannot be moved into place: " + Errno();
   return false;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -113,6 +114,14 @@ bool IsStagingName(const std::string& name) {
                      [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The staging folders this run made and has not removed yet. They are never
+// taken for leftovers, also where locks do nothing (in the WebAssembly
+// build's file system, every lock reads as free).
+std::set<fs::path>& OwnStagingFolders() {
+  static std::set<fs::path> folders;
+  return folders;
+}
+
 // Removes the staging folders that runs killed before they could clean up
 // left in `parent`: those whose lock no run holds.
 void RemoveLeftovers(const fs::path& parent) {
@@ -124,6 +133,7 @@ void RemoveLeftovers(const fs::path& parent) {
     if (!IsStagingName(entry.path().filename().string())) continue;
     if (!fs::is_directory(entry.symlink_status(error))) continue;
     if (!IsOwnPrivateFolder(entry.path())) continue;  // another user's, or planted
+    if (OwnStagingFolders().count(entry.path()) != 0) continue;
     const fs::path lock = entry.path() / kLockName;
     if (fs::exists(fs::symlink_status(lock, error))) {
       if (StagingLock::Abandoned(lock)) leftovers.push_back(entry.path());
@@ -193,6 +203,7 @@ class StagingFolder {
       fs::path candidate = parent / (kStagingPrefix + std::to_string(random() % 1000000000));
       if (MakePrivateFolder(candidate, error)) {
         path_ = candidate;
+        OwnStagingFolders().insert(path_);
         if (Hold(error) && lock_.Take(held_ / kLockName)) return true;
         if (!*error) *error = std::error_code(errno, std::generic_category());
         Remove();
@@ -274,6 +285,7 @@ class StagingFolder {
 
   void Remove() {
     if (path_.empty()) return;
+    OwnStagingFolders().erase(path_);
 #ifdef _WIN32
     std::error_code ignored;
     lock_.Release();  // an open file cannot be removed

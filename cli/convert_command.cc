@@ -70,12 +70,13 @@ BatchConversion ConvertBatchFile(const std::string& path, std::ostream& payments
   options.description = Held(VEK_PROP_BATCH_DESCRIPTION, count);
   options.customer_number = Held(VEK_PROP_CUSTOMER_NUMBER, count);
   options.transaction_code = Held(VEK_PROP_TRANSACTION_CODE, count);
-  payments << "account,amount,name,particulars,code,reference\n";
+  payments << "line,account,amount,name,particulars,code,reference\n";
   for (int32_t n = 1; n <= count; ++n) {
     // Bank 38 holds the payee's name as the payment's own text (property 25).
     std::string name = VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_NAME);
     if (name.empty()) name = VekGetReadProperty(n, VEK_PROP_DETAIL_OTHER_PARTY_NAME);
-    payments << VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_ACCOUNT) << ','
+    payments << VekGetReadProperty(n, VEK_PROP_LINE) << ','
+             << VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_ACCOUNT) << ','
              << VekGetReadProperty(n, VEK_PROP_AMOUNT) << ',' << CsvText(name) << ','
              << CsvText(VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_PARTICULARS)) << ','
              << CsvText(VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_CODE)) << ','
@@ -95,7 +96,8 @@ int RunConvert(const ConvertOptions& given, std::ostream& out, std::ostream& err
     return 1;
   }
   WriteOptions& options = conversion.options;
-  options.payments_path = given.path + " (as CSV)";
+  options.payments_path = given.path;
+  options.line_column = "line";
   options.values_of_file = given.path;
   options.payments_file = PaymentsFile(payments.str(), given.path, err);
   if (options.payments_file == nullptr) return 1;
@@ -117,8 +119,8 @@ Command AddConvertCommand(CLI::App& app) {
       "The batch values (dates, transaction code, customer number, the originator's texts)\n"
       "and every payment of FILE, which must be a complete, consistent batch, are written\n"
       "in the layout of the account's bank, checked and read back as write does; write's\n"
-      "warnings name what the new layout cuts or cannot hold. Refusals name the payments\n"
-      "as FILE (as CSV):LINE, where line 2 is the first payment.\n"
+      "warnings name what the new layout cuts or cannot hold. Refusals name each payment\n"
+      "by its line in FILE.\n"
       "Example:\n"
       "  vekbatch convert suppliers.afi --from-account 12-3140-0123452-00 --folder out\n"
       "writes out/suppliers.csv in the layout of bank 12.");

@@ -20,9 +20,10 @@ struct BatchConversion {
 };
 
 // Reads the batch file at `path` through the library and writes its
-// payments on `payments` as the payments CSV that write reads (account,
-// amount, name, particulars, code, reference, one row each), one payment at
-// a time. A file that is not a complete, consistent batch gives its problem
+// payments on `payments` as the payments CSV that write reads (line,
+// account, amount, name, particulars, code, reference, one row each; line is
+// the payment's line in the file, for write's WriteOptions::line_column), one
+// payment at a time. A file that is not a complete, consistent batch gives its problem
 // and nothing on `payments`. Another front end (the web page) converts a
 // file with this and write's own checks.
 BatchConversion ConvertBatchFile(const std::string& path, std::ostream& payments);

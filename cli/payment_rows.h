@@ -182,6 +182,8 @@ class PaymentRows {
       for (size_t f = 0; f < record.fields.size(); ++f)
         if (column_of_field_[f] < kColumns.size())
           payment->values[column_of_field_[f]] = std::move(record.fields[f]);
+        else if (column_of_field_[f] == kLineColumn)
+          payment->line = LineGiven(record.fields[f], record.line);
       // A text written for a spreadsheet by inspect --csv ("'=1+2") is the
       // text without its apostrophe.
       for (size_t column = kName; column < kColumns.size(); ++column)
@@ -219,6 +221,7 @@ class PaymentRows {
 
  private:
   static constexpr size_t kIgnored = kColumns.size() + 1;
+  static constexpr size_t kLineColumn = kColumns.size() + 2;  // options_.line_column
 
   // Reads --delimiter, --column and --ignore-column; false after printing
   // what is wrong with them.
@@ -248,10 +251,20 @@ class PaymentRows {
     return ok;
   }
 
+  // The line a row names as its own in the line column (convert's: the
+  // payment's line in the batch file), or the row's line when it names none.
+  static int LineGiven(const std::string& text, int line) {
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+      return line;
+    return std::stoi(text);
+  }
+
   // The column a header field stands for: a --column mapping, an ignored
   // column (kIgnored), one of ours by its name, or kColumns.size() for none.
   size_t ColumnOf(const std::string& field) const {
     const std::string name = Lower(field);
+    if (!options_.line_column.empty() && name == options_.line_column) return kLineColumn;
     for (const auto& mapping : named_)
       if (mapping.first == name) return mapping.second;
     for (const std::string& ignored : options_.ignored_columns)
@@ -289,7 +302,7 @@ class PaymentRows {
     for (const std::string& field : header.fields) {
       const size_t column = ColumnOf(field);
       column_of_field_.push_back(column);
-      if (column == kIgnored) continue;
+      if (column == kIgnored || column == kLineColumn) continue;
       if (column == kColumns.size()) {
         err << path_ << ':' << header.line << ": unknown column " << Quoted(field)
             << ": the columns are " << kColumnList

@@ -19,6 +19,9 @@ struct WriteOptions {
   // The batch file whose batch values the options are (convert's); the
   // warnings name the file's values instead of the options.
   std::string values_of_file;
+  // A column (lower case) whose value is each row's line in what reports
+  // name (convert's: the payment's line in the batch file); "" for none.
+  std::string line_column;
   std::string file;    // property 1; the library adds the layout's extension
   std::string folder;  // property 2; "" is the current folder
   // Header properties 5-14; an option not given leaves the library's default.

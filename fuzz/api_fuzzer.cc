@@ -149,9 +149,19 @@ void StartContext() {
   Require(VekSetProperty(VEK_PROP_OUTPUT_FOLDER, Sandbox()) == VEK_OK, "folder refused");
 }
 
+// Of a writing call: a known status; a refusal says why in words of its own
+// (more than the status's meaning), a success leaves no problem.
 void CheckStatus(int16_t status) {
   Require(status >= VEK_OK && status <= VEK_HIGHEST_STATUS, "status outside the table");
   Require(*VekGetStatusText(status) != '\0', "a status without its text");
+  const std::string problem = VekGetProperty(VEK_PROP_PROBLEM);
+  const std::string blamed = VekGetProperty(VEK_PROP_PROBLEM_PROPERTY);
+  if (status == VEK_OK) {
+    Require(problem.empty() && blamed.empty(), "a success that leaves a problem");
+  } else {
+    Require(!problem.empty() && problem != VekGetStatusText(status),
+            "a refusal told by its status alone");
+  }
 }
 
 std::string Read(int16_t property) {

@@ -6,7 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <system_error>
+
+#include "helpers/float_text.h"
 
 namespace vekturo {
 
@@ -31,21 +32,13 @@ std::string FitToWidth(std::string text, int width) {
 // The value in scientific notation with `precision` digits after the point,
 // split into its mantissa text and its decimal exponent. Locale-independent.
 void Scientific(double value, int precision, std::string& mantissa, int& exponent) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                    std::chars_format::scientific, precision);
-  const std::string text(buffer, result.ptr);
+  const std::string text = ScientificText(value, precision);
   const std::string::size_type e = text.find('e');
   mantissa = text.substr(0, e);
   exponent = std::stoi(text.substr(e + 1));
 }
 
-std::string Fixed(double value, int decimals) {
-  char buffer[400];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  return std::string(buffer, result.ptr);
-}
+std::string Fixed(double value, int decimals) { return FixedText(value, decimals); }
 
 // "12.3400" -> "12.34", "12.000" -> "12."; a text without a point is unchanged.
 std::string StripFractionZeros(std::string text) {
@@ -290,8 +283,7 @@ double TextToDouble(std::string_view text) {
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     value = static_cast<double>(whole) / kPowersOfTen[fraction_digits];
   } else {
-    const auto result = std::from_chars(start, p, value, std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range) {
+    if (!ParseDecimal(start, p, &value)) {
       value = DecimalMagnitude(start, p) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
   }

@@ -27,9 +27,10 @@ class LastError {
 // file is too large for 32 bits (the systems' own failure value, 0xFFFFFFFF).
 constexpr uint32_t kUnknownSize = 0xFFFFFFFFu;
 
-// The code a failed Open records when the file is not there: ENOENT on POSIX
-// and ERROR_FILE_NOT_FOUND on Windows are both 2.
-constexpr int16_t kFileNotFoundError = 2;
+// The code a failed Open records when the file is not there, the system's
+// own: ENOENT on POSIX (2 on Linux, 44 under emscripten), ERROR_FILE_NOT_FOUND
+// on Windows. Each platform's layer defines it.
+extern const int16_t kFileNotFoundError;
 
 // The system's reason for an error code a file system recorded, as the
 // system words it, in lower case and without a final stop: "no space left on

@@ -14,6 +14,8 @@
 
 namespace vekturo {
 
+const int16_t kFileNotFoundError = ENOENT;
+
 namespace {
 
 constexpr int16_t kOk = 0;

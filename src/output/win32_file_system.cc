@@ -12,6 +12,8 @@
 
 namespace vekturo {
 
+const int16_t kFileNotFoundError = ERROR_FILE_NOT_FOUND;
+
 namespace {
 
 constexpr int16_t kOk = 0;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/web_assembly_limits.h"
 #include "vekturo.h"
 
 namespace vekbatch {
@@ -44,6 +45,7 @@ class BatchFileLockTest : public ::testing::Test {
 };
 
 TEST_F(BatchFileLockTest, OneHolderAtATime) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoFileLocks);
   const fs::path batch = Write("batch.txt", "finished\r\n");
   BatchFileLock first, second;
   std::string reason;
@@ -57,6 +59,7 @@ TEST_F(BatchFileLockTest, OneHolderAtATime) {
 }
 
 TEST_F(BatchFileLockTest, TheLibraryIsRefusedWhileTheToolHoldsTheFile) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoFileLocks);
   const fs::path batch = Write("batch.txt", "3,0,0,00000000000\r\n");
   BatchFileLock held;
   std::string reason;
@@ -92,6 +95,7 @@ TEST_F(BatchFileLockTest, FinishedBatchReplacesTheFileHeldAndLetsGo) {
 // Windows renames over no file that is held open, so only a POSIX file can be
 // replaced under its holder.
 TEST_F(BatchFileLockTest, FileRenamedIntoPlaceIsNoLongerTheOneHeld) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoFileIdentity);
   const fs::path batch = Write("batch.txt", "old\r\n");
   BatchFileLock held;
   std::string reason;

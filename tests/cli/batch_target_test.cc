@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/web_assembly_limits.h"
+
 namespace vekbatch {
 namespace {
 
@@ -120,6 +122,7 @@ TEST_F(BatchTargetTest, TheBatchGetsItsModeOnlyAsItIsMovedIntoPlace) {
 }
 
 TEST_F(BatchTargetTest, AStagingFolderNameTakenOverLeadsToNoPlantedLink) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoFileIdentity);
   // Another user with write access to the folder renames the staging folder
   // away and makes one of his own of that name, with a link at the staged
   // file's name to a file of the user running the tool.

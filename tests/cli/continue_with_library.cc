@@ -16,12 +16,26 @@
 
 #include "vekturo.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 int Fail(const char* call, int16_t status) {
   std::fprintf(stderr, "continue_with_library: %s: %d: %s\n", call, status,
                VekGetProperty(VEK_PROP_PROBLEM));
   return 1;
+}
+
+// Ends the process at once, as a kill would: no trailer, and none of the
+// library's clean-up (on Windows not even its DLL's detach, which would put
+// the file back).
+[[noreturn]] void EndAsIfKilled() {
+#ifdef _WIN32
+  ::TerminateProcess(::GetCurrentProcess(), 0);
+#endif
+  std::_Exit(0);
 }
 
 int16_t Begin(const char* folder, const char* file) {
@@ -60,7 +74,7 @@ int main(int argc, char** argv) {
     status = VekAddDetail();
     if (status != VEK_OK) return Fail("VekAddDetail", status);
   }
-  if (mode == "unfinished") std::_Exit(0);  // no trailer, no clean-up
+  if (mode == "unfinished") EndAsIfKilled();
   status = VekAddTrailer();
   if (status != VEK_OK) return Fail("VekAddTrailer", status);
   VekResetAllProperties();

@@ -17,6 +17,7 @@
 #include "support/batch_writer.h"
 #include "support/faulty_file_system.h"
 #include "support/test_support.h"
+#include "support/web_assembly_limits.h"
 
 namespace vekturo {
 namespace {
@@ -200,7 +201,9 @@ class FaultWalkTest : public testing::BatchTest, public ::testing::WithParamInte
     SetBetweenOpenAndHoldForTesting(nullptr);
     EXPECT_TRUE(SameBytes(expected, FileBytes())) << "the run without a fault";
     std::vector<FaultPoint> points;
-    for (int call = 1; call <= opens; ++call) {
+    // Where the file system tells an open file from the one now at its path
+    // (not in the WebAssembly build's).
+    for (int call = 1; call <= opens && !::testing::kInWebAssembly; ++call) {
       FaultPoint swap{Operation::kOpen, call, false};
       swap.swap_path = true;
       points.push_back(swap);

@@ -11,6 +11,7 @@
 #include "support/faulty_file_system.h"
 #include "support/layout_checks.h"
 #include "support/test_support.h"
+#include "support/web_assembly_limits.h"
 
 namespace vekturo {
 namespace {
@@ -66,6 +67,7 @@ TEST_F(BatchContextTest, ContinuingAMissingFileCreatesIt) {
 }
 
 TEST_F(BatchContextTest, FileTooLargeToMeasureIsNotContinued) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoLargeFiles);
   // A file of 4 GiB must not pass for an empty one and get a new header over
   // its first record.
   const std::string first_record = "2,1231400123452000,50,100,,,,,,,,,\r\n";

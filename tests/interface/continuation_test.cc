@@ -14,6 +14,7 @@
 #include "support/faulty_file_system.h"
 #include "support/layout_checks.h"
 #include "support/test_support.h"
+#include "support/web_assembly_limits.h"
 
 namespace vekturo {
 namespace {
@@ -203,6 +204,7 @@ TEST_P(ContinuationTest, JournalBesideNoFileOrANewFileIsDropped) {
 }
 
 TEST_P(ContinuationTest, SecondWriterIsRefusedAndChangesNothing) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoFileLocks);
   const std::string earlier = WriteEarlierBatch();
   std::unique_ptr<FileSystem> other = MakePlatformFileSystem();
   {

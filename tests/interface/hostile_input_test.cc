@@ -16,6 +16,7 @@
 #include "support/batch_writer.h"
 #include "support/layout_checks.h"
 #include "support/test_support.h"
+#include "support/web_assembly_limits.h"
 
 namespace vekturo {
 namespace {
@@ -233,6 +234,7 @@ TEST_F(HostileInputTest, AnyTextInAnyPropertyGetsThatPropertysStatus) {
 }
 
 TEST_F(HostileInputTest, PathsNoFileSystemTakesAreRefusedWith12) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoPathLimit);
   const std::string huge = Repeated("a", kMiB);
   const struct {
     std::string folder;

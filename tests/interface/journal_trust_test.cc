@@ -5,6 +5,7 @@
 // is planted, damaged, or the real one in a form that must not be trusted.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "support/faulty_file_system.h"
 #include "support/layout_checks.h"
 #include "support/test_support.h"
+#include "support/web_assembly_limits.h"
 
 namespace vekturo {
 namespace {
@@ -116,6 +118,7 @@ struct UntrustedCase {
 };
 
 TEST_P(JournalTrustTest, AJournalThatIsNotOursForThisFileChangesNothing) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoFileIdentity);
   const std::vector<UntrustedCase> cases = {
       {"written for another file of the same name and bytes", "written for another file",
        [](JournalTrustTest& t) {
@@ -245,7 +248,7 @@ TEST_P(JournalTrustTest, AJournalThatCannotBeWrittenIsAWriteFailureSaidSo) {
 #ifdef _WIN32
   constexpr uint32_t kDiskFull = 112;  // ERROR_DISK_FULL
 #else
-  constexpr uint32_t kDiskFull = 28;  // ENOSPC
+  constexpr uint32_t kDiskFull = ENOSPC;
 #endif
   testing::FaultInjection faults;
   faults.Arm(testing::Operation::kWrite, 1);
@@ -261,6 +264,7 @@ TEST_P(JournalTrustTest, AJournalThatCannotBeWrittenIsAWriteFailureSaidSo) {
 }
 
 TEST_P(JournalTrustTest, TheFileContinuedIsTheFileAtThePath) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoFileIdentity);
   // Another program renames a new file into place between the library's open
   // and its hold: the continuation goes into the file now at the path, never
   // into the unlinked one. (Windows refuses the rename while the file is
@@ -444,6 +448,7 @@ TEST_P(JournalTrustTest, ALinkPlantedJustBeforeTheJournalIsCreatedIsNotFollowed)
 }
 
 TEST_P(JournalTrustTest, AFifoIsRefusedAtOnceByTheWriterAndTheReader) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoFifos);
   // Opening a FIFO to read blocks until someone writes it: every call must
   // refuse it without waiting.
   testing::StartRun(batch_, folder_.Path(), false);

@@ -20,6 +20,7 @@
 #include "support/batch_writer.h"
 #include "support/layout_checks.h"
 #include "support/test_support.h"
+#include "support/web_assembly_limits.h"
 
 namespace vekturo {
 namespace {
@@ -98,6 +99,7 @@ class ProcessTest : public testing::BatchTest, public ::testing::WithParamInterf
 constexpr std::size_t kNewPayments = 12;
 
 TEST_P(ProcessTest, RunKilledAtAPaymentIsPutBackByTheNextContinuation) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoProcesses);
   testing::ScratchFolder clean;
   WriteEarlierBatch(clean.Path());
   ASSERT_EQ(VEK_OK, Continue(batch_, clean.Path(), kNewPayments));
@@ -164,6 +166,7 @@ std::string ChildAmount(int child, std::size_t i) {
 }
 
 TEST_F(TwoProcessesTest, ContinuingOneFileAtOnceLosesNoPayment) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoProcesses);
   // Two processes continue the same finished bank 01 file at the same moment.
   // The second to come is refused with 12 while the first holds the file, or
   // continues it after the first; the file always holds every payment that got

@@ -12,6 +12,7 @@
 
 #include "output/file_system.h"
 #include "support/test_support.h"
+#include "support/web_assembly_limits.h"
 
 namespace vekturo {
 namespace {
@@ -127,6 +128,7 @@ TEST_F(FileStreamTest, SizeAndPositionFollowEveryChange) {
 }
 
 TEST_F(FileStreamTest, FileBeyond32BitsHasNoSizeOrPosition) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoLargeFiles);
   // Cut to 32 bits, the size of a 4 GiB file would read 0 and its end would
   // read as its start: the file would pass for an empty one, and a record
   // taken back there would cut the file short.
@@ -179,6 +181,7 @@ TEST_F(FileStreamTest, SyncKeepsTheBytesAndFailsOnAClosedStream) {
 }
 
 TEST_F(FileStreamTest, OneWriterAtATime) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoFileLocks);
   // A second writer, by Open or by Create, is refused at once while the first
   // holds the file, and the file keeps its bytes; readers still read it. Once
   // the first is closed the file can be opened again.
@@ -224,6 +227,7 @@ TEST_F(FileStreamTest, MissingFoldersAndFilesRecordTheSystemError) {
 }
 
 TEST_F(FileStreamTest, PathTooLongForTheSystemIsRefusedNotCut) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoPathLimit);
   // Cut to its length modulo 65536, this path would name the short file
   // "aaaaaaaa" beside it, which must keep its bytes.
   const std::string existing = folder_.File("aaaaaaaa");
@@ -277,7 +281,6 @@ TEST_F(FileStreamTest, OpenToReadOpensAFileThatMayNotBeWritten) {
 }
 
 TEST_F(FileStreamTest, OpenToReadRefusesAFolderAndADevice) {
-  FileFacts facts;
   EXPECT_EQ(nullptr, file_system_->OpenToRead(folder_.Path(), true)) << "a folder";
   EXPECT_NE(0, file_system_->LastErrorCode());
 #ifndef _WIN32
@@ -303,6 +306,7 @@ TEST_F(FileStreamTest, StreamOutlivesItsFileSystem) {
 }
 
 TEST_F(FileStreamTest, CreateNewTakesOnlyAFreeNameAndKeepsTheFileToItself) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoFileLocks);
   // A name that is taken, by a file or by a link that points nowhere, is never
   // created through: the link's target would get the bytes.
   testing::WriteFile(path_, "someone's file");
@@ -358,6 +362,7 @@ TEST_F(FileStreamTest, OpenToReadReadsWithoutHoldingAndFactsNameTheFile) {
 }
 
 TEST_F(FileStreamTest, TheFileHeldIsTheFileAtThePath) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoFileIdentity);
   // Another file renamed into place between the open and the hold: the layer
   // holds the file now at the path, or, when the path keeps changing, fails.
   // Windows refuses to rename over a file held open without delete sharing;
@@ -408,15 +413,18 @@ TEST_F(FileStreamTest, LinksFifosAndModesOnPosix) {
   testing::WriteFile(target, "secret");
   EXPECT_EQ(nullptr, file_system_->OpenToRead(path_, false));
   EXPECT_NE(nullptr, file_system_->OpenToRead(path_, true));
-  // A FIFO is refused at once by every open, which must not block.
+  // A FIFO is refused at once by every open, which must not block (where
+  // the file system has FIFOs that do not block).
   const std::string fifo = folder_.File("fifo");
-  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
-  EXPECT_EQ(nullptr, file_system_->Open(fifo));
-  EXPECT_EQ(nullptr, file_system_->Create(fifo));
-  EXPECT_EQ(nullptr, file_system_->OpenToRead(fifo, true));
-  EXPECT_EQ(nullptr, file_system_->CreateNew(fifo));
-  ASSERT_TRUE(file_system_->Describe(fifo, facts));
-  EXPECT_EQ(FileFacts::Kind::kOther, facts.kind);
+  if (!::testing::kInWebAssembly) {
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    EXPECT_EQ(nullptr, file_system_->Open(fifo));
+    EXPECT_EQ(nullptr, file_system_->Create(fifo));
+    EXPECT_EQ(nullptr, file_system_->OpenToRead(fifo, true));
+    EXPECT_EQ(nullptr, file_system_->CreateNew(fifo));
+    ASSERT_TRUE(file_system_->Describe(fifo, facts));
+    EXPECT_EQ(FileFacts::Kind::kOther, facts.kind);
+  }
   // A new file is 0600 whatever the umask.
   const mode_t umask_before = ::umask(0);
   std::unique_ptr<FileStream> fresh = file_system_->CreateNew(folder_.File("fresh"));

@@ -14,6 +14,7 @@
 #endif
 
 #include "support/test_support.h"
+#include "support/web_assembly_limits.h"
 #include "vekturo.h"
 
 namespace vekturo {
@@ -83,6 +84,7 @@ TEST_F(ReadPathTest, AFolderIsRefusedAsNoRegularFile) {
 
 #ifndef _WIN32
 TEST_F(ReadPathTest, AFifoIsRefusedAtOnceWithoutWaitingForItsWriter) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoFifos);
   // Opened for reading in the ordinary way, a FIFO with no writer would keep
   // VekReadFile waiting for ever.
   const std::string fifo = folder_.File("pay.csv");

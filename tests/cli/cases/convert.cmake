@@ -58,6 +58,20 @@ run_vekbatch(convert source-01.txt --from-account 12-3140-0123452-00 --folder js
 expect_exit(0)
 expect_stdout("{\"status\":0,\"dry_run\":false,\"files\":[{\"file\":\"json${SEP}source-01.csv\",\"layout\":\"12\",\"continued\":false,\"payments_added\":2,\"total_added\":\"2825.60\",\"count\":2,\"total\":\"2825.60\",\"hash\":\"\"}],\"empty_rows\":0,\"refused\":[],\"warnings\":[{\"line\":null,\"column\":null,\"option\":null,\"what\":\"source-01.txt's process date: layout 12 does not write it\"},{\"line\":null,\"column\":null,\"option\":null,\"what\":\"source-01.txt's originator name: layout 12 does not write it\"},{\"line\":null,\"column\":null,\"option\":null,\"what\":\"source-01.txt's transaction code: layout 12 does not write it\"}],\"warnings_count\":3,\"messages\":[]}\n")
 
+# A payment the new layout cannot hold is refused, named by its line in the
+# file converted; nothing is written.
+file(WRITE ${WORK}/big.csv "account,amount,name\n01-0902-0260186-00,5.00,A\n01-0902-0260186-00,1000000000.00,Big\n")
+run_vekbatch(write --from-account 12-3140-0123452-00 --due-date 2049-03-15 --file large
+  --folder from --quiet big.csv)
+expect_exit(0)
+run_vekbatch(convert from/large.csv --from-account 15-3901-0123458-00 --folder none)
+expect_exit(1)
+expect_stderr("\
+from/large.csv:2: column amount: \"1000000000.00\": too large for layout 15, whose largest payment is 999,999,999.99
+No file written: 1 of 2 payments refused.
+")
+expect_folder(none)
+
 # A file cut short, or no batch file, is refused; nothing is written.
 file(READ ${layouts}/01.txt whole)
 string(FIND "${whole}" "\n3," trailer)

@@ -32,7 +32,7 @@ expect_exit(0)
 unfinished_continuation()
 run_vekbatch(inspect out/batch.txt)
 expect_exit(1)
-string(FIND "${RUN_STDOUT}" "  problem: line 5: the trailer is missing: the file is unfinished; a continuation of this file did not finish (${journal} is beside it): the next continuation of the file, by the library or vekbatch write, puts back the batch it continued\n" at)
+string(FIND "${RUN_STDOUT}" "  problem: line 5: the trailer is missing: the file is unfinished; a continuation of this file did not finish (out/batch.txt.vekjournal is beside it): the next continuation of the file, by the library or vekbatch write, puts back the batch it continued\n" at)
 if(at EQUAL -1)
   case_fail("inspect does not name the journal")
 endif()
@@ -119,7 +119,10 @@ out${SEP}batch.txt: no file written.
 ")
 expect_folder(out batch.txt.vekjournal whole.txt)
 
-# A journal beside the file that a link at the name leads to.
+# A journal beside the file that a link at the name leads to (POSIX links).
+if(WINDOWS)
+  return()
+endif()
 file(REMOVE ${WORK}/out/batch.txt.vekjournal)
 file(MAKE_DIRECTORY ${WORK}/elsewhere)
 file(COPY ${WORK}/first/batch.txt DESTINATION ${WORK}/elsewhere)
