@@ -154,6 +154,12 @@ std::vector<Stage>& Stages() {
     const char* made = mkdtemp(&pattern[0]);
     Require(made != nullptr, "no temporary folder");
     const std::string root = std::string(made) + "/";
+    // The folder goes when the process ends, so that runs leave nothing behind.
+    static std::string made_root = made;
+    std::atexit([] {
+      std::error_code error;
+      std::filesystem::remove_all(made_root, error);
+    });
     std::vector<Stage> made_stages;
     for (std::size_t n = 0; n < kLayoutCount; ++n) {
       made_stages.push_back(MakeStage(kLayouts[n], root, n));

@@ -31,7 +31,7 @@ run_vekbatch(write ${batch} --file batch --folder kept --append first_half.csv)
 expect_exit(1)
 expect_stderr("\
 first_half.csv:2: column amount: \"100.00\": with this payment the file total, 10000000099.90, does not fit layout 01, which holds 9999999999.99 at the most: write the rest into another file
-kept/batch.txt was left as it was.
+kept${SEP}batch.txt was left as it was.
 ")
 expect_unchanged(kept/batch.txt)
 expect_folder(kept batch.txt)
@@ -63,7 +63,7 @@ run_vekbatch(write --from-account 11-5000-0123468-00 --process-date 20490314 --d
 expect_exit(1)
 expect_stderr("\
 option --from-account: \"11-5000-0123468-00\": bank 11 has no layout of its own
-none/pay.txt: no file written.
+none${SEP}pay.txt: no file written.
 ")
 expect_folder(none)
 
