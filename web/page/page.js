@@ -140,6 +140,9 @@ function formWords(form) {
   if (code !== '50') words.push('--transaction-code', code);
   if ($('alternative-layout').checked) words.push('--alternative-layout');
   if ($('split').checked) words.push('--split');
+  for (const flag of ['ignore-other-columns', 'amounts-in-cents', 'plain-letters']) {
+    if ($(flag).checked) words.push('--' + flag);
+  }
   if ($('delimiter').value !== ',') words.push('--delimiter', $('delimiter').value);
   for (const line of lines($('columns').value)) words.push('--column', line);
   for (const line of lines($('ignored').value)) words.push('--ignore-column', line);
