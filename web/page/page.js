@@ -140,6 +140,9 @@ function formWords(form) {
   if (code !== '50') words.push('--transaction-code', code);
   if ($('alternative-layout').checked) words.push('--alternative-layout');
   if ($('split').checked) words.push('--split');
+  for (const flag of ['ignore-other-columns', 'amounts-in-cents', 'plain-letters']) {
+    if ($(flag).checked) words.push('--' + flag);
+  }
   if ($('delimiter').value !== ',') words.push('--delimiter', $('delimiter').value);
   for (const line of lines($('columns').value)) words.push('--column', line);
   for (const line of lines($('ignored').value)) words.push('--ignore-column', line);
@@ -174,6 +177,8 @@ function watchAccount(input, note, alternative) {
 // ---- the payments file ----
 
 let payments = null;  // {name, bytes}
+let lastTable = null;  // the rows of the payments file as the last check read them
+let lastShown = 0;
 
 function showRows(table, refusals) {
   const body = $('rows').querySelector('tbody');
@@ -212,15 +217,22 @@ function runWrite(dryRun) {
   const status = $('payments-status');
   status.textContent = dryRun ? 'Checking every payment…' : 'Writing…';
   onProgress = payments.bytes.length > 100000 ? showProgress : null;
-  return ask('table', {name: payments.name, bytes: payments.bytes, delimiter: $('delimiter').value,
-                       columns: $('columns').value, ignored: $('ignored').value})
+  // The rows are read and shown by the check; the write that follows it
+  // leaves them as they are.
+  const reading = dryRun || !lastTable ?
+    ask('table', {name: payments.name, bytes: payments.bytes, delimiter: $('delimiter').value,
+                  columns: $('columns').value, ignored: $('ignored').value}) :
+    Promise.resolve(lastTable);
+  return reading
       .then((table) => ask('write', {name: payments.name, bytes: payments.bytes, words})
           .then((written) => ({table, written})))
       .then(({table, written}) => {
         $('progress').hidden = true;
         onProgress = null;
         const messages = sortMessages(written.err, written.paymentsName || payments.shownName);
-        const shown = table.ok ? showRows(table, messages.rows) : 0;
+        if (dryRun || table !== lastTable) lastShown = table.ok ? showRows(table, messages.rows) : 0;
+        lastTable = table;
+        const shown = lastShown;
         result.textContent = '';
         if (!table.ok) result.appendChild(list(lines(table.messages), 'problems'));
         if (messages.general.length > 0) result.appendChild(list(messages.general, 'problems'));
@@ -275,6 +287,7 @@ function showFile(holder, file) {
 
 function takePayments(file) {
   file.arrayBuffer().then((buffer) => {
+    lastTable = null;
     payments = {name: file.name, bytes: new Uint8Array(buffer),
                 shownName: file.name.replace(/[^\w.\- ]/g, '_') || 'payments.csv'};
     $('write').disabled = true;

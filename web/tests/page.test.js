@@ -166,7 +166,7 @@ describe('from a server on 127.0.0.1', () => {
     assert.strictEqual(first.status, 0, first.stderr);
     const batchFile = path.join(first.work, 'out', 'pay.csv');
     await page.setInputFiles('#inspect-file', batchFile);
-    await page.waitForSelector('#inspect-result pre');
+    await page.waitForSelector('#inspect-result pre', {state: 'attached'});
     assert.match(await page.textContent('#inspect-result'), /A complete batch of layout 12/);
     const nativeText = s.runNative(['inspect', 'pay.csv'], [batchFile]).stdout;
     const pageText = await page.textContent('#inspect-result pre');
