@@ -42,6 +42,17 @@ foreach(expected "15=9999/999999999.99" "38=32767/9999999999999.99" "12=/"
     case_fail("banks --json: no layout ${expected} in ${seen}")
   endif()
 endforeach()
+# Every layout of the table, in its order: a layout added to the table and
+# not to this case fails here, until its lines are expected above.
+set(names "")
+foreach(entry IN LISTS seen)
+  string(REGEX REPLACE "=.*" "" name "${entry}")
+  list(APPEND names "${name}")
+endforeach()
+set(layouts_expected 01 02csv 02fixed 03 03-1353 06 12 15 30 31 38 imp mt9 pc1)
+if(NOT names STREQUAL layouts_expected)
+  case_fail("banks --json: the layouts are ${names}, this case expects ${layouts_expected}")
+endif()
 string(JSON banks GET "${RUN_STDOUT}" banks 0 alternative_layouts)
 if(NOT banks STREQUAL "[ \"pc1\" ]")
   case_fail("banks --json: bank 01's alternative layouts are ${banks}")
