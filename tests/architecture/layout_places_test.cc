@@ -141,6 +141,16 @@ TEST(LayoutPlacesTest, TheTablesOfCasesNameEveryLayout) {
   }
 }
 
+TEST(LayoutPlacesTest, TheCliWriteCaseHasTheFileOfEveryLayout) {
+  // vekbatch.every_layout compares what vekbatch write makes with these.
+  for (const Row& row : TableRows()) {
+    const std::string path = "tests/cli/golden/layouts/" + row.name + "." + row.extension;
+    std::ifstream golden(std::string(VEK_SOURCE_DIR) + "/" + path);
+    EXPECT_TRUE(golden.is_open()) << path << ": the file vekbatch write makes of layout "
+                                  << row.name;
+  }
+}
+
 TEST(LayoutPlacesTest, TheCliInspectCasesReadEveryLayout) {
   const std::string cases = Source("tests/cli/cases/inspect_layouts.cmake");
   for (const Row& row : TableRows()) {
