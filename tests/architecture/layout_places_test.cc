@@ -4,6 +4,7 @@
 // step of docs/adding_a_layout.md that covers it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -165,6 +166,20 @@ TEST(LayoutPlacesTest, TheFuzzersAndTheirCorpusReachEveryLayout) {
           << "fuzz/make_corpus.py ACCOUNTS: bank " << bank;
     }
   }
+  // The committed seeds: fuzz/make_corpus.py writes a whole batch of each
+  // layout into fuzz/corpus, and the reader's seeds are the golden files.
+  for (const Row& row : rows) {
+    std::ifstream seed(std::string(VEK_SOURCE_DIR) + "/fuzz/corpus/" + row.name + "-whole");
+    EXPECT_TRUE(seed.is_open()) << "fuzz/corpus/" << row.name
+                                << "-whole: run fuzz/make_corpus.py (layout " << row.name << ")";
+  }
+  int goldens = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(VEK_SOURCE_DIR) + "/fuzz/read_corpus")) {
+    if (Holds(entry.path().filename().string(), "-small_batch-")) ++goldens;
+  }
+  EXPECT_EQ(static_cast<int>(rows.size()), goldens)
+      << "fuzz/read_corpus: one copy of each layout's golden small batch";
   // The journal fuzzer continues a file of each layout, one per row.
   const std::size_t begin = journal_fuzzer.find("constexpr Layout kLayouts[] = {");
   ASSERT_NE(std::string::npos, begin);
