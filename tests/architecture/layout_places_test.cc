@@ -92,6 +92,17 @@ TEST(LayoutPlacesTest, TheReadmeCountsTheLayouts) {
   EXPECT_TRUE(Holds(Source("README.md"), std::string(kNumberWords[rows]) + "\nlayouts") ||
               Holds(Source("README.md"), std::string(kNumberWords[rows]) + " layouts"))
       << "README.md: \"" << kNumberWords[rows] << " layouts\"";
+  // And how many banks have a layout of their own, not chosen by the extension.
+  std::set<std::string> own_banks;
+  for (int16_t row = 1; *VekGetLayoutInfo(row, VEK_LAYOUT_NAME) != '\0'; ++row) {
+    if (Holds(VekGetLayoutInfo(row, VEK_LAYOUT_CONDITION), "file name")) continue;
+    const std::string banks = VekGetLayoutInfo(row, VEK_LAYOUT_OWN_BANKS);
+    for (std::size_t at = 0; at + 2 <= banks.size(); at += 3) own_banks.insert(banks.substr(at, 2));
+  }
+  const std::string banks_word = kNumberWords[own_banks.size()];
+  EXPECT_TRUE(Holds(Source("README.md"), banks_word + " banks' own") ||
+              Holds(Source("README.md"), banks_word + "\nbanks' own"))
+      << "README.md: \"" << banks_word << " banks' own\"";
 }
 
 TEST(LayoutPlacesTest, TheTestTablesHaveEveryLayout) {
@@ -138,6 +149,16 @@ TEST(LayoutPlacesTest, TheTablesOfCasesNameEveryLayout) {
       EXPECT_TRUE(golden.is_open())
           << "tests/cli/golden/inspect/" << row.name << form << ": vekbatch inspect's output";
     }
+  }
+}
+
+TEST(LayoutPlacesTest, TheCliWriteCaseHasTheFileOfEveryLayout) {
+  // vekbatch.every_layout compares what vekbatch write makes with these.
+  for (const Row& row : TableRows()) {
+    const std::string path = "tests/cli/golden/layouts/" + row.name + "." + row.extension;
+    std::ifstream golden(std::string(VEK_SOURCE_DIR) + "/" + path);
+    EXPECT_TRUE(golden.is_open()) << path << ": the file vekbatch write makes of layout "
+                                  << row.name;
   }
 }
 

@@ -29,6 +29,16 @@ constexpr std::size_t kSplit = 2;
 
 std::string JournalOf(const std::string& path) { return path + ".vekjournal"; }
 
+// The case of one layout, found by its name so that a layout added to the
+// table of cases leaves these tests on theirs.
+const LayoutCase& CaseNamed(const std::string& name) {
+  for (const LayoutCase& layout : testing::AllLayouts()) {
+    if (name == layout.name) return layout;
+  }
+  ADD_FAILURE() << "no case " << name;
+  return testing::AllLayouts().front();
+}
+
 class ContinuationTest : public testing::BatchTest,
                          public ::testing::WithParamInterface<LayoutCase> {
  protected:
@@ -284,8 +294,7 @@ TEST_F(AnotherAccountTest, ContinuingWithAnotherAccountIsRefusedWith23) {
 using RefusedContinuationTest = testing::BatchTest;
 
 TEST_F(RefusedContinuationTest, Bank38ContinuesOnlyItsOwnFinishedFiles) {
-  const LayoutCase& layout = testing::AllLayouts()[11];
-  ASSERT_EQ(std::string("bank38"), layout.name);
+  const LayoutCase& layout = CaseNamed("bank38");
   const testing::BatchSpec batch = layout.Batch();
   const std::string golden = testing::ReadGolden(layout.golden);
   const std::vector<std::string> records = testing::Records(golden);
@@ -316,8 +325,7 @@ TEST_F(RefusedContinuationTest, Bank38ContinuesOnlyItsOwnFinishedFiles) {
 }
 
 TEST_F(RefusedContinuationTest, Bank15TrailerCountMustMatchItsPaymentRecords) {
-  const LayoutCase& layout = testing::AllLayouts()[8];
-  ASSERT_EQ(std::string("bank15"), layout.name);
+  const LayoutCase& layout = CaseNamed("bank15");
   const testing::BatchSpec batch = layout.Batch();
   const std::vector<std::string> records = testing::Records(testing::ReadGolden(layout.golden));
   ASSERT_EQ("T0004", records.back().substr(0, 5)) << "the golden file's trailer counts four";
