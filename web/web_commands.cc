@@ -1,4 +1,4 @@
-// vekbatch write and inspect for the page: the tool's own commands, given
+// vekbatch write, inspect and convert for the page: the tool's own commands, given
 // their options as the command line names them, one word a line, and their
 // output kept for the page to fetch.
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "convert_command.h"
 #include "inspect_command.h"
 #include "write_command.h"
 
@@ -73,9 +74,33 @@ bool WriteOptionsOf(const std::vector<std::string>& words, vekbatch::WriteOption
   return true;
 }
 
+// The words of `vekbatch convert` into its options, as WriteOptionsOf does.
+bool ConvertOptionsOf(const std::vector<std::string>& words, vekbatch::ConvertOptions* options,
+                      std::ostream& err) {
+  const std::map<std::string, std::string*> texts = {
+      {"--from-account", &options->from_account},
+      {"--file", &options->file},
+      {"--folder", &options->folder},
+  };
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (word == "--alternative-layout") {
+      options->alternative_layout = true;
+    } else if (texts.count(word) && i + 1 < words.size()) {
+      *texts.at(word) = words[++i];
+    } else if (i + 1 == words.size() && word.rfind("--", 0) != 0) {
+      options->path = word;
+    } else {
+      err << "the page gave vekbatch convert an unknown word: " << word << '\n';
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-// Runs `command` ("write" or "inspect") with `words` (one a line, as on the
+// Runs `command` ("write", "inspect" or "convert") with `words` (one a line, as on the
 // command line, the file last) and gives its exit status; VekWebOutput
 // gives what it printed.
 extern "C" int32_t VekWebRun(const char* command, const char* words) {
@@ -98,6 +123,9 @@ extern "C" int32_t VekWebRun(const char* command, const char* words) {
         options.files.push_back(word);
     }
     status = vekbatch::RunInspect(options, out, err);
+  } else if (name == "convert") {
+    vekbatch::ConvertOptions options;
+    if (ConvertOptionsOf(given, &options, err)) status = vekbatch::RunConvert(options, out, err);
   } else {
     err << "the page asked for an unknown command: " << name << '\n';
   }

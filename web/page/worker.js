@@ -183,31 +183,15 @@ function vekturoWorker(scope) {
     return {status: json.status, report: report, text: text.out, err: json.err || text.err};
   }
 
-  // The batch values the file holds (properties 5-13), as vekbatch write's
-  // options.
-  function batchWords(path) {
-    const options = ['--process-date', '--due-date', '--name', '--particulars', '--code',
-      '--reference', '--description', '--customer-number', '--transaction-code'];
-    module.ccall('VekReadFile', 'number', ['string'], [path]);
-    const words = [];
-    options.forEach(function(option, index) {
-      const value = module.ccall('VekGetReadProperty', 'string', ['number', 'number'],
-                                 [0, 5 + index]);
-      if (value !== '') words.push(option, value);
-    });
-    return words;
-  }
-
-  // Another bank's layout: the payments as inspect --csv gives them and the
-  // batch values the file holds, written again by vekbatch write with the new
-  // paying account.
+  // Another bank's layout, by vekbatch convert: the batch values and every
+  // payment of the file, written with the new paying account and read back.
   function convert(request) {
     const path = putInspected(request);
-    const csv = runTool(['inspect', '--csv', path]);
-    if (csv.status !== 0) return {status: csv.status, err: csv.err, out: '', files: []};
-    const payments = new TextEncoder().encode(csv.out + '\n');
-    return write({name: 'payments-of-' + safeName(request.name, 'batch') + '.csv',
-                  bytes: payments, words: request.words.concat(batchWords(path))});
+    emptyFolder(kOut);
+    const result = runTool(['convert'].concat(request.words, ['--folder', kOut, path]));
+    result.files = result.status === 0 ? filesWritten(kOut) : [];
+    result.paymentsName = path;
+    return result;
   }
 
   const operations = {layouts, account, table, write, inspect, convert};

@@ -156,21 +156,22 @@ describe('from a server on 127.0.0.1', () => {
 
   test('a dropped bank file is inspected and moved to another bank', async () => {
     const {page, context, requested} = await s.openPage(browser, served.origin + '/');
-    // A batch of layout 12 written natively, then written for bank 01.
+    // A batch of layout 02csv written natively, then moved to bank 01 by the
+    // page and by the native vekbatch convert.
     const csv = path.join(data, 'layouts.csv');
-    // Only values that layout 12 writes, so that the file carries them all.
-    const original = {'--from-account': '12-3140-0123452-00', '--file': 'pay',
-      '--particulars': 'Payroll', '--code': 'C1', '--reference': 'Mar 2049',
-      '--description': 'March wages', '--due-date': '2049-03-15'};
+    // Only values that both layouts write, so that the moved file carries them all.
+    const original = {'--from-account': '02-0123-0123457-00', '--file': 'pay',
+      '--name': 'Acme Ltd', '--particulars': 'Payroll', '--code': 'C1', '--reference': 'Mar 2049',
+      '--due-date': '2049-03-15'};
     const first = s.runNative(['write'].concat(s.words(original), ['--folder', 'out', 'layouts.csv']), [csv]);
     assert.strictEqual(first.status, 0, first.stderr);
-    const batchFile = path.join(first.work, 'out', 'pay.csv');
+    const batchFile = path.join(first.work, 'out', 'pay.afi');
     await page.setInputFiles('#inspect-file', batchFile);
     await page.waitForSelector('#inspect-result pre', {state: 'attached'});
-    assert.match(await page.textContent('#inspect-result'), /A complete batch of layout 12/);
-    const nativeText = s.runNative(['inspect', 'pay.csv'], [batchFile]).stdout;
+    assert.match(await page.textContent('#inspect-result'), /A complete batch of layout 02csv/);
+    const nativeText = s.runNative(['inspect', 'pay.afi'], [batchFile]).stdout;
     const pageText = await page.textContent('#inspect-result pre');
-    assert.strictEqual(pageText.trim(), nativeText.replace(/pay\.csv/g, '/inspect/pay.csv').trim());
+    assert.strictEqual(pageText.trim(), nativeText.replace(/pay\.afi/g, '/inspect/pay.afi').trim());
     await s.screenshot(page, '5-inspect');
 
     await page.fill('#convert-account', '01-0902-0123456-00');
@@ -180,14 +181,19 @@ describe('from a server on 127.0.0.1', () => {
     await page.waitForSelector('#convert-result a.download', {timeout: 60000});
     await page.click('#convert-result a.download');
     const got = await download;
-    const moved = s.runNative(['write'].concat(s.words(Object.assign({}, original,
-        {'--from-account': '01-0902-0123456-00', '--file': 'moved'})), ['--folder', 'out',
-      'layouts.csv']), [csv]);
+    const moved = s.runNative(['convert', 'pay.afi', '--from-account', '01-0902-0123456-00',
+      '--file', 'moved', '--folder', 'out'], [batchFile]);
     assert.strictEqual(moved.status, 0, moved.stderr);
     assert.strictEqual(got.suggestedFilename(), 'moved.txt');
     const file = path.join(os.tmpdir(), 'vek-moved-' + process.pid);
     await got.saveAs(file);
     assertSameBytes(fs.readFileSync(file), moved.files['moved.txt'], 'the batch moved to bank 01');
+    // The batch values travel with the payments.
+    const movedBatch = JSON.parse(s.runNative(['inspect', '--json', path.basename(file)],
+        [file]).stdout).batch;
+    assert.strictEqual(movedBatch.due_date, '20490315');
+    assert.strictEqual(movedBatch.originator_name, 'Acme Ltd');
+    assert.strictEqual(movedBatch.originator_reference, 'Mar 2049');
     await s.screenshot(page, '6-moved');
     assert.deepStrictEqual(s.ownRequestsOnly(requested, served.origin + '/'), []);
     await context.close();
