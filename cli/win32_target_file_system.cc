@@ -10,6 +10,9 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "no_space.h"
 #include "target_file_system.h"
 
@@ -27,6 +30,35 @@ std::string SystemMessage(DWORD code) {
 
 std::error_code LastErrorCode() {
   return std::error_code(static_cast<int>(::GetLastError()), std::system_category());
+}
+
+// How often, and how many milliseconds apart, a staging folder's removal is
+// tried: a quarter of a second at most.
+constexpr int kRemoveAttempts = 25;
+constexpr DWORD kRemovePause = 10;
+
+// The name the replaced file takes in the staging folder, which removes it
+// with the folder once the run lets go of it.
+constexpr const wchar_t* kMovedAsideName = L"replaced";
+
+std::string MoveFailure(DWORD code) {
+  if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) return kHeldElsewhere;
+  return "the finished batch cannot be moved into place: " +
+         SystemWords(std::error_code(static_cast<int>(code), std::system_category()));
+}
+
+// Renames the file open at `handle` (with DELETE access) to `to`, never over
+// a file there.
+bool RenameHandle(HANDLE handle, const fs::path& to) {
+  const std::wstring name = to.wstring();
+  std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  info->ReplaceIfExists = FALSE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+  std::copy(name.begin(), name.end(), info->FileName);
+  return ::SetFileInformationByHandle(handle, FileRenameInfo, info,
+                                      static_cast<DWORD>(buffer.size())) != 0;
 }
 
 bool SameFile(HANDLE a, HANDLE b) {
@@ -99,15 +131,38 @@ class Win32HeldBatchFile : public HeldBatchFile {
     return copied;
   }
 
-  // Windows renames over no open file: the hold ends just before the rename.
+  // Windows renames over no open file, so the held file is moved aside first,
+  // into the staging folder, through a handle of its own, and the finished
+  // batch takes the name it left: the hold lasts throughout, and no other
+  // writer can open the file between the two moves. A failed move puts the
+  // held file back.
   bool ReplaceBy(const fs::path& staged, const fs::path& target, std::string* reason) override {
-    handle_.Close();
-    if (::MoveFileExW(staged.c_str(), target.c_str(),
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return true;
+    const Handle moving(::CreateFileW(target.c_str(), DELETE | SYNCHRONIZE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!moving.valid()) {
+      *reason = MoveFailure(::GetLastError());
+      return false;
     }
-    *reason = "the finished batch cannot be moved into place: " + SystemWords(LastErrorCode());
-    return false;
+    if (!SameFile(handle_.get(), moving.get())) {
+      *reason = "was replaced by another run meanwhile";
+      return false;
+    }
+    const fs::path aside = staged.parent_path() / kMovedAsideName;
+    if (!RenameHandle(moving.get(), aside)) {
+      *reason = MoveFailure(::GetLastError());
+      return false;
+    }
+    if (!::MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+      const DWORD code = ::GetLastError();
+      RenameHandle(moving.get(), target);
+      *reason = code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS
+                    ? "was written by another run meanwhile"
+                    : MoveFailure(code);
+      return false;
+    }
+    handle_.Close();
+    return true;
   }
 
  private:
@@ -119,10 +174,17 @@ class Win32HeldBatchFile : public HeldBatchFile {
 class Win32HeldFolder : public HeldFolder {
  public:
   explicit Win32HeldFolder(fs::path path) : path_(std::move(path)) {}
+  // Another run looking for leftovers may have the folder or a file in it
+  // open for a moment, and Windows removes no folder while it is open: the
+  // removal is tried again for a short while.
   ~Win32HeldFolder() override {
     lock_.reset();  // an open file cannot be removed
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
+    for (int attempt = 0; attempt < kRemoveAttempts; ++attempt) {
+      std::error_code error;
+      fs::remove_all(path_, error);
+      if (!error && !fs::exists(path_, error)) return;
+      ::Sleep(kRemovePause);
+    }
   }
 
   bool TakeLock(const std::string& name, std::error_code* error) {
@@ -152,11 +214,17 @@ class Win32HeldFolder : public HeldFolder {
 class Win32TargetFileSystem : public TargetFileSystem {
  public:
   std::unique_ptr<HeldBatchFile> Hold(const fs::path& path, std::string* reason) override {
-    // Others may read it; no one else may write it.
-    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Others may read it; no one else may write it. Sharing its deletion lets
+    // this run move it aside when the finished batch takes its place.
+    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-      *reason = SystemMessage(::GetLastError());
+      const DWORD code = ::GetLastError();
+      // It was there when the run looked: another run's finished batch is
+      // taking its place.
+      *reason = code == ERROR_FILE_NOT_FOUND ? "was replaced by another run meanwhile: try again"
+                                             : SystemMessage(code);
       return nullptr;
     }
     return std::make_unique<Win32HeldBatchFile>(handle);

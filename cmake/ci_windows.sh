@@ -50,6 +50,16 @@ if ! grep -qs '^#arch=win64' "$WINEPREFIX/system.reg"; then
   exit 1
 fi
 
+# Each Wine program started while no Wine server runs starts one, which
+# inherits the program's standard error and outlives it by seconds; a case
+# that captures its output waits that long for the end of it, about 2.5 s a
+# run (append_safely's 70 runs took 123 s, 3 s with a server kept running). So
+# one server is kept running for the prefix while the suites run.
+if [ "$build_only" -eq 0 ]; then
+  wineserver -p < /dev/null > /dev/null 2>&1 &
+  trap 'wineserver -k 2> /dev/null || true' EXIT
+fi
+
 jobs=${VEK_JOBS:-$(nproc)}
 for preset in mingw mingw64; do
   echo "== $preset"

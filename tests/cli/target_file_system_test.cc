@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/web_assembly_limits.h"
 #include "vekturo.h"
@@ -32,8 +34,18 @@ class TargetFileSystemTest : public ::testing::Test {
     fs::remove_all(folder_, ignored);
   }
   fs::path Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(folder_ / name, std::ios::binary) << bytes;
-    return folder_ / name;
+    return WriteAt(folder_ / name, bytes);
+  }
+  static fs::path WriteAt(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  static std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
   static std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -111,6 +123,72 @@ TEST_F(TargetFileSystemTest, FileRenamedIntoPlaceIsNoLongerTheOneHeld) {
   EXPECT_EQ("theirs\r\n", Read(batch)) << "their batch stays";
 }
 #endif
+
+// On Windows too, where the file held may be moved away but not replaced.
+TEST_F(TargetFileSystemTest, FileMovedAwayIsNoLongerTheOneHeld) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoFileIdentity);
+  const fs::path batch = Write("batch.txt", "old\r\n");
+  std::string reason;
+  std::unique_ptr<HeldBatchFile> held = files_->Hold(batch, &reason);
+  ASSERT_NE(nullptr, held) << reason;
+  fs::rename(batch, folder_ / "moved.txt");
+  Write("batch.txt", "theirs\r\n");
+  EXPECT_FALSE(held->StillAt(batch));
+  EXPECT_FALSE(ReplaceHeldFile(*held, Write("staged.txt", "mine\r\n"), batch, &reason));
+  EXPECT_NE(std::string::npos, reason.find("another run")) << reason;
+  EXPECT_EQ("theirs\r\n", Read(batch)) << "their batch stays";
+  EXPECT_EQ("old\r\n", Read(folder_ / "moved.txt"));
+  EXPECT_EQ("mine\r\n", Read(folder_ / "staged.txt"));
+}
+
+// A move into place that fails leaves the file as it was, held or not.
+TEST_F(TargetFileSystemTest, AFailedMoveLeavesTheFileHeldAsItWas) {
+  const fs::path batch = Write("batch.txt", "old\r\n");
+  std::string reason;
+  std::unique_ptr<HeldBatchFile> held = files_->Hold(batch, &reason);
+  ASSERT_NE(nullptr, held) << reason;
+  EXPECT_FALSE(ReplaceHeldFile(*held, folder_ / "never-staged.txt", batch, &reason));
+  EXPECT_FALSE(reason.empty());
+  EXPECT_EQ("old\r\n", Read(batch));
+  held.reset();
+  EXPECT_EQ((std::vector<std::string>{"batch.txt"}), Names(folder_)) << "nothing left beside it";
+}
+
+// The run's staging folder: no second run takes its lock or its name, its
+// staged file is created once and never through what is at its name, and
+// the folder goes with all it holds, the file it replaced too.
+TEST_F(TargetFileSystemTest, AStagingFolderIsHeldAndGoesWithAllItHolds) {
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kNoFileLocks);
+  const fs::path batch = Write("batch.txt", "old\r\n");
+  const fs::path name = folder_ / ".vekbatch-1";
+  std::error_code error;
+  std::unique_ptr<HeldFolder> staging = files_->MakeStagingFolder(name, "lock", &error);
+  ASSERT_NE(nullptr, staging) << error.message();
+  EXPECT_TRUE(files_->IsOwnPrivateFolder(name));
+  EXPECT_FALSE(files_->LockAbandoned(name / "lock")) << "the run holds it";
+  EXPECT_EQ(nullptr, files_->MakeStagingFolder(name, "lock", &error));
+  EXPECT_EQ(std::make_error_code(std::errc::file_exists), error);
+
+  ASSERT_TRUE(staging->CreateFile("batch.txt", &error)) << error.message();
+  EXPECT_FALSE(staging->CreateFile("batch.txt", &error)) << "created exclusively";
+  const fs::path staged = staging->path() / "batch.txt";
+  WriteAt(staged, "new\r\n");
+  std::string reason;
+  std::unique_ptr<HeldBatchFile> held = files_->Hold(batch, &reason);
+  ASSERT_NE(nullptr, held) << reason;
+  ASSERT_TRUE(ReplaceHeldFile(*held, staged, batch, &reason)) << reason;
+  EXPECT_EQ("new\r\n", Read(batch));
+  held.reset();
+  staging.reset();
+  EXPECT_EQ((std::vector<std::string>{"batch.txt"}), Names(folder_));
+}
+
+// A lock file whose run ended, as one killed leaves it, is abandoned.
+TEST_F(TargetFileSystemTest, ALockNoRunHoldsIsAbandoned) {
+  Write("lock", "");
+  EXPECT_TRUE(files_->LockAbandoned(folder_ / "lock"));
+  EXPECT_FALSE(files_->LockAbandoned(folder_ / "absent"));
+}
 
 TEST_F(TargetFileSystemTest, RenameIntoEmptyPlaceNeverReplacesAFile) {
   const fs::path there = Write("there.txt", "another run's batch\r\n");
