@@ -50,14 +50,16 @@ if ! grep -qs '^#arch=win64' "$WINEPREFIX/system.reg"; then
   exit 1
 fi
 
-# Each Wine program started while no Wine server runs starts one, which
-# inherits the program's standard error and outlives it by seconds; a case
-# that captures its output waits that long for the end of it, about 2.5 s a
-# run (append_safely's 70 runs took 123 s, 3 s with a server kept running). So
-# one server is kept running for the prefix while the suites run.
+# Each Wine server starts the prefix's services (winedevice.exe) with the
+# first program, and they inherit its standard output and error and live as
+# long as the server, which outlives its last program by seconds: a case that
+# captures a run's output waits that long for the end of it, about 2.5 s a run
+# (append_safely's 70 runs took 123 s; 3 s so). So one server is kept running
+# while the suites run, its services started here on /dev/null.
 if [ "$build_only" -eq 0 ]; then
-  wineserver -p < /dev/null > /dev/null 2>&1 &
+  wineserver -p < /dev/null > /dev/null 2>&1 || true
   trap 'wineserver -k 2> /dev/null || true' EXIT
+  wineboot < /dev/null > /dev/null 2>&1
 fi
 
 jobs=${VEK_JOBS:-$(nproc)}
