@@ -344,19 +344,40 @@ void ToolWriteBenchmark(benchmark::State& state, std::string bank, long payments
 
 // ---------------------------------------------------------------- Linear/<what>/12
 
-struct Linearity {
-  double small_seconds = 0, large_seconds = 0;
-};
+// How many times the smaller sizes run per turn (their median counts), so
+// that they are timed over more than a few milliseconds.
+constexpr int kSmallRepeats = 9;
 
-void ReportLinearity(benchmark::State& state, const std::vector<Linearity>& runs, long small,
-                     long large) {
-  double small_total = 0, large_total = 0;
-  for (const Linearity& run : runs) {
-    small_total += run.small_seconds;
-    large_total += run.large_seconds;
+// Measures the median seconds of `repeats` runs at `payments`; false when a
+// run failed (after skipping the benchmark with the reason).
+using MeasureRun = std::function<bool(long payments, int repeats, double& seconds)>;
+
+// The cost per payment at the large size against the small one: each
+// iteration measures one payment (the fixed cost of a run: starting, the
+// header, the sync), the small size and the large one, in turns that go
+// forward and backward alternating. The ratio compares the cost of each
+// payment beyond the first, so that the fixed cost does not make the small
+// size look dearer per payment than it is.
+void MeasureLinearity(benchmark::State& state, const MeasureRun& measure, long small, long large,
+                      int small_repeats) {
+  const long sizes[] = {1, small, large};
+  double totals[3] = {0, 0, 0};
+  bool forward = true;
+  for (auto _ : state) {
+    for (int turn = 0; turn < 3; ++turn) {
+      const int which = forward ? turn : 2 - turn;
+      double seconds = 0;
+      if (!measure(sizes[which], which == 2 ? 1 : small_repeats, seconds)) return;
+      totals[which] += seconds;
+      if (which == 2) state.SetIterationTime(seconds);
+    }
+    forward = !forward;
   }
-  const double small_per = small_total / static_cast<double>(runs.size()) / small;
-  const double large_per = large_total / static_cast<double>(runs.size()) / large;
+  const double iterations = static_cast<double>(state.iterations());
+  const double one = totals[0] / iterations;
+  const double small_per = (totals[1] / iterations - one) / static_cast<double>(small - 1);
+  const double large_per = (totals[2] / iterations - one) / static_cast<double>(large - 1);
+  state.counters["one_payment_ms"] = one * 1e3;
   state.counters["small_us_per_payment"] = small_per * 1e6;
   state.counters["large_us_per_payment"] = large_per * 1e6;
   state.counters["linear_ratio"] = large_per / small_per;
@@ -364,72 +385,59 @@ void ReportLinearity(benchmark::State& state, const std::vector<Linearity>& runs
   state.counters["large_payments"] = static_cast<double>(large);
 }
 
-// How many times the small size runs per turn (its median counts), so that
-// it is timed over more than a few milliseconds.
-constexpr int kSmallRepeats = 9;
-
-// The library writing bank 12 from memory: time per payment at the large
-// size against the small one, which goes first alternating.
+// The library writing bank 12 from memory.
 void LinearWriteBenchmark(benchmark::State& state, long small, long large) {
   const Layout& layout = *FindLayout("12");
   const std::string folder = Folder("linear");
-  std::vector<Linearity> runs;
-  bool small_first = true;
-  for (auto _ : state) {
-    Linearity run;
-    for (int turn = 0; turn < 2; ++turn) {
-      const bool is_small = (turn == 0) == small_first;
-      std::vector<double> times;
-      for (int repeat = 0; repeat < (is_small ? kSmallRepeats : 1); ++repeat) {
-        const Clock::time_point start = Clock::now();
-        const BatchResult result = WriteBatch(layout, is_small ? small : large, folder);
-        times.push_back(Seconds(start, Clock::now()));
-        EmptyFolder(folder);
-        if (result.status != VEK_OK) {
-          state.SkipWithError((result.failed_call + " failed").c_str());
-          return;
-        }
+  const MeasureRun measure = [&](long payments, int repeats, double& seconds) {
+    std::vector<double> times;
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+      const Clock::time_point start = Clock::now();
+      const BatchResult result = WriteBatch(layout, payments, folder);
+      times.push_back(Seconds(start, Clock::now()));
+      EmptyFolder(folder);
+      if (result.status != VEK_OK) {
+        state.SkipWithError((result.failed_call + " failed").c_str());
+        return false;
       }
-      (is_small ? run.small_seconds : run.large_seconds) = Median(times);
     }
-    small_first = !small_first;
-    state.SetIterationTime(run.large_seconds);
-    runs.push_back(run);
-  }
-  ReportLinearity(state, runs, small, large);
+    seconds = Median(times);
+    return true;
+  };
+  MeasureLinearity(state, measure, small, large, kSmallRepeats);
 }
 
-// The reader (VekReadFile, then every payment's account and amount) on a
-// bank 12 file of the small size against the file Read/12 reads.
-void LinearReadBenchmark(benchmark::State& state, long small, uint64_t large_bytes) {
-  const KeptFile& large = KeepFile(BigReadFile(), "read", "12", large_bytes, 0);
-  const KeptFile& little = KeepFile(SmallReadFile(), "read-small", "12", 0, small);
-  if (!large.error.empty() || !little.error.empty()) {
-    state.SkipWithError((large.error + little.error).c_str());
-    return;
-  }
-  std::vector<Linearity> runs;
-  bool small_first = true;
-  for (auto _ : state) {
-    Linearity run;
-    for (int turn = 0; turn < 2; ++turn) {
-      const bool is_small = (turn == 0) == small_first;
-      ReadReport report;
-      if (!RunReader(is_small ? little.path : large.path, "all", is_small ? kSmallRepeats : 1,
-                     report)) {
-        state.SkipWithError("vekturo_read_speed failed or the file did not read as status 0");
-        return;
-      }
-      (is_small ? run.small_seconds : run.large_seconds) = report.read_s + report.walk_s;
-    }
-    small_first = !small_first;
-    state.SetIterationTime(run.large_seconds);
-    runs.push_back(run);
-  }
-  ReportLinearity(state, runs, little.payments, large.payments);
+KeptFile& TinyReadFile() {
+  static KeptFile file;
+  return file;
 }
 
-// vekbatch write of bank 12 from CSVs of the two sizes.
+// The reader (VekReadFile, then every payment's account and amount) on
+// bank 12 files of each size, written once.
+void LinearReadBenchmark(benchmark::State& state, long small, long large) {
+  const KeptFile* files[] = {&KeepFile(TinyReadFile(), "read-tiny", "12", 0, 1),
+                             &KeepFile(SmallReadFile(), "read-small", "12", 0, small),
+                             &KeepFile(BigReadFile(), "read", "12", 0, large)};
+  for (const KeptFile* file : files) {
+    if (!file->error.empty()) {
+      state.SkipWithError(file->error.c_str());
+      return;
+    }
+  }
+  const MeasureRun measure = [&](long payments, int repeats, double& seconds) {
+    const KeptFile& file = *files[payments == 1 ? 0 : payments == small ? 1 : 2];
+    ReadReport report;
+    if (!RunReader(file.path, "all", repeats, report)) {
+      state.SkipWithError("vekturo_read_speed failed or the file did not read as status 0");
+      return false;
+    }
+    seconds = report.read_s + report.walk_s;
+    return true;
+  };
+  MeasureLinearity(state, measure, small, large, kSmallRepeats);
+}
+
+// vekbatch write of bank 12 from CSVs of each size, its peak at the largest.
 void LinearToolBenchmark(benchmark::State& state, long small, long large) {
   if (VekbatchPath().empty()) {
     state.SkipWithError("skipped: vekbatch is not built");
@@ -437,42 +445,35 @@ void LinearToolBenchmark(benchmark::State& state, long small, long large) {
   }
   const Layout& layout = *FindLayout("12");
   const std::string folder = Folder("linear-tool");
-  const std::string small_csv = BaseFolder() + "/linear-small.csv";
-  const std::string large_csv = BaseFolder() + "/linear-large.csv";
-  if (!WritePaymentsCsv(small, small_csv) || !WritePaymentsCsv(large, large_csv)) {
-    state.SkipWithError("cannot write the payments CSV");
-    return;
-  }
-  std::vector<Linearity> runs;
-  bool small_first = true;
-  long peak = 0;
-  for (auto _ : state) {
-    Linearity run;
-    for (int turn = 0; turn < 2; ++turn) {
-      const bool is_small = (turn == 0) == small_first;
-      const std::vector<std::string> command = ToolWriteCommand(
-          layout, is_small ? small : large, folder, is_small ? small_csv : large_csv);
-      std::vector<double> times;
-      for (int repeat = 0; repeat < (is_small ? 3 : 1); ++repeat) {
-        RunReport report;
-        const bool ok = RunTimed(command, report);
-        EmptyFolder(folder);
-        if (!ok) {
-          state.SkipWithError("vekbatch write failed");
-          return;
-        }
-        times.push_back(report.seconds);
-        if (!is_small) peak = std::max(peak, report.peak_kb);
-      }
-      (is_small ? run.small_seconds : run.large_seconds) = Median(times);
+  std::map<long, std::string> csvs;
+  for (long payments : {1l, small, large}) {
+    csvs[payments] = BaseFolder() + "/linear-" + std::to_string(payments) + ".csv";
+    if (!WritePaymentsCsv(payments, csvs[payments])) {
+      state.SkipWithError("cannot write the payments CSV");
+      return;
     }
-    small_first = !small_first;
-    state.SetIterationTime(run.large_seconds);
-    runs.push_back(run);
   }
-  ::unlink(small_csv.c_str());
-  ::unlink(large_csv.c_str());
-  ReportLinearity(state, runs, small, large);
+  long peak = 0;
+  const MeasureRun measure = [&](long payments, int repeats, double& seconds) {
+    const std::vector<std::string> command =
+        ToolWriteCommand(layout, payments, folder, csvs[payments]);
+    std::vector<double> times;
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+      RunReport report;
+      const bool ok = RunTimed(command, report);
+      EmptyFolder(folder);
+      if (!ok) {
+        state.SkipWithError("vekbatch write failed");
+        return false;
+      }
+      times.push_back(report.seconds);
+      if (payments == large) peak = std::max(peak, report.peak_kb);
+    }
+    seconds = Median(times);
+    return true;
+  };
+  MeasureLinearity(state, measure, small, large, 3);
+  for (const auto& csv : csvs) ::unlink(csv.second.c_str());
   state.counters["peak_kB"] = static_cast<double>(peak);
 }
 
@@ -525,7 +526,7 @@ void RegisterTargetBenchmarks(const TargetPlan& plan) {
     }
     if (bank == "12") {
       Heavy(benchmark::RegisterBenchmark("Linear/Read/12", LinearReadBenchmark, plan.linear_small,
-                                         plan.read_bytes),
+                                         plan.linear_large),
             benchmark::kMillisecond);
     }
   }
@@ -548,6 +549,7 @@ void RegisterTargetBenchmarks(const TargetPlan& plan) {
 void RemoveTargetFiles() {
   Forget(BigReadFile());
   Forget(SmallReadFile());
+  Forget(TinyReadFile());
   if (!CurrentCsv().path.empty()) ::unlink(CurrentCsv().path.c_str());
   CurrentCsv() = KeptCsv();
 }
@@ -638,11 +640,12 @@ bool PrintTargets(const FindFigures& find, const TargetPlan& plan) {
     const std::string name = std::string("Linear/") + what + "/12";
     const Figures* f = figures(name);
     if (f == nullptr) continue;
-    std::printf("  %s: %.3f us per payment at %s, %.3f us at %s\n", name.c_str(),
-                f->counters.at("large_us_per_payment"),
+    std::printf("  %s: %.3f us per further payment at %s, %.3f us at %s (one payment: %.1f ms)\n",
+                name.c_str(), f->counters.at("large_us_per_payment"),
                 Thousands(static_cast<long>(f->counters.at("large_payments"))).c_str(),
                 f->counters.at("small_us_per_payment"),
-                Thousands(static_cast<long>(f->counters.at("small_payments"))).c_str());
+                Thousands(static_cast<long>(f->counters.at("small_payments"))).c_str(),
+                f->counters.at("one_payment_ms"));
     at_most("  large / small", f->counters.at("linear_ratio"), 1.2);
     if (f->counters.count("peak_kB"))
       below("  peak resident MB (large)", f->counters.at("peak_kB") / 1024, 8);

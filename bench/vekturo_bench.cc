@@ -1,4 +1,4 @@
-// The library's cost against what it cannot avoid, in five groups:
+// The library's cost against what it cannot avoid, in four groups:
 //   Write/<layout>/<N>     N payments through the exported functions
 //                          (payments/s, MB/s) and, interleaved with each run,
 //                          the floor: the same bytes with one write() per record
@@ -6,9 +6,10 @@
 //   Validate/<pool>        property 20 for valid and invalid account numbers
 //   Continue/<layout>/<size>  VekAddHeader with property 4 "F" on an existing file
 //   PeakMemory/<layout>/<N>   peak resident size of a process writing N payments
-//   Tool/<N>               vekbatch write of Write/12/N's batch from a CSV:
-//                          its time and peak resident size
-// A summary of all six, against their targets, follows the usual output.
+// and the speed targets (targets.h): Read/<bank>/<size>, Inspect/<bank>/<size>,
+// ToolWrite/<bank>/<N>, Linear/<what>/12.
+// A summary of every group, against its targets, follows the usual output;
+// VEK_BENCH_TARGETS=1 runs the speed targets alone.
 //
 // VEK_BENCH_SMOKE=1 runs every benchmark once with small sizes; VEK_BENCH_DIR
 // names the folder for the files (default: a new folder in $TMPDIR or /tmp).
