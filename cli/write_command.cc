@@ -222,7 +222,6 @@ int Run(const WriteOptions& given, std::ostream& out, std::ostream& err, WriteRe
   OnePass pass(options, file_count, result);
   if (report.empty()) pass.Begin();
 
-  const PaymentSetting setting{true, WritesPaymentCopies(layout)};
   int row_count = 0;
   BatchTally tally;
   std::vector<BatchTally> files(1);  // where the layout's limits cut the batch
@@ -236,7 +235,7 @@ int Run(const WriteOptions& given, std::ostream& out, std::ostream& err, WriteRe
       continue;
     }
     pass.BeforePayment(plan, payment.amount);
-    if (!SetPayment(payment, setting, &report) || !CheckAmountLimit(payment, layout, &report)) {
+    if (!SetPayment(payment, &report) || !CheckAmountLimit(payment, layout, &report)) {
       pass.Stop();
       continue;
     }
