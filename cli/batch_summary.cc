@@ -44,7 +44,7 @@ int64_t AddCents(int64_t a, int64_t b) { return a > kMostCents - b ? kMostCents 
 void BatchTally::Add(const std::string& amount) {
   ++count_;
   int64_t cents = 0;
-  if (AmountCents(amount, &cents)) cents_ = AddCents(cents_, cents);
+  if (AmountCents(amount, &cents)) cents_ = vekbatch::AddCents(cents_, cents);
 }
 
 std::string AddAmounts(const std::string& a, const std::string& b) {

@@ -32,8 +32,8 @@ class SplitPlan {
     return max_payments_ > 0 || (layout_ != nullptr && !layout_->max_total.empty());
   }
 
-  // True when a payment of `amount` starts a new file after `file`.
-  bool StartsNewFile(const BatchTally& file, const std::string& amount) const;
+  // True when a payment of `cents` starts a new file after `file`.
+  bool StartsNewFile(const BatchTally& file, int64_t cents) const;
 
  private:
   const LayoutFacts* layout_;
