@@ -17,16 +17,40 @@ void SplitFields(const std::string& record, char separator, std::vector<std::str
   fields.emplace_back(record.data() + start, record.size() - start);
 }
 
-std::string WithoutFillRight(std::string_view field) {
-  std::size_t end = field.size();
-  while (end > 0 && field[end - 1] == ' ') --end;
-  return std::string(field.substr(0, end));
+void ReadPayment::Clear() {
+  account.clear();
+  cents = 0;
+  for (std::string& text : texts) text.clear();
+  sequence = 0;
+  line = 0;
 }
 
-std::string WithoutFillLeft(std::string_view field) {
+void ReadBatch::Clear() {
+  for (std::string& value : values) value.clear();
+}
+
+FieldList::FieldList(std::string_view record, char separator) {
+  const char* start = record.data();
+  const char* const end = start + record.size();
+  for (const char* at = start;; ++at) {
+    if (at != end && *at != separator) continue;
+    if (count_ < kMaxFields) fields_[count_] = {start, static_cast<std::size_t>(at - start)};
+    ++count_;
+    if (at == end) return;
+    start = at + 1;
+  }
+}
+
+std::string_view WithoutFillRight(std::string_view field) {
+  std::size_t end = field.size();
+  while (end > 0 && field[end - 1] == ' ') --end;
+  return field.substr(0, end);
+}
+
+std::string_view WithoutFillLeft(std::string_view field) {
   std::size_t first = 0;
   while (first < field.size() && field[first] == ' ') ++first;
-  return std::string(field.substr(first));
+  return field.substr(first);
 }
 
 bool IsDigitField(std::string_view field) {
@@ -84,7 +108,9 @@ bool DateOf(std::string_view year, std::string_view month, std::string_view day,
   if (!CalendarDate::IsValidDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d))) {
     return false;
   }
-  date = (year.size() == 2 ? "20" : "") + std::string(year) + std::string(month) + std::string(day);
+  // Built in place: a date read on every line allocates nothing.
+  date.assign(year.size() == 2 ? "20" : "");
+  date.append(year).append(month).append(day);
   return true;
 }
 
