@@ -13,16 +13,19 @@
 namespace vekturo {
 
 // The property numbers a payment read back fills, 15 to 29; the others stay "".
+// Its texts point into the record it was read from: a reader that keeps a
+// payment past its record copies them (most payments of a file are only
+// counted and summed, and their texts are never copied).
 struct ReadPayment {
   std::string account;  // the 16-digit form
   int64_t cents = 0;
-  std::string texts[15];  // properties 15-29, by number - 15; 16 and 20 stay ""
-  int64_t sequence = 0;   // the record's own number, in layouts that number them
-  uint64_t line = 0;      // the file's line the payment was read from
-  std::string& Text(int property) { return texts[property - 15]; }
-  const std::string& Text(int property) const { return texts[property - 15]; }
-  // Empties every field; the texts keep their storage, so that a payment read
-  // into the same record line after line allocates nothing.
+  std::string_view texts[15];  // properties 15-29, by number - 15; 16 and 20 stay ""
+  int64_t sequence = 0;        // the record's own number, in layouts that number them
+  uint64_t line = 0;           // the file's line the payment was read from
+  std::string_view& Text(int property) { return texts[property - 15]; }
+  std::string_view Text(int property) const { return texts[property - 15]; }
+  // Empties every field; the account keeps its storage, so that a payment
+  // read into the same record line after line allocates nothing.
   void Clear();
 };
 

@@ -269,11 +269,9 @@ int16_t BatchFileReader::ReadWith(const LayoutReading& layout, FileStream& file)
   int trailers = 0;
   int64_t run_count = 0, run_cents = 0, run_hash = 0;
   const int64_t hash_modulus = PowerOfTen(layout.hash_width);
-  ReadPayment passing;
+  ReadPayment payment;
   ReadBatch repeated;
   uint64_t digest = kDigestStart;
-  cached_block_ = 0;  // the payments of the first block, once read
-  cache_checked_ = false;
 
   const auto damaged = [&](const std::string& why) {
     problem_ = LinePrefix(n) + why;
@@ -307,11 +305,6 @@ int16_t BatchFileReader::ReadWith(const LayoutReading& layout, FileStream& file)
     if (after_trailer && !layout.trailer_after_each_run) {
       return damaged("a record after the trailer");
     }
-    // The first block's payments are kept as they are read, so that asking
-    // for them needs no second parse; the others pass through one record.
-    const bool kept = count_ < static_cast<int64_t>(kPaymentsPerBlock);
-    if (kept && cache_.size() == static_cast<std::size_t>(count_)) cache_.emplace_back();
-    ReadPayment& payment = kept ? cache_[static_cast<std::size_t>(count_)] : passing;
     payment.Clear();
     payment.line = n;
     repeated.Clear();
@@ -338,6 +331,12 @@ int16_t BatchFileReader::ReadWith(const LayoutReading& layout, FileStream& file)
         for (int p = VEK_PROP_PROCESS_DATE; p <= VEK_PROP_ORIGINATOR_ACCOUNT; ++p) {
           if (batch_.Value(p).empty()) batch_.Value(p) = repeated.Value(p);
         }
+      }
+      // The first block's payments are kept as they are read, so that asking
+      // for them needs no second parse.
+      if (count_ < static_cast<int64_t>(kPaymentsPerBlock)) {
+        first_block_.emplace_back();
+        first_block_.back().Keep(payment);
       }
       const int64_t part = HashPartOf(layout.hash, payment.account);
       ++count_;
@@ -407,13 +406,12 @@ int16_t BatchFileReader::ReadWith(const LayoutReading& layout, FileStream& file)
   return status;
 }
 
-// Reads the block's bytes in one piece and takes its lines apart in place.
-// The first block was parsed as the file was read: its bytes need only match
-// their digest.
+// Reads the block's bytes in one piece and, unless it is the first block
+// (whose payments were kept as the file was read), takes its lines apart in
+// place: the payments' texts point into those bytes.
 bool BatchFileReader::LoadBlock(std::size_t block) {
-  if (block == cached_block_ && cache_checked_) return true;
-  const bool parsed = block == cached_block_;
-  cached_block_ = static_cast<std::size_t>(-1);
+  if (block == 0 ? first_block_checked_ : block == cached_block_) return true;
+  cached_block_ = kNoBlock;  // its bytes are about to be replaced
   if (layout_ == nullptr || block >= checkpoints_.size()) return false;
   const Checkpoint& at = checkpoints_[block];
   const std::unique_ptr<FileSystem> file_system = MakeFileSystem();
@@ -428,7 +426,7 @@ bool BatchFileReader::LoadBlock(std::size_t block) {
   const uint64_t first = static_cast<uint64_t>(block) * kPaymentsPerBlock;
   const std::size_t wanted =
       static_cast<std::size_t>(std::min<uint64_t>(kPaymentsPerBlock, count_ - first));
-  if (cache_.size() < wanted) cache_.resize(wanted);
+  if (block != 0 && cache_.size() < wanted) cache_.resize(wanted);
   std::size_t payments = 0;
   uint64_t number = at.line;
   uint64_t digest = kDigestStart;
@@ -447,7 +445,7 @@ bool BatchFileReader::LoadBlock(std::size_t block) {
     const std::string_view line = rest.substr(0, last ? length : length - 1);
     rest.remove_prefix(last ? length : length + 1);
     digest = Digest(digest, line);
-    if (parsed) continue;
+    if (block == 0) continue;
     // Lines that are not payments were trailers when the file was read.
     if (payments == wanted) return false;
     ReadPayment& payment = cache_[payments];
@@ -455,11 +453,32 @@ bool BatchFileReader::LoadBlock(std::size_t block) {
     payment.line = number++;
     if (layout_->reading->detail(line, payment, repeated).ok()) ++payments;
   }
-  if (digest != at.digest || (!parsed && payments != wanted)) return false;
-  cached_block_ = block;
-  cache_checked_ = true;
+  if (digest != at.digest || (block != 0 && payments != wanted)) return false;
+  if (block == 0) {
+    first_block_checked_ = true;
+  } else {
+    cached_block_ = block;
+  }
   return true;
 }
+
+namespace {
+
+// A payment property (15-29, 38) of a payment read or kept.
+template <typename Payment>
+void PaymentProperty(const Payment& read, int16_t property, std::string& text) {
+  if (property == VEK_PROP_LINE) {
+    text = std::to_string(read.line);
+  } else if (property == VEK_PROP_AMOUNT) {
+    text = CentsAsDollars(read.cents);
+  } else if (property == VEK_PROP_OTHER_PARTY_ACCOUNT) {
+    text = read.account;
+  } else {
+    text = read.texts[property - VEK_PROP_OTHER_PARTY_NAME];
+  }
+}
+
+}  // namespace
 
 void BatchFileReader::Property(int32_t payment, int16_t property, std::string& text) {
   text.clear();
@@ -472,22 +491,25 @@ void BatchFileReader::Property(int32_t payment, int16_t property, std::string& t
       property == VEK_PROP_LINE;
   if (payment < 0 || payment > count_ || !payment_property) return;
   const std::size_t index = static_cast<std::size_t>(payment - 1);
-  if (!LoadBlock(index / kPaymentsPerBlock)) {
+  const std::size_t block = index / kPaymentsPerBlock;
+  if (!LoadBlock(block)) {
     // A "" of its own would pass for an empty field: property 37 tells them
     // apart.
     problem_ = kFileChanged;
     return;
   }
-  const ReadPayment& read = cache_[index % kPaymentsPerBlock];
-  if (property == VEK_PROP_LINE) {
-    text = std::to_string(read.line);
-  } else if (property == VEK_PROP_AMOUNT) {
-    text = CentsAsDollars(read.cents);
-  } else if (property == VEK_PROP_OTHER_PARTY_ACCOUNT) {
-    text = read.account;
+  if (block == 0) {
+    PaymentProperty(first_block_[index], property, text);
   } else {
-    text = read.Text(property);
+    PaymentProperty(cache_[index % kPaymentsPerBlock], property, text);
   }
+}
+
+void BatchFileReader::KeptPayment::Keep(const ReadPayment& payment) {
+  account = payment.account;
+  cents = payment.cents;
+  for (int i = 0; i < 15; ++i) texts[i] = payment.texts[i];
+  line = payment.line;
 }
 
 std::string BatchFileReader::BatchProperty(int16_t property) const {

@@ -66,8 +66,9 @@ class BatchFileReader {
   // none; `problem` says why.
   const LayoutRow* ChooseLayout(const std::string& first_record, const std::string& path,
                                 std::string& problem) const;
-  // Reads the block of payments that holds payment `index` (from 0) into the
-  // cache; false when the file no longer holds them.
+  // Makes the payments of block `block` (payments 256 * block + 1 on) ready
+  // to serve: the first block checked against the file, any other read into
+  // the cache; false when the file no longer holds them.
   bool LoadBlock(std::size_t block);
   std::string BatchProperty(int16_t property) const;
   void Clear();
@@ -83,10 +84,21 @@ class BatchFileReader {
   int64_t hash_ = 0;
   std::string problem_;
   std::vector<Checkpoint> checkpoints_;
-  std::size_t cached_block_ = static_cast<std::size_t>(-1);
-  bool cache_checked_ = false;  // the cached block's bytes matched its digest
-  std::vector<ReadPayment> cache_;
-  std::string block_bytes_;  // the cached block's lines, as read again
+  static constexpr std::size_t kNoBlock = static_cast<std::size_t>(-1);
+  // A payment as a block keeps it, its texts copied out of the line.
+  struct KeptPayment {
+    std::string account;
+    int64_t cents = 0;
+    std::string texts[15];  // properties 15-29, by number - 15
+    uint64_t line = 0;
+    // Copies `payment` in, reusing the texts' storage.
+    void Keep(const ReadPayment& payment);
+  };
+  std::vector<KeptPayment> first_block_;  // kept as the file was read
+  bool first_block_checked_ = false;      // its bytes matched its digest once asked for
+  std::size_t cached_block_ = kNoBlock;   // another block, read again
+  std::vector<ReadPayment> cache_;        // its payments, their texts in block_bytes_
+  std::string block_bytes_;               // its lines (or the first block's, to check them)
 };
 
 }  // namespace vekturo
