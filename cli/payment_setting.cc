@@ -118,23 +118,17 @@ bool CheckAmountLimit(const Payment& payment, const LayoutFacts* layout, Report*
   return false;
 }
 
-IntendedPayment Meant(const Payment& payment) {
-  VekResetDetailProperties();
-  const std::string& account = payment.values[kAccount];
-  VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, account.find_first_of(" \t") == std::string::npos
-                                                   ? account.c_str()
-                                                   : AccountText(account).c_str());
-  VekSetProperty(VEK_PROP_AMOUNT, payment.amount.c_str());
-  return {VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT), Dollars(VekGetProperty(VEK_PROP_AMOUNT)),
-          payment.values[kName], ""};
-}
-
-bool WritePayment(const Payment& payment, const PaymentSetting& setting,
-                  const WriteOptions& options, BatchTally* meant, Report* report) {
-  if (!SetPayment(payment, setting, report)) return false;  // the check pass passed it
-  meant->Add(VekGetProperty(VEK_PROP_AMOUNT));  // what the file must hold once read back
+bool WritePayment(const Payment& payment, const WriteOptions& options, BatchTally* meant,
+                  MeantPayments* kept, Report* report, std::string* problem) {
+  // What the file must hold once read back: the account and amount as the
+  // library took them from the payments file's.
+  const std::string account = VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT);
+  const std::string amount = VekGetProperty(VEK_PROP_AMOUNT);
   const int16_t status = VekAddDetail();
-  if (status == VEK_OK) return true;
+  if (status == VEK_OK) {
+    meant->Add(amount);
+    return kept->Add(account, Dollars(amount), payment, problem);
+  }
   ReportDetailRefusal(status, payment, options, report);
   return false;
 }

@@ -7,6 +7,7 @@
 
 #include "batch_summary.h"
 #include "layout_facts.h"
+#include "meant_payments.h"
 #include "payment_rows.h"
 #include "read_back_check.h"
 #include "write_command.h"
@@ -42,15 +43,12 @@ bool SetPayment(const Payment& payment, const PaymentSetting& setting, Report* r
 // already; returns whether it fits.
 bool CheckAmountLimit(const Payment& payment, const LayoutFacts* layout, Report* report);
 
-// Writes one payment into the open file and adds it to `meant`, what the
-// file must hold once read back; false after reporting why the library
-// refused it.
-bool WritePayment(const Payment& payment, const PaymentSetting& setting,
-                  const WriteOptions& options, BatchTally* meant, Report* report);
-
-// What the file must hold for a payment the check pass passed: its account
-// and amount as the library takes them, its name as given.
-IntendedPayment Meant(const Payment& payment);
+// Writes one payment, set by SetPayment, into the open file, adds it to
+// `meant`, what the file must hold once read back, and keeps it in `kept` as
+// the library took it; false after reporting why the library refused it (or,
+// `problem` set, why it cannot be kept).
+bool WritePayment(const Payment& payment, const WriteOptions& options, BatchTally* meant,
+                  MeantPayments* kept, Report* report, std::string* problem);
 
 }  // namespace vekbatch
 

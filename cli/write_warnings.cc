@@ -69,13 +69,13 @@ void WarnOfHeldOptions(const WriteOptions& options, const FileRead& read, BatchW
   }
 }
 
-void WarnOfHeldTexts(const PaymentRows& rows, const Payment& payment, int32_t number,
-                     const IntendedPayment& held, BatchWarnings* warnings,
+void WarnOfHeldTexts(const std::array<bool, kColumns.size()>& has_column, const Payment& payment,
+                     int32_t number, const IntendedPayment& held, BatchWarnings* warnings,
                      std::array<bool, kColumns.size()>* given,
                      std::array<bool, kColumns.size()>* held_somewhere) {
   for (size_t column = kName; column < kColumns.size(); ++column) {
     const std::string& value = payment.values[column];
-    if (!rows.HasColumn(column) || IsBlank(value)) continue;
+    if (!has_column[column] || IsBlank(value)) continue;
     (*given)[column] = true;
     const std::string text =
         column == kName ? held.name : VekGetReadProperty(number, kColumns[column].property);

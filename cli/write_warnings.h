@@ -26,11 +26,12 @@ void WarnOfPayment(const Payment& payment, BatchWarnings* warnings);
 // option it holds cut or with a character written as a space.
 void WarnOfHeldOptions(const WriteOptions& options, const FileRead& read, BatchWarnings* warnings);
 
-// Warns of each text of a payment that its payment `number` read back holds
-// cut or with a character written as a space; notes which columns are given
-// and which the file holds.
-void WarnOfHeldTexts(const PaymentRows& rows, const Payment& payment, int32_t number,
-                     const IntendedPayment& held, BatchWarnings* warnings,
+// Warns of each text of a payment (of the payments file's columns
+// `has_column`) that its payment `number` read back holds cut or with a
+// character written as a space; notes which columns are given and which the
+// file holds.
+void WarnOfHeldTexts(const std::array<bool, kColumns.size()>& has_column, const Payment& payment,
+                     int32_t number, const IntendedPayment& held, BatchWarnings* warnings,
                      std::array<bool, kColumns.size()>* given,
                      std::array<bool, kColumns.size()>* held_somewhere);
 
