@@ -9,7 +9,7 @@ namespace {
 
 // The memory kept before the payments go to the temporary file, and the most
 // one payment takes there (four texts of at most kMaxFieldBytes each).
-constexpr size_t kBufferBytes = 256 * 1024;
+constexpr size_t kBufferBytes = 64 * 1024;
 constexpr size_t kMostPaymentBytes = 6 * (4 + kMaxFieldBytes);
 
 // The texts a payment keeps: its account and amount as the library took
