@@ -98,8 +98,10 @@ bool OutsideAscii(const std::string& text) {
 std::string AccountShown(const std::string& digits) {
   if (digits.size() != 16 || digits.find_first_not_of("0123456789") != std::string::npos)
     return digits;
-  return digits.substr(0, 2) + "-" + digits.substr(2, 4) + "-" + digits.substr(6, 7) + "-" +
-         digits.substr(13);
+  std::string shown;
+  shown.reserve(19);
+  shown.append(digits, 0, 2).append(1, '-').append(digits, 2, 4).append(1, '-');
+  return shown.append(digits, 6, 7).append(1, '-').append(digits, 13, 3);
 }
 
 // What is consistent but suspicious in the batch of the file read last,
