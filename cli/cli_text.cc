@@ -88,9 +88,7 @@ std::string TodayOnLocalClock() {
   return text;
 }
 
-std::string JsonText(const std::string& text) {
-  std::string json;
-  json.reserve(text.size() + 2);
+void AppendJsonText(std::string& json, std::string_view text) {
   json += '"';
   size_t plain = 0;  // the first byte not appended yet: a run of plain bytes goes in at once
   for (size_t at = 0; at < text.size(); ++at) {
@@ -98,7 +96,7 @@ std::string JsonText(const std::string& text) {
     const unsigned char byte = static_cast<unsigned char>(c);
     const bool quoted = c == '"' || c == '\\';
     if (!quoted && byte >= 0x20 && byte <= 0x7E) continue;
-    json.append(text, plain, at - plain);
+    json.append(text.data() + plain, at - plain);
     plain = at + 1;
     if (quoted) {
       json += '\\';
@@ -109,8 +107,14 @@ std::string JsonText(const std::string& text) {
       json += escaped;
     }
   }
-  json.append(text, plain, std::string::npos);
+  json.append(text.data() + plain, text.size() - plain);
   json += '"';
+}
+
+std::string JsonText(const std::string& text) {
+  std::string json;
+  json.reserve(text.size() + 2);
+  AppendJsonText(json, text);
   return json;
 }
 

@@ -334,15 +334,24 @@ class Inspector {
     out_ << "},\"payments\":[";
   }
 
+  // Made in one text and written at once: a payment is a few dozen pieces.
   void JsonPayment(std::ostream& out, const Payment& p, bool first) {
-    out << (first ? "" : ",") << "{\"line\":" << p.line << ",\"account\":" << JsonText(p.account)
-        << ",\"account_shown\":" << JsonText(AccountShown(p.account))
-        << ",\"amount\":" << JsonText(p.amount) << ",\"name\":" << JsonText(p.name)
-        << ",\"particulars\":" << JsonText(p.particulars) << ",\"code\":" << JsonText(p.code)
-        << ",\"reference\":" << JsonText(p.reference);
-    for (const auto& text : p.own_texts)
-      out << ',' << JsonText(text.first->key) << ':' << JsonText(text.second);
-    out << '}';
+    std::string& json = json_payment_;
+    json.assign(first ? "{\"line\":" : ",{\"line\":").append(p.line);
+    const auto field = [&json](const char* key, const std::string& text) {
+      json.append(",\"").append(key).append("\":");
+      AppendJsonText(json, text);
+    };
+    field("account", p.account);
+    field("account_shown", AccountShown(p.account));
+    field("amount", p.amount);
+    field("name", p.name);
+    field("particulars", p.particulars);
+    field("code", p.code);
+    field("reference", p.reference);
+    for (const auto& text : p.own_texts) field(text.first->key, text.second);
+    json += '}';
+    out.write(json.data(), static_cast<std::streamsize>(json.size()));
   }
 
   void JsonTotalsAndProblem() {
@@ -375,7 +384,8 @@ class Inspector {
   const InspectOptions& options_;
   std::ostream& out_;
   std::ostream& err_;
-  std::string problem_;  // of the file being inspected
+  std::string problem_;       // of the file being inspected
+  std::string json_payment_;  // one payment's JSON, its room kept for the next
 };
 
 }  // namespace
