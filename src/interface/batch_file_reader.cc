@@ -133,20 +133,40 @@ std::string ZeroFilled(int64_t value, int width) {
   return PadLeft(std::to_string(value), width, '0');
 }
 
-// A digest of a line's bytes and the line end that follows it, taken eight
-// bytes at a time (FNV-1a's steps on whole words), so that it costs little
-// beside the reading.
-uint64_t Digest(uint64_t digest, std::string_view line) {
+// One step of the digest: FNV-1a's on a whole word, its high bits folded in.
+uint64_t DigestStep(uint64_t digest, uint64_t word) {
   constexpr uint64_t kPrime = 1099511628211u;
+  digest = (digest ^ word) * kPrime;
+  return digest ^ (digest >> 29);
+}
+
+// A digest of a line's bytes and the line end that follows it. Four words at
+// a time go to four digests that do not wait on each other (a multiply takes
+// several cycles, and one digest alone would wait on each), joined at the
+// line's end; the last bytes go as one word with their count. The digest
+// never leaves the process, so the machine's byte order does not matter.
+uint64_t Digest(uint64_t digest, std::string_view line) {
+  const char* const data = line.data();
+  const std::size_t size = line.size();
+  uint64_t lanes[4] = {digest, digest + 1, digest + 2, digest + 3};
   std::size_t i = 0;
-  for (; i + 8 <= line.size(); i += 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, line.data() + i, 8);
-    digest = (digest ^ word) * kPrime;
-    digest ^= digest >> 29;
+  for (; i + 32 <= size; i += 32) {
+    for (int k = 0; k < 4; ++k) {
+      uint64_t word = 0;
+      std::memcpy(&word, data + i + 8 * k, 8);
+      lanes[k] = DigestStep(lanes[k], word);
+    }
   }
-  for (; i < line.size(); ++i) digest = (digest ^ static_cast<unsigned char>(line[i])) * kPrime;
-  return (digest ^ '\n') * kPrime;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, data + i, 8);
+    lanes[0] = DigestStep(lanes[0], word);
+  }
+  uint64_t last = 0;
+  if (size > i) std::memcpy(&last, data + i, size - i);
+  digest = DigestStep(lanes[0], last ^ (uint64_t{size - i} << 59));
+  for (int k = 1; k < 4; ++k) digest = DigestStep(digest, lanes[k]);
+  return DigestStep(digest, '\n');
 }
 constexpr uint64_t kDigestStart = 14695981039346656037u;
 
