@@ -146,7 +146,7 @@ bool DollarsValue(std::string_view field, int64_t& cents) {
 
 bool Account16(std::string_view field, std::string& account) {
   if (field.size() != 16 || !IsDigitField(field)) return false;
-  account.assign(field.data(), field.size());
+  if (account != field) account = field;  // the same account line after line is not copied
   return true;
 }
 
@@ -158,7 +158,8 @@ bool Account18(std::string_view field, std::string& account) {
   field.copy(digits, 6);
   field.copy(digits + 6, 7, 7);
   field.copy(digits + 13, 3, 15);
-  account.assign(digits, sizeof digits);
+  const std::string_view read(digits, sizeof digits);
+  if (account != read) account = read;  // the same account line after line is not copied
   return true;
 }
 
@@ -172,9 +173,19 @@ bool DateOf(std::string_view year, std::string_view month, std::string_view day,
   if (!CalendarDate::IsValidDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d))) {
     return false;
   }
-  // Built in place: a date read on every line allocates nothing.
-  date.assign(year.size() == 2 ? "20" : "");
-  date.append(year).append(month).append(day);
+  // Built aside and copied only when it differs: a layout repeats its date
+  // on every line.
+  char digits[8];
+  std::size_t at = 0;
+  if (year.size() == 2) {
+    digits[at++] = '2';
+    digits[at++] = '0';
+  }
+  at += year.copy(digits + at, year.size());
+  at += month.copy(digits + at, 2);
+  at += day.copy(digits + at, 2);
+  const std::string_view built(digits, at);
+  if (date != built) date = built;
   return true;
 }
 

@@ -327,7 +327,9 @@ int16_t BatchFileReader::ReadWith(const LayoutReading& layout, FileStream& file)
     }
     payment.Clear();
     payment.line = n;
-    repeated.Clear();
+    // Only the first payment's batch values count; the later ones are not
+    // emptied, so that values repeated line after line are not copied again.
+    if (count_ == 0) repeated.Clear();
     const RecordRead detail = layout.detail(line, payment, repeated);
     if (detail.ok()) {
       if (layout.numbered && payment.sequence != count_ + 1) {
