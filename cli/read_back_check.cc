@@ -36,7 +36,7 @@ int64_t CentsOf(const std::string& amount) {
 
 }  // namespace
 
-HeldText CompareText(const std::string& held, const std::string& given) {
+HeldText CompareText(std::string_view held, std::string_view given) {
   HeldText result;
   const std::string_view h = Trimmed(held);
   const std::string_view g = Trimmed(given);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vekbatch {
 
@@ -53,7 +54,7 @@ struct HeldText {
   bool replaced = false;  // a character of it is held as a space
   bool differs = false;   // the file holds another text
 };
-HeldText CompareText(const std::string& held, const std::string& given);
+HeldText CompareText(std::string_view held, std::string_view given);
 
 // An amount as dollars with two decimals, whatever the sign and blanks the
 // caller gave: " +12.30" gives "12.30", "-0.00" gives "0.00".
