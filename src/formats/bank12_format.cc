@@ -42,7 +42,7 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   r += ',';
   r += header.OriginatorAccount()->Text();  // 16 digits
   r += ',';
-  r += AmountField(detail.Amount());  // not cut
+  AppendAmountField(r, detail);  // not cut
   r += ',';
   AppendTrimmed(r, detail.OtherPartyParticulars(), 12, ',');
   r += ',';
@@ -67,7 +67,7 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
 int16_t Bank12Format::CheckHeader() { return RequireOriginatorAccount(); }
 
 int16_t Bank12Format::WriteHeader() {
-  if (Header().BatchDescription().empty()) Header().SetBatchDescription("Direct Credits");
+  if (Header().BatchDescription().Empty()) Header().SetBatchDescription("Direct Credits");
   Header().RollDatesForward();
   return DoNothing();
 }
@@ -82,7 +82,7 @@ int16_t Bank12Format::WriteDetail() {
   if (status != VEK_OK) return status;
   first_record_ = false;
   // The count is never written; past 32767 it stays there.
-  CountPayment(Detail().AmountCents(), BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
+  CountPayment(Detail().AmountCents(), BranchAndBaseHash(*Detail().OtherPartyAccount()));
   return VEK_OK;
 }
 

@@ -61,7 +61,7 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   r += "D0";
   detail.OtherPartyAccount()->AppendText18(r);  // 18 digits
   r += "000000";
-  r += ZeroFilledCents(detail.AmountCents(), kDetailCentsDigits);  // 11 digits, zero-filled
+  AppendZeroFilledCents(r, detail.AmountCents(), kDetailCentsDigits);  // 11 digits, zero-filled
   r.append(14, ' ');
   AppendPadded(r, detail.OtherPartyName(), 20);
   AppendPadded(r, detail.OtherPartyParticulars(), 12);

@@ -42,10 +42,10 @@ constexpr int kPaymentTransactionCode = 29;
 std::string Field(const std::string& text) { return ScrubField(text, ','); }
 
 // The payment's own text of `property`, or `batch_value` where it is empty.
-const std::string& OwnOr(const TransactionDetail& detail, int property,
-                         const std::string& batch_value) {
-  const std::string& own = detail.PaymentText(property);
-  return own.empty() ? batch_value : own;
+const FieldText& OwnOr(const TransactionDetail& detail, int property,
+                       const FieldText& batch_value) {
+  const FieldText& own = detail.PaymentText(property);
+  return own.Empty() ? batch_value : own;
 }
 
 std::string HeaderRecord(const BatchHeader& header, const std::string& yymmdd) {
@@ -64,16 +64,19 @@ std::string HeaderRecord(const BatchHeader& header, const std::string& yymmdd) {
 const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
                                 int64_t cents, std::string& r) {
   constexpr int kWhole = std::numeric_limits<int>::max();  // not cut
-  const std::string batch_code =
-      detail.PaymentText(kPaymentTransactionCode).empty() ? header.TransactionCode2() : "";
   r.clear();
   r.reserve(kDetailReserve);
   r += "2,";
   r += detail.OtherPartyAccount()->Text();  // 16 digits
   r += ',';
-  AppendCut(r, OwnOr(detail, kPaymentTransactionCode, batch_code), kWhole, ',');  // as given
+  const FieldText& own_code = detail.PaymentText(kPaymentTransactionCode);
+  if (own_code.Empty()) {
+    r += header.TransactionCode2();  // 2 digits
+  } else {
+    AppendCut(r, own_code, kWhole, ',');  // as given
+  }
   r += ',';
-  r += CentsDigits(cents);  // at most 12 digits
+  AppendCentsDigits(r, cents);  // at most 12 digits
   r += ',';
   AppendCut(r, OwnOr(detail, kPaymentOtherPartyName, detail.OtherPartyName()), 20,
             ',');  // cut, not trimmed
@@ -111,7 +114,7 @@ int16_t Bank38Format::WriteDetail() {
   if (!WithinLimits(cents)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), cents, RecordBuffer()));
   if (status != VEK_OK) return status;
-  CountPayment(cents, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
+  CountPayment(cents, BranchAndBaseHash(*Detail().OtherPartyAccount()));
   return VEK_OK;
 }
 

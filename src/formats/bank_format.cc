@@ -238,8 +238,9 @@ void BankFormat::CountPayment(int64_t cents, double hash_part) {
   Totals().SetHashTotal(Totals().HashTotal() + hash_part);
 }
 
-double BankFormat::BranchAndBaseHash(const std::string& account_text) {
-  return TextToDouble(std::string_view(account_text).substr(2, 11));
+double BankFormat::BranchAndBaseHash(const BankAccount& account) {
+  // At most 11 digits: exact as a double.
+  return static_cast<double>(account.BranchAndBase());
 }
 
 std::string BankFormat::FieldOf(const std::string& record, char separator, int index) {

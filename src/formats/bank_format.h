@@ -105,7 +105,7 @@ class BankFormat {
   void CountPayment(int64_t cents, double hash_part);
   // The hash part most layouts add for a payment: branch and base number,
   // characters 3 to 13 of the 16-digit account text, as one number.
-  static double BranchAndBaseHash(const std::string& account_text);
+  static double BranchAndBaseHash(const BankAccount& account);
 
   // Field `index` (from 0) of a record of fields separated by `separator`,
   // without the record's CR LF; "" past the last.

@@ -29,7 +29,7 @@ const std::string& CommaDetailLine(const LayoutRow& layout, const BatchHeader& h
   r += ',';
   r += header.TransactionCode2();  //  3: "00", "50", "52"
   r += ',';
-  r += CentsText(detail.AmountCents(), layout.detail_cents_digits);  //  4
+  AppendCentsDigits(r, detail.AmountCents(), layout.detail_cents_digits);  //  4
   r += ',';
   AppendTrimmed(r, detail.OtherPartyName(), 20, ',');  //  5
   r += ',';

@@ -67,6 +67,10 @@ std::string ToUpper(std::string&& text);
 // same whatever the process's locale.
 // TextToDouble(" 1,234.56") == 1.0; TextToDouble("x.ab") == 0.0
 double TextToDouble(std::string_view text);
+// Whether TextToDouble(text) < 0.0, told from the digits: a "-" and a number
+// whose value is not 0 and does not vanish below the smallest double.
+// StartsAsNegativeNumber("-0.01x") is true; StartsAsNegativeNumber("-0.00") is false
+bool StartsAsNegativeNumber(std::string_view text);
 // The integer that starts the text, after leading white space: optional sign,
 // digits up to the first other character; 0 when there are none. Held within
 // the 32-bit range. LenientInteger(" 42abc") == 42; LenientInteger("-1-5") == -1
@@ -131,6 +135,10 @@ std::string CentsDigits(int64_t cents, int most = 0);
 // CentsDigits(cents, width) zero-filled on the left to `width`.
 // ZeroFilledCents(1250, 6) == "001250"
 std::string ZeroFilledCents(int64_t cents, int width);
+// record += CentsDigits(cents, most), and record += ZeroFilledCents(cents,
+// width), made without a string of their own: what a payment's record does.
+void AppendCentsDigits(std::string& record, int64_t cents, int most = 0);
+void AppendZeroFilledCents(std::string& record, int64_t cents, int width);
 // The largest amount `cents_digits` digits of whole cents hold, as dollars
 // with two decimals: LargestDollars(11) == "999999999.99"; "" for 0, no limit.
 std::string LargestDollars(int cents_digits);

@@ -169,6 +169,7 @@ int16_t Validate(const char* cleaned, const Digits& n) {
 int16_t BankAccount::Assign(std::string_view text) {
   // Reuses the text's storage: an account is assigned once per payment.
   text_.clear();
+  branch_and_base_ = 0;
   // Trimmed, then every "-" removed; only the first 17 characters are kept,
   // which is enough to tell a number that is too long.
   const char* first = text.data();
@@ -204,6 +205,7 @@ int16_t BankAccount::Assign(std::string_view text) {
     pieces_length_ = 16;
   }
   text_.assign(pieces_, 16);
+  branch_and_base_ = n.Value(2, 6) * int64_t{10000000} + n.Value(6, 13);
   return VEK_OK;
 }
 

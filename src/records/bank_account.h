@@ -40,6 +40,10 @@ class BankAccount {
   // account for which this is false, since the file would name another
   // account (08-6523-1954520-125 would become ...-025).
   bool SuffixFitsTwoDigits() const { return text_.size() == 16 && text_[13] == '0'; }
+  // Branch and base number, characters 3 to 13 of Text(), as one number, as
+  // most layouts' hash totals add them; 0 when there is no account. Worked
+  // out once, when the number is assigned.
+  int64_t BranchAndBase() const { return branch_and_base_; }
   // The 18-digit form bank + branch + "0" + base number + "0" + suffix.
   std::string Text18() const;
   // Appends Text18() to the record.
@@ -56,6 +60,7 @@ class BankAccount {
   // payment and its pieces are seldom asked for.
   char pieces_[16] = {};
   std::size_t pieces_length_ = 0;
+  int64_t branch_and_base_ = 0;
 };
 
 }  // namespace vekturo

@@ -23,15 +23,17 @@ bool IsAmountText(std::string_view text) {
 int16_t TransactionDetail::SetAmount(std::string_view text) {
   amount_.clear();
   amount_cents_ = 0;
+  amount_written_at_ = 0;
   // Any text that starts as a negative number is refused as one.
-  if (TextToDouble(text) < 0.0) return VEK_NEGATIVE_AMOUNT;
+  if (StartsAsNegativeNumber(text)) return VEK_NEGATIVE_AMOUNT;
   if (!IsAmountText(text)) return VEK_BAD_AMOUNT;
   amount_.assign(text.data(), text.size());
   // The form is known: white space, a sign ("-" only on zero), then dollars.
-  std::string_view dollars = text;
-  while (IsWhiteSpace(dollars.front())) dollars.remove_prefix(1);
-  if (dollars.front() == '+' || dollars.front() == '-') dollars.remove_prefix(1);
-  DollarsToCents(dollars, amount_cents_);
+  std::size_t at = 0;
+  while (IsWhiteSpace(text[at])) ++at;
+  amount_written_at_ = text[at] == '-' ? at + 1 : at;
+  if (text[at] == '+' || text[at] == '-') ++at;
+  DollarsToCents(text.substr(at), amount_cents_);
   return VEK_OK;
 }
 
@@ -40,22 +42,23 @@ int16_t TransactionDetail::SetOtherPartyAccount(std::string_view text) {
 }
 
 int16_t TransactionDetail::SetPaymentText(int property, std::string_view text) {
-  payment_texts_[property - VEK_PROP_DETAIL_ORIGINATOR_NAME].assign(text.data(), text.size());
+  payment_texts_[property - VEK_PROP_DETAIL_ORIGINATOR_NAME].Assign(text);
   return VEK_OK;
 }
 
 void TransactionDetail::Clear() {
   other_party_account_->Assign(std::string_view());
-  other_party_name_.clear();
+  other_party_name_.Clear();
   amount_.clear();
   amount_cents_ = 0;
-  other_party_code_.clear();
-  other_party_particulars_.clear();
-  other_party_reference_.clear();
-  for (std::string& text : payment_texts_) text.clear();
+  amount_written_at_ = 0;
+  other_party_code_.Clear();
+  other_party_particulars_.Clear();
+  other_party_reference_.Clear();
+  for (FieldText& text : payment_texts_) text.Clear();
 }
 
-const std::string& TransactionDetail::PaymentText(int property) const {
+const FieldText& TransactionDetail::PaymentText(int property) const {
   return payment_texts_[property - VEK_PROP_DETAIL_ORIGINATOR_NAME];
 }
 

@@ -45,6 +45,38 @@ TEST(FormattingTest, TextToDoubleReadsTheLeadingNumber) {
   }
 }
 
+// An amount is refused as negative when TextToDouble reads it below zero;
+// that is now told from the digits, and must agree for every form of text,
+// those whose value vanishes below the smallest double included.
+TEST(FormattingTest, StartsAsNegativeNumberAgreesWithTextToDouble) {
+  const std::string tiny_fraction = "-0." + std::string(330, '0') + "1";
+  const std::string near_smallest = "-0." + std::string(322, '0') + "3";
+  const std::string below_smallest = "-0." + std::string(323, '0') + "2";
+  const std::string long_digits = "-" + std::string(40, '0') + "." + std::string(40, '0') + "7";
+  const std::string cases[] = {"-1.00",       "-0.00",
+                               "-0.01",       " \t-12.30",
+                               "-.5",         "-5.",
+                               "-",           "-.",
+                               "- 1",         "--1",
+                               "-x",          "+1.00",
+                               "1.00",        "",
+                               "-0",          "-000.000",
+                               "-0e5",        "-1e-5",
+                               "-1e",         "-1e+",
+                               "-1e-400",     "-1e-323",
+                               "-1e-324",     "-2.5e-324",
+                               "-3e-324",     "-5e-324",
+                               "-1e999",      "-1e-99999999999",
+                               "-1,234.56",   "-0.001",
+                               "-12.3a",      "-0.0e-5",
+                               "-9e+308",     tiny_fraction,
+                               near_smallest, below_smallest,
+                               long_digits};
+  for (const std::string& text : cases) {
+    EXPECT_EQ(TextToDouble(text) < 0.0, StartsAsNegativeNumber(text)) << '"' << text << '"';
+  }
+}
+
 TEST(FormattingTest, TextToDoubleGivesTheNearestDoubleForEveryAmount) {
   // Amounts are read without a full decimal conversion; every one must still
   // come out as the double nearest to its text, as strtod gives it.
@@ -206,6 +238,22 @@ TEST(FormattingTest, CentsPrintAsDollarsAndDigits) {
   EXPECT_TRUE(CentsFit(kMostCents, 19));
   EXPECT_EQ(kMostCents, AddCents(kMostCents - 1, 2)) << "a sum stops at the most";
   EXPECT_EQ(900000000000999, AddCents(900000000000000, 999)) << "every cent is kept";
+}
+
+// A payment's record appends its cents in place; the digits must be those of
+// the helpers that make a string of them.
+TEST(FormattingTest, AppendingCentsGivesTheDigitsOfTheHelpers) {
+  for (int64_t cents : {int64_t{0}, int64_t{5}, int64_t{1250}, int64_t{99999999999},
+                        int64_t{1234567890123}, kMostCents}) {
+    for (int width : {0, 1, 2, 6, 11, 15, 20}) {
+      std::string r = "x";
+      AppendCentsDigits(r, cents, width);
+      EXPECT_EQ("x" + CentsDigits(cents, width), r) << cents << " in " << width;
+      r = "x";
+      AppendZeroFilledCents(r, cents, width);
+      EXPECT_EQ("x" + ZeroFilledCents(cents, width), r) << cents << " in " << width;
+    }
+  }
 }
 
 // The layouts append their fields in one step; each must give exactly the
