@@ -73,12 +73,14 @@ class BatchFiles {
  public:
   // `result`, when not null, is given each file's summary.
   BatchFiles(const WriteOptions& options, std::ostream& err, WriteResult* result = nullptr)
-      : options_(options), err_(err), result_(result) {}
+      : options_(options), err_(&err), result_(result) {}
   ~BatchFiles() { VekResetAllProperties(); }  // closes a file a refusal left open
 
   // Starts the next file, named `file_name`; false after reporting why not.
   bool Open(const std::string& file_name);
   BatchFile& current() { return *files_.back(); }
+  // Where what goes wrong is told from now on.
+  void ReportTo(std::ostream& err) { err_ = &err; }
 
   // Ends the current file with its trailer.
   bool Close();
@@ -106,7 +108,7 @@ class BatchFiles {
   void ReportFiles();
 
   const WriteOptions& options_;
-  std::ostream& err_;
+  std::ostream* err_;
   std::vector<std::unique_ptr<BatchFile>> files_;
   WriteResult* result_;
 };

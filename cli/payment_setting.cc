@@ -129,9 +129,8 @@ IntendedPayment Meant(const Payment& payment) {
           payment.values[kName], ""};
 }
 
-bool WritePayment(const Payment& payment, const PaymentSetting& setting,
-                  const WriteOptions& options, BatchTally* meant, Report* report) {
-  if (!SetPayment(payment, setting, report)) return false;  // the check pass passed it
+bool WritePayment(const Payment& payment, const WriteOptions& options, BatchTally* meant,
+                  Report* report) {
   meant->Add(VekGetProperty(VEK_PROP_AMOUNT));  // what the file must hold once read back
   const int16_t status = VekAddDetail();
   if (status == VEK_OK) return true;

@@ -42,11 +42,11 @@ bool SetPayment(const Payment& payment, const PaymentSetting& setting, Report* r
 // already; returns whether it fits.
 bool CheckAmountLimit(const Payment& payment, const LayoutFacts* layout, Report* report);
 
-// Writes one payment into the open file and adds it to `meant`, what the
-// file must hold once read back; false after reporting why the library
-// refused it.
-bool WritePayment(const Payment& payment, const PaymentSetting& setting,
-                  const WriteOptions& options, BatchTally* meant, Report* report);
+// Writes one payment, set by SetPayment, into the open file and adds it to
+// `meant`, what the file must hold once read back; false after reporting why
+// the library refused it.
+bool WritePayment(const Payment& payment, const WriteOptions& options, BatchTally* meant,
+                  Report* report);
 
 // What the file must hold for a payment the check pass passed: its account
 // and amount as the library takes them, its name as given.

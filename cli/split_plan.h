@@ -27,6 +27,11 @@ class SplitPlan {
   // `layout` nullptr: a layout the tool does not know, which is never cut.
   explicit SplitPlan(const LayoutFacts* layout);
 
+  // True when the layout limits the payments or the total of a file.
+  bool Cuts() const {
+    return max_payments_ > 0 || (layout_ != nullptr && !layout_->max_total.empty());
+  }
+
   // True when a payment of `amount` starts a new file after `file`.
   bool StartsNewFile(const BatchTally& file, const std::string& amount) const;
 
