@@ -9,14 +9,14 @@
 // The amount is the caller's text with its two decimals. Texts are trimmed,
 // then cut; commas and line breaks inside them are written as spaces. The
 // totals are kept but never written. The amount field is bank 06's too
-// (comma_amount_fields.cc).
+// (comma_amount_fields.cc), taken here from the amount as the payment keeps it.
 #include "formats/bank12_format.h"
 
 #include <vector>
 
-#include "formats/comma_amount_fields.h"
 #include "formats/file_account.h"
 #include "helpers/formatting.h"
+#include "helpers/record_writer.h"
 #include "output/file_system.h"
 #include "vekturo.h"
 
@@ -30,36 +30,39 @@ constexpr std::size_t kDetailReserve = 224;
 constexpr int kFieldCount = 12;
 
 // `lead` is the CR LF that separates a record from the one before it, or "".
-const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
-                                const char* lead, std::string& r) {
+std::string_view DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
+                              std::string_view lead, std::string& storage) {
   const char* due = header.DueDate().Print();  // YYYYMMDD
-  r.clear();
-  r.reserve(kDetailReserve);
-  r += lead;
-  AppendTrimmed(r, header.BatchDescription(), 20, ',');
-  r += ',';
-  r.append(due, 4).append(1, '/').append(due + 4, 2).append(1, '/').append(due + 6, 2);
-  r += ',';
-  r += header.OriginatorAccount()->Text();  // 16 digits
-  r += ',';
-  AppendAmountField(r, detail);  // not cut
-  r += ',';
-  AppendTrimmed(r, detail.OtherPartyParticulars(), 12, ',');
-  r += ',';
-  AppendTrimmed(r, detail.OtherPartyCode(), 12, ',');
-  r += ',';
-  AppendTrimmed(r, detail.OtherPartyReference(), 12, ',');
-  r += ',';
-  r += detail.OtherPartyAccount()->Text();  // 16 digits
-  r += ',';
-  AppendTrimmed(r, header.OriginatorParticulars(), 12, ',');
-  r += ',';
-  AppendTrimmed(r, header.OriginatorCode(), 12, ',');
-  r += ',';
-  AppendTrimmed(r, header.OriginatorReference(), 12, ',');
-  r += ',';
-  AppendTrimmed(r, detail.OtherPartyName(), 32, ',');
-  return r;
+  RecordWriter r(storage, kDetailReserve);
+  r.Put(lead);
+  r.Trimmed(header.BatchDescription(), 20, ',');
+  r.Put(',');
+  r.Put(due, 4);
+  r.Put('/');
+  r.Put(due + 4, 2);
+  r.Put('/');
+  r.Put(due + 6, 2);
+  r.Put(',');
+  r.Put(header.OriginatorAccount()->Text());  // 16 digits
+  r.Put(',');
+  r.Put(detail.AmountAsWritten());  // not cut
+  r.Put(',');
+  r.Trimmed(detail.OtherPartyParticulars(), 12, ',');
+  r.Put(',');
+  r.Trimmed(detail.OtherPartyCode(), 12, ',');
+  r.Put(',');
+  r.Trimmed(detail.OtherPartyReference(), 12, ',');
+  r.Put(',');
+  r.Put(detail.OtherPartyAccount()->Text());  // 16 digits
+  r.Put(',');
+  r.Trimmed(header.OriginatorParticulars(), 12, ',');
+  r.Put(',');
+  r.Trimmed(header.OriginatorCode(), 12, ',');
+  r.Put(',');
+  r.Trimmed(header.OriginatorReference(), 12, ',');
+  r.Put(',');
+  r.Trimmed(detail.OtherPartyName(), 32, ',');
+  return r.Record();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "formats/file_account.h"
 #include "helpers/formatting.h"
+#include "helpers/record_writer.h"
 #include "output/file_system.h"
 #include "records/calendar_date.h"
 #include "vekturo.h"
@@ -61,36 +62,36 @@ std::string HeaderRecord(const BatchHeader& header, const std::string& yymmdd) {
   return r + "\r\n";
 }
 
-const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
-                                int64_t cents, std::string& r) {
+std::string_view DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
+                              int64_t cents, std::string& storage) {
   constexpr int kWhole = std::numeric_limits<int>::max();  // not cut
-  r.clear();
-  r.reserve(kDetailReserve);
-  r += "2,";
-  r += detail.OtherPartyAccount()->Text();  // 16 digits
-  r += ',';
+  RecordWriter r(storage, kDetailReserve);
+  r.Put("2,");
+  r.Put(detail.OtherPartyAccount()->Text());  // 16 digits
+  r.Put(',');
   const FieldText& own_code = detail.PaymentText(kPaymentTransactionCode);
   if (own_code.Empty()) {
-    r += header.TransactionCode2();  // 2 digits
+    r.Put(header.TransactionCode2());  // 2 digits
   } else {
-    AppendCut(r, own_code, kWhole, ',');  // as given
+    r.Cut(own_code, kWhole, ',');  // as given
   }
-  r += ',';
-  AppendCentsDigits(r, cents);  // at most 12 digits
-  r += ',';
-  AppendCut(r, OwnOr(detail, kPaymentOtherPartyName, detail.OtherPartyName()), 20,
-            ',');  // cut, not trimmed
-  r += ",,,,,";    // four empty fields
-  AppendCut(r, OwnOr(detail, kPaymentOriginatorName, header.OriginatorName()), 20,
-            ',');  // cut, not trimmed
-  r += ',';
-  AppendCut(r, OwnOr(detail, kPaymentOriginatorCode, header.OriginatorCode()), kWhole,
-            ',');  // as given
-  r += ',';
-  AppendCut(r, OwnOr(detail, kPaymentOriginatorReference, header.OriginatorReference()), kWhole,
-            ',');  // as given
-  r += ",,";       // empty field
-  return r += "\r\n";
+  r.Put(',');
+  r.CentsDigits(cents);  // at most 12 digits
+  r.Put(',');
+  r.Cut(OwnOr(detail, kPaymentOtherPartyName, detail.OtherPartyName()), 20,
+        ',');      // cut, not trimmed
+  r.Put(",,,,,");  // four empty fields
+  r.Cut(OwnOr(detail, kPaymentOriginatorName, header.OriginatorName()), 20,
+        ',');  // cut, not trimmed
+  r.Put(',');
+  r.Cut(OwnOr(detail, kPaymentOriginatorCode, header.OriginatorCode()), kWhole,
+        ',');  // as given
+  r.Put(',');
+  r.Cut(OwnOr(detail, kPaymentOriginatorReference, header.OriginatorReference()), kWhole,
+        ',');   // as given
+  r.Put(",,");  // empty field
+  r.Put("\r\n");
+  return r.Record();
 }
 
 std::string TrailerRecord(const BatchTotals& totals) {

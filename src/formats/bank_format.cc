@@ -25,7 +25,7 @@ int16_t BankFormat::CheckHeader() { return VEK_OK; }
 
 int16_t BankFormat::SeekToEnd() { return Stream().Seek(1, 0); }
 
-int16_t BankFormat::WriteRecord(const std::string& record) {
+int16_t BankFormat::WriteRecord(std::string_view record) {
   uint32_t start = 0;
   if (Stream().Tell(start) != VEK_OK) return VEK_WRITE_FAILED;
   // Without the file's length a failed write could not be taken back.
@@ -44,7 +44,7 @@ int16_t BankFormat::WriteRecord(const std::string& record) {
       return VEK_WRITE_FAILED;
     }
   }
-  if (Stream().Write(record) == VEK_OK) return VEK_OK;
+  if (Stream().Write(static_cast<uint32_t>(record.size()), record.data()) == VEK_OK) return VEK_OK;
 
   Stream().Seek(0, static_cast<int32_t>(start));
   if (!overwritten.empty()) Stream().Write(overwritten);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "formats/record_reading.h"
 #include "records/batch_header.h"
@@ -64,7 +65,7 @@ class BankFormat {
   // Writes the whole record with one write. When that fails, puts the file
   // back as it was before the record (bytes, length and position) and
   // returns VEK_WRITE_FAILED; a layout then leaves its totals alone.
-  int16_t WriteRecord(const std::string& record);
+  int16_t WriteRecord(std::string_view record);
   // A string to build a payment's record in and hand to WriteRecord; its
   // storage is kept from one payment to the next.
   std::string& RecordBuffer() { return record_buffer_; }

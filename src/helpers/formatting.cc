@@ -627,23 +627,6 @@ std::string CentsDigits(int64_t cents, int most) {
   return most > 0 ? Left(std::move(digits), most) : digits;
 }
 
-void AppendCentsDigits(std::string& record, int64_t cents, int most) {
-  char digits[24];
-  const std::size_t length =
-      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, cents).ptr - digits);
-  // Digits and a sign are one byte each: the cut is at `most` bytes.
-  record.append(digits, most > 0 ? std::min(length, ClampedCount(most)) : length);
-}
-
-void AppendZeroFilledCents(std::string& record, int64_t cents, int width) {
-  char digits[24];
-  std::size_t length =
-      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, cents).ptr - digits);
-  if (width > 0) length = std::min(length, ClampedCount(width));
-  if (ClampedCount(width) > length) record.append(ClampedCount(width) - length, '0');
-  record.append(digits, length);
-}
-
 std::string ZeroFilledCents(int64_t cents, int width) {
   return PadLeft(CentsDigits(cents, width), width, '0');
 }

@@ -135,10 +135,6 @@ std::string CentsDigits(int64_t cents, int most = 0);
 // CentsDigits(cents, width) zero-filled on the left to `width`.
 // ZeroFilledCents(1250, 6) == "001250"
 std::string ZeroFilledCents(int64_t cents, int width);
-// record += CentsDigits(cents, most), and record += ZeroFilledCents(cents,
-// width), made without a string of their own: what a payment's record does.
-void AppendCentsDigits(std::string& record, int64_t cents, int most = 0);
-void AppendZeroFilledCents(std::string& record, int64_t cents, int width);
 // The largest amount `cents_digits` digits of whole cents hold, as dollars
 // with two decimals: LargestDollars(11) == "999999999.99"; "" for 0, no limit.
 std::string LargestDollars(int cents_digits);

@@ -206,6 +206,13 @@ int16_t BankAccount::Assign(std::string_view text) {
   }
   text_.assign(pieces_, 16);
   branch_and_base_ = n.Value(2, 6) * int64_t{10000000} + n.Value(6, 13);
+  // Bank (2), branch (4), base number (7), suffix (3): a "0" goes before the
+  // base number and before the suffix.
+  std::memcpy(text18_, pieces_, 6);
+  text18_[6] = '0';
+  std::memcpy(text18_ + 7, pieces_ + 6, 7);
+  text18_[14] = '0';
+  std::memcpy(text18_ + 15, pieces_ + 13, 3);
   return VEK_OK;
 }
 
@@ -237,25 +244,6 @@ std::string BankAccount::RefusalRule(int16_t status) const {
     default:
       return std::string();
   }
-}
-
-std::string BankAccount::Text18() const {
-  std::string text;
-  AppendText18(text);
-  return text;
-}
-
-void BankAccount::AppendText18(std::string& record) const {
-  if (text_.empty()) return;
-  // text_ is bank (2), branch (4), base number (7), suffix (3): a "0" goes
-  // before the base number and before the suffix.
-  char text18[18];
-  std::memcpy(text18, text_.data(), 6);
-  text18[6] = '0';
-  std::memcpy(text18 + 7, text_.data() + 6, 7);
-  text18[14] = '0';
-  std::memcpy(text18 + 15, text_.data() + 13, 3);
-  record.append(text18, sizeof text18);
 }
 
 }  // namespace vekturo

@@ -45,9 +45,12 @@ class BankAccount {
   // out once, when the number is assigned.
   int64_t BranchAndBase() const { return branch_and_base_; }
   // The 18-digit form bank + branch + "0" + base number + "0" + suffix.
-  std::string Text18() const;
+  // Made once, when the number is assigned; empty when there is no account.
+  std::string_view Text18() const {
+    return text_.empty() ? std::string_view() : std::string_view(text18_, sizeof text18_);
+  }
   // Appends Text18() to the record.
-  void AppendText18(std::string& record) const;
+  void AppendText18(std::string& record) const { record += Text18(); }
 
  private:
   std::string Piece(std::size_t first, std::size_t count) const {
@@ -61,6 +64,7 @@ class BankAccount {
   char pieces_[16] = {};
   std::size_t pieces_length_ = 0;
   int64_t branch_and_base_ = 0;
+  char text18_[18] = {};
 };
 
 }  // namespace vekturo

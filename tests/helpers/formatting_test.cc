@@ -240,22 +240,6 @@ TEST(FormattingTest, CentsPrintAsDollarsAndDigits) {
   EXPECT_EQ(900000000000999, AddCents(900000000000000, 999)) << "every cent is kept";
 }
 
-// A payment's record appends its cents in place; the digits must be those of
-// the helpers that make a string of them.
-TEST(FormattingTest, AppendingCentsGivesTheDigitsOfTheHelpers) {
-  for (int64_t cents : {int64_t{0}, int64_t{5}, int64_t{1250}, int64_t{99999999999},
-                        int64_t{1234567890123}, kMostCents}) {
-    for (int width : {0, 1, 2, 6, 11, 15, 20}) {
-      std::string r = "x";
-      AppendCentsDigits(r, cents, width);
-      EXPECT_EQ("x" + CentsDigits(cents, width), r) << cents << " in " << width;
-      r = "x";
-      AppendZeroFilledCents(r, cents, width);
-      EXPECT_EQ("x" + ZeroFilledCents(cents, width), r) << cents << " in " << width;
-    }
-  }
-}
-
 // The layouts append their fields in one step; each must give exactly the
 // bytes of the helpers it stands for, whatever the text holds.
 TEST(FormattingTest, AppendingAFieldGivesTheBytesOfTheHelpers) {
