@@ -51,22 +51,9 @@ int16_t SetHeaderProperty(BatchHeader& header, int16_t property, const std::stri
 }
 
 int16_t SetDetailProperty(TransactionDetail& detail, int16_t property, std::string_view text) {
-  switch (property) {
-    case VEK_PROP_OTHER_PARTY_NAME:
-      return detail.SetOtherPartyName(text);
-    case VEK_PROP_AMOUNT:
-      return detail.SetAmount(text);
-    case VEK_PROP_OTHER_PARTY_CODE:
-      return detail.SetOtherPartyCode(text);
-    case VEK_PROP_OTHER_PARTY_PARTICULARS:
-      return detail.SetOtherPartyParticulars(text);
-    case VEK_PROP_OTHER_PARTY_REFERENCE:
-      return detail.SetOtherPartyReference(text);
-    case VEK_PROP_OTHER_PARTY_ACCOUNT:
-      return detail.SetOtherPartyAccount(text);
-    default:
-      return detail.SetPaymentText(property, text);
-  }
+  if (property == VEK_PROP_AMOUNT) return detail.SetAmount(text);
+  if (property == VEK_PROP_OTHER_PARTY_ACCOUNT) return detail.SetOtherPartyAccount(text);
+  return detail.SetText(property, text);
 }
 
 // The rule a refused value of `property` broke, for the problem record.
@@ -111,6 +98,9 @@ std::string PropertyRule(BatchContext& context, int16_t property, std::string_vi
 }  // namespace
 
 int16_t BatchContext::SetProperty(int16_t property, std::string_view text) {
+  if (property >= VEK_PROP_OTHER_PARTY_NAME && property <= VEK_PROP_DETAIL_TRANSACTION_CODE) {
+    return SetPaymentProperty(property, text);
+  }
   BeginCall();
   const int16_t status = AssignProperty(property, text);
   if (status != VEK_OK && problem_.Empty()) {
@@ -119,13 +109,21 @@ int16_t BatchContext::SetProperty(int16_t property, std::string_view text) {
   return EndCall(status);
 }
 
-// The payment's properties take the caller's text as it is, without a copy
-// on the way: they are set several times for every payment.
+// A payment's property is set several times for every payment and touches
+// no file: its call begins and ends with the problem record alone (no system
+// error can decide its refusal, which is always told with its rule), and its
+// setter takes the caller's text as it is, without a copy on the way.
+int16_t BatchContext::SetPaymentProperty(int16_t property, std::string_view text) {
+  problem_.Clear();
+  const int16_t status = SetDetailProperty(Detail(), property, text);
+  if (status != VEK_OK) {
+    problem_.Blame(status, property, text, PropertyRule(*this, property, text, status));
+  }
+  return status;
+}
+
 int16_t BatchContext::AssignProperty(int16_t property, std::string_view text) {
   BatchContext& context = *this;
-  if (property >= VEK_PROP_OTHER_PARTY_NAME && property <= VEK_PROP_DETAIL_TRANSACTION_CODE) {
-    return SetDetailProperty(context.Detail(), property, text);
-  }
   switch (property) {
     case VEK_PROP_FILE_NAME:
       return context.SetFileName(std::string(text));

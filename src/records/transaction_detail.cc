@@ -41,25 +41,12 @@ int16_t TransactionDetail::SetOtherPartyAccount(std::string_view text) {
   return other_party_account_->Assign(text);
 }
 
-int16_t TransactionDetail::SetPaymentText(int property, std::string_view text) {
-  payment_texts_[property - VEK_PROP_DETAIL_ORIGINATOR_NAME].Assign(text);
-  return VEK_OK;
-}
-
 void TransactionDetail::Clear() {
   other_party_account_->Assign(std::string_view());
-  other_party_name_.Clear();
+  for (FieldText& text : texts_) text.Clear();
   amount_.clear();
   amount_cents_ = 0;
   amount_written_at_ = 0;
-  other_party_code_.Clear();
-  other_party_particulars_.Clear();
-  other_party_reference_.Clear();
-  for (FieldText& text : payment_texts_) text.Clear();
-}
-
-const FieldText& TransactionDetail::PaymentText(int property) const {
-  return payment_texts_[property - VEK_PROP_DETAIL_ORIGINATOR_NAME];
 }
 
 }  // namespace vekturo
