@@ -206,10 +206,11 @@ std::string::size_type BankFormat::FindLastLineTrailer(const std::string& tail,
 
 bool BankFormat::WithinLimits(int64_t cents) const {
   const LayoutRow& row = Layout();
-  const std::string layout = "layout " + std::string(row.name);
+  // Named only in a refusal: the check runs for every payment.
+  const auto layout = [&row] { return "layout " + std::string(row.name); };
   if (row.detail_cents_digits != 0 && !CentsFit(cents, row.detail_cents_digits)) {
     Problem().Blame(VEK_VALUE_DOES_NOT_FIT, VEK_PROP_AMOUNT, Detail().Amount(),
-                    "the amount does not fit " + layout + ", which holds " +
+                    "the amount does not fit " + layout() + ", which holds " +
                         LargestDollars(row.detail_cents_digits) + " at the most");
     return false;
   }
@@ -217,14 +218,14 @@ bool BankFormat::WithinLimits(int64_t cents) const {
   if (row.total_cents_digits != 0 && !CentsFit(total, row.total_cents_digits)) {
     Problem().Blame(VEK_VALUE_DOES_NOT_FIT, VEK_PROP_AMOUNT, Detail().Amount(),
                     "with this payment the file total, " + CentsAsDollars(total) +
-                        ", does not fit " + layout + ", which holds " +
+                        ", does not fit " + layout() + ", which holds " +
                         LargestDollars(row.total_cents_digits) +
                         " at the most: write the rest into another file");
     return false;
   }
   if (row.most_payments != 0 && Totals().Count() >= row.most_payments) {
     Problem().Fail(VEK_VALUE_DOES_NOT_FIT,
-                   layout + " holds " + std::to_string(row.most_payments) +
+                   layout() + " holds " + std::to_string(row.most_payments) +
                        " payments in one file at the most, and the file has them: write the rest "
                        "into another file");
     return false;

@@ -6,23 +6,6 @@ namespace vekturo {
 
 namespace {
 
-// The bytes some layout replaces by a space: line breaks always, and the
-// separators of the layouts that separate fields.
-constexpr uint8_t kLineBreak = 1;
-constexpr uint8_t kComma = 2;
-constexpr uint8_t kAt = 4;
-
-struct MarkTable {
-  uint8_t of[256] = {};
-  constexpr MarkTable() {
-    of[static_cast<unsigned char>('\r')] = kLineBreak;
-    of[static_cast<unsigned char>('\n')] = kLineBreak;
-    of[static_cast<unsigned char>(',')] = kComma;
-    of[static_cast<unsigned char>('@')] = kAt;
-  }
-};
-constexpr MarkTable kMarks;
-
 std::size_t ClampedCount(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
 
 // The first `n` bytes of the trimmed text, as CutLength cuts them.
@@ -33,7 +16,19 @@ std::string_view TrimmedCut(const FieldText& field, int n) {
 
 }  // namespace
 
+// Which of the marked bytes each byte is.
+struct FieldText::MarkTable {
+  uint8_t of[256] = {};
+  constexpr MarkTable() {
+    of[static_cast<unsigned char>('\r')] = kLineBreak;
+    of[static_cast<unsigned char>('\n')] = kLineBreak;
+    of[static_cast<unsigned char>(',')] = kComma;
+    of[static_cast<unsigned char>('@')] = kAt;
+  }
+};
+
 void FieldText::Assign(std::string_view text) {
+  static constexpr MarkTable kMarks;
   text_.clear();
   text_.append(text.data(), text.size());
   uint8_t marks = 0;
@@ -45,24 +40,6 @@ void FieldText::Assign(std::string_view text) {
   while (first < end && IsWhiteSpace(text[first])) ++first;
   first_ = static_cast<uint32_t>(first);
   end_ = static_cast<uint32_t>(end);
-}
-
-void FieldText::Clear() {
-  text_.clear();
-  first_ = end_ = 0;
-  marks_ = 0;
-}
-
-bool FieldText::MayNeedScrubbing(char separator) const {
-  uint8_t asked = kLineBreak;
-  if (separator == ',') {
-    asked |= kComma;
-  } else if (separator == '@') {
-    asked |= kAt;
-  } else if (separator != '\0') {
-    return true;  // a separator not measured: the helpers look at every byte
-  }
-  return (marks_ & asked) != 0;
 }
 
 void AppendTrimmed(std::string& record, const FieldText& field, int n, char separator) {

@@ -20,20 +20,36 @@ class FieldText {
 
   // Keeps a copy of the text and measures it; the storage is reused.
   void Assign(std::string_view text);
-  void Clear();
+  void Clear() {
+    text_.clear();
+    first_ = end_ = 0;
+    marks_ = 0;
+  }
 
   const std::string& Text() const { return text_; }
   bool Empty() const { return text_.empty(); }
   std::size_t Size() const { return text_.size(); }
   // Whether the text may hold a CR, a LF or `separator` (NUL for none): false
   // means it certainly holds none, and its bytes go into a record unchanged.
-  bool MayNeedScrubbing(char separator) const;
+  bool MayNeedScrubbing(char separator) const {
+    if (separator == '\0') return (marks_ & kLineBreak) != 0;
+    if (separator == ',') return (marks_ & (kLineBreak | kComma)) != 0;
+    if (separator == '@') return (marks_ & (kLineBreak | kAt)) != 0;
+    return true;  // a separator not measured: the helpers look at every byte
+  }
   // The text without its white space at either end (IsWhiteSpace).
   std::string_view Trimmed() const {
     return std::string_view(text_.data() + first_, end_ - first_);
   }
 
  private:
+  // The bytes some layout replaces by a space: line breaks always, and the
+  // separators of the layouts that separate fields.
+  static constexpr uint8_t kLineBreak = 1;
+  static constexpr uint8_t kComma = 2;
+  static constexpr uint8_t kAt = 4;
+  struct MarkTable;
+
   std::string text_;
   uint32_t first_ = 0;  // of the trimmed text
   uint32_t end_ = 0;

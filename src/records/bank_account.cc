@@ -168,7 +168,7 @@ int16_t Validate(const char* cleaned, const Digits& n) {
 
 int16_t BankAccount::Assign(std::string_view text) {
   // Reuses the text's storage: an account is assigned once per payment.
-  text_.clear();
+  valid_ = false;
   branch_and_base_ = 0;
   // Trimmed, then every "-" removed; only the first 17 characters are kept,
   // which is enough to tell a number that is too long.
@@ -204,7 +204,8 @@ int16_t BankAccount::Assign(std::string_view text) {
     pieces_[13] = '0';
     pieces_length_ = 16;
   }
-  text_.assign(pieces_, 16);
+  std::memcpy(&text_[0], pieces_, 16);
+  valid_ = true;
   branch_and_base_ = n.Value(2, 6) * int64_t{10000000} + n.Value(6, 13);
   // Bank (2), branch (4), base number (7), suffix (3): a "0" goes before the
   // base number and before the suffix.
@@ -214,6 +215,11 @@ int16_t BankAccount::Assign(std::string_view text) {
   text18_[14] = '0';
   std::memcpy(text18_ + 15, pieces_ + 13, 3);
   return VEK_OK;
+}
+
+const std::string& BankAccount::NoText() {
+  static const std::string empty;
+  return empty;
 }
 
 std::string BankAccount::Dashed() const {
