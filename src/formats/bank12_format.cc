@@ -29,12 +29,13 @@ constexpr std::size_t kDetailReserve = 224;
 
 constexpr int kFieldCount = 12;
 
-// `lead` is the CR LF that separates a record from the one before it, or "".
+// Every record but the file's first starts with the CR LF that separates it
+// from the one before.
 std::string_view DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
-                              std::string_view lead, std::string& storage) {
+                              bool first_record, std::string& storage) {
   const char* due = header.DueDate().Print();  // YYYYMMDD
   RecordWriter r(storage, kDetailReserve);
-  r.Put(lead);
+  if (!first_record) r.Put("\r\n");
   r.Trimmed(header.BatchDescription(), 20, ',');
   r.Put(',');
   r.Put(due, 4);
@@ -81,7 +82,7 @@ int16_t Bank12Format::WriteDetail() {
   const int16_t account_status = RequireOriginatorAccount();
   if (account_status != VEK_OK) return account_status;
   const int16_t status =
-      WriteRecord(DetailRecord(Header(), Detail(), first_record_ ? "" : "\r\n", RecordBuffer()));
+      WriteRecord(DetailRecord(Header(), Detail(), first_record_, RecordBuffer()));
   if (status != VEK_OK) return status;
   first_record_ = false;
   // The count is never written; past 32767 it stays there.

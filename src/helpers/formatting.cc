@@ -575,18 +575,21 @@ bool DollarsToCents(std::string_view text, int64_t& cents) {
   if (text.size() < 3 || text[text.size() - 3] != '.') return false;
   const std::string_view whole = text.substr(0, text.size() - 3);
   const std::string_view hundredths = text.substr(text.size() - 2);
-  for (char c : whole) {
-    if (!IsDigit(c)) return false;
-  }
   if (!IsDigit(hundredths[0]) || !IsDigit(hundredths[1])) return false;
   int64_t value = 0;
+  bool past_most = false;
   for (char c : whole) {
+    if (!IsDigit(c)) return false;
     const int digit = c - '0';
-    if (value > (kMostCents / 100 - digit) / 10) {
-      cents = kMostCents;
-      return true;
+    if (past_most || value > (kMostCents / 100 - digit) / 10) {
+      past_most = true;  // the rest must still be digits
+      continue;
     }
     value = value * 10 + digit;
+  }
+  if (past_most) {
+    cents = kMostCents;
+    return true;
   }
   value = value * 100;
   const int64_t fraction = (hundredths[0] - '0') * 10 + (hundredths[1] - '0');

@@ -40,7 +40,7 @@ void RecordWriter::PutScrubbed(Append append) {
   Put(field.data(), field.size());
 }
 
-void RecordWriter::Trimmed(const FieldText& field, int n, char separator) {
+void RecordWriter::TrimmedOrCut(const FieldText& field, int n, char separator) {
   if (field.MayNeedScrubbing(separator)) {
     return PutScrubbed([&](std::string& r) { AppendTrimmed(r, field.Text(), n, separator); });
   }

@@ -176,7 +176,7 @@ int16_t BankAccount::Assign(std::string_view text) {
   const char* end = first + text.size();
   while (first < end && IsWhiteSpace(*first)) ++first;
   while (end > first && IsWhiteSpace(end[-1])) --end;
-  char cleaned[17];
+  char cleaned[17] = {};
   std::size_t length = 0;
   for (const char* p = first; p < end && length < sizeof cleaned; ++p) {
     if (*p != '-') cleaned[length++] = *p;
@@ -186,8 +186,9 @@ int16_t BankAccount::Assign(std::string_view text) {
     if (length == 0) return VEK_OK;
     return length < 15 ? VEK_ACCOUNT_TOO_SHORT : VEK_ACCOUNT_TOO_LONG;
   }
-  // The pieces are kept even when the number is refused.
-  std::memcpy(pieces_, cleaned, length);
+  // The pieces are kept even when the number is refused (all 16 bytes copied
+  // at once; past a 15-digit number's end they count for nothing).
+  std::memcpy(pieces_, cleaned, sizeof pieces_);
   pieces_length_ = length;
   // Only digits make an account number; anything else would reach the files.
   Digits n;
