@@ -576,7 +576,17 @@ bool DollarsToCents(std::string_view text, int64_t& cents) {
   const std::string_view whole = text.substr(0, text.size() - 3);
   const std::string_view hundredths = text.substr(text.size() - 2);
   if (!IsDigit(hundredths[0]) || !IsDigit(hundredths[1])) return false;
+  const int64_t fraction = (hundredths[0] - '0') * 10 + (hundredths[1] - '0');
   int64_t value = 0;
+  // Up to 16 digits of dollars the cents always hold: no check on the way.
+  if (whole.size() <= 16) {
+    for (char c : whole) {
+      if (!IsDigit(c)) return false;
+      value = value * 10 + (c - '0');
+    }
+    cents = value * 100 + fraction;
+    return true;
+  }
   bool past_most = false;
   for (char c : whole) {
     if (!IsDigit(c)) return false;
@@ -592,7 +602,6 @@ bool DollarsToCents(std::string_view text, int64_t& cents) {
     return true;
   }
   value = value * 100;
-  const int64_t fraction = (hundredths[0] - '0') * 10 + (hundredths[1] - '0');
   cents = value > kMostCents - fraction ? kMostCents : value + fraction;
   return true;
 }

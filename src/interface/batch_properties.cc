@@ -101,6 +101,10 @@ int16_t BatchContext::SetProperty(int16_t property, std::string_view text) {
   if (property >= VEK_PROP_OTHER_PARTY_NAME && property <= VEK_PROP_DETAIL_TRANSACTION_CODE) {
     return SetPaymentProperty(property, text);
   }
+  return SetBatchProperty(property, text);
+}
+
+int16_t BatchContext::SetBatchProperty(int16_t property, std::string_view text) {
   BeginCall();
   const int16_t status = AssignProperty(property, text);
   if (status != VEK_OK && problem_.Empty()) {
@@ -116,10 +120,13 @@ int16_t BatchContext::SetProperty(int16_t property, std::string_view text) {
 int16_t BatchContext::SetPaymentProperty(int16_t property, std::string_view text) {
   problem_.Clear();
   const int16_t status = SetDetailProperty(Detail(), property, text);
-  if (status != VEK_OK) {
-    problem_.Blame(status, property, text, PropertyRule(*this, property, text, status));
-  }
-  return status;
+  if (status != VEK_OK) return BlamePaymentProperty(status, property, text);
+  return VEK_OK;
+}
+
+int16_t BatchContext::BlamePaymentProperty(int16_t status, int16_t property,
+                                           std::string_view text) {
+  return problem_.Blame(status, property, text, PropertyRule(*this, property, text, status));
 }
 
 int16_t BatchContext::AssignProperty(int16_t property, std::string_view text) {

@@ -207,6 +207,9 @@ TEST(FormattingTest, DollarsParseToWholeCentsOnce) {
       {"0.00", true, 0},
       {"000000000000000000000000000012.30", true, 1230},  // leading zeros are no digits
       {"9999999999999.99", true, 999999999999999},
+      {"9999999999999999.99", true, 999999999999999999},  // 16 digits: read without a check
+      {"00000000000000001.25", true, 125},                // 17 digits, checked on the way
+      {"99999999999999999.99", true, kMostCents},
       {"92233720368547758.07", true, kMostCents},
       {"92233720368547758.08", true, kMostCents},  // past 64 bits: the most
       {"99999999999999999999.99", true, kMostCents},
