@@ -58,8 +58,9 @@ TargetRequest RequestFor(const WriteOptions& options, const std::string& file_na
 
 }  // namespace
 
-StagedCheck CompareStaged(const StagedFile& file, const FileRead& read, PaymentRows* rows,
-                          ColumnsHeld* columns, BatchWarnings* warnings, std::ostream& err) {
+StagedCheck CompareStaged(const StagedFile& file, const FileRead& read, const NextMeant& next,
+                          const std::array<bool, kColumns.size()>& has_column, ColumnsHeld* columns,
+                          BatchWarnings* warnings) {
   StagedCheck check;
   const IntendedTotals totals{file.existing_count + file.meant.count(),
                               AddAmounts(file.existing_total, file.meant.AmountTotal()),
@@ -68,15 +69,13 @@ StagedCheck CompareStaged(const StagedFile& file, const FileRead& read, PaymentR
   if (check.difference.empty() && file.existing_count > 0 &&
       HeldDigest(1, file.existing_count) != file.existing_digest)
     check.difference = "the payments it held before are not as they were";
-  Report report(rows->path());
-  Payment payment;
-  bool refused = false;
+  MeantPayment meant;
   for (int32_t n = file.existing_count + 1; check.difference.empty() && n <= read.count; ++n) {
-    if (!rows->Next(&payment, &refused, &report, &check.failed, err) || refused) break;
+    if (!next(&meant, &check.failed)) break;
     const IntendedPayment held = HeldPayment(n);
-    check.difference = PaymentDifference(n, held, Meant(payment), file.transaction_code);
+    check.difference = PaymentDifference(n, held, meant.intended, file.transaction_code);
     check.tally.Add(held.amount);
-    WarnOfHeldTexts(*rows, payment, n, held, warnings, &columns->given, &columns->held);
+    WarnOfHeldTexts(has_column, meant.given, n, held, warnings, &columns->given, &columns->held);
   }
   check.changed =
       !check.failed && check.difference.empty() && check.tally.count() != file.meant.count();
@@ -127,35 +126,40 @@ bool BatchFiles::Close() {
   return Refuse();
 }
 
-bool BatchFiles::CheckStaged(PaymentRows* rows, uint64_t checked_digest, BatchWarnings* warnings) {
-  if (!rows->Rewind(*err_)) return Refuse();
+bool BatchFiles::CheckStaged(MeantPayments* meant,
+                             const std::array<bool, kColumns.size()>& has_column,
+                             BatchWarnings* warnings) {
+  std::string problem;
+  const NextMeant next = [&meant, &problem](MeantPayment* payment, bool* failed) {
+    const bool given = meant->Next(payment, &problem);
+    *failed = !problem.empty();
+    return given;
+  };
   ColumnsHeld columns;
+  bool kept = meant->Rewind(&problem);
   for (const auto& file : files_) {
+    if (!kept) break;
     file->read = ReadBack(file->staged.path);
     if (file == files_.front()) WarnOfHeldOptions(options_, file->read, warnings);
     const StagedCheck check =
-        CompareStaged(file->staged, file->read, rows, &columns, warnings, *err_);
+        CompareStaged(file->staged, file->read, next, has_column, &columns, warnings);
     file->tally = check.tally;
-    if (check.failed) return Refuse();
-    if (check.changed) {
-      *err_ << options_.payments_path
-            << ": changed while the batch was written: run again on a file that stays as it is\n";
-      return Refuse();
-    }
-    if (check.difference.empty()) continue;
-    *err_ << file->target.shown()
-          << ": internal error: the file written is not the batch meant: " << check.difference
+    kept = !check.failed;
+    if (check.difference.empty() && !check.changed) continue;
+    *err_ << file->target.shown() << ": internal error: the file written is not the batch meant: "
+          << (check.changed ? "it holds more payments than were written" : check.difference)
           << '\n';
+    return Refuse();
+  }
+  if (!kept) {
+    *err_ << "the payments written cannot be kept for the check of the file: " << problem << '\n';
     return Refuse();
   }
   for (size_t column = kName; column < kColumns.size(); ++column)
     if (columns.given[column] && !columns.held[column])
       warnings->Unwritten(std::string("column ") + kColumns[column].name,
                           files_.front()->read.layout);
-  if (rows->digest() == checked_digest) return true;
-  *err_ << options_.payments_path
-        << ": changed while the batch was written: run again on a file that stays as it is\n";
-  return Refuse();
+  return true;
 }
 
 std::string BatchFiles::StagedPath() {

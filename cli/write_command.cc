@@ -1,5 +1,6 @@
 #include "write_command.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "header_options.h"
 #include "layout_facts.h"
 #include "leftover_journal.h"
+#include "meant_payments.h"
 #include "payment_rows.h"
 #include "payment_setting.h"
 #include "plain_letters.h"
@@ -44,8 +46,8 @@ bool CountFiles(PaymentRows* rows, const SplitPlan& plan, size_t* file_count, st
   bool failed = false;
   while (rows->Next(&payment, &refused, &ignored, &failed, err)) {
     if (refused || !payment.amount_problem.empty() || IsBlank(payment.amount)) continue;
-    if (plan.StartsNewFile(files.back(), payment.amount)) files.emplace_back();
-    files.back().Add(payment.amount);
+    if (plan.StartsNewFile(files.back(), payment.cents)) files.emplace_back();
+    files.back().AddCents(payment.cents);
   }
   *file_count = files.size();
   return !failed && rows->Rewind(err);
@@ -78,8 +80,8 @@ class OnePass {
   // Before a payment is checked: begins the next file where the layout's
   // limits cut the batch (without --split, the batch is refused as a whole
   // once every row is checked).
-  void BeforePayment(const SplitPlan& plan, const std::string& amount) {
-    if (!writing_ || !plan.StartsNewFile(files_.current().staged.meant, amount)) return;
+  void BeforePayment(const SplitPlan& plan, int64_t cents) {
+    if (!writing_ || !plan.StartsNewFile(files_.current().staged.meant, cents)) return;
     if (!options_.split || index_ == file_count_) {
       changed_ = options_.split;  // the count of files was made from other rows
       writing_ = false;
@@ -95,9 +97,14 @@ class OnePass {
   void Write(const Payment& payment) {
     if (!writing_) return;
     ++written_;
-    if (WritePayment(payment, options_, &files_.current().staged.meant, &library_refusals_)) return;
+    if (WritePayment(payment, options_, &files_.current().staged.meant, &meant_, &library_refusals_,
+                     &problem_))
+      return;
     writing_ = false;
     file_failed_ = true;
+    if (!problem_.empty())
+      file_messages_ << "the payments written cannot be kept for the check of the file: "
+                     << problem_ << '\n';
   }
 
   // A payment that a check refused: nothing more is written.
@@ -106,7 +113,7 @@ class OnePass {
   // Once every row passed: the files are read back, compared with the
   // payments file and moved into place, or nothing is written; what the
   // files' side said during the pass comes first.
-  int Finish(PaymentRows* rows, int row_count, BatchWarnings* warnings, WriteResult* result,
+  int Finish(const PaymentRows& rows, int row_count, BatchWarnings* warnings, WriteResult* result,
              std::ostream& out, std::ostream& err) {
     err << file_messages_.str();
     files_.ReportTo(err);
@@ -123,8 +130,10 @@ class OnePass {
       files_.Refuse();
       return 1;
     }
-    const uint64_t checked_digest = rows->digest();
-    if (!files_.Close() || !files_.CheckStaged(rows, checked_digest, warnings) ||
+    std::array<bool, kColumns.size()> has_column{};
+    for (size_t column = 0; column < kColumns.size(); ++column)
+      has_column[column] = rows.HasColumn(column);
+    if (!files_.Close() || !files_.CheckStaged(&meant_, has_column, warnings) ||
         !files_.Commit(out))
       return 1;
     return 0;
@@ -151,6 +160,8 @@ class OnePass {
   BatchFiles files_;
   // Why the library refused a payment that every check passed.
   Report library_refusals_;
+  MeantPayments meant_;  // every payment written, for the check of the files read back
+  std::string problem_;  // why a payment written cannot be kept for it
   size_t index_ = 1;
   int written_ = 0;
   bool writing_ = false;
@@ -211,7 +222,6 @@ int Run(const WriteOptions& given, std::ostream& out, std::ostream& err, WriteRe
   OnePass pass(options, file_count, result);
   if (report.empty()) pass.Begin();
 
-  const PaymentSetting setting{true, WritesPaymentCopies(layout)};
   int row_count = 0;
   BatchTally tally;
   std::vector<BatchTally> files(1);  // where the layout's limits cut the batch
@@ -224,15 +234,15 @@ int Run(const WriteOptions& given, std::ostream& out, std::ostream& err, WriteRe
       pass.Stop();
       continue;
     }
-    pass.BeforePayment(plan, payment.amount);
-    if (!SetPayment(payment, setting, &report) || !CheckAmountLimit(payment, layout, &report)) {
+    pass.BeforePayment(plan, payment.cents);
+    if (!SetPayment(payment, &report) || !CheckAmountLimit(payment, layout, &report)) {
       pass.Stop();
       continue;
     }
     WarnOfPayment(payment, &warnings);
-    tally.Add(payment.amount);
-    if (plan.StartsNewFile(files.back(), payment.amount)) files.emplace_back();
-    files.back().Add(payment.amount);
+    tally.AddCents(payment.cents);
+    if (plan.StartsNewFile(files.back(), payment.cents)) files.emplace_back();
+    files.back().AddCents(payment.cents);
     pass.Write(payment);
   }
   if (failed) return 1;
@@ -247,7 +257,7 @@ int Run(const WriteOptions& given, std::ostream& out, std::ostream& err, WriteRe
     return 1;
   }
   // Some warnings need the file read back: they follow it.
-  const int status = pass.Finish(&rows, row_count, &warnings, result, out, err);
+  const int status = pass.Finish(rows, row_count, &warnings, result, out, err);
   if (status == 0 && !options.quiet && rows.empty_rows() > 0) out << EmptyRowsSkipped(rows) << '\n';
   if (status == 0 && result != nullptr) result->SetEmptyRows(rows.empty_rows());
   if (!options.quiet) warnings.Print(err);

@@ -272,9 +272,8 @@ int16_t Bank02Format::ResumeFixedWidth() {
                             account);
 }
 
-RecordRead ReadBank02CommaHeader(const std::string& line, ReadBatch& batch) {
-  std::vector<std::string_view> f;
-  SplitFields(line, ',', f);
+RecordRead ReadBank02CommaHeader(std::string_view line, ReadBatch& batch) {
+  const FieldList f(line, ',');
   if (f[0] != "1") return RecordRead::Other("not a header line (\"1\")");
   if (f.size() != 9) return RecordRead::Damaged("a header line has 9 fields");
   // Bank, branch and base number, then the suffix's last two digits.
@@ -292,7 +291,7 @@ RecordRead ReadBank02CommaHeader(const std::string& line, ReadBatch& batch) {
   return RecordRead::Read();
 }
 
-RecordRead ReadBank02FixedHeader(const std::string& r, ReadBatch& batch) {
+RecordRead ReadBank02FixedHeader(std::string_view r, ReadBatch& batch) {
   if (r.compare(0, 2, "BO") != 0) return RecordRead::Other("not a header record (\"BO\")");
   if (r.size() != kFixedHeaderLength - 2)
     return RecordRead::Damaged("a header record has 23 characters");
@@ -308,11 +307,11 @@ RecordRead ReadBank02FixedHeader(const std::string& r, ReadBatch& batch) {
   }
   if (!IsBlankField(Slice(r, 15, 8)))
     return RecordRead::Damaged("the header does not end in 8 spaces");
-  batch.Value(12) = std::string(Slice(r, 8, 4));
+  batch.Value(12) = Slice(r, 8, 4);
   return RecordRead::Read();
 }
 
-RecordRead ReadBank02FixedDetail(const std::string& r, ReadPayment& payment, ReadBatch& batch) {
+RecordRead ReadBank02FixedDetail(std::string_view r, ReadPayment& payment, ReadBatch& batch) {
   if (r.compare(0, 2, "B0") != 0) return RecordRead::Other("not a payment record (\"B0\")");
   if (r.size() != kFixedDetailLength - 2) {
     return RecordRead::Other("a payment record has 160 characters");
@@ -334,7 +333,7 @@ RecordRead ReadBank02FixedDetail(const std::string& r, ReadPayment& payment, Rea
   payment.Text(17) = WithoutFillRight(Slice(r, 71, 12));
   payment.Text(19) = WithoutFillRight(Slice(r, 83, 12));
   payment.Text(18) = WithoutFillRight(Slice(r, 95, 12));
-  batch.Value(12) = std::string(Slice(r, 47, 4));
+  batch.Value(12) = Slice(r, 47, 4);
   batch.Value(7) = WithoutFillRight(Slice(r, 107, 20));
   if (!Account18(Slice(r, 128, 18), batch.Value(14))) {
     return RecordRead::Damaged("the originating account is not in the 18-digit form");
@@ -345,7 +344,7 @@ RecordRead ReadBank02FixedDetail(const std::string& r, ReadPayment& payment, Rea
   return RecordRead::Read();
 }
 
-RecordRead ReadBank02FixedTrailer(const std::string& r, ReadTotals& totals) {
+RecordRead ReadBank02FixedTrailer(std::string_view r, ReadTotals& totals) {
   // A trailer whose count starts with 0 starts as a payment does: its length
   // tells them apart.
   if (r.size() != kFixedTrailerLength - 2 || r[0] != 'B') {
@@ -357,8 +356,8 @@ RecordRead ReadBank02FixedTrailer(const std::string& r, ReadTotals& totals) {
     return RecordRead::Damaged("the trailer's count, total and hash are not 19 digits");
   }
   totals.has_count = totals.has_hash = true;
-  totals.count_text = std::string(Slice(r, 1, 4));
-  totals.hash_text = std::string(Slice(r, 16, 4));
+  totals.count_text = Slice(r, 1, 4);
+  totals.hash_text = Slice(r, 16, 4);
   return RecordRead::Read();
 }
 

@@ -107,7 +107,7 @@ int16_t Bank03Format::ResumeFile() {
   return SeekToEnd();
 }
 
-RecordRead ReadBank03Detail(const std::string& r, ReadPayment& payment, ReadBatch& batch) {
+RecordRead ReadBank03Detail(std::string_view r, ReadPayment& payment, ReadBatch& batch) {
   if (r.compare(0, 7, "D000000") != 0) return RecordRead::Other("not a payment line (\"D000000\")");
   if (r.size() != kRecordBytes - 2) return RecordRead::Damaged("a payment line has 180 characters");
   if (!Account18(Slice(r, 7, 18), payment.account)) {
@@ -131,7 +131,7 @@ RecordRead ReadBank03Detail(const std::string& r, ReadPayment& payment, ReadBatc
   payment.Text(18) = WithoutFillRight(Slice(r, 64, 12));
   payment.Text(17) = WithoutFillRight(Slice(r, 76, 12));
   payment.Text(19) = WithoutFillRight(Slice(r, 88, 12));
-  batch.Value(13) = std::string(code);
+  batch.Value(13) = code;
   batch.Value(7) = WithoutFillRight(Slice(r, 118, 20));
   return RecordRead::Read();
 }

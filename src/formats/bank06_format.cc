@@ -75,9 +75,8 @@ int16_t Bank06Format::WriteTrailer() { return DoNothing(); }
 // one of this layout's that ends with a whole line.
 int16_t Bank06Format::ResumeFile() { return ResumeAfterLastLine(LastRecord::kPayment); }
 
-RecordRead ReadBank06Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch) {
-  std::vector<std::string_view> f;
-  SplitFields(line, ',', f);
+RecordRead ReadBank06Detail(std::string_view line, ReadPayment& payment, ReadBatch& batch) {
+  const FieldList f(line, ',');
   if (f.size() != kFieldCount) return RecordRead::Other("a payment line has 9 fields");
   if (!DollarsValue(f[0], payment.cents)) {
     return RecordRead::Damaged("the amount is not dollars with two decimals");
@@ -87,13 +86,13 @@ RecordRead ReadBank06Detail(const std::string& line, ReadPayment& payment, ReadB
   if (payment.account[13] != '0') {
     return RecordRead::Damaged("the account's suffix does not start with 0");
   }
-  payment.Text(15) = std::string(f[2]);
-  batch.Value(10) = std::string(f[3]);
-  batch.Value(9) = std::string(f[4]);
-  batch.Value(8) = std::string(f[5]);
-  payment.Text(19) = std::string(f[6]);
-  payment.Text(17) = std::string(f[7]);
-  payment.Text(18) = std::string(f[8]);
+  payment.Text(15) = f[2];
+  batch.Value(10) = f[3];
+  batch.Value(9) = f[4];
+  batch.Value(8) = f[5];
+  payment.Text(19) = f[6];
+  payment.Text(17) = f[7];
+  payment.Text(18) = f[8];
   return RecordRead::Read();
 }
 

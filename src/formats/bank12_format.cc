@@ -118,15 +118,18 @@ int16_t Bank12Format::ResumeFile() {
   return SeekToEnd();
 }
 
-RecordRead ReadBank12Detail(const std::string& record, ReadPayment& payment, ReadBatch& batch) {
-  std::vector<std::string_view> f;
-  SplitFields(record, ',', f);
+RecordRead ReadBank12Detail(std::string_view record, ReadPayment& payment, ReadBatch& batch) {
+  const FieldList f(record, ',');
   if (f.size() != kFieldCount) return RecordRead::Other("a payment record has 12 fields");
   const std::string_view due = f[1];
+  char yyyymmdd[8];  // the date without its two "/"
+  if (due.size() == 10) {
+    due.copy(yyyymmdd, 4);
+    due.copy(yyyymmdd + 4, 2, 5);
+    due.copy(yyyymmdd + 6, 2, 8);
+  }
   if (due.size() != 10 || due[4] != '/' || due[7] != '/' ||
-      !DateFromYyyymmdd(std::string(due.substr(0, 4)) + std::string(due.substr(5, 2)) +
-                            std::string(due.substr(8, 2)),
-                        batch.Value(6))) {
+      !DateFromYyyymmdd(std::string_view(yyyymmdd, sizeof yyyymmdd), batch.Value(6))) {
     return RecordRead::Damaged("the due date is not a date YYYY/MM/DD");
   }
   if (!Account16(f[2], batch.Value(14))) {
@@ -136,14 +139,14 @@ RecordRead ReadBank12Detail(const std::string& record, ReadPayment& payment, Rea
     return RecordRead::Damaged("the amount is not dollars with two decimals");
   }
   if (!Account16(f[7], payment.account)) return RecordRead::Damaged("the account is not 16 digits");
-  batch.Value(11) = std::string(f[0]);
-  payment.Text(18) = std::string(f[4]);
-  payment.Text(17) = std::string(f[5]);
-  payment.Text(19) = std::string(f[6]);
-  batch.Value(8) = std::string(f[8]);
-  batch.Value(9) = std::string(f[9]);
-  batch.Value(10) = std::string(f[10]);
-  payment.Text(15) = std::string(f[11]);
+  batch.Value(11) = f[0];
+  payment.Text(18) = f[4];
+  payment.Text(17) = f[5];
+  payment.Text(19) = f[6];
+  batch.Value(8) = f[8];
+  batch.Value(9) = f[9];
+  batch.Value(10) = f[10];
+  payment.Text(15) = f[11];
   return RecordRead::Read();
 }
 

@@ -158,7 +158,7 @@ int16_t Bank15Format::ResumeFile() {
                             std::string(Header().OriginatorAccount()->Text18()));
 }
 
-RecordRead ReadBank15Header(const std::string& r, ReadBatch& batch) {
+RecordRead ReadBank15Header(std::string_view r, ReadBatch& batch) {
   if (r.compare(0, 2, "A0") != 0) return RecordRead::Other("not a header record (\"A0\")");
   if (r.size() != kRecordLength - 2)
     return RecordRead::Damaged("a header record has 160 characters");
@@ -181,7 +181,7 @@ RecordRead ReadBank15Header(const std::string& r, ReadBatch& batch) {
   return RecordRead::Read();
 }
 
-RecordRead ReadBank15Detail(const std::string& r, ReadPayment& payment, ReadBatch& batch) {
+RecordRead ReadBank15Detail(std::string_view r, ReadPayment& payment, ReadBatch& batch) {
   if (r.compare(0, 2, "D0") != 0) return RecordRead::Other("not a payment record (\"D0\")");
   if (r.size() != kRecordLength - 2)
     return RecordRead::Damaged("a payment record has 160 characters");
@@ -203,7 +203,7 @@ RecordRead ReadBank15Detail(const std::string& r, ReadPayment& payment, ReadBatc
   return RecordRead::Read();
 }
 
-RecordRead ReadBank15Trailer(const std::string& r, ReadTotals& totals) {
+RecordRead ReadBank15Trailer(std::string_view r, ReadTotals& totals) {
   if (r.empty() || r[0] != 'T') return RecordRead::Other("not a trailer record (\"T\")");
   if (r.size() != kRecordLength - 2 || !IsBlankField(Slice(r, 20, 140)) ||
       !DigitsValue(Slice(r, 1, 4), totals.count) ||
@@ -212,8 +212,8 @@ RecordRead ReadBank15Trailer(const std::string& r, ReadTotals& totals) {
     return RecordRead::Damaged("the trailer is not \"T\", 19 digits and 140 spaces");
   }
   totals.has_count = totals.has_hash = true;
-  totals.count_text = std::string(Slice(r, 1, 4));
-  totals.hash_text = std::string(Slice(r, 16, 4));
+  totals.count_text = Slice(r, 1, 4);
+  totals.hash_text = Slice(r, 16, 4);
   return RecordRead::Read();
 }
 

@@ -90,9 +90,8 @@ int16_t Bank31Format::WriteTrailer() { return DoNothing(); }
 // one of this layout's that ends with a whole line.
 int16_t Bank31Format::ResumeFile() { return ResumeAfterLastLine(LastRecord::kPayment); }
 
-RecordRead ReadBank31Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch) {
-  std::vector<std::string_view> f;
-  SplitFields(line, kSeparator, f);
+RecordRead ReadBank31Detail(std::string_view line, ReadPayment& payment, ReadBatch& batch) {
+  const FieldList f(line, kSeparator);
   // Every field is followed by "@": the split leaves an empty piece last.
   if (f[0] != "PDC" && f[0] != "NPR") return RecordRead::Other("not a payment line (PDC or NPR)");
   if (f.size() != kFieldCount + 1 || !f.back().empty()) {
@@ -109,17 +108,22 @@ RecordRead ReadBank31Detail(const std::string& line, ReadPayment& payment, ReadB
   if (!DateFromYyyymmdd(f[6], batch.Value(6))) {
     return RecordRead::Damaged("the due date is not a date YYYYMMDD");
   }
+  char account[16];  // field 32's bank and branch, then field 25's base and suffix
+  if (f[24].size() == 10 && f[31].size() == 6) {
+    f[31].copy(account, 6);
+    f[24].copy(account + 6, 10);
+  }
   if (f[24].size() != 10 || f[31].size() != 6 ||
-      !Account16(std::string(f[31]) + std::string(f[24]), payment.account)) {
+      !Account16(std::string_view(account, sizeof account), payment.account)) {
     return RecordRead::Damaged("the account is not 6 digits in field 32 and 10 in field 25");
   }
   if (f[35].size() != 35) return RecordRead::Damaged("field 36 has 35 characters");
   payment.Text(18) = WithoutFillLeft(f[35].substr(0, 12));
   payment.Text(17) = WithoutFillLeft(f[35].substr(12, 12));
   payment.Text(19) = WithoutFillLeft(f[35].substr(24, 11));
-  payment.Text(15) = std::string(f[19]);
-  batch.Value(10) = std::string(f[2]);
-  batch.Value(8) = std::string(f[13]);
+  payment.Text(15) = f[19];
+  batch.Value(10) = f[2];
+  batch.Value(8) = f[13];
   // PDC stands for 50 and for 00 alike: only NPR tells the code.
   if (f[0] == "NPR") batch.Value(13) = "52";
   return RecordRead::Read();

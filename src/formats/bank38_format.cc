@@ -163,9 +163,8 @@ int16_t Bank38Format::ReadFirstLine(std::string& line) {
   return VEK_WRITE_FAILED;
 }
 
-RecordRead ReadBank38Header(const std::string& line, ReadBatch& batch) {
-  std::vector<std::string_view> f;
-  SplitFields(line, ',', f);
+RecordRead ReadBank38Header(std::string_view line, ReadBatch& batch) {
+  const FieldList f(line, ',');
   if (f[0] != "1") return RecordRead::Other("not a header line (\"1\")");
   // Every field is followed by a comma: the split leaves an empty piece last.
   if (f.size() != 10 || !f.back().empty()) {
@@ -178,13 +177,12 @@ RecordRead ReadBank38Header(const std::string& line, ReadBatch& batch) {
   if (f[5] != "7" || !DateFromYymmdd(f[6], date) || !DateFromYymmdd(f[7], date)) {
     return RecordRead::Damaged("fields 6 to 8 are not 7 and two dates YYMMDD");
   }
-  batch.Value(12) = std::string(f[2]);
+  batch.Value(12) = f[2];
   return RecordRead::Read();
 }
 
-RecordRead ReadBank38Detail(const std::string& line, ReadPayment& payment, ReadBatch&) {
-  std::vector<std::string_view> f;
-  SplitFields(line, ',', f);
+RecordRead ReadBank38Detail(std::string_view line, ReadPayment& payment, ReadBatch&) {
+  const FieldList f(line, ',');
   if (f[0] != "2") return RecordRead::Other("not a payment line (\"2\")");
   if (f.size() != 14 || !f.back().empty()) {
     return RecordRead::Damaged("a payment line has 13 fields, each followed by a comma");
@@ -193,11 +191,11 @@ RecordRead ReadBank38Detail(const std::string& line, ReadPayment& payment, ReadB
   if (!DigitsValue(f[3], payment.cents)) {
     return RecordRead::Damaged("the amount is not cents in digits");
   }
-  payment.Text(kPaymentTransactionCode) = std::string(f[2]);
-  payment.Text(kPaymentOtherPartyName) = std::string(f[4]);
-  payment.Text(kPaymentOriginatorName) = std::string(f[9]);
-  payment.Text(kPaymentOriginatorCode) = std::string(f[10]);
-  payment.Text(kPaymentOriginatorReference) = std::string(f[11]);
+  payment.Text(kPaymentTransactionCode) = f[2];
+  payment.Text(kPaymentOtherPartyName) = f[4];
+  payment.Text(kPaymentOriginatorName) = f[9];
+  payment.Text(kPaymentOriginatorCode) = f[10];
+  payment.Text(kPaymentOriginatorReference) = f[11];
   return RecordRead::Read();
 }
 

@@ -46,7 +46,7 @@ constexpr uint32_t kCommaTrailerTail = 64;
 // account, amount and texts and the originator's texts and transaction code
 // it repeats; a trailer line its three totals. Bank 38's trailer line is the
 // same, and read by the same reader.
-RecordRead ReadCommaDetailLine(const std::string& line, ReadPayment& payment, ReadBatch& batch);
-RecordRead ReadCommaTrailerLine(const std::string& line, ReadTotals& totals);
+RecordRead ReadCommaDetailLine(std::string_view line, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadCommaTrailerLine(std::string_view line, ReadTotals& totals);
 
 }  // namespace vekturo

@@ -96,7 +96,7 @@ int16_t Mt9Format::WriteDetail() {
 
 std::string Mt9Format::HeaderAccount() const { return HeaderAccountField(Header()); }
 
-RecordRead ReadMt9Header(const std::string& r, ReadBatch& batch) {
+RecordRead ReadMt9Header(std::string_view r, ReadBatch& batch) {
   if (r.compare(0, 2, "12") != 0 && r.compare(0, 2, "20") != 0) {
     return RecordRead::Other("not a header line (\"12\" or \"20\")");
   }
@@ -113,7 +113,7 @@ RecordRead ReadMt9Header(const std::string& r, ReadBatch& batch) {
   return RecordRead::Read();
 }
 
-RecordRead ReadMt9Detail(const std::string& r, ReadPayment& payment, ReadBatch& batch) {
+RecordRead ReadMt9Detail(std::string_view r, ReadPayment& payment, ReadBatch& batch) {
   return ReadBatchTypeDetail(r, "the account is not 16 digits", payment, batch);
 }
 

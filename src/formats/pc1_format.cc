@@ -82,7 +82,7 @@ std::string Pc1Format::HeaderAccount() const {
   return Left(Header().OriginatorAccount()->Text(), 13);
 }
 
-RecordRead ReadPc1Header(const std::string& r, ReadBatch& batch) {
+RecordRead ReadPc1Header(std::string_view r, ReadBatch& batch) {
   if (r.compare(0, 2, "12") != 0 && r.compare(0, 2, "20") != 0) {
     return RecordRead::Other("not a header line (\"12\" or \"20\")");
   }
@@ -95,12 +95,12 @@ RecordRead ReadPc1Header(const std::string& r, ReadBatch& batch) {
   if (!DateFromDdmmyy(Slice(r, 18, 6), batch.Value(6))) {
     return RecordRead::Damaged("the due date is not a date DDMMYY");
   }
-  batch.Value(12) = std::string(Slice(r, 15, 2));
+  batch.Value(12) = Slice(r, 15, 2);
   batch.Value(7) = WithoutFillRight(Slice(r, 31, 20));
   return RecordRead::Read();
 }
 
-RecordRead ReadPc1Detail(const std::string& r, ReadPayment& payment, ReadBatch& batch) {
+RecordRead ReadPc1Detail(std::string_view r, ReadPayment& payment, ReadBatch& batch) {
   return ReadBatchTypeDetail(r, "the account is not 13 digits and a suffix of 3", payment, batch);
 }
 

@@ -17,16 +17,81 @@ void SplitFields(const std::string& record, char separator, std::vector<std::str
   fields.emplace_back(record.data() + start, record.size() - start);
 }
 
-std::string WithoutFillRight(std::string_view field) {
-  std::size_t end = field.size();
-  while (end > 0 && field[end - 1] == ' ') --end;
-  return std::string(field.substr(0, end));
+void ReadPayment::Clear() {
+  account.clear();
+  cents = 0;
+  for (std::string_view& text : texts) text = std::string_view();
+  sequence = 0;
+  line = 0;
 }
 
-std::string WithoutFillLeft(std::string_view field) {
+void ReadBatch::Clear() {
+  for (std::string& value : values) value.clear();
+}
+
+namespace {
+
+constexpr uint64_t kEveryByte = 0x0101010101010101u;
+constexpr uint64_t kLowSeven = 0x7f7f7f7f7f7f7f7fu;
+
+// The eight characters at `at` as one word, the first in the lowest byte
+// whatever the machine's byte order (compilers make this one load).
+uint64_t WordAt(const char* at) {
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(at);
+  return uint64_t{b[0]} | uint64_t{b[1]} << 8 | uint64_t{b[2]} << 16 | uint64_t{b[3]} << 24 |
+         uint64_t{b[4]} << 32 | uint64_t{b[5]} << 40 | uint64_t{b[6]} << 48 | uint64_t{b[7]} << 56;
+}
+
+// 0x80 in every byte of `word` that equals the byte `pattern` repeats, 0
+// elsewhere (exact: no carry crosses from one byte into the next).
+uint64_t BytesEqual(uint64_t word, uint64_t pattern) {
+  const uint64_t x = word ^ pattern;
+  return ~(((x & kLowSeven) + kLowSeven) | x | kLowSeven);
+}
+
+// Which byte of a word its lowest flagged byte is: `flags` holds 0x80 in
+// flagged bytes only and is not 0.
+std::size_t LowestFlaggedByte(uint64_t flags) {
+  const uint64_t lowest = (flags & (~flags + 1)) >> 7;  // 1 in the byte's lowest bit
+  return static_cast<std::size_t>((lowest * 0x0001020304050607u) >> 56);
+}
+
+}  // namespace
+
+// Eight characters at a time: a field of usual length costs a few word
+// operations, not a test of every character.
+FieldList::FieldList(std::string_view record, char separator) {
+  const char* const data = record.data();
+  const std::size_t size = record.size();
+  const uint64_t pattern = kEveryByte * static_cast<unsigned char>(separator);
+  std::size_t start = 0;
+  const auto add = [&](std::size_t end) {
+    if (count_ < kMaxFields) fields_[count_] = {data + start, end - start};
+    ++count_;
+    start = end + 1;
+  };
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    for (uint64_t flags = BytesEqual(WordAt(data + at), pattern); flags != 0; flags &= flags - 1) {
+      add(at + LowestFlaggedByte(flags));
+    }
+  }
+  for (; at < size; ++at) {
+    if (data[at] == separator) add(at);
+  }
+  add(size);
+}
+
+std::string_view WithoutFillRight(std::string_view field) {
+  std::size_t end = field.size();
+  while (end > 0 && field[end - 1] == ' ') --end;
+  return field.substr(0, end);
+}
+
+std::string_view WithoutFillLeft(std::string_view field) {
   std::size_t first = 0;
   while (first < field.size() && field[first] == ' ') ++first;
-  return std::string(field.substr(first));
+  return field.substr(first);
 }
 
 bool IsDigitField(std::string_view field) {
@@ -84,7 +149,9 @@ bool DateOf(std::string_view year, std::string_view month, std::string_view day,
   if (!CalendarDate::IsValidDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d))) {
     return false;
   }
-  date = (year.size() == 2 ? "20" : "") + std::string(year) + std::string(month) + std::string(day);
+  // Built in place: a date read on every line allocates nothing.
+  date.assign(year.size() == 2 ? "20" : "");
+  date.append(year).append(month).append(day);
   return true;
 }
 
