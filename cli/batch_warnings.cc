@@ -36,10 +36,11 @@ void BatchWarnings::Held(int line, const std::string& subject, const std::string
   }
   if (held.cut)
     Add(line, subject,
-        Quoted(given) + ": cut to " + Quoted(held.kept) + ", all the layout writes of it" +
+        Quoted(given) + ": cut to " + Quoted(std::string(held.kept)) +
+            ", all the layout writes of it" +
             (held.replaced ? std::string(", with ") + replaced : ""));
   else if (held.replaced)
-    Add(line, subject, Quoted(given) + ": " + replaced + ": " + Quoted(held.kept));
+    Add(line, subject, Quoted(given) + ": " + replaced + ": " + Quoted(std::string(held.kept)));
 }
 
 void BatchWarnings::DueToday(const std::string& due_date) {

@@ -41,6 +41,7 @@ HeldText CompareText(std::string_view held, std::string_view given) {
   const std::string_view h = Trimmed(held);
   const std::string_view g = Trimmed(given);
   result.kept = h;
+  if (h == g) return result;  // held whole, as given: most texts
   if (h.empty()) {
     result.absent = !g.empty();
     return result;
