@@ -36,11 +36,12 @@ int64_t CentsOf(const std::string& amount) {
 
 }  // namespace
 
-HeldText CompareText(const std::string& held, const std::string& given) {
+HeldText CompareText(std::string_view held, std::string_view given) {
   HeldText result;
   const std::string_view h = Trimmed(held);
   const std::string_view g = Trimmed(given);
   result.kept = h;
+  if (h == g) return result;  // held whole, as given: most texts
   if (h.empty()) {
     result.absent = !g.empty();
     return result;

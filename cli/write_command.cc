@@ -46,8 +46,8 @@ bool CountFiles(PaymentRows* rows, const SplitPlan& plan, size_t* file_count, st
   bool failed = false;
   while (rows->Next(&payment, &refused, &ignored, &failed, err)) {
     if (refused || !payment.amount_problem.empty() || IsBlank(payment.amount)) continue;
-    if (plan.StartsNewFile(files.back(), payment.amount)) files.emplace_back();
-    files.back().Add(payment.amount);
+    if (plan.StartsNewFile(files.back(), payment.cents)) files.emplace_back();
+    files.back().AddCents(payment.cents);
   }
   *file_count = files.size();
   return !failed && rows->Rewind(err);
@@ -80,8 +80,8 @@ class OnePass {
   // Before a payment is checked: begins the next file where the layout's
   // limits cut the batch (without --split, the batch is refused as a whole
   // once every row is checked).
-  void BeforePayment(const SplitPlan& plan, const std::string& amount) {
-    if (!writing_ || !plan.StartsNewFile(files_.current().staged.meant, amount)) return;
+  void BeforePayment(const SplitPlan& plan, int64_t cents) {
+    if (!writing_ || !plan.StartsNewFile(files_.current().staged.meant, cents)) return;
     if (!options_.split || index_ == file_count_) {
       changed_ = options_.split;  // the count of files was made from other rows
       writing_ = false;
@@ -222,7 +222,6 @@ int Run(const WriteOptions& given, std::ostream& out, std::ostream& err, WriteRe
   OnePass pass(options, file_count, result);
   if (report.empty()) pass.Begin();
 
-  const PaymentSetting setting{true, WritesPaymentCopies(layout)};
   int row_count = 0;
   BatchTally tally;
   std::vector<BatchTally> files(1);  // where the layout's limits cut the batch
@@ -235,15 +234,15 @@ int Run(const WriteOptions& given, std::ostream& out, std::ostream& err, WriteRe
       pass.Stop();
       continue;
     }
-    pass.BeforePayment(plan, payment.amount);
-    if (!SetPayment(payment, setting, &report) || !CheckAmountLimit(payment, layout, &report)) {
+    pass.BeforePayment(plan, payment.cents);
+    if (!SetPayment(payment, &report) || !CheckAmountLimit(payment, layout, &report)) {
       pass.Stop();
       continue;
     }
     WarnOfPayment(payment, &warnings);
-    tally.Add(payment.amount);
-    if (plan.StartsNewFile(files.back(), payment.amount)) files.emplace_back();
-    files.back().Add(payment.amount);
+    tally.AddCents(payment.cents);
+    if (plan.StartsNewFile(files.back(), payment.cents)) files.emplace_back();
+    files.back().AddCents(payment.cents);
     pass.Write(payment);
   }
   if (failed) return 1;

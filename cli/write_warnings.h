@@ -1,5 +1,5 @@
 // What vekbatch write warns of: the batch's dates and each payment as the
-// check pass reads them, and, once the file is read back, the options and
+// payments file gives them, and, once the file is read back, the options and
 // texts it holds cut, replaced or nowhere.
 #ifndef VEKBATCH_WRITE_WARNINGS_H
 #define VEKBATCH_WRITE_WARNINGS_H
@@ -18,7 +18,7 @@ namespace vekbatch {
 // Warns of a due date (YYYYMMDD) that is today.
 void WarnOfBatch(const std::string& due_date, BatchWarnings* warnings);
 
-// Warns of what a payment the check pass accepted most likely does not mean.
+// Warns of what a payment the checks accepted most likely does not mean.
 void WarnOfPayment(const Payment& payment, BatchWarnings* warnings);
 
 // Warns of each option given that the file read last holds nowhere (not in

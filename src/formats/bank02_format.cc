@@ -162,7 +162,7 @@ int16_t Bank02Format::CustomerNumberTooLong() const {
 }
 
 int16_t Bank02Format::WriteHeader() {
-  if (Header().BatchDescription().empty()) Header().SetBatchDescription("Direct Credits");
+  if (Header().BatchDescription().Empty()) Header().SetBatchDescription("Direct Credits");
   Header().RollDatesForward();
   comma_separated_ = OwnLayout();
   credit_batch_ = Header().IsCreditBatch();
@@ -199,8 +199,8 @@ int16_t Bank02Format::WriteDetail() {
       comma_separated ? WriteRecord(CommaDetailLine(Layout(), Header(), Detail(), RecordBuffer()))
                       : WriteRecord(FixedDetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
-  CountPayment(amount,
-               comma_separated ? BranchAndBaseHash(account_text) : FixedHashPart(account_text));
+  CountPayment(amount, comma_separated ? BranchAndBaseHash(*Detail().OtherPartyAccount())
+                                       : FixedHashPart(account_text));
   return VEK_OK;
 }
 

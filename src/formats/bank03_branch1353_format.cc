@@ -29,12 +29,12 @@ constexpr int kDetailCentsDigits = 10;
 constexpr int kTotalCentsDigits = 10;
 
 std::string HeaderRecord(const BatchHeader& header) {
-  const bool payments = TextToDouble(header.TransactionCode()) == 50.0;
+  const bool payments = header.TransactionCodeValue() == 50;
   std::string r = "0";
   r += Spaces(17);
   r += "01PIB";
   r += Spaces(7);
-  r += PaddedField(header.OriginatorName(), 26);
+  r += PaddedField(header.OriginatorName().Text(), 26);
   r += "000000";
   r += PadRight(payments ? "PAYMENTS" : "WAGES", 12, ' ');
   r += header.DueDate().Ddmmyy();
@@ -45,7 +45,7 @@ std::string HeaderRecord(const BatchHeader& header) {
 const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
                                 std::string& r) {
   const std::string& account = detail.OtherPartyAccount()->Text();  // 16 digits
-  const bool code_52 = TextToDouble(header.TransactionCode()) == 52.0;
+  const bool code_52 = header.TransactionCodeValue() == 52;
   r.clear();
   r.reserve(kDetailLength);
   r += '1';

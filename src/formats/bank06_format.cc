@@ -32,7 +32,7 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   const std::string& account = detail.OtherPartyAccount()->Text();
   r.clear();
   r.reserve(kDetailReserve);
-  r += AmountField(detail.Amount());  // not cut
+  AppendAmountField(r, detail);  // not cut
   r += ',';
   r.append(account, 0, 13).append(1, '0').append(account, 14, 2);  // 16, suffix's first digit 0
   r += ',';
@@ -55,7 +55,7 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
 }  // namespace
 
 int16_t Bank06Format::WriteHeader() {
-  if (Header().BatchDescription().empty()) Header().SetBatchDescription("Direct Credits");
+  if (Header().BatchDescription().Empty()) Header().SetBatchDescription("Direct Credits");
   Header().RollDatesForward();
   return DoNothing();
 }
@@ -65,7 +65,7 @@ int16_t Bank06Format::WriteDetail() {
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   // The count is never written; past 32767 it stays there.
-  CountPayment(Detail().AmountCents(), BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
+  CountPayment(Detail().AmountCents(), BranchAndBaseHash(*Detail().OtherPartyAccount()));
   return VEK_OK;
 }
 

@@ -53,7 +53,7 @@ int16_t BatchTypeFormat::CheckBatchType() const {
 
 const std::string& BatchTypeDetailRecord(const BatchHeader& header, const TransactionDetail& detail,
                                          const std::string& account, TextFit fit, std::string& r) {
-  const auto append = [fit, &r](const std::string& text, int n) {
+  const auto append = [fit, &r](const FieldText& text, int n) {
     if (fit == TextFit::kCutThenTrim) {
       AppendCutThenTrimmed(r, text, n);
     } else {

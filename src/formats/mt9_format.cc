@@ -49,7 +49,7 @@ std::string HeaderRecord(const BatchHeader& header) {
   r += ' ';
   r += header.DueDate().Print();  // YYYYMMDD
   r += Spaces(5);
-  r += PaddedField(header.OriginatorName(), 20);
+  r += PaddedField(header.OriginatorName().Text(), 20);
   r += Spaces(109);
   return r + "\r\n";
 }
@@ -90,7 +90,7 @@ int16_t Mt9Format::WriteDetail() {
                                         TextFit::kTrimThenCut, RecordBuffer()));
   if (status != VEK_OK) return status;
   // The layout never writes the count; it stops at the 16-bit limit.
-  CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
+  CountPayment(amount, BranchAndBaseHash(*Detail().OtherPartyAccount()));
   return VEK_OK;
 }
 
