@@ -587,7 +587,9 @@ bool PrintTargets(const FindFigures& find, const TargetPlan& plan) {
       "\n==== Targets (each a ratio or rate within this run; medians when repeated; %s)%s\n",
       CpuSet().c_str(), Smoke() ? " - smoke run, figures not meaningful" : "");
 
-  std::printf("\nWriting: library time / floor time (the same bytes, one write() per record)\n");
+  std::printf(
+      "\nWriting: library time / floor time (the same bytes, one write() per record, one fsync per "
+      "file)\n");
   for (const std::string& layout : plan.write_layouts) {
     for (long n : plan.write_sizes) {
       const std::string name = "Write/" + layout + "/" + std::to_string(n);

@@ -74,7 +74,8 @@ std::vector<FileRecords> CaptureRecords(const std::vector<std::string>& files) {
   return captured;
 }
 
-// The floor: create each file and write it one record per system call.
+// The floor: create each file, write it one record per system call and sync
+// it once, as the library syncs each file it finishes.
 bool ReplayRecords(const std::vector<FileRecords>& files, const std::string& folder) {
   for (const FileRecords& file : files) {
     const std::string path = folder + "/" + file.name;
@@ -85,6 +86,10 @@ bool ReplayRecords(const std::vector<FileRecords>& files, const std::string& fol
         ::close(fd);
         return false;
       }
+    }
+    if (::fsync(fd) != 0) {
+      ::close(fd);
+      return false;
     }
     if (::close(fd) != 0) return false;
   }
