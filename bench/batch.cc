@@ -328,7 +328,7 @@ bool WritePaymentsCsv(long payments, const std::string& path) {
   return std::fclose(file) == 0 && ok;
 }
 
-std::vector<std::string> ToolOptions(const Layout& layout) {
+std::vector<std::string> ToolOptions(const Layout& layout, long payments) {
   std::vector<std::string> options = {"--from-account",
                                       ValidAccount(layout.bank, layout.branch, 14),
                                       "--process-date",
@@ -350,6 +350,7 @@ std::vector<std::string> ToolOptions(const Layout& layout) {
                                       "--transaction-code",
                                       "50"};
   if (std::string(layout.own_layout) == "F") options.push_back("--alternative-layout");
+  if (layout.max_per_file > 0 && payments > layout.max_per_file) options.push_back("--split");
   return options;
 }
 
@@ -381,7 +382,8 @@ int16_t SetBatchProperties(const Layout& layout, const std::string& folder, cons
   return VEK_OK;
 }
 
-BatchResult WriteBatch(const Layout& layout, long payments, const std::string& folder) {
+BatchResult WriteBatch(const Layout& layout, long payments, const std::string& folder,
+                       bool one_file) {
   const PaymentPools& pools = Pools();
   BatchResult result;
   const long per_file = layout.max_per_file > 0 ? layout.max_per_file : payments;
@@ -397,8 +399,9 @@ BatchResult WriteBatch(const Layout& layout, long payments, const std::string& f
     VekResetAllProperties();
     // The index goes before the extension, which chooses two of the layouts.
     std::string name = layout.file_name;
-    if (file > 0) name.insert(std::min(name.find('.'), name.size()), std::to_string(file));
-    int16_t status = SetBatchProperties(layout, folder, name, true);
+    if (file > 0 && !one_file)
+      name.insert(std::min(name.find('.'), name.size()), std::to_string(file));
+    int16_t status = SetBatchProperties(layout, folder, name, file == 0 || !one_file);
     if (status != VEK_OK) return fail(status, "VekSetProperty (batch)");
     status = VekAddHeader();
     if (status != VEK_OK) return fail(status, "VekAddHeader");
@@ -432,7 +435,8 @@ BatchResult WriteBatch(const Layout& layout, long payments, const std::string& f
     }
     written = last;
     // The folder reads back Windows-style, with a backslash at its end.
-    result.files.push_back(folder + "/" + VekGetProperty(VEK_PROP_FILE_NAME));
+    if (file == 0 || !one_file)
+      result.files.push_back(folder + "/" + VekGetProperty(VEK_PROP_FILE_NAME));
     status = VekAddTrailer();
     if (status != VEK_OK) return fail(status, "VekAddTrailer");
   }

@@ -53,8 +53,12 @@ struct BatchResult {
 
 // Writes `payments` payments of the layout into `folder` (which must exist,
 // ending without a slash): header, details and trailer, in as many files as
-// the layout needs, named <file name><index>. Every status is checked.
-BatchResult WriteBatch(const Layout& layout, long payments, const std::string& folder);
+// the layout needs, named <file name><index>. Every status is checked. With
+// `one_file`, a batch past the layout's count is written as one file that
+// each further run continues (property 4 "F"), as a file continued many
+// times; the trailer of each run is in it.
+BatchResult WriteBatch(const Layout& layout, long payments, const std::string& folder,
+                       bool one_file = false);
 
 // The same batch as WriteBatch writes, for vekbatch write: its payments as a
 // CSV file at `path` (account, amount, name, code, particulars, reference, in
@@ -62,7 +66,9 @@ BatchResult WriteBatch(const Layout& layout, long payments, const std::string& f
 // (without --file and --folder). Returns false when the file cannot be
 // written.
 bool WritePaymentsCsv(long payments, const std::string& path);
-std::vector<std::string> ToolOptions(const Layout& layout);
+// The options of vekbatch write for the layout (--split where a batch of
+// `payments` needs several files).
+std::vector<std::string> ToolOptions(const Layout& layout, long payments);
 
 // Sets the batch-level properties 1-14 for a file of the layout; property 4 as
 // given. Returns the first status other than 0.

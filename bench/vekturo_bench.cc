@@ -1,4 +1,4 @@
-// The library's cost against what it cannot avoid, in five groups:
+// The library's cost against what it cannot avoid, in four groups:
 //   Write/<layout>/<N>     N payments through the exported functions
 //                          (payments/s, MB/s) and, interleaved with each run,
 //                          the floor: the same bytes with one write() per record
@@ -6,9 +6,10 @@
 //   Validate/<pool>        property 20 for valid and invalid account numbers
 //   Continue/<layout>/<size>  VekAddHeader with property 4 "F" on an existing file
 //   PeakMemory/<layout>/<N>   peak resident size of a process writing N payments
-//   Tool/<N>               vekbatch write of Write/12/N's batch from a CSV:
-//                          its time and peak resident size
-// A summary of all six, against their targets, follows the usual output.
+// and the speed targets (targets.h): Read/<bank>/<size>, Inspect/<bank>/<size>,
+// ToolWrite/<bank>/<N>, Linear/<what>/12.
+// A summary of every group, against its targets, follows the usual output;
+// VEK_BENCH_TARGETS=1 runs the speed targets alone.
 //
 // VEK_BENCH_SMOKE=1 runs every benchmark once with small sizes; VEK_BENCH_DIR
 // names the folder for the files (default: a new folder in $TMPDIR or /tmp).
@@ -32,83 +33,14 @@
 #include <vector>
 
 #include "batch.h"
+#include "support.h"
+#include "targets.h"
 #include "vekturo.h"
 
 extern char** environ;
 
 namespace vekbench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
-bool Smoke() {
-  const char* smoke = std::getenv("VEK_BENCH_SMOKE");
-  return smoke != nullptr && *smoke != '\0' && std::strcmp(smoke, "0") != 0;
-}
-
-// ---------------------------------------------------------------- files
-
-std::string& BaseFolder() {
-  static std::string folder;
-  return folder;
-}
-
-std::string Folder(const std::string& name) {
-  const std::string folder = BaseFolder() + "/" + name;
-  ::mkdir(folder.c_str(), 0755);
-  return folder;
-}
-
-// Removes the regular files of a folder this program made (never recursing).
-void EmptyFolder(const std::string& folder) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  while (dirent* entry = ::readdir(dir)) {
-    const std::string path = folder + "/" + entry->d_name;
-    struct stat status;
-    if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ::unlink(path.c_str());
-  }
-  ::closedir(dir);
-}
-
-void RemoveBaseFolder() {
-  for (const char* name : {"write", "floor", "continue", "memory", "seed"}) {
-    const std::string folder = BaseFolder() + "/" + name;
-    EmptyFolder(folder);
-    ::rmdir(folder.c_str());
-  }
-  ::rmdir(BaseFolder().c_str());
-}
-
-std::string ReadWholeFile(const std::string& path) {
-  std::string bytes;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return bytes;
-  char buffer[1 << 16];
-  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, got);
-  ::close(fd);
-  return bytes;
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t wrote = ::write(fd, data, size);
-    if (wrote <= 0) return false;
-    data += wrote;
-    size -= static_cast<size_t>(wrote);
-  }
-  return true;
-}
-
-uint64_t FreeBytes(const std::string& folder) {
-  struct statvfs status;
-  if (::statvfs(folder.c_str(), &status) != 0) return 0;
-  return static_cast<uint64_t>(status.f_bavail) * status.f_frsize;
-}
 
 std::string BaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
@@ -142,7 +74,8 @@ std::vector<FileRecords> CaptureRecords(const std::vector<std::string>& files) {
   return captured;
 }
 
-// The floor: create each file and write it one record per system call.
+// The floor: create each file, write it one record per system call and sync
+// it once, as the library syncs each file it finishes.
 bool ReplayRecords(const std::vector<FileRecords>& files, const std::string& folder) {
   for (const FileRecords& file : files) {
     const std::string path = folder + "/" + file.name;
@@ -153,6 +86,10 @@ bool ReplayRecords(const std::vector<FileRecords>& files, const std::string& fol
         ::close(fd);
         return false;
       }
+    }
+    if (::fsync(fd) != 0) {
+      ::close(fd);
+      return false;
     }
     if (::close(fd) != 0) return false;
   }
@@ -565,88 +502,11 @@ void PeakMemoryBenchmark(benchmark::State& state, const Layout* layout, long pay
   state.counters["peak_kB"] = static_cast<double>(peak_kb);
 }
 
-// ---------------------------------------------------------------- 6: the tool
-
-std::string& ToolRunPath() {
-  static std::string path;
-  return path;
-}
-
-// The layout group 6 writes: bank 12, which needs one file for any N.
-const Layout& ToolLayout() { return *FindLayout("12"); }
-
-// vekbatch write of the batch Write/12/N writes, from a CSV made once, in a
-// process of its own: the time from start to exit and the peak resident size.
-void ToolBenchmark(benchmark::State& state, long payments) {
-#ifdef VEKBENCH_VEKBATCH
-  const std::string folder = Folder("tool");
-  const std::string csv = BaseFolder() + "/tool-" + std::to_string(payments) + ".csv";
-  if (!WritePaymentsCsv(payments, csv)) {
-    state.SkipWithError("cannot write the payments CSV");
-    return;
-  }
-  std::vector<std::string> arguments = {ToolRunPath(), VEKBENCH_VEKBATCH, "write"};
-  for (const std::string& option : ToolOptions(ToolLayout())) arguments.push_back(option);
-  for (const char* option : {"--file", "pay", "--folder"}) arguments.push_back(option);
-  arguments.push_back(folder);
-  for (const char* option : {"--replace", "--quiet"}) arguments.push_back(option);
-  arguments.push_back(csv);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(&argument[0]);
-  argv.push_back(nullptr);
-  long peak_kb = 0;
-  for (auto _ : state) {
-    EmptyFolder(folder);
-    int report_pipe[2];
-    if (::pipe2(report_pipe, O_CLOEXEC) != 0) {
-      state.SkipWithError("cannot make a pipe for the launcher's report");
-      return;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, report_pipe[1], 1);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(report_pipe[1]);
-    std::string report;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(report_pipe[0], buffer, sizeof buffer)) > 0;)
-      report.append(buffer, got);
-    ::close(report_pipe[0]);
-    int wait_status = 0;
-    double seconds = 0.0;
-    int exit_status = -1;
-    if (spawned != 0 || ::waitpid(pid, &wait_status, 0) != pid || !WIFEXITED(wait_status) ||
-        WEXITSTATUS(wait_status) != 0 ||
-        std::sscanf(report.c_str(), "peak_kB %ld seconds %lf exit %d", &peak_kb, &seconds,
-                    &exit_status) != 3 ||
-        exit_status != 0) {
-      state.SkipWithError("vekbatch write failed (or its launcher could not start it)");
-      return;
-    }
-    state.SetIterationTime(seconds);
-  }
-  EmptyFolder(folder);
-  ::unlink(csv.c_str());
-  state.counters["peak_kB"] = static_cast<double>(peak_kb);
-#else
-  (void)payments;
-  state.SkipWithError("skipped: vekbatch is not built");
-#endif
-}
-
 // ---------------------------------------------------------------- summary
 
 // Keeps each benchmark's median (or its only run) for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
-  struct Figures {
-    std::map<std::string, double> counters;
-    double seconds = 0.0;  // per iteration
-    std::string error;
-  };
-
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
@@ -701,7 +561,7 @@ bool PrintSummary(const SummaryReporter& r, const Plan& plan) {
   std::vector<std::string> errors;
   // "" for a benchmark with figures; otherwise why there are none. Errors
   // other than a skipped size are listed after the tables.
-  auto note_error = [&failed](const SummaryReporter::Figures* f) {
+  auto note_error = [&failed](const Figures* f) {
     if (f == nullptr) return std::string("not run");
     if (f->error.empty()) return std::string();
     if (f->error.rfind("skipped:", 0) != 0 && f->error.find("holds at most") == std::string::npos)
@@ -710,7 +570,7 @@ bool PrintSummary(const SummaryReporter& r, const Plan& plan) {
   };
   // What a table shows in place of a figure: "-" when the filter left the
   // benchmark out.
-  auto blank = [&errors](const std::string& name, const SummaryReporter::Figures* f) {
+  auto blank = [&errors](const std::string& name, const Figures* f) {
     if (f == nullptr) return "-";
     errors.push_back(name + ": " + f->error);
     return "error";
@@ -833,40 +693,13 @@ bool PrintSummary(const SummaryReporter& r, const Plan& plan) {
     }
     std::printf("\n");
   }
-  std::printf(
-      "\n6. vekbatch write of the batch Write/%s/N writes, from a CSV: time against the\n"
-      "   library's (target <= 1.5) and peak resident memory (target: flat within 10%%,\n"
-      "   below 64 MB)\n",
-      ToolLayout().name);
-  std::vector<double> tool_peaks;
-  for (long n : plan.memory_sizes) {
-    const std::string name = "Tool/" + std::to_string(n);
-    const auto* f = r.Find(name);
-    std::printf("N=%-10s", Thousands(n).c_str());
-    if (!note_error(f).empty()) {
-      std::printf(" %s\n", blank(name, f));
-      continue;
-    }
-    tool_peaks.push_back(f->counters.at("peak_kB"));
-    std::printf(" | tool %9.1f ms", f->seconds * 1e3);
-    const auto* library =
-        r.Find("Write/" + std::string(ToolLayout().name) + "/" + std::to_string(n));
-    if (library != nullptr && library->error.empty() && library->seconds > 0.0) {
-      const double ratio = f->seconds / library->seconds;
-      std::printf(" | library %9.1f ms | ratio %5.2f %s", library->seconds * 1e3, ratio,
-                  ratio <= 1.5 ? "ok" : "MISSED");
-    } else {
-      std::printf(" | library (Write/%s/%ld not run)", ToolLayout().name, n);
-    }
-    std::printf(" | peak %7.0f kB %s\n", tool_peaks.back(),
-                tool_peaks.back() < 64 * 1024 ? "ok" : "MISSED");
-  }
-  if (tool_peaks.size() == 2) {
-    const double ratio = tool_peaks[1] / tool_peaks[0];
-    std::printf("peak ratio %5.3f %s\n", ratio, ratio <= 1.10 && ratio >= 0.90 ? "ok" : "MISSED");
-  }
   for (const std::string& error : errors) std::printf("error: %s\n", error.c_str());
   return failed;
+}
+
+bool TargetsOnly() {
+  const char* only = std::getenv("VEK_BENCH_TARGETS");
+  return only != nullptr && *only != '\0' && std::strcmp(only, "0") != 0;
 }
 
 }  // namespace
@@ -875,16 +708,8 @@ bool PrintSummary(const SummaryReporter& r, const Plan& plan) {
 int main(int argc, char** argv) {
   using namespace vekbench;
   const bool smoke = Smoke();
-
-  // The driver for group 5 sits beside this program.
-  char self[4096];
-  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length > 0) {
-    self[length] = '\0';
-    const std::string path(self);
-    DriverPath() = path.substr(0, path.rfind('/') + 1) + "vekturo_peak_memory";
-    ToolRunPath() = path.substr(0, path.rfind('/') + 1) + "vekturo_tool_run";
-  }
+  const bool targets_only = TargetsOnly();
+  DriverPath() = HelperPath("vekturo_peak_memory");
   if (const char* folder = std::getenv("VEK_BENCH_DIR")) {
     BaseFolder() = folder;
     ::mkdir(folder, 0755);
@@ -898,8 +723,10 @@ int main(int argc, char** argv) {
     BaseFolder() = pattern;
   }
 
+  const TargetPlan targets = MakeTargetPlan(smoke);
   Plan plan;
-  plan.write_sizes = smoke ? std::vector<long>{200} : std::vector<long>{1000, 100000, 1000000};
+  plan.write_sizes =
+      smoke ? std::vector<long>{200} : std::vector<long>{1000, 10000, 100000, 1000000};
   plan.continue_sizes =
       smoke ? std::vector<uint64_t>{1ull << 10, 1ull << 20}
             : std::vector<uint64_t>{1ull << 10, 1ull << 20, 100ull << 20, 1ull << 30};
@@ -911,7 +738,10 @@ int main(int argc, char** argv) {
   }
 
   for (const Layout& layout : Layouts()) {
-    for (long n : plan.write_sizes) {
+    const bool target_layout = std::find(targets.write_layouts.begin(), targets.write_layouts.end(),
+                                         layout.name) != targets.write_layouts.end();
+    if (targets_only && !target_layout) continue;
+    for (long n : targets_only ? targets.write_sizes : plan.write_sizes) {
       auto* b = benchmark::RegisterBenchmark(
           ("Write/" + std::string(layout.name) + "/" + std::to_string(n)).c_str(), WriteBenchmark,
           &layout, n);
@@ -919,42 +749,43 @@ int main(int argc, char** argv) {
       if (smoke) b->Iterations(1);
     }
   }
-  const char* pools[] = {"mixed", "valid", "invalid"};
-  for (int which = 0; which < 3; ++which) {
-    auto* b = benchmark::RegisterBenchmark((std::string("Validate/") + pools[which]).c_str(),
-                                           ValidateBenchmark, which);
-    b->Unit(benchmark::kNanosecond);
-    if (smoke) b->Iterations(1000);
-  }
-  for (const ContinueCase& c : plan.continue_cases) {
-    for (uint64_t size : plan.continue_sizes) {
-      auto* b = benchmark::RegisterBenchmark(
-          ("Continue/" + c.label + "/" + SizeLabel(size)).c_str(), ContinueBenchmark, c, size);
-      b->UseManualTime()->Unit(benchmark::kMicrosecond);
-      if (smoke) b->Iterations(1);
+  if (!targets_only) {
+    const char* pools[] = {"mixed", "valid", "invalid"};
+    for (int which = 0; which < 3; ++which) {
+      auto* b = benchmark::RegisterBenchmark((std::string("Validate/") + pools[which]).c_str(),
+                                             ValidateBenchmark, which);
+      b->Unit(benchmark::kNanosecond);
+      if (smoke) b->Iterations(1000);
+    }
+    for (const ContinueCase& c : plan.continue_cases) {
+      for (uint64_t size : plan.continue_sizes) {
+        auto* b = benchmark::RegisterBenchmark(
+            ("Continue/" + c.label + "/" + SizeLabel(size)).c_str(), ContinueBenchmark, c, size);
+        b->UseManualTime()->Unit(benchmark::kMicrosecond);
+        if (smoke) b->Iterations(1);
+      }
+    }
+    for (const Layout& layout : Layouts()) {
+      for (long n : plan.memory_sizes) {
+        auto* b = benchmark::RegisterBenchmark(
+            ("PeakMemory/" + std::string(layout.name) + "/" + std::to_string(n)).c_str(),
+            PeakMemoryBenchmark, &layout, n);
+        b->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+      }
     }
   }
-  for (const Layout& layout : Layouts()) {
-    for (long n : plan.memory_sizes) {
-      auto* b = benchmark::RegisterBenchmark(
-          ("PeakMemory/" + std::string(layout.name) + "/" + std::to_string(n)).c_str(),
-          PeakMemoryBenchmark, &layout, n);
-      b->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-    }
-  }
-
-  for (long n : plan.memory_sizes) {
-    auto* b = benchmark::RegisterBenchmark(("Tool/" + std::to_string(n)).c_str(), ToolBenchmark, n);
-    b->UseManualTime()->Unit(benchmark::kMillisecond);
-    if (smoke) b->Iterations(1);
-  }
+  RegisterTargetBenchmarks(targets);
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const bool failed = PrintSummary(reporter, plan);
+  bool failed = false;
+  if (!targets_only) failed = PrintSummary(reporter, plan);
+  const FindFigures find = [&reporter](const std::string& name) { return reporter.Find(name); };
+  failed = PrintTargets(find, targets) || failed;
   CurrentBigFile() = BigFile();
+  RemoveTargetFiles();
   RemoveBaseFolder();
   benchmark::Shutdown();
   return failed ? 1 : 0;

@@ -58,8 +58,9 @@ TargetRequest RequestFor(const WriteOptions& options, const std::string& file_na
 
 }  // namespace
 
-StagedCheck CompareStaged(const StagedFile& file, const FileRead& read, PaymentRows* rows,
-                          ColumnsHeld* columns, BatchWarnings* warnings, std::ostream& err) {
+StagedCheck CompareStaged(const StagedFile& file, const FileRead& read, const NextMeant& next,
+                          const std::array<bool, kColumns.size()>& has_column, ColumnsHeld* columns,
+                          BatchWarnings* warnings) {
   StagedCheck check;
   const IntendedTotals totals{file.existing_count + file.meant.count(),
                               AddAmounts(file.existing_total, file.meant.AmountTotal()),
@@ -68,15 +69,14 @@ StagedCheck CompareStaged(const StagedFile& file, const FileRead& read, PaymentR
   if (check.difference.empty() && file.existing_count > 0 &&
       HeldDigest(1, file.existing_count) != file.existing_digest)
     check.difference = "the payments it held before are not as they were";
-  Report report(rows->path());
-  Payment payment;
-  bool refused = false;
+  MeantPayment meant;
+  IntendedPayment held;
   for (int32_t n = file.existing_count + 1; check.difference.empty() && n <= read.count; ++n) {
-    if (!rows->Next(&payment, &refused, &report, &check.failed, err) || refused) break;
-    const IntendedPayment held = HeldPayment(n);
-    check.difference = PaymentDifference(n, held, Meant(payment), file.transaction_code);
+    if (!next(&meant, &check.failed)) break;
+    HeldPayment(n, &held);
+    check.difference = PaymentDifference(n, held, meant.intended, file.transaction_code);
     check.tally.Add(held.amount);
-    WarnOfHeldTexts(*rows, payment, n, held, warnings, &columns->given, &columns->held);
+    WarnOfHeldTexts(has_column, meant.given, n, held, warnings, &columns->given, &columns->held);
   }
   check.changed =
       !check.failed && check.difference.empty() && check.tally.count() != file.meant.count();
@@ -88,7 +88,7 @@ bool BatchFiles::Open(const std::string& file_name) {
     VekSetProperty(VEK_PROP_FILE_NAME, file_name.c_str());
   files_.push_back(std::make_unique<BatchFile>());
   BatchTarget& target = files_.back()->target;
-  if (!target.Prepare(RequestFor(options_, file_name), err_)) return false;
+  if (!target.Prepare(RequestFor(options_, file_name), *err_)) return false;
   files_.back()->file_name = file_name;
   BatchFile& file = *files_.back();
   file.staged.transaction_code = TwoDigitCode(VekGetProperty(VEK_PROP_TRANSACTION_CODE));
@@ -99,8 +99,8 @@ bool BatchFiles::Open(const std::string& file_name) {
   if (target.continuing()) {
     const FileRead existing = ReadBack(StagedPath());
     if (!existing.problem.empty() || existing.layout != VekGetProperty(VEK_PROP_LAYOUT)) {
-      err_ << "option --file: " << Quoted(options_.file) << ": "
-           << StatusText(VEK_WRITE_FAILED, {StatusSource::kAddHeader, 0, true}) << '\n';
+      *err_ << "option --file: " << Quoted(options_.file) << ": "
+            << StatusText(VEK_WRITE_FAILED, {StatusSource::kAddHeader, 0, true}) << '\n';
       return Refuse();
     }
     file.staged.existing_count = existing.count;
@@ -110,7 +110,7 @@ bool BatchFiles::Open(const std::string& file_name) {
   VekSetProperty(VEK_PROP_OUTPUT_FOLDER, target.staging_folder().c_str());
   const int16_t status = VekAddHeader();
   if (status == VEK_OK) return true;
-  ReportHeaderRefusal(status, options_, err_);
+  ReportHeaderRefusal(status, options_, *err_);
   return Refuse();
 }
 
@@ -121,41 +121,46 @@ bool BatchFiles::Close() {
   // system's reason.
   const std::string problem =
       NamingTheTarget(VekGetProperty(VEK_PROP_PROBLEM), current().target.shown());
-  err_ << current().target.shown() << ": "
-       << (problem.empty() ? StatusText(status, {StatusSource::kAddTrailer, 0, false}) : problem)
-       << '\n';
+  *err_ << current().target.shown() << ": "
+        << (problem.empty() ? StatusText(status, {StatusSource::kAddTrailer, 0, false}) : problem)
+        << '\n';
   return Refuse();
 }
 
-bool BatchFiles::CheckStaged(PaymentRows* rows, uint64_t checked_digest, BatchWarnings* warnings) {
-  if (!rows->Rewind(err_)) return Refuse();
+bool BatchFiles::CheckStaged(MeantPayments* meant,
+                             const std::array<bool, kColumns.size()>& has_column,
+                             BatchWarnings* warnings) {
+  std::string problem;
+  const NextMeant next = [&meant, &problem](MeantPayment* payment, bool* failed) {
+    const bool given = meant->Next(payment, &problem);
+    *failed = !problem.empty();
+    return given;
+  };
   ColumnsHeld columns;
+  bool kept = meant->Rewind(&problem);
   for (const auto& file : files_) {
+    if (!kept) break;
     file->read = ReadBack(file->staged.path);
     if (file == files_.front()) WarnOfHeldOptions(options_, file->read, warnings);
     const StagedCheck check =
-        CompareStaged(file->staged, file->read, rows, &columns, warnings, err_);
+        CompareStaged(file->staged, file->read, next, has_column, &columns, warnings);
     file->tally = check.tally;
-    if (check.failed) return Refuse();
-    if (check.changed) {
-      err_ << options_.payments_path
-           << ": changed while the batch was written: run again on a file that stays as it is\n";
-      return Refuse();
-    }
-    if (check.difference.empty()) continue;
-    err_ << file->target.shown()
-         << ": internal error: the file written is not the batch meant: " << check.difference
-         << '\n';
+    kept = !check.failed;
+    if (check.difference.empty() && !check.changed) continue;
+    *err_ << file->target.shown() << ": internal error: the file written is not the batch meant: "
+          << (check.changed ? "it holds more payments than were written" : check.difference)
+          << '\n';
+    return Refuse();
+  }
+  if (!kept) {
+    *err_ << "the payments written cannot be kept for the check of the file: " << problem << '\n';
     return Refuse();
   }
   for (size_t column = kName; column < kColumns.size(); ++column)
     if (columns.given[column] && !columns.held[column])
       warnings->Unwritten(std::string("column ") + kColumns[column].name,
                           files_.front()->read.layout);
-  if (rows->digest() == checked_digest) return true;
-  err_ << options_.payments_path
-       << ": changed while the batch was written: run again on a file that stays as it is\n";
-  return Refuse();
+  return true;
 }
 
 std::string BatchFiles::StagedPath() {
@@ -164,7 +169,7 @@ std::string BatchFiles::StagedPath() {
 
 bool BatchFiles::Refuse() {
   VekResetAllProperties();
-  for (const auto& file : files_) err_ << file->target.shown() << file->target.nothing_changed();
+  for (const auto& file : files_) *err_ << file->target.shown() << file->target.nothing_changed();
   return false;
 }
 
@@ -191,7 +196,7 @@ bool BatchFiles::DryRunSummary(std::ostream& out) {
 bool BatchFiles::Commit(std::ostream& out) {
   if (options_.dry_run) return DryRunSummary(out);
   for (const auto& file : files_)
-    if (!file->target.Commit(err_)) return false;
+    if (!file->target.Commit(*err_)) return false;
   ReportFiles();
   if (options_.quiet) return true;
   for (const auto& file : files_)

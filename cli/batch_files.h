@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "batch_summary.h"
 #include "batch_target.h"
 #include "batch_warnings.h"
+#include "meant_payments.h"
 #include "payment_rows.h"
 #include "read_back_check.h"
 #include "vekturo.h"
@@ -41,21 +43,27 @@ struct ColumnsHeld {
   std::array<bool, kColumns.size()> held{};
 };
 
-// A staged file compared with the payments file.
+// A staged file compared with the payments meant.
 struct StagedCheck {
   BatchTally tally;        // the payments of this run, as read back
   std::string difference;  // "" when the file holds the batch meant, else the first difference
-  bool changed = false;    // the payments file gave fewer payments than the file holds
-  bool failed = false;     // the payments file cannot be read on (printed on err)
+  bool changed = false;    // fewer payments were meant than the file holds
+  bool failed = false;     // the payments meant cannot be read on (printed on err)
 };
+
+// The payments meant, in the order written: each call gives the next, or
+// false after the last (with `failed` set when they cannot be read on).
+using NextMeant = std::function<bool(MeantPayment* meant, bool* failed)>;
 
 // Compares `read`, the staged file just read back with ReadBack (the file
 // the library read last), with what it must hold: the batch as a whole,
 // the payments it held before by their digest, then each payment of this run
-// against the next payment of `rows`. Warns of the texts it holds cut or
-// replaced, and notes in `columns` the columns given and held.
-StagedCheck CompareStaged(const StagedFile& file, const FileRead& read, PaymentRows* rows,
-                          ColumnsHeld* columns, BatchWarnings* warnings, std::ostream& err);
+// against the next payment `next` gives. Warns of the texts it holds cut or
+// replaced (of the columns in `has_column`), and notes in `columns` the
+// columns given and held.
+StagedCheck CompareStaged(const StagedFile& file, const FileRead& read, const NextMeant& next,
+                          const std::array<bool, kColumns.size()>& has_column, ColumnsHeld* columns,
+                          BatchWarnings* warnings);
 
 // One file of the batch: where it goes, and what went into it.
 struct BatchFile {
@@ -73,21 +81,24 @@ class BatchFiles {
  public:
   // `result`, when not null, is given each file's summary.
   BatchFiles(const WriteOptions& options, std::ostream& err, WriteResult* result = nullptr)
-      : options_(options), err_(err), result_(result) {}
+      : options_(options), err_(&err), result_(result) {}
   ~BatchFiles() { VekResetAllProperties(); }  // closes a file a refusal left open
 
   // Starts the next file, named `file_name`; false after reporting why not.
   bool Open(const std::string& file_name);
   BatchFile& current() { return *files_.back(); }
+  // Where what goes wrong is told from now on.
+  void ReportTo(std::ostream& err) { err_ = &err; }
 
   // Ends the current file with its trailer.
   bool Close();
 
-  // Reads back every staged file and compares it with the payments file read
-  // a third time, payment by payment, so that no file takes its target's
-  // place unless it holds the batch meant. `checked_digest` is the payments
-  // file's digest in the passes before.
-  bool CheckStaged(PaymentRows* rows, uint64_t checked_digest, BatchWarnings* warnings);
+  // Reads back every staged file and compares it, payment by payment, with
+  // the payments written (`meant`, given in the payments file's columns
+  // `has_column`), so that no file takes its target's place unless it holds
+  // the batch meant.
+  bool CheckStaged(MeantPayments* meant, const std::array<bool, kColumns.size()>& has_column,
+                   BatchWarnings* warnings);
 
   // Ends the run without a file: what each target held, it still holds.
   bool Refuse();
@@ -106,7 +117,7 @@ class BatchFiles {
   void ReportFiles();
 
   const WriteOptions& options_;
-  std::ostream& err_;
+  std::ostream* err_;
   std::vector<std::unique_ptr<BatchFile>> files_;
   WriteResult* result_;
 };

@@ -5,12 +5,20 @@
 
 namespace vekbatch {
 
+namespace {
+
+// The blanks std::isspace finds in the "C" locale, without asking the locale
+// for each byte of every amount.
+bool IsBlankByte(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
 bool AmountCents(const std::string& amount, int64_t* cents) {
   size_t i = 0;
-  while (i < amount.size() && std::isspace(static_cast<unsigned char>(amount[i]))) ++i;
+  while (i < amount.size() && IsBlankByte(amount[i])) ++i;
   if (i < amount.size() && (amount[i] == '+' || amount[i] == '-')) ++i;
   size_t end = amount.size();
-  while (end > i && std::isspace(static_cast<unsigned char>(amount[end - 1]))) --end;
+  while (end > i && IsBlankByte(amount[end - 1])) --end;
   const size_t point = amount.find('.', i);
   const size_t whole_end = point == std::string::npos || point >= end ? end : point;
   if (whole_end != end && end - whole_end != 3) return false;
@@ -19,7 +27,7 @@ bool AmountCents(const std::string& amount, int64_t* cents) {
   for (size_t k = i; k < end; ++k) {
     if (k == whole_end) continue;
     const char c = amount[k];
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    if (c < '0' || c > '9') return false;
     const int digit = c - '0';
     if (value > (kMostCents - digit) / 10) most = true;
     if (!most) value = value * 10 + digit;
@@ -44,7 +52,7 @@ int64_t AddCents(int64_t a, int64_t b) { return a > kMostCents - b ? kMostCents 
 void BatchTally::Add(const std::string& amount) {
   ++count_;
   int64_t cents = 0;
-  if (AmountCents(amount, &cents)) cents_ = AddCents(cents_, cents);
+  if (AmountCents(amount, &cents)) cents_ = vekbatch::AddCents(cents_, cents);
 }
 
 std::string AddAmounts(const std::string& a, const std::string& b) {

@@ -33,6 +33,11 @@ class BatchTally {
   // amount: a text the library accepted (optional blanks and sign, digits,
   // a point and two digits).
   void Add(const std::string& amount);
+  // An amount already read as cents.
+  void AddCents(int64_t cents) {
+    ++count_;
+    cents_ = vekbatch::AddCents(cents_, cents);
+  }
 
   int count() const { return count_; }
   int64_t cents() const { return cents_; }

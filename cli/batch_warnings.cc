@@ -29,12 +29,18 @@ void BatchWarnings::Unwritten(const std::string& what, const std::string& layout
 void BatchWarnings::Held(int line, const std::string& subject, const std::string& given,
                          const HeldText& held) {
   const char* const replaced = "a separator or line break, which is written as a space";
+  if (!held.cut && !held.replaced) return;
+  if (kept_.size() >= shown_at_most_) {  // counted, never printed: no text to make
+    ++count_;
+    return;
+  }
   if (held.cut)
     Add(line, subject,
-        Quoted(given) + ": cut to " + Quoted(held.kept) + ", all the layout writes of it" +
+        Quoted(given) + ": cut to " + Quoted(std::string(held.kept)) +
+            ", all the layout writes of it" +
             (held.replaced ? std::string(", with ") + replaced : ""));
   else if (held.replaced)
-    Add(line, subject, Quoted(given) + ": " + replaced + ": " + Quoted(held.kept));
+    Add(line, subject, Quoted(given) + ": " + replaced + ": " + Quoted(std::string(held.kept)));
 }
 
 void BatchWarnings::DueToday(const std::string& due_date) {
@@ -45,15 +51,19 @@ void BatchWarnings::DueToday(const std::string& due_date) {
 
 void BatchWarnings::Text(int line, const char* column, const std::string& value) {
   if (std::none_of(value.begin(), value.end(), [](char c) { return (c & 0x80) != 0; })) return;
+  if (kept_.size() >= shown_at_most_) {  // counted, never printed: no text to make
+    ++count_;
+    return;
+  }
   Add(line, std::string("column ") + column,
       Quoted(value) +
           ": bytes outside ASCII, which the bank's system may not read as meant "
           "(--plain-letters writes letters with marks as their plain letters)");
 }
 
-void BatchWarnings::Amount(int line, const std::string& account, const std::string& amount) {
-  if (CompareAmounts(amount, "0.00") == 0)
-    Add(line, "column amount", Quoted(amount) + ": a payment of nothing");
+void BatchWarnings::Amount(int line, const std::string& account, const std::string& amount,
+                           int64_t cents) {
+  if (cents == 0) Add(line, "column amount", Quoted(amount) + ": a payment of nothing");
   if (!repeats_.Repeats(account, amount)) return;
   if (kept_.size() < shown_at_most_)
     Add(line, "",

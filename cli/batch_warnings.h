@@ -35,7 +35,7 @@ class BatchWarnings {
   void Text(int line, const char* column, const std::string& value);
   // A payment of nothing; the same account paid the same amount again (among
   // the first kRepeatsTracked payments, so that memory stays bounded).
-  void Amount(int line, const std::string& account, const std::string& amount);
+  void Amount(int line, const std::string& account, const std::string& amount, int64_t cents);
 
   // A warning kept: the payments file's line (0 for none), what it is
   // about ("option --name", "column name", or ""), and what it says.

@@ -59,9 +59,21 @@ bool IsScientific(const std::string& text) {
   return AllDigits(exponent);
 }
 
+// True for dollars written as the library takes them, "1845.20": digits, a
+// point and two digits, and nothing else.
+bool IsPlainDollars(const std::string& text) {
+  const size_t point = text.size() < 4 ? 0 : text.size() - 3;
+  if (point == 0 || text[point] != '.' || !IsDigit(text[point + 1]) || !IsDigit(text[point + 2]))
+    return false;
+  for (size_t at = 0; at < point; ++at)
+    if (!IsDigit(text[at])) return false;
+  return true;
+}
+
 }  // namespace
 
 AmountRead ReadAmount(const std::string& text, bool in_cents) {
+  if (IsPlainDollars(text)) return {text, ""};  // the form most exports write
   const std::string amount = Trimmed(text);
   if (amount.empty()) return {"", ""};
   const std::string damage = SpreadsheetDamage(amount);
@@ -91,6 +103,8 @@ AmountRead ReadAmount(const std::string& text, bool in_cents) {
 }
 
 std::string SpreadsheetDamage(const std::string& text) {
+  // Each damage shows in one of these characters: most values hold none.
+  if (text.find_first_of("eE'=") == std::string::npos) return "";
   const std::string value = Trimmed(text);
   if (value.empty()) return "";
   if (IsScientific(value))

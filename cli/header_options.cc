@@ -122,7 +122,7 @@ bool AgreesWithFile(const HeaderOption& header, const std::string& given, const 
 // its header: an option that contradicts one is refused before anything is
 // written; one left out takes it.
 // Returns the file's due date, "" when it holds none, or "-" when it
-// cannot be read (the write pass refuses it, saying why).
+// cannot be read (the writing refuses it, saying why).
 std::string TakeValuesOfFile(const WriteOptions& options, const std::string& path, Report* report) {
   const FileRead file = ReadBack(path);
   if (!file.problem.empty()) return "-";

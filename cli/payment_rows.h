@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "batch_summary.h"
 #include "cli_text.h"
 #include "csv_table.h"
 #include "export_values.h"
@@ -48,6 +49,7 @@ struct Payment {
   // (ReadAmount); "" with `amount_problem` saying why when it is no amount.
   std::string amount;
   std::string amount_problem;
+  int64_t cents = 0;  // of `amount`, read once; 0 when it is none
 };
 
 // Every refusal found, printed together so that one run shows them all: the
@@ -194,6 +196,8 @@ class PaymentRows {
       const AmountRead amount = ReadAmount(payment->values[kAmount], options_.amounts_in_cents);
       payment->amount = amount.amount;
       payment->amount_problem = amount.problem;
+      payment->cents = 0;
+      AmountCents(payment->amount, &payment->cents);
       return true;
     }
     if (!error.message.empty()) {

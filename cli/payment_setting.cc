@@ -10,32 +10,6 @@
 #include "write_refusals.h"
 
 namespace vekbatch {
-namespace {
-
-// Some layouts write a payment's own copies of the batch's name, code,
-// reference and transaction code and of the payee's name (properties 21-23,
-// 29 and 25) instead of the batch's: every payment gets them, so that each
-// layout writes what the options and the payments file give.
-void SetPaymentCopies(const Payment& payment) {
-  struct Copy {
-    int16_t property;
-    int16_t from;
-  };
-  constexpr Copy kCopies[] = {
-      {VEK_PROP_DETAIL_ORIGINATOR_NAME, VEK_PROP_ORIGINATOR_NAME},
-      {VEK_PROP_DETAIL_ORIGINATOR_CODE, VEK_PROP_ORIGINATOR_CODE},
-      {VEK_PROP_DETAIL_ORIGINATOR_REFERENCE, VEK_PROP_ORIGINATOR_REFERENCE},
-  };
-  for (const Copy& copy : kCopies) {
-    const std::string value = VekGetProperty(copy.from);
-    VekSetProperty(copy.property, value.c_str());
-  }
-  const std::string code = TwoDigitCode(VekGetProperty(VEK_PROP_TRANSACTION_CODE));
-  VekSetProperty(VEK_PROP_DETAIL_TRANSACTION_CODE, code.c_str());
-  VekSetProperty(VEK_PROP_DETAIL_OTHER_PARTY_NAME, payment.values[kName].c_str());
-}
-
-}  // namespace
 
 std::string TwoDigitCode(const std::string& accepted) {
   std::string code = accepted.substr(std::min(accepted.find_first_not_of('0'), accepted.size()));
@@ -58,20 +32,10 @@ int16_t PaymentCopyOf(int16_t property) {
   }
 }
 
-bool WritesPaymentCopies(const LayoutFacts* layout) {
-  if (layout == nullptr) return true;
-  return std::any_of(layout->texts.begin(), layout->texts.end(), [](int property) {
-    return property >= VEK_PROP_DETAIL_ORIGINATOR_NAME &&
-           property <= VEK_PROP_DETAIL_TRANSACTION_CODE;
-  });
-}
-
-bool SetPayment(const Payment& payment, const PaymentSetting& setting, Report* report) {
+bool SetPayment(const Payment& payment, Report* report) {
   VekResetDetailProperties();
-  if (setting.copies) SetPaymentCopies(payment);
   bool ok = true;
-  const size_t columns = setting.writing ? kColumns.size() : kAmount + 1;
-  for (size_t column = 0; column < columns; ++column) {
+  for (size_t column = 0; column < kColumns.size(); ++column) {
     const std::string& value = payment.values[column];
     const int16_t property = kColumns[column].property;
     if (column == kAmount && IsBlank(value)) {
@@ -118,23 +82,17 @@ bool CheckAmountLimit(const Payment& payment, const LayoutFacts* layout, Report*
   return false;
 }
 
-IntendedPayment Meant(const Payment& payment) {
-  VekResetDetailProperties();
-  const std::string& account = payment.values[kAccount];
-  VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, account.find_first_of(" \t") == std::string::npos
-                                                   ? account.c_str()
-                                                   : AccountText(account).c_str());
-  VekSetProperty(VEK_PROP_AMOUNT, payment.amount.c_str());
-  return {VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT), Dollars(VekGetProperty(VEK_PROP_AMOUNT)),
-          payment.values[kName], ""};
-}
-
-bool WritePayment(const Payment& payment, const PaymentSetting& setting,
-                  const WriteOptions& options, BatchTally* meant, Report* report) {
-  if (!SetPayment(payment, setting, report)) return false;  // the check pass passed it
-  meant->Add(VekGetProperty(VEK_PROP_AMOUNT));  // what the file must hold once read back
+bool WritePayment(const Payment& payment, const WriteOptions& options, BatchTally* meant,
+                  MeantPayments* kept, Report* report, std::string* problem) {
+  // What the file must hold once read back: the account and amount as the
+  // library took them from the payments file's.
+  const std::string account = VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT);
+  const std::string amount = VekGetProperty(VEK_PROP_AMOUNT);
   const int16_t status = VekAddDetail();
-  if (status == VEK_OK) return true;
+  if (status == VEK_OK) {
+    meant->Add(amount);
+    return kept->Add(account, Dollars(amount), payment, problem);
+  }
   ReportDetailRefusal(status, payment, options, report);
   return false;
 }

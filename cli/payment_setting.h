@@ -1,5 +1,5 @@
-// One payment of vekbatch write, set as the library's detail properties:
-// checked in the check pass, written in the write pass.
+// One payment of vekbatch write, set as the library's detail properties,
+// checked and written.
 #ifndef VEKBATCH_PAYMENT_SETTING_H
 #define VEKBATCH_PAYMENT_SETTING_H
 
@@ -7,6 +7,7 @@
 
 #include "batch_summary.h"
 #include "layout_facts.h"
+#include "meant_payments.h"
 #include "payment_rows.h"
 #include "read_back_check.h"
 #include "write_command.h"
@@ -17,40 +18,27 @@ namespace vekbatch {
 // zeros it was given with ("" counts as "00").
 std::string TwoDigitCode(const std::string& accepted);
 
-// What a payment sets: in the check pass only the columns the library checks
-// (account and amount; the texts are never refused); in the write pass every
-// column, and the payment's own copies where the layout writes them.
-struct PaymentSetting {
-  bool writing = false;
-  bool copies = false;
-};
-
 // The payment's own copy of a batch property that some layouts write in
 // each payment instead (properties 21-23 and 29), or 0.
 int16_t PaymentCopyOf(int16_t property);
 
-// True when the layout (or, unknown, any layout) writes a payment's own copy
-// of the batch's or payee's texts (properties 21-29).
-bool WritesPaymentCopies(const LayoutFacts* layout);
+// Sets one payment's detail properties, every column of the payments file
+// (a layout that writes a payment's own copies of the batch's texts and of
+// the payee's name takes the batch's and the name where they are not set);
+// returns false after reporting every refusal. The checks VekAddDetail makes
+// before writing (an amount, a valid account) are made here too, so that a
+// refused payment is found before anything of it is written.
+bool SetPayment(const Payment& payment, Report* report);
 
-// Sets one payment's detail properties; returns false after reporting every
-// refusal. The checks VekAddDetail makes before writing (an amount, a valid
-// account) are made here too, so that the check pass finds them.
-bool SetPayment(const Payment& payment, const PaymentSetting& setting, Report* report);
-
-// A payment larger than the layout writes is refused in the check pass
-// already; returns whether it fits.
+// A payment larger than the layout writes is refused before it is written; returns whether it fits.
 bool CheckAmountLimit(const Payment& payment, const LayoutFacts* layout, Report* report);
 
-// Writes one payment into the open file and adds it to `meant`, what the
-// file must hold once read back; false after reporting why the library
-// refused it.
-bool WritePayment(const Payment& payment, const PaymentSetting& setting,
-                  const WriteOptions& options, BatchTally* meant, Report* report);
-
-// What the file must hold for a payment the check pass passed: its account
-// and amount as the library takes them, its name as given.
-IntendedPayment Meant(const Payment& payment);
+// Writes one payment, set by SetPayment, into the open file, adds it to
+// `meant`, what the file must hold once read back, and keeps it in `kept` as
+// the library took it; false after reporting why the library refused it (or,
+// `problem` set, why it cannot be kept).
+bool WritePayment(const Payment& payment, const WriteOptions& options, BatchTally* meant,
+                  MeantPayments* kept, Report* report, std::string* problem);
 
 }  // namespace vekbatch
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vekbatch {
 
@@ -35,8 +36,10 @@ struct FileRead {
 // Reads the file at `path` with VekReadFile.
 FileRead ReadBack(const std::string& path);
 
-// Payment `number` (from 1) of the file read last.
+// Payment `number` (from 1) of the file read last; the second form fills
+// `payment`, whose texts keep their room from one payment to the next.
 IntendedPayment HeldPayment(int32_t number);
+void HeldPayment(int32_t number, IntendedPayment* payment);
 
 // A digest of payments `first` to `last` of the file read last, every text
 // of theirs included: the same file read twice gives the same digest.
@@ -47,13 +50,13 @@ uint64_t HeldDigest(int32_t first, int32_t last);
 // its start when the layout cut it, and a space where it had a character the
 // layout cannot hold, such as its separator or a line break.
 struct HeldText {
-  std::string kept;       // what the file holds, without blanks at its ends
+  std::string_view kept;  // what the file holds, without blanks at its ends (in `held`)
   bool absent = false;    // given, but the file holds nothing for it
   bool cut = false;       // the file holds its start only
   bool replaced = false;  // a character of it is held as a space
   bool differs = false;   // the file holds another text
 };
-HeldText CompareText(const std::string& held, const std::string& given);
+HeldText CompareText(std::string_view held, std::string_view given);  // `held` outlives it
 
 // An amount as dollars with two decimals, whatever the sign and blanks the
 // caller gave: " +12.30" gives "12.30", "-0.00" gives "0.00".

@@ -32,12 +32,10 @@ SplitPlan::SplitPlan(const LayoutFacts* layout) : layout_(layout) {
   if (!layout->max_total.empty()) AmountCents(layout->max_total, &max_total_cents_);
 }
 
-bool SplitPlan::StartsNewFile(const BatchTally& file, const std::string& amount) const {
+bool SplitPlan::StartsNewFile(const BatchTally& file, int64_t cents) const {
   if (layout_ == nullptr || file.count() == 0) return false;
   if (max_payments_ > 0 && file.count() >= max_payments_) return true;
   if (layout_->max_total.empty()) return false;
-  int64_t cents = 0;
-  AmountCents(amount, &cents);
   return AddCents(file.cents(), cents) > max_total_cents_;
 }
 

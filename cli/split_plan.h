@@ -21,14 +21,19 @@ void CheckBatchLimits(int row_count, const BatchTally& tally, const LayoutFacts*
 // Where a batch past its layout's limits is cut into files: a payment starts
 // the next file when the current one holds the layout's most payments, or
 // when it would take the file's total past the layout's largest. The check
-// pass and the write pass cut at the same payments.
+// count of the files and the pass that writes them cut at the same payments.
 class SplitPlan {
  public:
   // `layout` nullptr: a layout the tool does not know, which is never cut.
   explicit SplitPlan(const LayoutFacts* layout);
 
-  // True when a payment of `amount` starts a new file after `file`.
-  bool StartsNewFile(const BatchTally& file, const std::string& amount) const;
+  // True when the layout limits the payments or the total of a file.
+  bool Cuts() const {
+    return max_payments_ > 0 || (layout_ != nullptr && !layout_->max_total.empty());
+  }
+
+  // True when a payment of `cents` starts a new file after `file`.
+  bool StartsNewFile(const BatchTally& file, int64_t cents) const;
 
  private:
   const LayoutFacts* layout_;

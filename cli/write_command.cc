@@ -1,5 +1,6 @@
 #include "write_command.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "header_options.h"
 #include "layout_facts.h"
 #include "leftover_journal.h"
+#include "meant_payments.h"
 #include "payment_rows.h"
 #include "payment_setting.h"
 #include "plain_letters.h"
@@ -32,64 +34,140 @@ std::string EmptyRowsSkipped(const PaymentRows& rows) {
          std::to_string(rows.first_empty_line());
 }
 
-// The write pass, run only when the check pass found nothing to refuse: the
-// library's state holds the header properties already. `file_count` is the
-// number of files the check pass cut the batch into.
-int WriteBatch(const WriteOptions& options, PaymentRows* rows, int row_count, size_t file_count,
-               BatchWarnings* warnings, WriteResult* result, std::ostream& out, std::ostream& err) {
-  const uint64_t checked_digest = rows->digest();
-  if (!rows->Rewind(err)) return 1;
-  const std::string file_name = VekGetProperty(VEK_PROP_FILE_NAME);
-  const std::string layout_name = VekGetProperty(VEK_PROP_LAYOUT);
-  const LayoutFacts* layout = FindLayout(layout_name);
-  const SplitPlan plan(layout);
-  const PaymentSetting setting{true, WritesPaymentCopies(layout)};
-  const auto name_of = [&](size_t index) {
-    return file_count > 1 ? PartName(file_name, index) : file_name;
-  };
-
-  // A journal that a continuation which did not finish left beside a target
-  // is applied (or the run refused) before the target is used.
-  std::vector<std::string> file_names;
-  for (size_t index = 1; index <= file_count; ++index) file_names.push_back(name_of(index));
-  if (!PutBackFromLeftoverJournals(options, file_names, err)) return 1;
-
-  BatchFiles files(options, err, result);
-  if (!files.Open(name_of(1))) return 1;
-  Report report(options.payments_path);
+// The number of files a batch cut by its layout's limits needs, for their
+// names: a pass over the payments file that reads each row's amount and
+// nothing else. A row it cannot read as a payment is refused by the pass that
+// writes, and then no file is written under any name.
+bool CountFiles(PaymentRows* rows, const SplitPlan& plan, size_t* file_count, std::ostream& err) {
+  Report ignored(rows->path());
+  std::vector<BatchTally> files(1);
   Payment payment;
   bool refused = false;
   bool failed = false;
-  int written = 0;
-  size_t index = 1;
-  while (rows->Next(&payment, &refused, &report, &failed, err)) {
-    ++written;
-    if (refused) break;  // the check pass passed every row
-    if (plan.StartsNewFile(files.current().staged.meant, payment.amount)) {
-      if (!files.Close() || !files.Open(name_of(++index))) return 1;
-    }
-    if (!WritePayment(payment, setting, options, &files.current().staged.meant, &report)) {
-      break;
-    }
+  while (rows->Next(&payment, &refused, &ignored, &failed, err)) {
+    if (refused || !payment.amount_problem.empty() || IsBlank(payment.amount)) continue;
+    if (plan.StartsNewFile(files.back(), payment.cents)) files.emplace_back();
+    files.back().AddCents(payment.cents);
   }
-  if (!report.empty() || failed) {
-    if (result != nullptr) result->AddRefusals(report);
-    report.Print(err);
-    files.Refuse();
-    return 1;
-  }
-  if (written != row_count || index != file_count || rows->digest() != checked_digest) {
-    err << options.payments_path
-        << ": changed while the batch was written: run again on a file that stays as it is\n";
-    files.Refuse();
-    return 1;
-  }
-  if (!files.Close() || !files.CheckStaged(rows, checked_digest, warnings) || !files.Commit(out))
-    return 1;
-  if (!options.quiet && rows->empty_rows() > 0) out << EmptyRowsSkipped(*rows) << '\n';
-  if (result != nullptr) result->SetEmptyRows(rows->empty_rows());
-  return 0;
+  *file_count = files.size();
+  return !failed && rows->Rewind(err);
 }
+
+// The files of a batch while the payments are checked and written: the first
+// is begun before the first payment, and each payment a check refuses stops
+// the writing (the checks go on, so that every refusal is reported).
+class OnePass {
+ public:
+  OnePass(const WriteOptions& options, size_t file_count, WriteResult* result)
+      : options_(options),
+        file_count_(file_count),
+        files_(options, file_messages_, result),
+        library_refusals_(options.payments_path) {}
+
+  // Deals with the journals beside the targets and begins the first file;
+  // false when it cannot, which the report tells once every row is checked.
+  bool Begin() {
+    file_name_ = VekGetProperty(VEK_PROP_FILE_NAME);
+    std::vector<std::string> file_names;
+    for (size_t index = 1; index <= file_count_; ++index) file_names.push_back(NameOf(index));
+    writing_ =
+        PutBackFromLeftoverJournals(options_, file_names, file_messages_) && files_.Open(NameOf(1));
+    file_failed_ = !writing_;
+    if (file_failed_) RestoreHeader();
+    return writing_;
+  }
+
+  // Before a payment is checked: begins the next file where the layout's
+  // limits cut the batch (without --split, the batch is refused as a whole
+  // once every row is checked).
+  void BeforePayment(const SplitPlan& plan, int64_t cents) {
+    if (!writing_ || !plan.StartsNewFile(files_.current().staged.meant, cents)) return;
+    if (!options_.split || index_ == file_count_) {
+      changed_ = options_.split;  // the count of files was made from other rows
+      writing_ = false;
+      return;
+    }
+    if (files_.Close() && files_.Open(NameOf(++index_))) return;
+    writing_ = false;
+    file_failed_ = true;
+    RestoreHeader();
+  }
+
+  // Writes a payment that every check passed.
+  void Write(const Payment& payment) {
+    if (!writing_) return;
+    ++written_;
+    if (WritePayment(payment, options_, &files_.current().staged.meant, &meant_, &library_refusals_,
+                     &problem_))
+      return;
+    writing_ = false;
+    file_failed_ = true;
+    if (!problem_.empty())
+      file_messages_ << "the payments written cannot be kept for the check of the file: "
+                     << problem_ << '\n';
+  }
+
+  // A payment that a check refused: nothing more is written.
+  void Stop() { writing_ = false; }
+
+  // Once every row passed: the files are read back, compared with the
+  // payments file and moved into place, or nothing is written; what the
+  // files' side said during the pass comes first.
+  int Finish(const PaymentRows& rows, int row_count, BatchWarnings* warnings, WriteResult* result,
+             std::ostream& out, std::ostream& err) {
+    err << file_messages_.str();
+    files_.ReportTo(err);
+    if (!library_refusals_.empty()) {
+      if (result != nullptr) result->AddRefusals(library_refusals_);
+      library_refusals_.Print(err);
+      files_.Refuse();
+      return 1;
+    }
+    if (file_failed_) return 1;
+    if (changed_ || written_ != row_count || index_ != file_count_) {
+      err << options_.payments_path
+          << ": changed while the batch was written: run again on a file that stays as it is\n";
+      files_.Refuse();
+      return 1;
+    }
+    std::array<bool, kColumns.size()> has_column{};
+    for (size_t column = 0; column < kColumns.size(); ++column)
+      has_column[column] = rows.HasColumn(column);
+    if (!files_.Close() || !files_.CheckStaged(&meant_, has_column, warnings) ||
+        !files_.Commit(out))
+      return 1;
+    return 0;
+  }
+
+ private:
+  std::string NameOf(size_t index) const {
+    return file_count_ > 1 ? PartName(file_name_, index) : file_name_;
+  }
+
+  // A file that failed resets the library's properties: the rows after it
+  // are checked against the batch's header all the same.
+  void RestoreHeader() {
+    Report ignored(options_.payments_path);
+    SetHeader(options_, &ignored);
+  }
+
+  const WriteOptions& options_;
+  const size_t file_count_;
+  std::string file_name_;
+  // What the files' side says while the rows are checked: printed only when
+  // no row is refused, as a refused batch reports its rows alone.
+  std::ostringstream file_messages_;
+  BatchFiles files_;
+  // Why the library refused a payment that every check passed.
+  Report library_refusals_;
+  MeantPayments meant_;  // every payment written, for the check of the files read back
+  std::string problem_;  // why a payment written cannot be kept for it
+  size_t index_ = 1;
+  int written_ = 0;
+  bool writing_ = false;
+  bool file_failed_ = false;
+  bool changed_ = false;
+};
 
 // The options as the batch takes them: with --plain-letters, every text
 // option's letters with marks as plain letters.
@@ -103,21 +181,47 @@ WriteOptions AsWritten(const WriteOptions& given) {
   return options;
 }
 
+// Prints the refusals of a batch of which no file is written.
+void PrintRefusals(const Report& report, int row_count, std::ostream& err) {
+  report.Print(err);
+  err << "No file written";
+  std::string sep = ": ";
+  if (report.rows_refused() > 0) {
+    err << sep << report.rows_refused() << " of " << row_count
+        << (row_count == 1 ? " payment" : " payments") << " refused";
+    sep = ", ";
+  }
+  if (report.options_refused() > 0) {
+    err << sep << report.options_refused()
+        << (report.options_refused() == 1 ? " option" : " options") << " refused";
+    sep = ", ";
+  }
+  if (report.batch_refused()) err << sep << "the batch too large for one file";
+  err << ".\n";
+}
+
 // The run itself; `result`, when not null, collects what --json reports.
+// One pass over the payments file checks every payment through the library
+// and writes it into the staged file; the batch against its layout's limits
+// is checked at the end. A refusal stops the writing, not the checks.
 int Run(const WriteOptions& given, std::ostream& out, std::ostream& err, WriteResult* result) {
   const WriteOptions options = AsWritten(given);
   Report report(options.payments_path);
   PaymentRows rows(options);
   if (!rows.Open(err)) return 1;
 
-  // The check pass: every option and every payment through the library,
-  // and the batch against the limits of the layout the library chose.
   std::string due_date;
   SetHeader(options, &report, &due_date);
   const LayoutFacts* layout = FindLayout(VekGetProperty(VEK_PROP_LAYOUT));
   const SplitPlan plan(layout);
   BatchWarnings warnings(options.payments_path, options.dry_run ? 1000 : 10);
   WarnOfBatch(due_date, &warnings);
+  size_t file_count = 1;
+  if (report.empty() && options.split && plan.Cuts() && !CountFiles(&rows, plan, &file_count, err))
+    return 1;
+  OnePass pass(options, file_count, result);
+  if (report.empty()) pass.Begin();
+
   int row_count = 0;
   BatchTally tally;
   std::vector<BatchTally> files(1);  // where the layout's limits cut the batch
@@ -126,12 +230,20 @@ int Run(const WriteOptions& given, std::ostream& out, std::ostream& err, WriteRe
   bool failed = false;
   while (rows.Next(&payment, &refused, &report, &failed, err)) {
     ++row_count;
-    if (refused || !SetPayment(payment, PaymentSetting{}, &report)) continue;
-    if (!CheckAmountLimit(payment, layout, &report)) continue;
+    if (refused) {
+      pass.Stop();
+      continue;
+    }
+    pass.BeforePayment(plan, payment.cents);
+    if (!SetPayment(payment, &report) || !CheckAmountLimit(payment, layout, &report)) {
+      pass.Stop();
+      continue;
+    }
     WarnOfPayment(payment, &warnings);
-    tally.Add(payment.amount);
-    if (plan.StartsNewFile(files.back(), payment.amount)) files.emplace_back();
-    files.back().Add(payment.amount);
+    tally.AddCents(payment.cents);
+    if (plan.StartsNewFile(files.back(), payment.cents)) files.emplace_back();
+    files.back().AddCents(payment.cents);
+    pass.Write(payment);
   }
   if (failed) return 1;
   if (row_count == 0) {
@@ -141,26 +253,13 @@ int Run(const WriteOptions& given, std::ostream& out, std::ostream& err, WriteRe
   if (files.size() > 1 && !options.split) CheckBatchLimits(row_count, tally, layout, &report);
   if (!report.empty()) {
     if (result != nullptr) result->AddRefusals(report);
-    report.Print(err);
-    err << "No file written";
-    std::string sep = ": ";
-    if (report.rows_refused() > 0) {
-      err << sep << report.rows_refused() << " of " << row_count
-          << (row_count == 1 ? " payment" : " payments") << " refused";
-      sep = ", ";
-    }
-    if (report.options_refused() > 0) {
-      err << sep << report.options_refused()
-          << (report.options_refused() == 1 ? " option" : " options") << " refused";
-      sep = ", ";
-    }
-    if (report.batch_refused()) err << sep << "the batch too large for one file";
-    err << ".\n";
+    PrintRefusals(report, row_count, err);
     return 1;
   }
-  // Some warnings need the file read back: they follow the write pass.
-  const int status =
-      WriteBatch(options, &rows, row_count, files.size(), &warnings, result, out, err);
+  // Some warnings need the file read back: they follow it.
+  const int status = pass.Finish(rows, row_count, &warnings, result, out, err);
+  if (status == 0 && !options.quiet && rows.empty_rows() > 0) out << EmptyRowsSkipped(rows) << '\n';
+  if (status == 0 && result != nullptr) result->SetEmptyRows(rows.empty_rows());
   if (!options.quiet) warnings.Print(err);
   if (result != nullptr) result->SetWarnings(warnings);
   return status;

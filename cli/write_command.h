@@ -51,15 +51,16 @@ struct WriteOptions {
   bool json = false;                         // one JSON document on the standard output
 };
 
-// Reads the payments file twice. The check pass checks every option and
-// every payment through the library, and the batch against its layout's
-// limits; when any is refused, reports each refusal on `err`, writes nothing
-// and returns 1. Otherwise the write pass writes the batch (with split, as
-// several files within the limits) into new files next to the targets and
-// only then moves them into place, so a write that fails half way leaves
-// neither a half file nor a changed original (an appended file is copied,
-// continued, and put back whole). On success prints the warnings on `err`
-// and a summary line per file on `out` (unless quiet), and returns 0.
+// Reads the payments file once (with split, a first time for the count of
+// files): each option and each payment is checked through the library and
+// written at once into new files next to the targets (with split, several
+// within the layout's limits), and the batch is checked against the limits.
+// When any is refused, reports each refusal on `err`, writes nothing (what was
+// staged goes) and returns 1. Otherwise every staged file is read back and
+// compared with the payments written, and only then moved into place, so a write that fails half
+// way leaves neither a half file nor a changed original (an appended file is copied, continued, and
+// put back whole). On success prints the warnings on `err` and a summary line per file on `out`
+// (unless quiet), and returns 0.
 int RunWrite(const WriteOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vekbatch

@@ -69,20 +69,22 @@ void WarnOfHeldOptions(const WriteOptions& options, const FileRead& read, BatchW
   }
 }
 
-void WarnOfHeldTexts(const PaymentRows& rows, const Payment& payment, int32_t number,
-                     const IntendedPayment& held, BatchWarnings* warnings,
+void WarnOfHeldTexts(const std::array<bool, kColumns.size()>& has_column, const Payment& payment,
+                     int32_t number, const IntendedPayment& held, BatchWarnings* warnings,
                      std::array<bool, kColumns.size()>* given,
                      std::array<bool, kColumns.size()>* held_somewhere) {
   for (size_t column = kName; column < kColumns.size(); ++column) {
     const std::string& value = payment.values[column];
-    if (!rows.HasColumn(column) || IsBlank(value)) continue;
+    if (!has_column[column] || IsBlank(value)) continue;
     (*given)[column] = true;
-    const std::string text =
-        column == kName ? held.name : VekGetReadProperty(number, kColumns[column].property);
+    const std::string_view text = column == kName
+                                      ? std::string_view(held.name)
+                                      : VekGetReadProperty(number, kColumns[column].property);
     if (text.empty()) continue;
     (*held_somewhere)[column] = true;
-    warnings->Held(payment.line, std::string("column ") + kColumns[column].name, value,
-                   CompareText(text, value));
+    const HeldText compared = CompareText(text, value);
+    if (compared.cut || compared.replaced)
+      warnings->Held(payment.line, std::string("column ") + kColumns[column].name, value, compared);
   }
 }
 
@@ -93,7 +95,8 @@ void WarnOfBatch(const std::string& due_date, BatchWarnings* warnings) {
 void WarnOfPayment(const Payment& payment, BatchWarnings* warnings) {
   for (size_t column = kAmount + 1; column < kColumns.size(); ++column)
     warnings->Text(payment.line, kColumns[column].name, payment.values[column]);
-  warnings->Amount(payment.line, VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT), payment.amount);
+  warnings->Amount(payment.line, VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT), payment.amount,
+                   payment.cents);
 }
 
 }  // namespace vekbatch

@@ -50,22 +50,25 @@ if ! grep -qs '^#arch=win64' "$WINEPREFIX/system.reg"; then
   exit 1
 fi
 
-# Each Wine server starts the prefix's services (winedevice.exe) with the
-# first program, and they inherit its standard output and error and live as
-# long as the server, which outlives its last program by seconds: a case that
-# captures a run's output waits that long for the end of it, about 2.5 s a run
-# (append_safely's 70 runs took 123 s; 3 s so). So one server is kept running
-# while the suites run, its services started here on /dev/null.
-if [ "$build_only" -eq 0 ]; then
-  wineserver -p < /dev/null > /dev/null 2>&1 || true
-  trap 'wineserver -k 2> /dev/null || true' EXIT
-  wineboot < /dev/null > /dev/null 2>&1
-fi
+# One Wine server for each suite, up from before the first test to after the
+# last. Without it the first program of each test's run starts the server and
+# Wine's own processes (services.exe and the like), which take that run's
+# output pipes with them: the test waits for them to end, seconds after the
+# program has. Started here on /dev/null, they hold no test's pipe.
+start_wine() {
+  wineserver -p < /dev/null > /dev/null 2>&1
+  wine cmd /c exit < /dev/null > /dev/null 2>&1
+}
+trap 'wineserver -k 2> /dev/null || true' EXIT
 
 jobs=${VEK_JOBS:-$(nproc)}
 for preset in mingw mingw64; do
   echo "== $preset"
   cmake --preset "$preset" -DVEK_LIBCSV_SOURCE_DIR="$libcsv_dir"
   cmake --build --preset "$preset" -j"$jobs"
-  [ "$build_only" -eq 1 ] || ctest --preset "$preset" -j"$jobs"
+  if [ "$build_only" -eq 0 ]; then
+    start_wine
+    ctest --preset "$preset" -j"$jobs"
+    wineserver -k && wineserver -w
+  fi
 done

@@ -30,7 +30,7 @@ std::string HeaderRecord(const BatchHeader& header) {
 }  // namespace
 
 int16_t Bank01Format::WriteHeader() {
-  if (Header().BatchDescription().empty()) Header().SetBatchDescription("Direct Credits");
+  if (Header().BatchDescription().Empty()) Header().SetBatchDescription("Direct Credits");
   Header().RollDatesForward();
   return WriteRecord(HeaderRecord(Header()));
 }
@@ -40,7 +40,7 @@ int16_t Bank01Format::WriteDetail() {
   if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(CommaDetailLine(Layout(), Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
-  CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
+  CountPayment(amount, BranchAndBaseHash(*Detail().OtherPartyAccount()));
   return VEK_OK;
 }
 
@@ -70,9 +70,8 @@ int16_t Bank01Format::ResumeFile() {
   return Stream().Seek(0, static_cast<int32_t>(offset + trailer));
 }
 
-RecordRead ReadBank01Header(const std::string& line, ReadBatch& batch) {
-  std::vector<std::string_view> f;
-  SplitFields(line, ',', f);
+RecordRead ReadBank01Header(std::string_view line, ReadBatch& batch) {
+  const FieldList f(line, ',');
   if (f[0] != "1") return RecordRead::Other("not a header line (\"1\")");
   if (f.size() != 9) return RecordRead::Damaged("a header line has 9 fields");
   if (!DateFromYyyymmdd(f[6], batch.Value(6))) {

@@ -20,6 +20,6 @@ class Bank01Format : public BankFormat {
 
 // Reads bank 01's header line (without its CR LF): its two dates. Its
 // payment and trailer lines are read by comma_payment_lines.h.
-RecordRead ReadBank01Header(const std::string& line, ReadBatch& batch);
+RecordRead ReadBank01Header(std::string_view line, ReadBatch& batch);
 
 }  // namespace vekturo

@@ -162,7 +162,7 @@ int16_t Bank02Format::CustomerNumberTooLong() const {
 }
 
 int16_t Bank02Format::WriteHeader() {
-  if (Header().BatchDescription().empty()) Header().SetBatchDescription("Direct Credits");
+  if (Header().BatchDescription().Empty()) Header().SetBatchDescription("Direct Credits");
   Header().RollDatesForward();
   comma_separated_ = OwnLayout();
   credit_batch_ = Header().IsCreditBatch();
@@ -199,8 +199,8 @@ int16_t Bank02Format::WriteDetail() {
       comma_separated ? WriteRecord(CommaDetailLine(Layout(), Header(), Detail(), RecordBuffer()))
                       : WriteRecord(FixedDetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
-  CountPayment(amount,
-               comma_separated ? BranchAndBaseHash(account_text) : FixedHashPart(account_text));
+  CountPayment(amount, comma_separated ? BranchAndBaseHash(*Detail().OtherPartyAccount())
+                                       : FixedHashPart(account_text));
   return VEK_OK;
 }
 
@@ -272,16 +272,15 @@ int16_t Bank02Format::ResumeFixedWidth() {
                             account);
 }
 
-RecordRead ReadBank02CommaHeader(const std::string& line, ReadBatch& batch) {
-  std::vector<std::string_view> f;
-  SplitFields(line, ',', f);
+RecordRead ReadBank02CommaHeader(std::string_view line, ReadBatch& batch) {
+  const FieldList f(line, ',');
   if (f[0] != "1") return RecordRead::Other("not a header line (\"1\")");
   if (f.size() != 9) return RecordRead::Damaged("a header line has 9 fields");
   // Bank, branch and base number, then the suffix's last two digits.
   if (f[4].size() != 15 || !IsDigitField(f[4])) {
     return RecordRead::Damaged("the originating account is not 15 digits");
   }
-  batch.Value(14) = std::string(f[4].substr(0, 13)) + "0" + std::string(f[4].substr(13));
+  batch.Set(14, std::string(f[4].substr(0, 13)) + "0" + std::string(f[4].substr(13)));
   if (f[5] != "7" && f[5] != "6") return RecordRead::Damaged("the batch kind is not 7 or 6");
   if (!DateFromYymmdd(f[6], batch.Value(6))) {
     return RecordRead::Damaged("the due date is not a date YYMMDD");
@@ -292,7 +291,7 @@ RecordRead ReadBank02CommaHeader(const std::string& line, ReadBatch& batch) {
   return RecordRead::Read();
 }
 
-RecordRead ReadBank02FixedHeader(const std::string& r, ReadBatch& batch) {
+RecordRead ReadBank02FixedHeader(std::string_view r, ReadBatch& batch) {
   if (r.compare(0, 2, "BO") != 0) return RecordRead::Other("not a header record (\"BO\")");
   if (r.size() != kFixedHeaderLength - 2)
     return RecordRead::Damaged("a header record has 23 characters");
@@ -308,11 +307,11 @@ RecordRead ReadBank02FixedHeader(const std::string& r, ReadBatch& batch) {
   }
   if (!IsBlankField(Slice(r, 15, 8)))
     return RecordRead::Damaged("the header does not end in 8 spaces");
-  batch.Value(12) = std::string(Slice(r, 8, 4));
+  batch.Set(12, Slice(r, 8, 4));
   return RecordRead::Read();
 }
 
-RecordRead ReadBank02FixedDetail(const std::string& r, ReadPayment& payment, ReadBatch& batch) {
+RecordRead ReadBank02FixedDetail(std::string_view r, ReadPayment& payment, ReadBatch& batch) {
   if (r.compare(0, 2, "B0") != 0) return RecordRead::Other("not a payment record (\"B0\")");
   if (r.size() != kFixedDetailLength - 2) {
     return RecordRead::Other("a payment record has 160 characters");
@@ -334,8 +333,8 @@ RecordRead ReadBank02FixedDetail(const std::string& r, ReadPayment& payment, Rea
   payment.Text(17) = WithoutFillRight(Slice(r, 71, 12));
   payment.Text(19) = WithoutFillRight(Slice(r, 83, 12));
   payment.Text(18) = WithoutFillRight(Slice(r, 95, 12));
-  batch.Value(12) = std::string(Slice(r, 47, 4));
-  batch.Value(7) = WithoutFillRight(Slice(r, 107, 20));
+  batch.Set(12, Slice(r, 47, 4));
+  batch.Set(7, WithoutFillRight(Slice(r, 107, 20)));
   if (!Account18(Slice(r, 128, 18), batch.Value(14))) {
     return RecordRead::Damaged("the originating account is not in the 18-digit form");
   }
@@ -345,7 +344,7 @@ RecordRead ReadBank02FixedDetail(const std::string& r, ReadPayment& payment, Rea
   return RecordRead::Read();
 }
 
-RecordRead ReadBank02FixedTrailer(const std::string& r, ReadTotals& totals) {
+RecordRead ReadBank02FixedTrailer(std::string_view r, ReadTotals& totals) {
   // A trailer whose count starts with 0 starts as a payment does: its length
   // tells them apart.
   if (r.size() != kFixedTrailerLength - 2 || r[0] != 'B') {
@@ -357,8 +356,8 @@ RecordRead ReadBank02FixedTrailer(const std::string& r, ReadTotals& totals) {
     return RecordRead::Damaged("the trailer's count, total and hash are not 19 digits");
   }
   totals.has_count = totals.has_hash = true;
-  totals.count_text = std::string(Slice(r, 1, 4));
-  totals.hash_text = std::string(Slice(r, 16, 4));
+  totals.count_text = Slice(r, 1, 4);
+  totals.hash_text = Slice(r, 16, 4);
   return RecordRead::Read();
 }
 

@@ -48,9 +48,9 @@ class Bank02Format : public BankFormat {
 // read by comma_payment_lines.h. The fixed-width records (without CR LF) give
 // the due date and customer number, a payment with what it repeats of the
 // batch, and the trailer's count, total and the hash's last four digits.
-RecordRead ReadBank02CommaHeader(const std::string& line, ReadBatch& batch);
-RecordRead ReadBank02FixedHeader(const std::string& record, ReadBatch& batch);
-RecordRead ReadBank02FixedDetail(const std::string& record, ReadPayment& payment, ReadBatch& batch);
-RecordRead ReadBank02FixedTrailer(const std::string& record, ReadTotals& totals);
+RecordRead ReadBank02CommaHeader(std::string_view line, ReadBatch& batch);
+RecordRead ReadBank02FixedHeader(std::string_view record, ReadBatch& batch);
+RecordRead ReadBank02FixedDetail(std::string_view record, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadBank02FixedTrailer(std::string_view record, ReadTotals& totals);
 
 }  // namespace vekturo

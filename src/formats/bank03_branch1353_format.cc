@@ -29,12 +29,12 @@ constexpr int kDetailCentsDigits = 10;
 constexpr int kTotalCentsDigits = 10;
 
 std::string HeaderRecord(const BatchHeader& header) {
-  const bool payments = TextToDouble(header.TransactionCode()) == 50.0;
+  const bool payments = header.TransactionCodeValue() == 50;
   std::string r = "0";
   r += Spaces(17);
   r += "01PIB";
   r += Spaces(7);
-  r += PaddedField(header.OriginatorName(), 26);
+  r += PaddedField(header.OriginatorName().Text(), 26);
   r += "000000";
   r += PadRight(payments ? "PAYMENTS" : "WAGES", 12, ' ');
   r += header.DueDate().Ddmmyy();
@@ -45,7 +45,7 @@ std::string HeaderRecord(const BatchHeader& header) {
 const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
                                 std::string& r) {
   const std::string& account = detail.OtherPartyAccount()->Text();  // 16 digits
-  const bool code_52 = TextToDouble(header.TransactionCode()) == 52.0;
+  const bool code_52 = header.TransactionCodeValue() == 52;
   r.clear();
   r.reserve(kDetailLength);
   r += '1';
@@ -117,7 +117,7 @@ int16_t Bank03Branch1353Format::ResumeFile() {
   return ResumeAtTrailer(kHeaderLength, kDetailLength, kTrailerLength);
 }
 
-RecordRead ReadBank03Branch1353Header(const std::string& r, ReadBatch& batch) {
+RecordRead ReadBank03Branch1353Header(std::string_view r, ReadBatch& batch) {
   if (r.empty() || r[0] != '0') return RecordRead::Other("not a header record (\"0\")");
   if (r.size() != kHeaderLength - 2)
     return RecordRead::Damaged("a header record has 120 characters");
@@ -126,25 +126,28 @@ RecordRead ReadBank03Branch1353Header(const std::string& r, ReadBatch& batch) {
       !IsBlankField(Slice(r, 80, 40))) {
     return RecordRead::Damaged("a fixed part of the header is not as the layout has it");
   }
-  const std::string kind = WithoutFillRight(Slice(r, 62, 12));
+  const std::string_view kind = WithoutFillRight(Slice(r, 62, 12));
   if (kind != "PAYMENTS" && kind != "WAGES") {
     return RecordRead::Damaged("the batch kind is not PAYMENTS or WAGES");
   }
   if (!DateFromDdmmyy(Slice(r, 74, 6), batch.Value(6))) {
     return RecordRead::Damaged("the due date is not a date DDMMYY");
   }
-  batch.Value(7) = WithoutFillRight(Slice(r, 30, 26));
+  batch.Set(7, WithoutFillRight(Slice(r, 30, 26)));
   return RecordRead::Read();
 }
 
-RecordRead ReadBank03Branch1353Detail(const std::string& r, ReadPayment& payment,
-                                      ReadBatch& batch) {
+RecordRead ReadBank03Branch1353Detail(std::string_view r, ReadPayment& payment, ReadBatch& batch) {
   if (r.empty() || r[0] != '1') return RecordRead::Other("not a payment record (\"1\")");
   if (r.size() != kDetailLength - 2)
     return RecordRead::Damaged("a payment record has 138 characters");
-  const std::string digits = std::string(Slice(r, 1, 3)) + std::string(Slice(r, 5, 3)) +
-                             std::string(Slice(r, 8, 7)) + "0" + std::string(Slice(r, 15, 2));
-  if (r[4] != '-' || !Account16(digits, payment.account)) {
+  char digits[16];  // bank, branch, base, a "0" and the two suffix digits
+  Slice(r, 1, 3).copy(digits, 3);
+  Slice(r, 5, 3).copy(digits + 3, 3);
+  Slice(r, 8, 7).copy(digits + 6, 7);
+  digits[13] = '0';
+  Slice(r, 15, 2).copy(digits + 14, 2);
+  if (r[4] != '-' || !Account16(std::string_view(digits, sizeof digits), payment.account)) {
     return RecordRead::Damaged("the account is not written 999-999, 7 digits and 2");
   }
   if (r[17] != ' ' || !IsBlankField(Slice(r, 98, 32)) || Slice(r, 130, 8) != "00000000") {
@@ -161,11 +164,11 @@ RecordRead ReadBank03Branch1353Detail(const std::string& r, ReadPayment& payment
   payment.Text(17) = WithoutFillRight(Slice(r, 62, 12));
   payment.Text(18) = WithoutFillRight(Slice(r, 74, 12));
   payment.Text(19) = WithoutFillRight(Slice(r, 86, 12));
-  batch.Value(13) = code == "53" ? "52" : std::string(code);
+  batch.Set(13, code == "53" ? std::string_view("52") : code);
   return RecordRead::Read();
 }
 
-RecordRead ReadBank03Branch1353Trailer(const std::string& r, ReadTotals& totals) {
+RecordRead ReadBank03Branch1353Trailer(std::string_view r, ReadTotals& totals) {
   if (r.empty() || r[0] != '7') return RecordRead::Other("not a trailer record (\"7\")");
   if (r.size() != kTrailerLength - 2 || Slice(r, 0, 20) != "7000-000            " ||
       Slice(r, 40, 10) != "0000000000" || !IsBlankField(Slice(r, 50, 24)) ||
@@ -181,7 +184,7 @@ RecordRead ReadBank03Branch1353Trailer(const std::string& r, ReadTotals& totals)
     return RecordRead::Damaged("the trailer's count is not 6 digits");
   }
   totals.has_count = true;
-  totals.count_text = std::string(Slice(r, 74, 6));
+  totals.count_text = Slice(r, 74, 6);
   return RecordRead::Read();
 }
 

@@ -22,9 +22,9 @@ class Bank03Branch1353Format : public BankFormat {
 // originator's name and the due date; a payment its account (whose suffix
 // the layout holds without its first digit, read as 0) and the batch's
 // transaction code (written 53 for 52); the trailer its total and count.
-RecordRead ReadBank03Branch1353Header(const std::string& record, ReadBatch& batch);
-RecordRead ReadBank03Branch1353Detail(const std::string& record, ReadPayment& payment,
+RecordRead ReadBank03Branch1353Header(std::string_view record, ReadBatch& batch);
+RecordRead ReadBank03Branch1353Detail(std::string_view record, ReadPayment& payment,
                                       ReadBatch& batch);
-RecordRead ReadBank03Branch1353Trailer(const std::string& record, ReadTotals& totals);
+RecordRead ReadBank03Branch1353Trailer(std::string_view record, ReadTotals& totals);
 
 }  // namespace vekturo

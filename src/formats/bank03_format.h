@@ -20,6 +20,6 @@ class Bank03Format : public BankFormat {
 // Reads a payment line (without its CR LF): the payment, in capitals as the
 // layout writes it, and the batch's transaction code, originating account and
 // originator's name.
-RecordRead ReadBank03Detail(const std::string& record, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadBank03Detail(std::string_view record, ReadPayment& payment, ReadBatch& batch);
 
 }  // namespace vekturo

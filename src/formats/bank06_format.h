@@ -18,6 +18,6 @@ class Bank06Format : public BankFormat {
 
 // Reads a payment line (without its CR LF): the payment (its account's suffix
 // holds a 0 as its first digit) and the originator's texts it repeats.
-RecordRead ReadBank06Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadBank06Detail(std::string_view line, ReadPayment& payment, ReadBatch& batch);
 
 }  // namespace vekturo

@@ -25,6 +25,6 @@ class Bank12Format : public BankFormat {
 
 // Reads a payment record (without a line end): the payment and the batch
 // values every record repeats.
-RecordRead ReadBank12Detail(const std::string& record, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadBank12Detail(std::string_view record, ReadPayment& payment, ReadBatch& batch);
 
 }  // namespace vekturo

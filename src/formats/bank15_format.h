@@ -21,8 +21,8 @@ class Bank15Format : public BankFormat {
 
 // Reading back, records without their CR LF: the header's due date and
 // originating account, a payment, the trailer's count, total and hash.
-RecordRead ReadBank15Header(const std::string& record, ReadBatch& batch);
-RecordRead ReadBank15Detail(const std::string& record, ReadPayment& payment, ReadBatch& batch);
-RecordRead ReadBank15Trailer(const std::string& record, ReadTotals& totals);
+RecordRead ReadBank15Header(std::string_view record, ReadBatch& batch);
+RecordRead ReadBank15Detail(std::string_view record, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadBank15Trailer(std::string_view record, ReadTotals& totals);
 
 }  // namespace vekturo

@@ -57,12 +57,12 @@ std::string TimeStampText(const LocalDateTime& t) {
 
 std::string HeaderRecord(const BatchHeader& header, const std::string& time_stamp) {
   std::string r = "H ";
-  r += header.DueDate().Print();                         // 8, YYYYMMDD
-  r += time_stamp;                                       // 14, YYYYMMDDHHMMSS
-  r += "NZHSBC";                                         // 6
-  r += PaddedField(header.OriginatorParticulars(), 12);  // 12
-  r += "EDI";                                            // 3
-  r += Spaces(75);                                       // 75
+  r += header.DueDate().Print();                                // 8, YYYYMMDD
+  r += time_stamp;                                              // 14, YYYYMMDDHHMMSS
+  r += "NZHSBC";                                                // 6
+  r += PaddedField(header.OriginatorParticulars().Text(), 12);  // 12
+  r += "EDI";                                                   // 3
+  r += Spaces(75);                                              // 75
   return r + "\r\n";
 }
 
@@ -139,7 +139,7 @@ int16_t Bank30Format::ResumeFile() {
   return ResumeAtTrailer(kLineLength, kLineLength, kLineLength);
 }
 
-RecordRead ReadBank30Header(const std::string& r, ReadBatch& batch) {
+RecordRead ReadBank30Header(std::string_view r, ReadBatch& batch) {
   if (r.compare(0, 2, "H ") != 0) return RecordRead::Other("not a header line (\"H \")");
   if (r.size() != kLineLength - 2) return RecordRead::Damaged("a header line has 120 characters");
   if (!DateFromYyyymmdd(Slice(r, 2, 8), batch.Value(6))) {
@@ -149,11 +149,11 @@ RecordRead ReadBank30Header(const std::string& r, ReadBatch& batch) {
       !IsBlankField(Slice(r, 45, 75))) {
     return RecordRead::Damaged("a fixed part of the header is not as the layout has it");
   }
-  batch.Value(8) = WithoutFillRight(Slice(r, 30, 12));
+  batch.Set(8, WithoutFillRight(Slice(r, 30, 12)));
   return RecordRead::Read();
 }
 
-RecordRead ReadBank30Detail(const std::string& r, ReadPayment& payment, ReadBatch& batch) {
+RecordRead ReadBank30Detail(std::string_view r, ReadPayment& payment, ReadBatch& batch) {
   if (r.compare(0, 2, "D ") != 0) return RecordRead::Other("not a payment line (\"D \")");
   if (r.size() != kLineLength - 2) return RecordRead::Damaged("a payment line has 120 characters");
   if (!Account16(Slice(r, 37, 16), payment.account)) {
@@ -171,11 +171,11 @@ RecordRead ReadBank30Detail(const std::string& r, ReadPayment& payment, ReadBatc
   payment.Text(18) = WithoutFillRight(Slice(r, 73, 12));
   payment.Text(17) = WithoutFillRight(Slice(r, 85, 12));
   payment.Text(19) = WithoutFillRight(Slice(r, 97, 12));
-  batch.Value(13) = std::string(Slice(r, 56, 2));
+  batch.Set(13, Slice(r, 56, 2));
   return RecordRead::Read();
 }
 
-RecordRead ReadBank30Trailer(const std::string& r, ReadTotals& totals) {
+RecordRead ReadBank30Trailer(std::string_view r, ReadTotals& totals) {
   if (r.empty() || r[0] != 'T') return RecordRead::Other("not a trailer line (\"T\")");
   if (r.size() != kLineLength - 2 || !IsBlankField(Slice(r, 24, 96)) ||
       !DigitsValue(Slice(r, 1, 4), totals.hash) ||
@@ -184,8 +184,8 @@ RecordRead ReadBank30Trailer(const std::string& r, ReadTotals& totals) {
     return RecordRead::Damaged("the trailer is not \"T\", 23 digits and 96 spaces");
   }
   totals.has_count = totals.has_hash = true;
-  totals.count_text = std::string(Slice(r, 20, 4));
-  totals.hash_text = std::string(Slice(r, 1, 4));
+  totals.count_text = Slice(r, 20, 4);
+  totals.hash_text = Slice(r, 1, 4);
   return RecordRead::Read();
 }
 

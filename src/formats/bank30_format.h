@@ -22,8 +22,8 @@ class Bank30Format : public BankFormat {
 // Reading back, lines without their CR LF: the header's due date and
 // particulars, a payment with the batch's transaction code, the trailer's
 // hash, total and count.
-RecordRead ReadBank30Header(const std::string& line, ReadBatch& batch);
-RecordRead ReadBank30Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
-RecordRead ReadBank30Trailer(const std::string& line, ReadTotals& totals);
+RecordRead ReadBank30Header(std::string_view line, ReadBatch& batch);
+RecordRead ReadBank30Detail(std::string_view line, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadBank30Trailer(std::string_view line, ReadTotals& totals);
 
 }  // namespace vekturo

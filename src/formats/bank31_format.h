@@ -20,6 +20,6 @@ class Bank31Format : public BankFormat {
 // date, originator's reference, the originator's particulars and code as the
 // one text the line joins them into (property 8), and the transaction code
 // "52" for NPR; PDC stands for 50 and 00 alike and gives none.
-RecordRead ReadBank31Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadBank31Detail(std::string_view line, ReadPayment& payment, ReadBatch& batch);
 
 }  // namespace vekturo

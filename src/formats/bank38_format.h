@@ -27,7 +27,7 @@ class Bank38Format : public BankFormat {
 // originating account; a payment with its own texts (properties 21, 22, 23,
 // 25 and 29). The trailer line is bank 01's, field for field:
 // ReadCommaTrailerLine (comma_payment_lines.h) reads its count, total and hash.
-RecordRead ReadBank38Header(const std::string& line, ReadBatch& batch);
-RecordRead ReadBank38Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadBank38Header(std::string_view line, ReadBatch& batch);
+RecordRead ReadBank38Detail(std::string_view line, ReadPayment& payment, ReadBatch& batch);
 
 }  // namespace vekturo

@@ -53,7 +53,7 @@ int16_t BatchTypeFormat::CheckBatchType() const {
 
 const std::string& BatchTypeDetailRecord(const BatchHeader& header, const TransactionDetail& detail,
                                          const std::string& account, TextFit fit, std::string& r) {
-  const auto append = [fit, &r](const std::string& text, int n) {
+  const auto append = [fit, &r](const FieldText& text, int n) {
     if (fit == TextFit::kCutThenTrim) {
       AppendCutThenTrimmed(r, text, n);
     } else {
@@ -81,7 +81,7 @@ const std::string& BatchTypeDetailRecord(const BatchHeader& header, const Transa
   return r += "\r\n";
 }
 
-RecordRead ReadBatchTypeDetail(const std::string& r, const char* account_problem,
+RecordRead ReadBatchTypeDetail(std::string_view r, const char* account_problem,
                                ReadPayment& payment, ReadBatch& batch) {
   if (r.compare(0, 2, "13") != 0) return RecordRead::Other("not a payment line (\"13\")");
   if (r.size() != kRecordBytes - 2) return RecordRead::Damaged("a payment line has 160 characters");
@@ -97,15 +97,15 @@ RecordRead ReadBatchTypeDetail(const std::string& r, const char* account_problem
   payment.Text(17) = WithoutFillRight(Slice(r, 63, 12));
   payment.Text(19) = WithoutFillRight(Slice(r, 75, 12));
   payment.Text(18) = WithoutFillRight(Slice(r, 87, 12));
-  batch.Value(7) = WithoutFillRight(Slice(r, 100, 20));
-  batch.Value(9) = WithoutFillRight(Slice(r, 120, 12));
-  batch.Value(10) = WithoutFillRight(Slice(r, 132, 12));
-  batch.Value(8) = WithoutFillRight(Slice(r, 144, 12));
-  batch.Value(13) = std::string(Slice(r, 19, 2));
+  batch.Set(7, WithoutFillRight(Slice(r, 100, 20)));
+  batch.Set(9, WithoutFillRight(Slice(r, 120, 12)));
+  batch.Set(10, WithoutFillRight(Slice(r, 132, 12)));
+  batch.Set(8, WithoutFillRight(Slice(r, 144, 12)));
+  batch.Set(13, Slice(r, 19, 2));
   return RecordRead::Read();
 }
 
-RecordRead ReadBatchTypeTrailer(const std::string& r, ReadTotals& totals) {
+RecordRead ReadBatchTypeTrailer(std::string_view r, ReadTotals& totals) {
   if (r.compare(0, 4, "1399") != 0) return RecordRead::Other("not a trailer line (\"1399\")");
   if (r.size() != kRecordBytes - 2 || !DigitsValue(Slice(r, 4, 11), totals.hash) ||
       !IsBlankField(Slice(r, 15, 6)) || !DigitsValue(Slice(r, 21, 10), totals.cents) ||
@@ -114,7 +114,7 @@ RecordRead ReadBatchTypeTrailer(const std::string& r, ReadTotals& totals) {
         "the trailer is not 1399, 11 digits, 6 spaces, 10 digits, 129 spaces");
   }
   totals.has_hash = true;
-  totals.hash_text = std::string(Slice(r, 4, 11));
+  totals.hash_text = Slice(r, 4, 11);
   return RecordRead::Read();
 }
 

@@ -59,11 +59,11 @@ const std::string& BatchTypeDetailRecord(const BatchHeader& header, const Transa
 // Reads a payment record (without its CR LF): the account, amount, texts and
 // transaction code, and the originator's texts it repeats. `account_problem`
 // says what the layout's account field should hold when it does not.
-RecordRead ReadBatchTypeDetail(const std::string& record, const char* account_problem,
+RecordRead ReadBatchTypeDetail(std::string_view record, const char* account_problem,
                                ReadPayment& payment, ReadBatch& batch);
 
 // Reads the 1399 trailer (without its CR LF): its hash and total; the
 // layouts keep no count.
-RecordRead ReadBatchTypeTrailer(const std::string& record, ReadTotals& totals);
+RecordRead ReadBatchTypeTrailer(std::string_view record, ReadTotals& totals);
 
 }  // namespace vekturo

@@ -4,6 +4,7 @@
 
 #include "formats/layout_row.h"
 #include "helpers/formatting.h"
+#include "helpers/record_writer.h"
 #include "records/batch_header.h"
 #include "records/batch_totals.h"
 #include "records/transaction_detail.h"
@@ -20,33 +21,33 @@ std::string CentsText(int64_t cents, int digits) { return CentsDigits(cents, dig
 
 }  // namespace
 
-const std::string& CommaDetailLine(const LayoutRow& layout, const BatchHeader& header,
-                                   const TransactionDetail& detail, std::string& r) {
-  r.clear();
-  r.reserve(kDetailReserve);
-  r += "2,";                                //  1
-  r += detail.OtherPartyAccount()->Text();  //  2: 16 digits
-  r += ',';
-  r += header.TransactionCode2();  //  3: "00", "50", "52"
-  r += ',';
-  r += CentsText(detail.AmountCents(), layout.detail_cents_digits);  //  4
-  r += ',';
-  AppendTrimmed(r, detail.OtherPartyName(), 20, ',');  //  5
-  r += ',';
-  AppendTrimmed(r, detail.OtherPartyReference(), 12, ',');  //  6
-  r += ',';
-  AppendTrimmed(r, detail.OtherPartyCode(), 12, ',');         //  7
-  r += ",,";                                                  //  8: empty
-  AppendTrimmed(r, detail.OtherPartyParticulars(), 12, ',');  //  9
-  r += ',';
-  AppendTrimmed(r, header.OriginatorName(), 20, ',');  // 10
-  r += ',';
-  AppendCut(r, header.OriginatorCode(), 12, ',');  // 11: cut, not trimmed
-  r += ',';
-  AppendTrimmed(r, header.OriginatorReference(), 12, ',');  // 12
-  r += ',';
-  AppendTrimmed(r, header.OriginatorParticulars(), 12, ',');  // 13
-  return r += "\r\n";
+std::string_view CommaDetailLine(const LayoutRow& layout, const BatchHeader& header,
+                                 const TransactionDetail& detail, std::string& line) {
+  RecordWriter r(line, kDetailReserve);
+  r.Put("2,");                                //  1
+  r.Put(detail.OtherPartyAccount()->Text());  //  2: 16 digits
+  r.Put(',');
+  r.Put(header.TransactionCode2());  //  3: "00", "50", "52"
+  r.Put(',');
+  r.CentsDigits(detail.AmountCents(), layout.detail_cents_digits);  //  4
+  r.Put(',');
+  r.Trimmed(detail.OtherPartyName(), 20, ',');  //  5
+  r.Put(',');
+  r.Trimmed(detail.OtherPartyReference(), 12, ',');  //  6
+  r.Put(',');
+  r.Trimmed(detail.OtherPartyCode(), 12, ',');         //  7
+  r.Put(",,");                                         //  8: empty
+  r.Trimmed(detail.OtherPartyParticulars(), 12, ',');  //  9
+  r.Put(',');
+  r.Trimmed(header.OriginatorName(), 20, ',');  // 10
+  r.Put(',');
+  r.Cut(header.OriginatorCode(), 12, ',');  // 11: cut, not trimmed
+  r.Put(',');
+  r.Trimmed(header.OriginatorReference(), 12, ',');  // 12
+  r.Put(',');
+  r.Trimmed(header.OriginatorParticulars(), 12, ',');  // 13
+  r.Put("\r\n");
+  return r.Record();
 }
 
 std::string CommaTrailerLine(const LayoutRow& layout, const BatchTotals& totals) {
@@ -57,9 +58,8 @@ std::string CommaTrailerLine(const LayoutRow& layout, const BatchTotals& totals)
   return r + "\r\n";
 }
 
-RecordRead ReadCommaDetailLine(const std::string& line, ReadPayment& payment, ReadBatch& batch) {
-  std::vector<std::string_view> f;
-  SplitFields(line, ',', f);
+RecordRead ReadCommaDetailLine(std::string_view line, ReadPayment& payment, ReadBatch& batch) {
+  const FieldList f(line, ',');
   if (f[0] != "2") return RecordRead::Other("not a payment line (\"2\")");
   if (f.size() != 13) return RecordRead::Damaged("a payment line has 13 fields");
   if (!Account16(f[1], payment.account)) return RecordRead::Damaged("the account is not 16 digits");
@@ -69,21 +69,20 @@ RecordRead ReadCommaDetailLine(const std::string& line, ReadPayment& payment, Re
   if (!DigitsValue(f[3], payment.cents)) {
     return RecordRead::Damaged("the amount is not cents in digits");
   }
-  payment.Text(15) = std::string(f[4]);
-  payment.Text(19) = std::string(f[5]);
-  payment.Text(17) = std::string(f[6]);
-  payment.Text(18) = std::string(f[8]);
-  batch.Value(13) = std::string(f[2]);
-  batch.Value(7) = std::string(f[9]);
-  batch.Value(9) = std::string(f[10]);
-  batch.Value(10) = std::string(f[11]);
-  batch.Value(8) = std::string(f[12]);
+  payment.Text(15) = f[4];
+  payment.Text(19) = f[5];
+  payment.Text(17) = f[6];
+  payment.Text(18) = f[8];
+  batch.Set(13, f[2]);
+  batch.Set(7, f[9]);
+  batch.Set(9, f[10]);
+  batch.Set(10, f[11]);
+  batch.Set(8, f[12]);
   return RecordRead::Read();
 }
 
-RecordRead ReadCommaTrailerLine(const std::string& line, ReadTotals& totals) {
-  std::vector<std::string_view> f;
-  SplitFields(line, ',', f);
+RecordRead ReadCommaTrailerLine(std::string_view line, ReadTotals& totals) {
+  const FieldList f(line, ',');
   if (f[0] != "3") return RecordRead::Other("not a trailer line (\"3\")");
   if (f.size() != 4) return RecordRead::Damaged("a trailer line has 4 fields");
   if (!DigitsValue(f[1], totals.cents)) {
@@ -96,8 +95,8 @@ RecordRead ReadCommaTrailerLine(const std::string& line, ReadTotals& totals) {
     return RecordRead::Damaged("the trailer's hash total is not up to 11 digits");
   }
   totals.has_count = totals.has_hash = true;
-  totals.count_text = std::string(f[2]);
-  totals.hash_text = std::string(f[3]);
+  totals.count_text = f[2];
+  totals.hash_text = f[3];
   return RecordRead::Read();
 }
 

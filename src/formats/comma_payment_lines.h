@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "formats/record_reading.h"
 
@@ -28,9 +29,10 @@ struct LayoutRow;
 // Texts are trimmed, then cut (the originator code is only cut); commas and
 // line breaks inside them are written as spaces. The cents must fit the
 // layout's detail digits. Built in `line`, whose old text is dropped and
-// whose storage is reused; returns it.
-const std::string& CommaDetailLine(const LayoutRow& layout, const BatchHeader& header,
-                                   const TransactionDetail& detail, std::string& line);
+// whose storage is reused; returns the line, which lasts until `line` is
+// used again.
+std::string_view CommaDetailLine(const LayoutRow& layout, const BatchHeader& header,
+                                 const TransactionDetail& detail, std::string& line);
 
 // The trailer line, CR LF included: 3,<total cents>,<count>,<hash, 11 digits>.
 // The total must fit the layout's total digits.
@@ -44,7 +46,7 @@ constexpr uint32_t kCommaTrailerTail = 64;
 // account, amount and texts and the originator's texts and transaction code
 // it repeats; a trailer line its three totals. Bank 38's trailer line is the
 // same, and read by the same reader.
-RecordRead ReadCommaDetailLine(const std::string& line, ReadPayment& payment, ReadBatch& batch);
-RecordRead ReadCommaTrailerLine(const std::string& line, ReadTotals& totals);
+RecordRead ReadCommaDetailLine(std::string_view line, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadCommaTrailerLine(std::string_view line, ReadTotals& totals);
 
 }  // namespace vekturo

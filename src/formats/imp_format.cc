@@ -41,14 +41,14 @@ std::string CountField(const BatchTotals& totals) {
 
 std::string SummaryRecord(const BatchHeader& header, const BatchTotals& totals) {
   std::string r = "1NZHSBC";
-  r += PaddedField(header.OriginatorParticulars(), 12);
+  r += PaddedField(header.OriginatorParticulars().Text(), 12);
   r += "PS1";
   r += CountField(totals);                // 6, zero-filled
   r += Dollars(totals.TotalCents(), 17);  // 17, zero-filled
   r += header.DueDate().Print();          // YYYYMMDD
   r += "APO";
   // Name and reference joined as stored; only the joined text is trimmed.
-  r += PaddedField(header.OriginatorName() + header.OriginatorReference(), 24);
+  r += PaddedField(header.OriginatorName().Text() + header.OriginatorReference().Text(), 24);
   r += "A";
   r += Spaces(53);
   r += "1";
@@ -75,9 +75,9 @@ const std::string& DetailRecord(const TransactionDetail& detail, int16_t sequenc
 }
 
 // "ddd.dd" with `whole_digits` digits before the point, as Dollars writes it.
-bool IsDollarField(const std::string& field, std::size_t whole_digits) {
-  return field.size() == whole_digits + 3 && AllDigits(field.substr(0, whole_digits)) &&
-         field[whole_digits] == '.' && AllDigits(field.substr(whole_digits + 1));
+bool IsDollarField(std::string_view field, std::size_t whole_digits) {
+  return field.size() == whole_digits + 3 && IsDigitField(field.substr(0, whole_digits)) &&
+         field[whole_digits] == '.' && IsDigitField(field.substr(whole_digits + 1));
 }
 
 bool EndsLine(const std::string& record) {
@@ -180,7 +180,7 @@ int16_t ImpFormat::SumDetails(uint32_t detail_lines, BatchTotals& totals) {
   return VEK_OK;
 }
 
-RecordRead ReadImpSummary(const std::string& r, ReadBatch& batch, ReadTotals& totals) {
+RecordRead ReadImpSummary(std::string_view r, ReadBatch& batch, ReadTotals& totals) {
   if (r.size() == static_cast<std::size_t>(kLineLength) && IsBlankField(r)) {
     return RecordRead::Damaged("the summary is still blank: the file was never finished");
   }
@@ -193,33 +193,31 @@ RecordRead ReadImpSummary(const std::string& r, ReadBatch& batch, ReadTotals& to
   if (!DigitsValue(Slice(r, 22, 6), totals.count)) {
     return RecordRead::Damaged("the summary's count is not 6 digits");
   }
-  if (!IsDollarField(std::string(Slice(r, 28, 17)), 14) ||
-      !DollarsValue(Slice(r, 28, 17), totals.cents)) {
+  if (!IsDollarField(Slice(r, 28, 17), 14) || !DollarsValue(Slice(r, 28, 17), totals.cents)) {
     return RecordRead::Damaged("the summary's total is not 14 digits, a point and 2");
   }
   if (!DateFromYyyymmdd(Slice(r, 45, 8), batch.Value(6))) {
     return RecordRead::Damaged("the due date is not a date YYYYMMDD");
   }
-  batch.Value(8) = WithoutFillRight(Slice(r, 7, 12));
-  batch.Value(7) = WithoutFillRight(Slice(r, 56, 24));
+  batch.Set(8, WithoutFillRight(Slice(r, 7, 12)));
+  batch.Set(7, WithoutFillRight(Slice(r, 56, 24)));
   totals.has_count = true;
-  totals.count_text = std::string(Slice(r, 22, 6));
+  totals.count_text = Slice(r, 22, 6);
   return RecordRead::Read();
 }
 
-RecordRead ReadImpDetail(const std::string& r, ReadPayment& payment, ReadBatch&) {
+RecordRead ReadImpDetail(std::string_view r, ReadPayment& payment, ReadBatch&) {
   if (r.empty() || r[0] != '2') return RecordRead::Other("not a payment line (\"2\")");
   if (r.size() != static_cast<std::size_t>(kLineLength) || Slice(r, 13, 4) != "ANZD" ||
       !IsBlankField(Slice(r, 33, 8)) || !IsBlankField(Slice(r, 47, 2)) ||
       !IsBlankField(Slice(r, 65, 12)) || !IsBlankField(Slice(r, 109, 26))) {
     return RecordRead::Damaged("a fixed part of the payment line is not as the layout has it");
   }
-  const std::string sequence = WithoutFillLeft(Slice(r, 1, 12));
+  const std::string_view sequence = WithoutFillLeft(Slice(r, 1, 12));
   if (!DigitsValue(sequence, payment.sequence)) {
     return RecordRead::Damaged("the sequence number is not digits");
   }
-  if (!IsDollarField(std::string(Slice(r, 17, 16)), 13) ||
-      !DollarsValue(Slice(r, 17, 16), payment.cents)) {
+  if (!IsDollarField(Slice(r, 17, 16), 13) || !DollarsValue(Slice(r, 17, 16), payment.cents)) {
     return RecordRead::Damaged("the amount is not 13 digits, a point and 2");
   }
   if (!Account16(Slice(r, 49, 16), payment.account) ||

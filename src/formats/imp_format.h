@@ -32,7 +32,7 @@ class ImpFormat : public BankFormat {
 // originator's name and reference the line joins (property 7); "" with
 // kDamaged for the placeholder of an unfinished file. A payment gives its
 // sequence number.
-RecordRead ReadImpSummary(const std::string& line, ReadBatch& batch, ReadTotals& totals);
-RecordRead ReadImpDetail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadImpSummary(std::string_view line, ReadBatch& batch, ReadTotals& totals);
+RecordRead ReadImpDetail(std::string_view line, ReadPayment& payment, ReadBatch& batch);
 
 }  // namespace vekturo

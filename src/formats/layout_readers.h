@@ -6,17 +6,17 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "formats/record_reading.h"
 
 namespace vekturo {
 
-using HeaderReader = RecordRead (*)(const std::string& record, ReadBatch& batch);
-using SummaryReader = RecordRead (*)(const std::string& record, ReadBatch& batch,
-                                     ReadTotals& totals);
-using DetailReader = RecordRead (*)(const std::string& record, ReadPayment& payment,
+using HeaderReader = RecordRead (*)(std::string_view record, ReadBatch& batch);
+using SummaryReader = RecordRead (*)(std::string_view record, ReadBatch& batch, ReadTotals& totals);
+using DetailReader = RecordRead (*)(std::string_view record, ReadPayment& payment,
                                     ReadBatch& batch);
-using TrailerReader = RecordRead (*)(const std::string& record, ReadTotals& totals);
+using TrailerReader = RecordRead (*)(std::string_view record, ReadTotals& totals);
 
 // What of each payment's account the layout adds to its hash total.
 enum class HashPart {

@@ -49,7 +49,7 @@ std::string HeaderRecord(const BatchHeader& header) {
   r += ' ';
   r += header.DueDate().Print();  // YYYYMMDD
   r += Spaces(5);
-  r += PaddedField(header.OriginatorName(), 20);
+  r += PaddedField(header.OriginatorName().Text(), 20);
   r += Spaces(109);
   return r + "\r\n";
 }
@@ -90,13 +90,13 @@ int16_t Mt9Format::WriteDetail() {
                                         TextFit::kTrimThenCut, RecordBuffer()));
   if (status != VEK_OK) return status;
   // The layout never writes the count; it stops at the 16-bit limit.
-  CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
+  CountPayment(amount, BranchAndBaseHash(*Detail().OtherPartyAccount()));
   return VEK_OK;
 }
 
 std::string Mt9Format::HeaderAccount() const { return HeaderAccountField(Header()); }
 
-RecordRead ReadMt9Header(const std::string& r, ReadBatch& batch) {
+RecordRead ReadMt9Header(std::string_view r, ReadBatch& batch) {
   if (r.compare(0, 2, "12") != 0 && r.compare(0, 2, "20") != 0) {
     return RecordRead::Other("not a header line (\"12\" or \"20\")");
   }
@@ -108,12 +108,12 @@ RecordRead ReadMt9Header(const std::string& r, ReadBatch& batch) {
   if (!DateFromYyyymmdd(Slice(r, 18, 8), batch.Value(6))) {
     return RecordRead::Damaged("the due date is not a date YYYYMMDD");
   }
-  batch.Value(14) = std::string(Slice(r, 2, 13)) + "0" + std::string(Slice(r, 15, 2));
-  batch.Value(7) = WithoutFillRight(Slice(r, 31, 20));
+  batch.Set(14, std::string(Slice(r, 2, 13)) + "0" + std::string(Slice(r, 15, 2)));
+  batch.Set(7, WithoutFillRight(Slice(r, 31, 20)));
   return RecordRead::Read();
 }
 
-RecordRead ReadMt9Detail(const std::string& r, ReadPayment& payment, ReadBatch& batch) {
+RecordRead ReadMt9Detail(std::string_view r, ReadPayment& payment, ReadBatch& batch) {
   return ReadBatchTypeDetail(r, "the account is not 16 digits", payment, batch);
 }
 

@@ -26,7 +26,7 @@ class Mt9Format : public BatchTypeFormat {
 // (its suffix without the first digit, read as 0), due date and name; a
 // payment with the originator's texts and transaction code it repeats.
 // The trailer is read by batch_type_format.h.
-RecordRead ReadMt9Header(const std::string& line, ReadBatch& batch);
-RecordRead ReadMt9Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadMt9Header(std::string_view line, ReadBatch& batch);
+RecordRead ReadMt9Detail(std::string_view line, ReadPayment& payment, ReadBatch& batch);
 
 }  // namespace vekturo

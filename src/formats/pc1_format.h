@@ -25,7 +25,7 @@ class Pc1Format : public BatchTypeFormat {
 // payment with the originator's texts and transaction code it repeats (its
 // suffix's first digit is written 0). The trailer is read by
 // batch_type_format.h.
-RecordRead ReadPc1Header(const std::string& line, ReadBatch& batch);
-RecordRead ReadPc1Detail(const std::string& line, ReadPayment& payment, ReadBatch& batch);
+RecordRead ReadPc1Header(std::string_view line, ReadBatch& batch);
+RecordRead ReadPc1Detail(std::string_view line, ReadPayment& payment, ReadBatch& batch);
 
 }  // namespace vekturo

@@ -17,29 +17,115 @@ void SplitFields(const std::string& record, char separator, std::vector<std::str
   fields.emplace_back(record.data() + start, record.size() - start);
 }
 
-std::string WithoutFillRight(std::string_view field) {
-  std::size_t end = field.size();
-  while (end > 0 && field[end - 1] == ' ') --end;
-  return std::string(field.substr(0, end));
+void ReadPayment::Clear() {
+  account.clear();
+  cents = 0;
+  for (std::string_view& text : texts) text = std::string_view();
+  sequence = 0;
+  line = 0;
 }
 
-std::string WithoutFillLeft(std::string_view field) {
+void ReadBatch::Clear() {
+  for (std::string& value : values) value.clear();
+}
+
+namespace {
+
+constexpr uint64_t kEveryByte = 0x0101010101010101u;
+constexpr uint64_t kLowSeven = 0x7f7f7f7f7f7f7f7fu;
+
+// The eight characters at `at` as one word, the first in the lowest byte
+// whatever the machine's byte order (compilers make this one load).
+uint64_t WordAt(const char* at) {
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(at);
+  return uint64_t{b[0]} | uint64_t{b[1]} << 8 | uint64_t{b[2]} << 16 | uint64_t{b[3]} << 24 |
+         uint64_t{b[4]} << 32 | uint64_t{b[5]} << 40 | uint64_t{b[6]} << 48 | uint64_t{b[7]} << 56;
+}
+
+// 0x80 in every byte of `word` that equals the byte `pattern` repeats, 0
+// elsewhere (exact: no carry crosses from one byte into the next).
+uint64_t BytesEqual(uint64_t word, uint64_t pattern) {
+  const uint64_t x = word ^ pattern;
+  return ~(((x & kLowSeven) + kLowSeven) | x | kLowSeven);
+}
+
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+constexpr uint64_t kEightSpaces = 0x2020202020202020u;
+
+// Whether all eight characters of `word` are digits: a character below '0'
+// borrows into its high bit, one above '9' carries into it, one of 128 or
+// more has it already. A borrow or carry reaches the next character only from
+// one that is no digit, so a word of digits is never flagged.
+bool EightDigits(uint64_t word) {
+  constexpr uint64_t kPastNine = kEveryByte * (0x80 - ('9' + 1));  // '9' + 1 reaches 0x80
+  return (((word - kEveryByte * '0') | (word + kPastNine) | word) & kHighBits) == 0;
+}
+
+// Which byte of a word its lowest flagged byte is: `flags` holds 0x80 in
+// flagged bytes only and is not 0.
+std::size_t LowestFlaggedByte(uint64_t flags) {
+  const uint64_t lowest = (flags & (~flags + 1)) >> 7;  // 1 in the byte's lowest bit
+  return static_cast<std::size_t>((lowest * 0x0001020304050607u) >> 56);
+}
+
+}  // namespace
+
+// Eight characters at a time: a field of usual length costs a few word
+// operations, not a test of every character.
+FieldList::FieldList(std::string_view record, char separator) {
+  const char* const data = record.data();
+  const std::size_t size = record.size();
+  const uint64_t pattern = kEveryByte * static_cast<unsigned char>(separator);
+  std::size_t start = 0;
+  const auto add = [&](std::size_t end) {
+    if (count_ < kMaxFields) fields_[count_] = {data + start, end - start};
+    ++count_;
+    start = end + 1;
+  };
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    for (uint64_t flags = BytesEqual(WordAt(data + at), pattern); flags != 0; flags &= flags - 1) {
+      add(at + LowestFlaggedByte(flags));
+    }
+  }
+  for (; at < size; ++at) {
+    if (data[at] == separator) add(at);
+  }
+  add(size);
+}
+
+std::string_view WithoutFillRight(std::string_view field) {
+  std::size_t end = field.size();
+  while (end >= 8 && WordAt(field.data() + end - 8) == kEightSpaces) end -= 8;
+  while (end > 0 && field[end - 1] == ' ') --end;
+  return field.substr(0, end);
+}
+
+std::string_view WithoutFillLeft(std::string_view field) {
   std::size_t first = 0;
   while (first < field.size() && field[first] == ' ') ++first;
-  return std::string(field.substr(first));
+  return field.substr(first);
 }
 
 bool IsDigitField(std::string_view field) {
   if (field.empty()) return false;
-  for (char c : field) {
-    if (!IsDigit(c)) return false;
+  std::size_t at = 0;
+  for (; at + 8 <= field.size(); at += 8) {
+    if (!EightDigits(WordAt(field.data() + at))) return false;
+  }
+  for (; at < field.size(); ++at) {
+    if (!IsDigit(field[at])) return false;
   }
   return true;
 }
 
 bool IsBlankField(std::string_view field) {
-  for (char c : field) {
-    if (c != ' ') return false;
+  std::size_t at = 0;
+  for (; at + 8 <= field.size(); at += 8) {
+    if (WordAt(field.data() + at) != kEightSpaces) return false;
+  }
+  for (; at < field.size(); ++at) {
+    if (field[at] != ' ') return false;
   }
   return true;
 }
@@ -60,7 +146,7 @@ bool DollarsValue(std::string_view field, int64_t& cents) {
 
 bool Account16(std::string_view field, std::string& account) {
   if (field.size() != 16 || !IsDigitField(field)) return false;
-  account.assign(field.data(), field.size());
+  if (account != field) account = field;  // the same account line after line is not copied
   return true;
 }
 
@@ -68,9 +154,12 @@ bool Account18(std::string_view field, std::string& account) {
   if (field.size() != 18 || !IsDigitField(field) || field[6] != '0' || field[14] != '0') {
     return false;
   }
-  account.assign(field.data(), 6);
-  account.append(field.data() + 7, 7);
-  account.append(field.data() + 15, 3);
+  char digits[16];
+  field.copy(digits, 6);
+  field.copy(digits + 6, 7, 7);
+  field.copy(digits + 13, 3, 15);
+  const std::string_view read(digits, sizeof digits);
+  if (account != read) account = read;  // the same account line after line is not copied
   return true;
 }
 
@@ -84,7 +173,19 @@ bool DateOf(std::string_view year, std::string_view month, std::string_view day,
   if (!CalendarDate::IsValidDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d))) {
     return false;
   }
-  date = (year.size() == 2 ? "20" : "") + std::string(year) + std::string(month) + std::string(day);
+  // Built aside and copied only when it differs: a layout repeats its date
+  // on every line.
+  char digits[8];
+  std::size_t at = 0;
+  if (year.size() == 2) {
+    digits[at++] = '2';
+    digits[at++] = '0';
+  }
+  at += year.copy(digits + at, year.size());
+  at += month.copy(digits + at, 2);
+  at += day.copy(digits + at, 2);
+  const std::string_view built(digits, at);
+  if (date != built) date = built;
   return true;
 }
 

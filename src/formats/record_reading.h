@@ -4,6 +4,7 @@
 // reason it is not such a record.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,14 +13,20 @@
 namespace vekturo {
 
 // The property numbers a payment read back fills, 15 to 29; the others stay "".
+// Its texts point into the record it was read from: a reader that keeps a
+// payment past its record copies them (most payments of a file are only
+// counted and summed, and their texts are never copied).
 struct ReadPayment {
   std::string account;  // the 16-digit form
   int64_t cents = 0;
-  std::string texts[15];  // properties 15-29, by number - 15; 16 and 20 stay ""
-  int64_t sequence = 0;   // the record's own number, in layouts that number them
-  uint64_t line = 0;      // the file's line the payment was read from
-  std::string& Text(int property) { return texts[property - 15]; }
-  const std::string& Text(int property) const { return texts[property - 15]; }
+  std::string_view texts[15];  // properties 15-29, by number - 15; 16 and 20 stay ""
+  int64_t sequence = 0;        // the record's own number, in layouts that number them
+  uint64_t line = 0;           // the file's line the payment was read from
+  std::string_view& Text(int property) { return texts[property - 15]; }
+  std::string_view Text(int property) const { return texts[property - 15]; }
+  // Empties every field; the account keeps its storage, so that a payment
+  // read into the same record line after line allocates nothing.
+  void Clear();
 };
 
 // The batch properties 5 to 14 a file holds, by property number; "" for those
@@ -28,6 +35,14 @@ struct ReadBatch {
   std::string values[15];
   std::string& Value(int property) { return values[property]; }
   const std::string& Value(int property) const { return values[property]; }
+  // Sets the value of `property`, copying it only when it differs: the
+  // batch values a layout repeats on every payment line are the same line
+  // after line.
+  void Set(int property, std::string_view value) {
+    if (values[property] != value) values[property] = value;
+  }
+  // Empties every value; the texts keep their storage.
+  void Clear();
 };
 
 // The totals a trailer (or a summary) states, as numbers; the count and hash
@@ -59,16 +74,45 @@ struct RecordRead {
 };
 
 // The field of `width` characters at `at`; the record is known to be long enough.
-inline std::string_view Slice(const std::string& record, std::size_t at, std::size_t width) {
-  return std::string_view(record).substr(at, width);
+inline std::string_view Slice(std::string_view record, std::size_t at, std::size_t width) {
+  return record.substr(at, width);
 }
 // The fields between the separators: "a,,b" gives "a", "", "b". They point
 // into the record.
 void SplitFields(const std::string& record, char separator, std::vector<std::string_view>& fields);
-// A space-filled field without the spaces on its right.
-std::string WithoutFillRight(std::string_view field);
+
+// The fields of one record between its separators, as views into the record
+// (which must outlive them): "a,,b" gives "a", "", "b". A reader splits each
+// line into a list of its own on the stack: nothing is copied or allocated,
+// and the list is not even cleared, only its count. Fields past kMaxFields
+// (more than any layout's record holds) are counted, not kept.
+class FieldList {
+ public:
+  static constexpr std::size_t kMaxFields = 128;
+
+  explicit FieldList(std::string_view record, char separator);
+  std::size_t size() const { return count_; }
+  // The field at `index` (below size()); "" past kMaxFields.
+  std::string_view operator[](std::size_t index) const {
+    return index < kMaxFields ? std::string_view(fields_[index].data, fields_[index].size)
+                              : std::string_view();
+  }
+  std::string_view back() const { return (*this)[count_ - 1]; }
+
+ private:
+  struct Field {
+    const char* data;
+    std::size_t size;
+  };
+  Field fields_[kMaxFields];  // left uninitialised: only the first count_ are set
+  std::size_t count_ = 0;
+};
+
+// A space-filled field without the spaces on its right, still pointing into
+// the record.
+std::string_view WithoutFillRight(std::string_view field);
 // A right-justified field without the spaces on its left.
-std::string WithoutFillLeft(std::string_view field);
+std::string_view WithoutFillLeft(std::string_view field);
 // Whether the field is one or more digits.
 bool IsDigitField(std::string_view field);
 // Whether every character of the field is a space.

@@ -50,8 +50,9 @@ class LineSource {
     if (!SeekTo(file_, offset)) failed_ = true;
   }
 
-  // The next line without its line end, and where it starts in the file.
-  Outcome Next(std::string& line, uint64_t& offset) {
+  // The next line without its line end, and where it starts in the file. The
+  // line points into the source's buffer: it holds until the next call.
+  Outcome Next(std::string_view& line, uint64_t& offset) {
     for (;;) {
       const char* first = buffer_.data() + begin_;
       const void* lf = std::memchr(first, '\n', end_ - begin_);
@@ -60,10 +61,10 @@ class LineSource {
         offset = buffer_offset_ + begin_;
         begin_ += length + 1;
         if (length == 0 || first[length - 1] != '\r') {
-          line.assign(first, length);
+          line = std::string_view(first, length);
           return kBareLf;
         }
-        line.assign(first, length - 1);
+        line = std::string_view(first, length - 1);
         return kLine;
       }
       if (end_ - begin_ >= kLongestLine) return kTooLong;
@@ -71,7 +72,7 @@ class LineSource {
         if (failed_) return kReadFailed;
         if (begin_ == end_) return kEnd;
         offset = buffer_offset_ + begin_;
-        line.assign(buffer_.data() + begin_, end_ - begin_);
+        line = std::string_view(buffer_.data() + begin_, end_ - begin_);
         begin_ = end_;
         return kLast;
       }
@@ -132,26 +133,49 @@ std::string ZeroFilled(int64_t value, int width) {
   return PadLeft(std::to_string(value), width, '0');
 }
 
-// A digest of a line's bytes and the line end that follows it, taken eight
-// bytes at a time (FNV-1a's steps on whole words), so that it costs little
-// beside the reading.
-uint64_t Digest(uint64_t digest, const std::string& line) {
+// One step of the digest: FNV-1a's on a whole word, its high bits folded in.
+uint64_t DigestStep(uint64_t digest, uint64_t word) {
   constexpr uint64_t kPrime = 1099511628211u;
+  digest = (digest ^ word) * kPrime;
+  return digest ^ (digest >> 29);
+}
+
+// A digest of a line's bytes and the line end that follows it, chained to
+// the digest of the lines before. The line's words are first summed, each
+// multiplied by an odd number of its place, into one word: those products do
+// not wait on each other (a chain of multiplies would wait on each), and any
+// change of one byte changes the sum. Only that word joins the chain. The
+// digest never leaves the process, so the machine's byte order does not
+// matter.
+uint64_t Digest(uint64_t digest, std::string_view line) {
+  constexpr uint64_t kOdd[4] = {0x9e3779b97f4a7c15u, 0xc2b2ae3d27d4eb4fu, 0x165667b19e3779f9u,
+                                0x27d4eb2f165667c5u};
+  const char* const data = line.data();
+  const std::size_t size = line.size();
+  uint64_t sums[4] = {0, 0, 0, 0};
   std::size_t i = 0;
-  for (; i + 8 <= line.size(); i += 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, line.data() + i, 8);
-    digest = (digest ^ word) * kPrime;
-    digest ^= digest >> 29;
+  for (uint64_t place = 1; i + 32 <= size; i += 32, place += 4) {
+    for (int k = 0; k < 4; ++k) {
+      uint64_t word = 0;
+      std::memcpy(&word, data + i + 8 * k, 8);
+      sums[k] += (word ^ (place + k)) * kOdd[k];
+    }
   }
-  for (; i < line.size(); ++i) digest = (digest ^ static_cast<unsigned char>(line[i])) * kPrime;
-  return (digest ^ '\n') * kPrime;
+  for (int k = 0; i + 8 <= size; i += 8, ++k) {
+    uint64_t word = 0;
+    std::memcpy(&word, data + i, 8);
+    sums[k] += (word ^ (i + 1)) * kOdd[k];
+  }
+  uint64_t last = 0;  // the last few bytes, assembled here rather than by a call
+  for (std::size_t j = i; j < size; ++j) last = last << 8 | static_cast<unsigned char>(data[j]);
+  const uint64_t words = sums[0] + DigestStep(sums[1], sums[2]) * 3 + sums[3] * 5;
+  return DigestStep(DigestStep(digest, words), last ^ (uint64_t{size} << 48) ^ '\n');
 }
 constexpr uint64_t kDigestStart = 14695981039346656037u;
 
 std::string LinePrefix(uint64_t line) { return "line " + std::to_string(line) + ": "; }
 
-RecordRead FirstRecord(const LayoutReading& layout, const std::string& record) {
+RecordRead FirstRecord(const LayoutReading& layout, std::string_view record) {
   ReadBatch batch;
   if (layout.header) return layout.header(record, batch);
   ReadTotals totals;
@@ -203,15 +227,16 @@ int16_t BatchFileReader::Read(const std::string& path) {
     return VEK_WRITE_FAILED;
   }
   std::string first;
-  uint64_t offset = 0;
   {
     LineSource source(*file, size_);
-    const LineSource::Outcome outcome = source.Next(first, offset);
+    std::string_view line;
+    uint64_t offset = 0;
+    const LineSource::Outcome outcome = source.Next(line, offset);
     if (outcome == LineSource::kReadFailed) {
       problem_ = "the file cannot be read";
       return VEK_WRITE_FAILED;
     }
-    if (outcome == LineSource::kTooLong) first.clear();
+    if (outcome != LineSource::kTooLong) first = line;
   }
   const LayoutRow* layout = ChooseLayout(first, path, problem_);
   if (layout == nullptr) return VEK_WRITE_FAILED;
@@ -258,7 +283,7 @@ const LayoutRow* BatchFileReader::ChooseLayout(const std::string& first_record,
 
 int16_t BatchFileReader::ReadWith(const LayoutReading& layout, FileStream& file) {
   LineSource source(file, size_);
-  std::string line;
+  std::string_view line;
   uint64_t offset = 0;
   uint64_t n = 0;
   int16_t status = VEK_OK;
@@ -290,7 +315,9 @@ int16_t BatchFileReader::ReadWith(const LayoutReading& layout, FileStream& file)
     if (outcome == LineSource::kLast && !layout.last_line_end_optional) {
       return damaged("the line has no CR LF: the file is cut short");
     }
-    if (line.find('\r') != std::string::npos) return damaged("a carriage return inside the line");
+    if (line.find('\r') != std::string_view::npos) {
+      return damaged("a carriage return inside the line");
+    }
 
     if (n == 1 && (layout.header || layout.summary)) {
       const RecordRead first =
@@ -301,8 +328,11 @@ int16_t BatchFileReader::ReadWith(const LayoutReading& layout, FileStream& file)
     if (after_trailer && !layout.trailer_after_each_run) {
       return damaged("a record after the trailer");
     }
-    payment = ReadPayment();
-    repeated = ReadBatch();
+    payment.Clear();
+    payment.line = n;
+    // Only the first payment's batch values count; the later ones are not
+    // emptied, so that values repeated line after line are not copied again.
+    if (count_ == 0) repeated.Clear();
     const RecordRead detail = layout.detail(line, payment, repeated);
     if (detail.ok()) {
       if (layout.numbered && payment.sequence != count_ + 1) {
@@ -313,15 +343,25 @@ int16_t BatchFileReader::ReadWith(const LayoutReading& layout, FileStream& file)
         return damaged("the payments' total is too large to add up");
       }
       if (count_ % static_cast<int64_t>(kPaymentsPerBlock) == 0) {
-        checkpoints_.push_back({offset, n, 0});
+        checkpoints_.push_back({static_cast<uint32_t>(offset), 0, static_cast<uint32_t>(n), 0});
         digest = kDigestStart;
       }
       digest = Digest(digest, line);
-      checkpoints_.back().digest = digest;
+      Checkpoint& block = checkpoints_.back();
+      block.digest = digest;
+      // Up to the end of this line, its line end included.
+      const uint64_t line_end = outcome == LineSource::kLine ? 2 : 0;
+      block.bytes = static_cast<uint32_t>(offset + line.size() + line_end - block.offset);
       if (count_ == 0) {
         for (int p = VEK_PROP_PROCESS_DATE; p <= VEK_PROP_ORIGINATOR_ACCOUNT; ++p) {
           if (batch_.Value(p).empty()) batch_.Value(p) = repeated.Value(p);
         }
+      }
+      // The first block's payments are kept as they are read, so that asking
+      // for them needs no second parse.
+      if (count_ < static_cast<int64_t>(kPaymentsPerBlock)) {
+        first_block_.emplace_back();
+        first_block_.back().Keep(payment);
       }
       const int64_t part = HashPartOf(layout.hash, payment.account);
       ++count_;
@@ -391,60 +431,131 @@ int16_t BatchFileReader::ReadWith(const LayoutReading& layout, FileStream& file)
   return status;
 }
 
+// Reads the block's bytes in one piece and, unless it is the first block
+// (whose payments were kept as the file was read), takes its lines apart in
+// place: the payments' texts point into those bytes.
 bool BatchFileReader::LoadBlock(std::size_t block) {
-  if (block == cached_block_) return true;
-  cache_.clear();
-  cached_block_ = static_cast<std::size_t>(-1);
+  if (block == 0 ? first_block_checked_ : block == cached_block_) return true;
+  cached_block_ = kNoBlock;  // its bytes are about to be replaced
   if (layout_ == nullptr || block >= checkpoints_.size()) return false;
+  const Checkpoint& at = checkpoints_[block];
   const std::unique_ptr<FileSystem> file_system = MakeFileSystem();
   const std::unique_ptr<FileStream> file = OpenFile(*file_system);
-  if (!file) return false;
-  LineSource source(*file, size_, checkpoints_[block].offset);
+  if (!file || !SeekTo(*file, at.offset)) return false;
+  block_bytes_.resize(at.bytes);
+  for (uint32_t done = 0; done < at.bytes;) {
+    uint32_t got = 0;
+    if (file->Read(at.bytes - done, &block_bytes_[done], got) != VEK_OK) return false;
+    done += got;
+  }
   const uint64_t first = static_cast<uint64_t>(block) * kPaymentsPerBlock;
-  const uint64_t wanted =
-      std::min<uint64_t>(kPaymentsPerBlock, static_cast<uint64_t>(count_) - first);
-  std::string line;
-  uint64_t offset = 0;
-  uint64_t number = checkpoints_[block].line;
+  const std::size_t wanted =
+      static_cast<std::size_t>(std::min<uint64_t>(kPaymentsPerBlock, count_ - first));
+  if (block != 0 && cache_.size() < wanted) cache_.resize(wanted);
+  std::size_t payments = 0;
+  uint64_t number = at.line;
   uint64_t digest = kDigestStart;
   ReadBatch repeated;
-  while (cache_.size() < wanted) {
-    const LineSource::Outcome outcome = source.Next(line, offset);
-    if (outcome != LineSource::kLine && outcome != LineSource::kLast) break;
-    digest = Digest(digest, line);
-    ReadPayment payment;
-    payment.line = number++;
-    // Lines that are not payments were trailers when the file was read.
-    if (layout_->reading->detail(line, payment, repeated).ok()) {
-      cache_.push_back(std::move(payment));
+  std::string_view rest(block_bytes_);
+  while (!rest.empty()) {
+    // Every line of the block but the file's last ends with CR LF, as when
+    // the file was read; anything else is a change.
+    std::size_t length = rest.find('\n');
+    const bool last = length == std::string_view::npos;
+    if (last) {
+      length = rest.size();
+    } else if (length == 0 || rest[length - 1] != '\r') {
+      return false;
     }
+    const std::string_view line = rest.substr(0, last ? length : length - 1);
+    rest.remove_prefix(last ? length : length + 1);
+    digest = Digest(digest, line);
+    if (block == 0) continue;
+    // Lines that are not payments were trailers when the file was read.
+    if (payments == wanted) return false;
+    ReadPayment& payment = cache_[payments];
+    payment.Clear();
+    payment.line = number++;
+    if (layout_->reading->detail(line, payment, repeated).ok()) ++payments;
   }
-  if (cache_.size() != wanted || digest != checkpoints_[block].digest) {
-    cache_.clear();
-    return false;
+  if (digest != at.digest || (block != 0 && payments != wanted)) return false;
+  if (block == 0) {
+    first_block_checked_ = true;
+  } else {
+    cached_block_ = block;
   }
-  cached_block_ = block;
   return true;
 }
 
-std::string BatchFileReader::Property(int32_t payment, int16_t property) {
-  if (payment == 0) return BatchProperty(property);
+namespace {
+
+// The amount as CentsAsDollars writes it ("1234.56", "0.05"), put in `text`
+// without the temporary strings CentsAsDollars makes: asked for once for
+// every payment of a file.
+void AssignDollars(int64_t cents, std::string& text) {
+  if (cents < 0) {
+    text = CentsAsDollars(cents);
+    return;
+  }
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  char* at = end;
+  uint64_t value = static_cast<uint64_t>(cents);
+  for (int i = 0; i < 2; ++i, value /= 10) *--at = static_cast<char>('0' + value % 10);
+  *--at = '.';
+  do {
+    *--at = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  text.assign(at, static_cast<std::size_t>(end - at));
+}
+
+// A payment property (15-29, 38) of a payment read or kept.
+template <typename Payment>
+void PaymentProperty(const Payment& read, int16_t property, std::string& text) {
+  if (property == VEK_PROP_LINE) {
+    text = std::to_string(read.line);
+  } else if (property == VEK_PROP_AMOUNT) {
+    AssignDollars(read.cents, text);
+  } else if (property == VEK_PROP_OTHER_PARTY_ACCOUNT) {
+    text = read.account;
+  } else {
+    text = read.texts[property - VEK_PROP_OTHER_PARTY_NAME];
+  }
+}
+
+}  // namespace
+
+void BatchFileReader::Property(int32_t payment, int16_t property, std::string& text) {
+  text.clear();
+  if (payment == 0) {
+    text = BatchProperty(property);
+    return;
+  }
   const bool payment_property =
       (property >= VEK_PROP_OTHER_PARTY_NAME && property <= VEK_PROP_DETAIL_TRANSACTION_CODE) ||
       property == VEK_PROP_LINE;
-  if (payment < 0 || payment > count_ || !payment_property) return "";
+  if (payment < 0 || payment > count_ || !payment_property) return;
   const std::size_t index = static_cast<std::size_t>(payment - 1);
-  if (!LoadBlock(index / kPaymentsPerBlock)) {
+  const std::size_t block = index / kPaymentsPerBlock;
+  if (!LoadBlock(block)) {
     // A "" of its own would pass for an empty field: property 37 tells them
     // apart.
     problem_ = kFileChanged;
-    return "";
+    return;
   }
-  const ReadPayment& read = cache_[index % kPaymentsPerBlock];
-  if (property == VEK_PROP_LINE) return std::to_string(read.line);
-  if (property == VEK_PROP_AMOUNT) return CentsAsDollars(read.cents);
-  if (property == VEK_PROP_OTHER_PARTY_ACCOUNT) return read.account;
-  return read.Text(property);
+  if (block == 0) {
+    PaymentProperty(first_block_[index], property, text);
+  } else {
+    PaymentProperty(cache_[index % kPaymentsPerBlock], property, text);
+  }
+}
+
+void BatchFileReader::KeptPayment::Keep(const ReadPayment& payment) {
+  account = payment.account;
+  cents = payment.cents;
+  for (int i = 0; i < 15; ++i) texts[i] = payment.texts[i];
+  line = payment.line;
 }
 
 std::string BatchFileReader::BatchProperty(int16_t property) const {

@@ -3,11 +3,16 @@
 // states, and serves the batch values and every payment afterwards.
 //
 // Memory stays flat in the file's size: the reader keeps the batch values,
-// the totals, and where every 256th payment starts with a digest of the
-// lines up to the next; a payment asked for is read again from the file, 256
-// at a time, and kept until another block of payments is asked for. A block
+// the totals, and where every 256th payment starts, how many bytes its block
+// of payments takes and a digest of its lines. The first block's payments are
+// kept as the file is read; any other payment asked for is read again from
+// the file, 256 at a time, and kept until another block is asked for. A block
 // whose lines no longer match their digest (the file was changed) gives no
-// payments.
+// payments, the first block's included.
+//
+// Lines are taken apart where they were read: each record is a view into the
+// read buffer, its fields views into the record, and the payment records are
+// filled in place, so that a line costs no allocation.
 #pragma once
 
 #include <cstdint>
@@ -38,15 +43,18 @@ class BatchFileReader {
   // payment 1 to PaymentCount() (15-29); "" for what the file does not hold.
   // A payment that can no longer be read as it was (the file changed since
   // Read) gives "" for every property, and the problem (37) becomes
-  // kFileChanged until the next Read.
-  std::string Property(int32_t payment, int16_t property);
+  // kFileChanged until the next Read. The text is put in `text`, whose
+  // storage is reused.
+  void Property(int32_t payment, int16_t property, std::string& text);
 
   static const char* const kFileChanged;
 
  private:
+  // Files are below 4 GiB, so offsets, sizes and line numbers fit 32 bits.
   struct Checkpoint {
-    uint64_t offset;  // of the line of the payment
-    uint64_t line;    // its line number
+    uint32_t offset;  // of the line of the payment
+    uint32_t bytes;   // from there to the end of the block's last payment, its line end included
+    uint32_t line;    // its line number
     uint64_t digest;  // of the block's lines, up to its last payment
   };
   // A read of the file from start to end with the chosen layout.
@@ -58,8 +66,9 @@ class BatchFileReader {
   // none; `problem` says why.
   const LayoutRow* ChooseLayout(const std::string& first_record, const std::string& path,
                                 std::string& problem) const;
-  // Reads the block of payments that holds payment `index` (from 0) into the
-  // cache; false when the file no longer holds them.
+  // Makes the payments of block `block` (payments 256 * block + 1 on) ready
+  // to serve: the first block checked against the file, any other read into
+  // the cache; false when the file no longer holds them.
   bool LoadBlock(std::size_t block);
   std::string BatchProperty(int16_t property) const;
   void Clear();
@@ -75,8 +84,21 @@ class BatchFileReader {
   int64_t hash_ = 0;
   std::string problem_;
   std::vector<Checkpoint> checkpoints_;
-  std::size_t cached_block_ = static_cast<std::size_t>(-1);
-  std::vector<ReadPayment> cache_;
+  static constexpr std::size_t kNoBlock = static_cast<std::size_t>(-1);
+  // A payment as a block keeps it, its texts copied out of the line.
+  struct KeptPayment {
+    std::string account;
+    int64_t cents = 0;
+    std::string texts[15];  // properties 15-29, by number - 15
+    uint64_t line = 0;
+    // Copies `payment` in, reusing the texts' storage.
+    void Keep(const ReadPayment& payment);
+  };
+  std::vector<KeptPayment> first_block_;  // kept as the file was read
+  bool first_block_checked_ = false;      // its bytes matched its digest once asked for
+  std::size_t cached_block_ = kNoBlock;   // another block, read again
+  std::vector<ReadPayment> cache_;        // its payments, their texts in block_bytes_
+  std::string block_bytes_;               // its lines (or the first block's, to check them)
 };
 
 }  // namespace vekturo

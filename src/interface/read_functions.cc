@@ -43,7 +43,7 @@ VEK_API int32_t VEK_CALL VekGetReadCount(void) { return vekturo::Reader().Paymen
 VEK_API const char* VEK_CALL VekGetReadProperty(int32_t payment, int16_t property) {
   std::string& text = vekturo::ReturnedText(property);
   try {
-    text = vekturo::Reader().Property(payment, property);
+    vekturo::Reader().Property(payment, property, text);
   } catch (...) {
     text.clear();
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch_warnings.h"
+#include "meant_payments.h"
 #include "payment_rows.h"
 #include "read_back_check.h"
 #include "write_command.h"
@@ -23,6 +24,17 @@ const std::vector<std::string> kSmallBatch = {
     "12-3140-0123452-000,1234.56,\"Smith, John\"",
     "01-0902-1234560-000,0.29,A very long payee name that runs on",
     "08-6523-1954520-001,100.00,\"Line\r\nBreak Ltd\"", "25-2500-1234590-001,0.00,Zero Test"};
+
+// What the file must hold for a payment: its account and amount as the
+// library takes them, its name as given.
+IntendedPayment Meant(const Payment& payment) {
+  VekResetDetailProperties();
+  const std::string& account = payment.values[kAccount];
+  VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, account.c_str());
+  VekSetProperty(VEK_PROP_AMOUNT, payment.amount.c_str());
+  return {VekGetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT), Dollars(VekGetProperty(VEK_PROP_AMOUNT)),
+          payment.values[kName], ""};
+}
 
 // The staged-file check of write, run on a golden file standing for the
 // file staged and on a payments file of `rows`: what the check finds.
@@ -46,7 +58,19 @@ StagedCheck CheckGolden(const std::vector<std::string>& rows, const StagedFile& 
     const FileRead read = ReadBack(file.path);
     ColumnsHeld columns;
     BatchWarnings warnings(options.payments_path, 10);
-    check = CompareStaged(file, read, &payments, &columns, &warnings, err);
+    // The payments meant, as write keeps them: each row as the library
+    // takes its account and amount.
+    Report report(options.payments_path);
+    const NextMeant next = [&](MeantPayment* meant, bool* failed) {
+      bool refused = false;
+      if (!payments.Next(&meant->given, &refused, &report, failed, err) || refused) return false;
+      meant->intended = Meant(meant->given);
+      return true;
+    };
+    std::array<bool, kColumns.size()> has_column{};
+    for (size_t column = 0; column < kColumns.size(); ++column)
+      has_column[column] = payments.HasColumn(column);
+    check = CompareStaged(file, read, next, has_column, &columns, &warnings);
   }
   fs::remove(csv);
   return check;
