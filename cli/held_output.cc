@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "temporary_file.h"
+
 namespace vekbatch {
 namespace {
 
@@ -33,7 +35,7 @@ void HeldOutput::Hold(const char* bytes, size_t count) {
   memory_.append(bytes, count);
   if (memory_.size() < kMemoryBytes || !problem_.empty()) return;
   errno = 0;
-  if (file_ == nullptr && (file_ = std::tmpfile()) == nullptr) {
+  if (file_ == nullptr && (file_ = TemporaryFile()) == nullptr) {
     problem_ = Reason("cannot make a temporary file");
     return;
   }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "temporary_file.h"
+
 namespace vekbatch {
 namespace {
 
@@ -47,7 +49,7 @@ bool MeantPayments::Add(const std::string& account, const std::string& amount,
 // Moves the buffer to the temporary file, made at the first use.
 bool MeantPayments::Spill(std::string* problem) {
   errno = 0;
-  if (file_ == nullptr && (file_ = std::tmpfile()) == nullptr) {
+  if (file_ == nullptr && (file_ = TemporaryFile()) == nullptr) {
     *problem = Reason("cannot make a temporary file");
     return false;
   }
