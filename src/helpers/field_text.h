@@ -52,7 +52,8 @@ class FieldText {
   static constexpr uint8_t kLineBreak = 1;
   static constexpr uint8_t kComma = 2;
   static constexpr uint8_t kAt = 4;
-  struct MarkTable;
+  // The marks of the bytes some layout replaces that the 8 bytes hold.
+  static uint8_t MarksOf(uint64_t word);
 
   // The text and a NUL after it, in storage that only grows: setting a text
   // again copies it into the same bytes.
