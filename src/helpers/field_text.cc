@@ -1,7 +1,5 @@
 #include "helpers/field_text.h"
 
-#include <cstring>
-
 #include "helpers/formatting.h"
 
 namespace vekturo {
@@ -18,52 +16,29 @@ std::string_view TrimmedCut(const FieldText& field, int n) {
 
 }  // namespace
 
-namespace {
-
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-
-// Whether any of the 8 bytes of `word` is `byte`.
-bool HasByte(uint64_t word, char byte) {
-  const uint64_t x = word ^ (kOnes * static_cast<unsigned char>(byte));
-  return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
-}
-
-}  // namespace
-
-uint8_t FieldText::MarksOf(uint64_t word) {
-  uint8_t marks = 0;
-  if (HasByte(word, '\r') || HasByte(word, '\n')) marks |= kLineBreak;
-  if (HasByte(word, ',')) marks |= kComma;
-  if (HasByte(word, '@')) marks |= kAt;
-  return marks;
-}
+// Which of the marked bytes each byte is.
+struct FieldText::MarkTable {
+  uint8_t of[256] = {};
+  constexpr MarkTable() {
+    of[static_cast<unsigned char>('\r')] = kLineBreak;
+    of[static_cast<unsigned char>('\n')] = kLineBreak;
+    of[static_cast<unsigned char>(',')] = kComma;
+    of[static_cast<unsigned char>('@')] = kAt;
+  }
+};
 
 void FieldText::Assign(std::string_view text) {
-  const std::size_t length = text.size();
-  if (storage_.size() <= length) storage_.resize(length < 32 ? 32 : length + 1);
+  static constexpr MarkTable kMarks;
+  if (storage_.size() <= text.size()) storage_.resize(text.size() < 32 ? 32 : text.size() + 1);
   char* const bytes = &storage_[0];
-  CopyBytes(bytes, text.data(), length);
-  bytes[length] = '\0';
-  size_ = length;
-  // The bytes are looked at 8 at a time; a last part shorter than 8 as the
-  // last 8 bytes of the text, or, in a shorter text, as 8 bytes ending in NULs
-  // (which are none of the marked bytes).
+  CopyBytes(bytes, text.data(), text.size());
+  bytes[text.size()] = '\0';
+  size_ = text.size();
   uint8_t marks = 0;
-  uint64_t word = 0;
-  if (length >= 8) {
-    for (std::size_t at = 0; at + 8 < length; at += 8) {
-      std::memcpy(&word, text.data() + at, 8);
-      marks |= MarksOf(word);
-    }
-    std::memcpy(&word, text.data() + length - 8, 8);
-  } else {
-    char last[8] = {};
-    CopyBytes(last, text.data(), length);
-    std::memcpy(&word, last, 8);
-  }
-  marks_ = marks | MarksOf(word);
+  for (char c : text) marks |= kMarks.of[static_cast<unsigned char>(c)];
+  marks_ = marks;
   std::size_t first = 0;
-  std::size_t end = length;
+  std::size_t end = text.size();
   while (end > 0 && IsWhiteSpace(text[end - 1])) --end;
   while (first < end && IsWhiteSpace(text[first])) ++first;
   first_ = static_cast<uint32_t>(first);

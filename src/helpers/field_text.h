@@ -52,8 +52,7 @@ class FieldText {
   static constexpr uint8_t kLineBreak = 1;
   static constexpr uint8_t kComma = 2;
   static constexpr uint8_t kAt = 4;
-  // The marks of the bytes some layout replaces that the 8 bytes hold.
-  static uint8_t MarksOf(uint64_t word);
+  struct MarkTable;
 
   // The text and a NUL after it, in storage that only grows: setting a text
   // again copies it into the same bytes.
