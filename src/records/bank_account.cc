@@ -177,17 +177,9 @@ int16_t BankAccount::Assign(std::string_view text) {
   while (first < end && IsWhiteSpace(*first)) ++first;
   while (end > first && IsWhiteSpace(end[-1])) --end;
   char cleaned[17] = {};
-  // The digits' values are taken on the way; whether anything but digits is
-  // there is told only once the length is right.
-  Digits n;
-  bool only_digits = true;
   std::size_t length = 0;
   for (const char* p = first; p < end && length < sizeof cleaned; ++p) {
-    if (*p == '-') continue;
-    const int digit = DigitValue(*p);
-    only_digits = only_digits && static_cast<unsigned>(digit) <= 9;
-    if (length < 16) n.d[length] = digit;
-    cleaned[length++] = *p;
+    if (*p != '-') cleaned[length++] = *p;
   }
   if (length == 0 || length < 15 || length > 16) {
     pieces_length_ = 0;
@@ -199,8 +191,12 @@ int16_t BankAccount::Assign(std::string_view text) {
   std::memcpy(pieces_, cleaned, sizeof pieces_);
   pieces_length_ = length;
   // Only digits make an account number; anything else would reach the files.
-  if (!only_digits) return VEK_BAD_CHECK_DIGIT;
+  Digits n;
   n.length = length;
+  for (std::size_t i = 0; i < length; ++i) {
+    n.d[i] = DigitValue(cleaned[i]);
+    if (static_cast<unsigned>(n.d[i]) > 9) return VEK_BAD_CHECK_DIGIT;
+  }
   const int16_t status = Validate(cleaned, n);
   if (status != VEK_OK) return status;
   if (length == 15) {
