@@ -30,7 +30,7 @@ std::string HeaderRecord(const BatchHeader& header) {
 }  // namespace
 
 int16_t Bank01Format::WriteHeader() {
-  if (Header().BatchDescription().empty()) Header().SetBatchDescription("Direct Credits");
+  if (Header().BatchDescription().Empty()) Header().SetBatchDescription("Direct Credits");
   Header().RollDatesForward();
   return WriteRecord(HeaderRecord(Header()));
 }
@@ -40,7 +40,7 @@ int16_t Bank01Format::WriteDetail() {
   if (!WithinLimits(amount)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(CommaDetailLine(Layout(), Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
-  CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
+  CountPayment(amount, BranchAndBaseHash(*Detail().OtherPartyAccount()));
   return VEK_OK;
 }
 

@@ -29,12 +29,12 @@ constexpr int kDetailCentsDigits = 10;
 constexpr int kTotalCentsDigits = 10;
 
 std::string HeaderRecord(const BatchHeader& header) {
-  const bool payments = TextToDouble(header.TransactionCode()) == 50.0;
+  const bool payments = header.TransactionCodeValue() == 50;
   std::string r = "0";
   r += Spaces(17);
   r += "01PIB";
   r += Spaces(7);
-  r += PaddedField(header.OriginatorName(), 26);
+  r += PaddedField(header.OriginatorName().Text(), 26);
   r += "000000";
   r += PadRight(payments ? "PAYMENTS" : "WAGES", 12, ' ');
   r += header.DueDate().Ddmmyy();
@@ -45,7 +45,7 @@ std::string HeaderRecord(const BatchHeader& header) {
 const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
                                 std::string& r) {
   const std::string& account = detail.OtherPartyAccount()->Text();  // 16 digits
-  const bool code_52 = TextToDouble(header.TransactionCode()) == 52.0;
+  const bool code_52 = header.TransactionCodeValue() == 52;
   r.clear();
   r.reserve(kDetailLength);
   r += '1';
@@ -133,7 +133,7 @@ RecordRead ReadBank03Branch1353Header(std::string_view r, ReadBatch& batch) {
   if (!DateFromDdmmyy(Slice(r, 74, 6), batch.Value(6))) {
     return RecordRead::Damaged("the due date is not a date DDMMYY");
   }
-  batch.Value(7) = WithoutFillRight(Slice(r, 30, 26));
+  batch.Set(7, WithoutFillRight(Slice(r, 30, 26)));
   return RecordRead::Read();
 }
 
@@ -164,7 +164,7 @@ RecordRead ReadBank03Branch1353Detail(std::string_view r, ReadPayment& payment, 
   payment.Text(17) = WithoutFillRight(Slice(r, 62, 12));
   payment.Text(18) = WithoutFillRight(Slice(r, 74, 12));
   payment.Text(19) = WithoutFillRight(Slice(r, 86, 12));
-  batch.Value(13) = code == "53" ? std::string_view("52") : code;
+  batch.Set(13, code == "53" ? std::string_view("52") : code);
   return RecordRead::Read();
 }
 

@@ -26,7 +26,7 @@ constexpr std::size_t kDetailLength = 182;  // 180 characters and CR LF
 constexpr std::size_t kOriginatorAccountAt = 100;
 
 // Capitals, cut to n, space-filled on the right to n; not trimmed.
-void AppendField(std::string& record, const std::string& text, int n) {
+void AppendField(std::string& record, const FieldText& text, int n) {
   const std::string::size_type at = record.size();
   AppendCut(record, text, n);
   for (std::string::size_type i = at; i < record.size(); ++i) {
@@ -39,7 +39,8 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
                                 std::string& r) {
   const bool credit = header.IsCreditBatch();
   const std::string cents = CentsDigits(detail.AmountCents(), kCentsDigits);
-  const std::string originator = Trim(Left(ToUpper(ScrubField(header.OriginatorName())), 20));
+  const std::string originator =
+      Trim(Left(ToUpper(ScrubField(header.OriginatorName().Text())), 20));
   r.clear();
   r.reserve(kDetailLength);
   r += "D000000";
@@ -64,7 +65,7 @@ int16_t Bank03Format::CheckHeader() { return RequireOriginatorAccount(); }
 
 // Nothing is written: the layout has no header line.
 int16_t Bank03Format::WriteHeader() {
-  if (Header().BatchDescription().empty()) Header().SetBatchDescription("Direct Credits");
+  if (Header().BatchDescription().Empty()) Header().SetBatchDescription("Direct Credits");
   Header().RollDatesForward();
   return VEK_OK;
 }
@@ -130,8 +131,8 @@ RecordRead ReadBank03Detail(std::string_view r, ReadPayment& payment, ReadBatch&
   payment.Text(18) = WithoutFillRight(Slice(r, 64, 12));
   payment.Text(17) = WithoutFillRight(Slice(r, 76, 12));
   payment.Text(19) = WithoutFillRight(Slice(r, 88, 12));
-  batch.Value(13) = code;
-  batch.Value(7) = WithoutFillRight(Slice(r, 118, 20));
+  batch.Set(13, code);
+  batch.Set(7, WithoutFillRight(Slice(r, 118, 20)));
   return RecordRead::Read();
 }
 

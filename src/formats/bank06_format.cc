@@ -32,7 +32,7 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   const std::string& account = detail.OtherPartyAccount()->Text();
   r.clear();
   r.reserve(kDetailReserve);
-  r += AmountField(detail.Amount());  // not cut
+  AppendAmountField(r, detail);  // not cut
   r += ',';
   r.append(account, 0, 13).append(1, '0').append(account, 14, 2);  // 16, suffix's first digit 0
   r += ',';
@@ -55,7 +55,7 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
 }  // namespace
 
 int16_t Bank06Format::WriteHeader() {
-  if (Header().BatchDescription().empty()) Header().SetBatchDescription("Direct Credits");
+  if (Header().BatchDescription().Empty()) Header().SetBatchDescription("Direct Credits");
   Header().RollDatesForward();
   return DoNothing();
 }
@@ -65,7 +65,7 @@ int16_t Bank06Format::WriteDetail() {
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), RecordBuffer()));
   if (status != VEK_OK) return status;
   // The count is never written; past 32767 it stays there.
-  CountPayment(Detail().AmountCents(), BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
+  CountPayment(Detail().AmountCents(), BranchAndBaseHash(*Detail().OtherPartyAccount()));
   return VEK_OK;
 }
 
@@ -87,9 +87,9 @@ RecordRead ReadBank06Detail(std::string_view line, ReadPayment& payment, ReadBat
     return RecordRead::Damaged("the account's suffix does not start with 0");
   }
   payment.Text(15) = f[2];
-  batch.Value(10) = f[3];
-  batch.Value(9) = f[4];
-  batch.Value(8) = f[5];
+  batch.Set(10, f[3]);
+  batch.Set(9, f[4]);
+  batch.Set(8, f[5]);
   payment.Text(19) = f[6];
   payment.Text(17) = f[7];
   payment.Text(18) = f[8];

@@ -9,14 +9,14 @@
 // The amount is the caller's text with its two decimals. Texts are trimmed,
 // then cut; commas and line breaks inside them are written as spaces. The
 // totals are kept but never written. The amount field is bank 06's too
-// (comma_amount_fields.cc).
+// (comma_amount_fields.cc), taken here from the amount as the payment keeps it.
 #include "formats/bank12_format.h"
 
 #include <vector>
 
-#include "formats/comma_amount_fields.h"
 #include "formats/file_account.h"
 #include "helpers/formatting.h"
+#include "helpers/record_writer.h"
 #include "output/file_system.h"
 #include "vekturo.h"
 
@@ -29,37 +29,41 @@ constexpr std::size_t kDetailReserve = 224;
 
 constexpr int kFieldCount = 12;
 
-// `lead` is the CR LF that separates a record from the one before it, or "".
-const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
-                                const char* lead, std::string& r) {
+// Every record but the file's first starts with the CR LF that separates it
+// from the one before.
+std::string_view DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
+                              bool first_record, std::string& storage) {
   const char* due = header.DueDate().Print();  // YYYYMMDD
-  r.clear();
-  r.reserve(kDetailReserve);
-  r += lead;
-  AppendTrimmed(r, header.BatchDescription(), 20, ',');
-  r += ',';
-  r.append(due, 4).append(1, '/').append(due + 4, 2).append(1, '/').append(due + 6, 2);
-  r += ',';
-  r += header.OriginatorAccount()->Text();  // 16 digits
-  r += ',';
-  r += AmountField(detail.Amount());  // not cut
-  r += ',';
-  AppendTrimmed(r, detail.OtherPartyParticulars(), 12, ',');
-  r += ',';
-  AppendTrimmed(r, detail.OtherPartyCode(), 12, ',');
-  r += ',';
-  AppendTrimmed(r, detail.OtherPartyReference(), 12, ',');
-  r += ',';
-  r += detail.OtherPartyAccount()->Text();  // 16 digits
-  r += ',';
-  AppendTrimmed(r, header.OriginatorParticulars(), 12, ',');
-  r += ',';
-  AppendTrimmed(r, header.OriginatorCode(), 12, ',');
-  r += ',';
-  AppendTrimmed(r, header.OriginatorReference(), 12, ',');
-  r += ',';
-  AppendTrimmed(r, detail.OtherPartyName(), 32, ',');
-  return r;
+  RecordWriter r(storage, kDetailReserve);
+  if (!first_record) r.Put("\r\n");
+  r.Trimmed(header.BatchDescription(), 20, ',');
+  r.Put(',');
+  r.Put(due, 4);
+  r.Put('/');
+  r.Put(due + 4, 2);
+  r.Put('/');
+  r.Put(due + 6, 2);
+  r.Put(',');
+  r.Put(header.OriginatorAccount()->Text());  // 16 digits
+  r.Put(',');
+  r.Put(detail.AmountAsWritten());  // not cut
+  r.Put(',');
+  r.Trimmed(detail.OtherPartyParticulars(), 12, ',');
+  r.Put(',');
+  r.Trimmed(detail.OtherPartyCode(), 12, ',');
+  r.Put(',');
+  r.Trimmed(detail.OtherPartyReference(), 12, ',');
+  r.Put(',');
+  r.Put(detail.OtherPartyAccount()->Text());  // 16 digits
+  r.Put(',');
+  r.Trimmed(header.OriginatorParticulars(), 12, ',');
+  r.Put(',');
+  r.Trimmed(header.OriginatorCode(), 12, ',');
+  r.Put(',');
+  r.Trimmed(header.OriginatorReference(), 12, ',');
+  r.Put(',');
+  r.Trimmed(detail.OtherPartyName(), 32, ',');
+  return r.Record();
 }
 
 }  // namespace
@@ -67,7 +71,7 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
 int16_t Bank12Format::CheckHeader() { return RequireOriginatorAccount(); }
 
 int16_t Bank12Format::WriteHeader() {
-  if (Header().BatchDescription().empty()) Header().SetBatchDescription("Direct Credits");
+  if (Header().BatchDescription().Empty()) Header().SetBatchDescription("Direct Credits");
   Header().RollDatesForward();
   return DoNothing();
 }
@@ -78,11 +82,11 @@ int16_t Bank12Format::WriteDetail() {
   const int16_t account_status = RequireOriginatorAccount();
   if (account_status != VEK_OK) return account_status;
   const int16_t status =
-      WriteRecord(DetailRecord(Header(), Detail(), first_record_ ? "" : "\r\n", RecordBuffer()));
+      WriteRecord(DetailRecord(Header(), Detail(), first_record_, RecordBuffer()));
   if (status != VEK_OK) return status;
   first_record_ = false;
   // The count is never written; past 32767 it stays there.
-  CountPayment(Detail().AmountCents(), BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
+  CountPayment(Detail().AmountCents(), BranchAndBaseHash(*Detail().OtherPartyAccount()));
   return VEK_OK;
 }
 
@@ -135,13 +139,13 @@ RecordRead ReadBank12Detail(std::string_view record, ReadPayment& payment, ReadB
     return RecordRead::Damaged("the amount is not dollars with two decimals");
   }
   if (!Account16(f[7], payment.account)) return RecordRead::Damaged("the account is not 16 digits");
-  batch.Value(11) = f[0];
+  batch.Set(11, f[0]);
   payment.Text(18) = f[4];
   payment.Text(17) = f[5];
   payment.Text(19) = f[6];
-  batch.Value(8) = f[8];
-  batch.Value(9) = f[9];
-  batch.Value(10) = f[10];
+  batch.Set(8, f[8]);
+  batch.Set(9, f[9]);
+  batch.Set(10, f[10]);
   payment.Text(15) = f[11];
   return RecordRead::Read();
 }

@@ -13,6 +13,7 @@
 
 #include "formats/file_account.h"
 #include "helpers/formatting.h"
+#include "helpers/record_writer.h"
 #include "output/file_system.h"
 #include "vekturo.h"
 
@@ -54,25 +55,25 @@ std::string HeaderRecord(const BatchHeader& header) {
   return r + "\r\n";
 }
 
-const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
-                                std::string& r) {
-  r.clear();
-  r.reserve(kRecordLength);
-  r += "D0";
-  detail.OtherPartyAccount()->AppendText18(r);  // 18 digits
-  r += "000000";
-  r += ZeroFilledCents(detail.AmountCents(), kDetailCentsDigits);  // 11 digits, zero-filled
-  r.append(14, ' ');
-  AppendPadded(r, detail.OtherPartyName(), 20);
-  AppendPadded(r, detail.OtherPartyParticulars(), 12);
-  AppendPadded(r, detail.OtherPartyCode(), 12);
-  AppendPadded(r, detail.OtherPartyReference(), 12);
-  AppendPadded(r, header.OriginatorName(), 20);
-  r += '0';
-  r.append(18, ' ');
-  r += 'N';
-  r.append(13, ' ');
-  return r += "\r\n";
+std::string_view DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
+                              std::string& storage) {
+  RecordWriter r(storage, kRecordLength);
+  r.Put("D0");
+  r.Put(detail.OtherPartyAccount()->Text18());  // 18 digits
+  r.Put("000000");
+  r.ZeroFilledCents(detail.AmountCents(), kDetailCentsDigits);  // 11 digits, zero-filled
+  r.Fill(' ', 14);
+  r.Padded(detail.OtherPartyName(), 20);
+  r.Padded(detail.OtherPartyParticulars(), 12);
+  r.Padded(detail.OtherPartyCode(), 12);
+  r.Padded(detail.OtherPartyReference(), 12);
+  r.Padded(header.OriginatorName(), 20);
+  r.Put('0');
+  r.Fill(' ', 18);
+  r.Put('N');
+  r.Fill(' ', 13);
+  r.Put("\r\n");
+  return r.Record();
 }
 
 // The trailer's count and check sum, each as it writes them: 4 digits.
@@ -153,7 +154,8 @@ int16_t Bank15Format::ResumeFile() {
   if (status != VEK_OK) return status;
   const uint32_t payments = Stream().Size() / kRecordLength - 2;
   if (static_cast<uint32_t>(Totals().Count()) != payments) return VEK_WRITE_FAILED;
-  return CompareFileAccount(Stream(), kHeaderAccountAt, Header().OriginatorAccount()->Text18());
+  return CompareFileAccount(Stream(), kHeaderAccountAt,
+                            std::string(Header().OriginatorAccount()->Text18()));
 }
 
 RecordRead ReadBank15Header(std::string_view r, ReadBatch& batch) {
@@ -197,7 +199,7 @@ RecordRead ReadBank15Detail(std::string_view r, ReadPayment& payment, ReadBatch&
   payment.Text(18) = WithoutFillRight(Slice(r, 71, 12));
   payment.Text(17) = WithoutFillRight(Slice(r, 83, 12));
   payment.Text(19) = WithoutFillRight(Slice(r, 95, 12));
-  batch.Value(7) = WithoutFillRight(Slice(r, 107, 20));
+  batch.Set(7, WithoutFillRight(Slice(r, 107, 20)));
   return RecordRead::Read();
 }
 

@@ -29,12 +29,12 @@ constexpr std::size_t kDetailReserve = 320;
 void Separators(std::string& record, int count) { record.append(count, kSeparator); }
 
 // The text made safe for an "@"-separated line, then trimmed; not cut.
-void AppendField(std::string& record, const std::string& text) {
+void AppendField(std::string& record, const FieldText& text) {
   AppendTrimmed(record, text, std::numeric_limits<int>::max(), kSeparator);
 }
 
 // Trimmed, cut to `width` and right-justified in it with spaces.
-void AppendJustified(std::string& record, const std::string& text, int width) {
+void AppendJustified(std::string& record, const FieldText& text, int width) {
   const std::string::size_type at = record.size();
   AppendTrimmed(record, text, width, kSeparator);
   record.insert(at, at + width - record.size(), ' ');
@@ -45,24 +45,24 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   const std::string& account = detail.OtherPartyAccount()->Text();
   r.clear();
   r.reserve(kDetailReserve);
-  r += TextToDouble(header.TransactionCode()) == 52.0 ? "NPR" : "PDC";  // field 1
-  r += "@NZ@";                                                          // 2
-  AppendCut(r, header.OriginatorReference(), 10, kSeparator);           // 3: cut, not trimmed
-  r += "@NZD@";                                                         // 4
-  r += CentsAsDollars(detail.AmountCents());                            // 5: two decimals
-  Separators(r, 2);                                                     // 6 empty
-  r += header.DueDate().Print();                                        // 7: YYYYMMDD
-  Separators(r, 7);                                                     // 8-13 empty
-  AppendField(r, header.OriginatorParticulars());                       // 14: particulars
-  AppendField(r, header.OriginatorCode());                              //     and code
-  Separators(r, 6);                                                     // 15-19 empty
-  AppendField(r, detail.OtherPartyName());                              // 20: not cut
-  Separators(r, 5);                                                     // 21-24 empty
-  r.append(account, 6, 10);                                             // 25: base 7, suffix 3
-  Separators(r, 7);                                                     // 26-31 empty
-  r.append(account, 0, 6);                                              // 32: bank 2, branch 4
-  Separators(r, 4);                                                     // 33-35 empty
-  AppendJustified(r, detail.OtherPartyParticulars(), 12);               // 36: 35 characters
+  r += header.TransactionCodeValue() == 52 ? "NPR" : "PDC";    // field 1
+  r += "@NZ@";                                                 // 2
+  AppendCut(r, header.OriginatorReference(), 10, kSeparator);  // 3: cut, not trimmed
+  r += "@NZD@";                                                // 4
+  r += CentsAsDollars(detail.AmountCents());                   // 5: two decimals
+  Separators(r, 2);                                            // 6 empty
+  r += header.DueDate().Print();                               // 7: YYYYMMDD
+  Separators(r, 7);                                            // 8-13 empty
+  AppendField(r, header.OriginatorParticulars());              // 14: particulars
+  AppendField(r, header.OriginatorCode());                     //     and code
+  Separators(r, 6);                                            // 15-19 empty
+  AppendField(r, detail.OtherPartyName());                     // 20: not cut
+  Separators(r, 5);                                            // 21-24 empty
+  r.append(account, 6, 10);                                    // 25: base 7, suffix 3
+  Separators(r, 7);                                            // 26-31 empty
+  r.append(account, 0, 6);                                     // 32: bank 2, branch 4
+  Separators(r, 4);                                            // 33-35 empty
+  AppendJustified(r, detail.OtherPartyParticulars(), 12);      // 36: 35 characters
   AppendJustified(r, detail.OtherPartyCode(), 12);
   AppendJustified(r, detail.OtherPartyReference(), 11);
   Separators(r, kFieldCount - 35);  // 37-112 empty
@@ -122,10 +122,10 @@ RecordRead ReadBank31Detail(std::string_view line, ReadPayment& payment, ReadBat
   payment.Text(17) = WithoutFillLeft(f[35].substr(12, 12));
   payment.Text(19) = WithoutFillLeft(f[35].substr(24, 11));
   payment.Text(15) = f[19];
-  batch.Value(10) = f[2];
-  batch.Value(8) = f[13];
+  batch.Set(10, f[2]);
+  batch.Set(8, f[13]);
   // PDC stands for 50 and for 00 alike: only NPR tells the code.
-  if (f[0] == "NPR") batch.Value(13) = "52";
+  if (f[0] == "NPR") batch.Set(13, "52");
   return RecordRead::Read();
 }
 

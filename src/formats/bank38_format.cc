@@ -20,6 +20,7 @@
 
 #include "formats/file_account.h"
 #include "helpers/formatting.h"
+#include "helpers/record_writer.h"
 #include "output/file_system.h"
 #include "records/calendar_date.h"
 #include "vekturo.h"
@@ -42,10 +43,10 @@ constexpr int kPaymentTransactionCode = 29;
 std::string Field(const std::string& text) { return ScrubField(text, ','); }
 
 // The payment's own text of `property`, or `batch_value` where it is empty.
-const std::string& OwnOr(const TransactionDetail& detail, int property,
-                         const std::string& batch_value) {
-  const std::string& own = detail.PaymentText(property);
-  return own.empty() ? batch_value : own;
+const FieldText& OwnOr(const TransactionDetail& detail, int property,
+                       const FieldText& batch_value) {
+  const FieldText& own = detail.PaymentText(property);
+  return own.Empty() ? batch_value : own;
 }
 
 std::string HeaderRecord(const BatchHeader& header, const std::string& yymmdd) {
@@ -61,33 +62,36 @@ std::string HeaderRecord(const BatchHeader& header, const std::string& yymmdd) {
   return r + "\r\n";
 }
 
-const std::string& DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
-                                int64_t cents, std::string& r) {
+std::string_view DetailRecord(const BatchHeader& header, const TransactionDetail& detail,
+                              int64_t cents, std::string& storage) {
   constexpr int kWhole = std::numeric_limits<int>::max();  // not cut
-  const std::string batch_code =
-      detail.PaymentText(kPaymentTransactionCode).empty() ? header.TransactionCode2() : "";
-  r.clear();
-  r.reserve(kDetailReserve);
-  r += "2,";
-  r += detail.OtherPartyAccount()->Text();  // 16 digits
-  r += ',';
-  AppendCut(r, OwnOr(detail, kPaymentTransactionCode, batch_code), kWhole, ',');  // as given
-  r += ',';
-  r += CentsDigits(cents);  // at most 12 digits
-  r += ',';
-  AppendCut(r, OwnOr(detail, kPaymentOtherPartyName, detail.OtherPartyName()), 20,
-            ',');  // cut, not trimmed
-  r += ",,,,,";    // four empty fields
-  AppendCut(r, OwnOr(detail, kPaymentOriginatorName, header.OriginatorName()), 20,
-            ',');  // cut, not trimmed
-  r += ',';
-  AppendCut(r, OwnOr(detail, kPaymentOriginatorCode, header.OriginatorCode()), kWhole,
-            ',');  // as given
-  r += ',';
-  AppendCut(r, OwnOr(detail, kPaymentOriginatorReference, header.OriginatorReference()), kWhole,
-            ',');  // as given
-  r += ",,";       // empty field
-  return r += "\r\n";
+  RecordWriter r(storage, kDetailReserve);
+  r.Put("2,");
+  r.Put(detail.OtherPartyAccount()->Text());  // 16 digits
+  r.Put(',');
+  const FieldText& own_code = detail.PaymentText(kPaymentTransactionCode);
+  if (own_code.Empty()) {
+    r.Put(header.TransactionCode2());  // 2 digits
+  } else {
+    r.Cut(own_code, kWhole, ',');  // as given
+  }
+  r.Put(',');
+  r.CentsDigits(cents);  // at most 12 digits
+  r.Put(',');
+  r.Cut(OwnOr(detail, kPaymentOtherPartyName, detail.OtherPartyName()), 20,
+        ',');      // cut, not trimmed
+  r.Put(",,,,,");  // four empty fields
+  r.Cut(OwnOr(detail, kPaymentOriginatorName, header.OriginatorName()), 20,
+        ',');  // cut, not trimmed
+  r.Put(',');
+  r.Cut(OwnOr(detail, kPaymentOriginatorCode, header.OriginatorCode()), kWhole,
+        ',');  // as given
+  r.Put(',');
+  r.Cut(OwnOr(detail, kPaymentOriginatorReference, header.OriginatorReference()), kWhole,
+        ',');   // as given
+  r.Put(",,");  // empty field
+  r.Put("\r\n");
+  return r.Record();
 }
 
 std::string TrailerRecord(const BatchTotals& totals) {
@@ -111,7 +115,7 @@ int16_t Bank38Format::WriteDetail() {
   if (!WithinLimits(cents)) return VEK_VALUE_DOES_NOT_FIT;
   const int16_t status = WriteRecord(DetailRecord(Header(), Detail(), cents, RecordBuffer()));
   if (status != VEK_OK) return status;
-  CountPayment(cents, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
+  CountPayment(cents, BranchAndBaseHash(*Detail().OtherPartyAccount()));
   return VEK_OK;
 }
 
@@ -173,7 +177,7 @@ RecordRead ReadBank38Header(std::string_view line, ReadBatch& batch) {
   if (f[5] != "7" || !DateFromYymmdd(f[6], date) || !DateFromYymmdd(f[7], date)) {
     return RecordRead::Damaged("fields 6 to 8 are not 7 and two dates YYMMDD");
   }
-  batch.Value(12) = f[2];
+  batch.Set(12, f[2]);
   return RecordRead::Read();
 }
 

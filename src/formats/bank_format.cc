@@ -25,7 +25,7 @@ int16_t BankFormat::CheckHeader() { return VEK_OK; }
 
 int16_t BankFormat::SeekToEnd() { return Stream().Seek(1, 0); }
 
-int16_t BankFormat::WriteRecord(const std::string& record) {
+int16_t BankFormat::WriteRecord(std::string_view record) {
   uint32_t start = 0;
   if (Stream().Tell(start) != VEK_OK) return VEK_WRITE_FAILED;
   // Without the file's length a failed write could not be taken back.
@@ -44,7 +44,7 @@ int16_t BankFormat::WriteRecord(const std::string& record) {
       return VEK_WRITE_FAILED;
     }
   }
-  if (Stream().Write(record) == VEK_OK) return VEK_OK;
+  if (Stream().Write(static_cast<uint32_t>(record.size()), record.data()) == VEK_OK) return VEK_OK;
 
   Stream().Seek(0, static_cast<int32_t>(start));
   if (!overwritten.empty()) Stream().Write(overwritten);
@@ -206,10 +206,11 @@ std::string::size_type BankFormat::FindLastLineTrailer(const std::string& tail,
 
 bool BankFormat::WithinLimits(int64_t cents) const {
   const LayoutRow& row = Layout();
-  const std::string layout = "layout " + std::string(row.name);
+  // Named only in a refusal: the check runs for every payment.
+  const auto layout = [&row] { return "layout " + std::string(row.name); };
   if (row.detail_cents_digits != 0 && !CentsFit(cents, row.detail_cents_digits)) {
     Problem().Blame(VEK_VALUE_DOES_NOT_FIT, VEK_PROP_AMOUNT, Detail().Amount(),
-                    "the amount does not fit " + layout + ", which holds " +
+                    "the amount does not fit " + layout() + ", which holds " +
                         LargestDollars(row.detail_cents_digits) + " at the most");
     return false;
   }
@@ -217,14 +218,14 @@ bool BankFormat::WithinLimits(int64_t cents) const {
   if (row.total_cents_digits != 0 && !CentsFit(total, row.total_cents_digits)) {
     Problem().Blame(VEK_VALUE_DOES_NOT_FIT, VEK_PROP_AMOUNT, Detail().Amount(),
                     "with this payment the file total, " + CentsAsDollars(total) +
-                        ", does not fit " + layout + ", which holds " +
+                        ", does not fit " + layout() + ", which holds " +
                         LargestDollars(row.total_cents_digits) +
                         " at the most: write the rest into another file");
     return false;
   }
   if (row.most_payments != 0 && Totals().Count() >= row.most_payments) {
     Problem().Fail(VEK_VALUE_DOES_NOT_FIT,
-                   layout + " holds " + std::to_string(row.most_payments) +
+                   layout() + " holds " + std::to_string(row.most_payments) +
                        " payments in one file at the most, and the file has them: write the rest "
                        "into another file");
     return false;
@@ -238,8 +239,9 @@ void BankFormat::CountPayment(int64_t cents, double hash_part) {
   Totals().SetHashTotal(Totals().HashTotal() + hash_part);
 }
 
-double BankFormat::BranchAndBaseHash(const std::string& account_text) {
-  return TextToDouble(std::string_view(account_text).substr(2, 11));
+double BankFormat::BranchAndBaseHash(const BankAccount& account) {
+  // At most 11 digits: exact as a double.
+  return static_cast<double>(account.BranchAndBase());
 }
 
 std::string BankFormat::FieldOf(const std::string& record, char separator, int index) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "formats/record_reading.h"
 #include "records/batch_header.h"
@@ -64,7 +65,7 @@ class BankFormat {
   // Writes the whole record with one write. When that fails, puts the file
   // back as it was before the record (bytes, length and position) and
   // returns VEK_WRITE_FAILED; a layout then leaves its totals alone.
-  int16_t WriteRecord(const std::string& record);
+  int16_t WriteRecord(std::string_view record);
   // A string to build a payment's record in and hand to WriteRecord; its
   // storage is kept from one payment to the next.
   std::string& RecordBuffer() { return record_buffer_; }
@@ -105,7 +106,7 @@ class BankFormat {
   void CountPayment(int64_t cents, double hash_part);
   // The hash part most layouts add for a payment: branch and base number,
   // characters 3 to 13 of the 16-digit account text, as one number.
-  static double BranchAndBaseHash(const std::string& account_text);
+  static double BranchAndBaseHash(const BankAccount& account);
 
   // Field `index` (from 0) of a record of fields separated by `separator`,
   // without the record's CR LF; "" past the last.

@@ -1,12 +1,12 @@
 #include "formats/comma_amount_fields.h"
 
-#include "helpers/formatting.h"
-
 namespace vekturo {
 
-std::string AmountField(const std::string& amount) {
-  const std::string text = Trim(amount);
-  return (!text.empty() && text[0] == '-') ? text.substr(1) : text;
+void AppendAmountField(std::string& record, const TransactionDetail& detail) {
+  // An accepted amount ends with its two decimals: only its start has white
+  // space, and the detail keeps where the written amount begins.
+  const std::string_view amount = detail.AmountAsWritten();
+  record.append(amount.data(), amount.size());
 }
 
 }  // namespace vekturo

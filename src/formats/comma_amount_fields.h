@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "records/transaction_detail.h"
+
 namespace vekturo {
 
-// The amount as the caller gave it, without the white space around it; only
-// a zero amount can carry a "-", and zero is written without it.
-// AmountField(" 12.30 ") == "12.30"; AmountField("-0.00") == "0.00"
-std::string AmountField(const std::string& amount);
+// Appends the payment's amount as the caller gave it, without the white
+// space around it; only a zero amount can carry a "-", and zero is written
+// without it: " 12.30" as "12.30", "-0.00" as "0.00". Not cut.
+void AppendAmountField(std::string& record, const TransactionDetail& detail);
 
 }  // namespace vekturo

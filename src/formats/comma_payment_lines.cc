@@ -4,6 +4,7 @@
 
 #include "formats/layout_row.h"
 #include "helpers/formatting.h"
+#include "helpers/record_writer.h"
 #include "records/batch_header.h"
 #include "records/batch_totals.h"
 #include "records/transaction_detail.h"
@@ -20,33 +21,33 @@ std::string CentsText(int64_t cents, int digits) { return CentsDigits(cents, dig
 
 }  // namespace
 
-const std::string& CommaDetailLine(const LayoutRow& layout, const BatchHeader& header,
-                                   const TransactionDetail& detail, std::string& r) {
-  r.clear();
-  r.reserve(kDetailReserve);
-  r += "2,";                                //  1
-  r += detail.OtherPartyAccount()->Text();  //  2: 16 digits
-  r += ',';
-  r += header.TransactionCode2();  //  3: "00", "50", "52"
-  r += ',';
-  r += CentsText(detail.AmountCents(), layout.detail_cents_digits);  //  4
-  r += ',';
-  AppendTrimmed(r, detail.OtherPartyName(), 20, ',');  //  5
-  r += ',';
-  AppendTrimmed(r, detail.OtherPartyReference(), 12, ',');  //  6
-  r += ',';
-  AppendTrimmed(r, detail.OtherPartyCode(), 12, ',');         //  7
-  r += ",,";                                                  //  8: empty
-  AppendTrimmed(r, detail.OtherPartyParticulars(), 12, ',');  //  9
-  r += ',';
-  AppendTrimmed(r, header.OriginatorName(), 20, ',');  // 10
-  r += ',';
-  AppendCut(r, header.OriginatorCode(), 12, ',');  // 11: cut, not trimmed
-  r += ',';
-  AppendTrimmed(r, header.OriginatorReference(), 12, ',');  // 12
-  r += ',';
-  AppendTrimmed(r, header.OriginatorParticulars(), 12, ',');  // 13
-  return r += "\r\n";
+std::string_view CommaDetailLine(const LayoutRow& layout, const BatchHeader& header,
+                                 const TransactionDetail& detail, std::string& line) {
+  RecordWriter r(line, kDetailReserve);
+  r.Put("2,");                                //  1
+  r.Put(detail.OtherPartyAccount()->Text());  //  2: 16 digits
+  r.Put(',');
+  r.Put(header.TransactionCode2());  //  3: "00", "50", "52"
+  r.Put(',');
+  r.CentsDigits(detail.AmountCents(), layout.detail_cents_digits);  //  4
+  r.Put(',');
+  r.Trimmed(detail.OtherPartyName(), 20, ',');  //  5
+  r.Put(',');
+  r.Trimmed(detail.OtherPartyReference(), 12, ',');  //  6
+  r.Put(',');
+  r.Trimmed(detail.OtherPartyCode(), 12, ',');         //  7
+  r.Put(",,");                                         //  8: empty
+  r.Trimmed(detail.OtherPartyParticulars(), 12, ',');  //  9
+  r.Put(',');
+  r.Trimmed(header.OriginatorName(), 20, ',');  // 10
+  r.Put(',');
+  r.Cut(header.OriginatorCode(), 12, ',');  // 11: cut, not trimmed
+  r.Put(',');
+  r.Trimmed(header.OriginatorReference(), 12, ',');  // 12
+  r.Put(',');
+  r.Trimmed(header.OriginatorParticulars(), 12, ',');  // 13
+  r.Put("\r\n");
+  return r.Record();
 }
 
 std::string CommaTrailerLine(const LayoutRow& layout, const BatchTotals& totals) {
@@ -72,11 +73,11 @@ RecordRead ReadCommaDetailLine(std::string_view line, ReadPayment& payment, Read
   payment.Text(19) = f[5];
   payment.Text(17) = f[6];
   payment.Text(18) = f[8];
-  batch.Value(13) = f[2];
-  batch.Value(7) = f[9];
-  batch.Value(9) = f[10];
-  batch.Value(10) = f[11];
-  batch.Value(8) = f[12];
+  batch.Set(13, f[2]);
+  batch.Set(7, f[9]);
+  batch.Set(9, f[10]);
+  batch.Set(10, f[11]);
+  batch.Set(8, f[12]);
   return RecordRead::Read();
 }
 

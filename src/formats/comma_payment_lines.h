@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "formats/record_reading.h"
 
@@ -28,9 +29,10 @@ struct LayoutRow;
 // Texts are trimmed, then cut (the originator code is only cut); commas and
 // line breaks inside them are written as spaces. The cents must fit the
 // layout's detail digits. Built in `line`, whose old text is dropped and
-// whose storage is reused; returns it.
-const std::string& CommaDetailLine(const LayoutRow& layout, const BatchHeader& header,
-                                   const TransactionDetail& detail, std::string& line);
+// whose storage is reused; returns the line, which lasts until `line` is
+// used again.
+std::string_view CommaDetailLine(const LayoutRow& layout, const BatchHeader& header,
+                                 const TransactionDetail& detail, std::string& line);
 
 // The trailer line, CR LF included: 3,<total cents>,<count>,<hash, 11 digits>.
 // The total must fit the layout's total digits.

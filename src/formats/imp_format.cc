@@ -41,14 +41,14 @@ std::string CountField(const BatchTotals& totals) {
 
 std::string SummaryRecord(const BatchHeader& header, const BatchTotals& totals) {
   std::string r = "1NZHSBC";
-  r += PaddedField(header.OriginatorParticulars(), 12);
+  r += PaddedField(header.OriginatorParticulars().Text(), 12);
   r += "PS1";
   r += CountField(totals);                // 6, zero-filled
   r += Dollars(totals.TotalCents(), 17);  // 17, zero-filled
   r += header.DueDate().Print();          // YYYYMMDD
   r += "APO";
   // Name and reference joined as stored; only the joined text is trimmed.
-  r += PaddedField(header.OriginatorName() + header.OriginatorReference(), 24);
+  r += PaddedField(header.OriginatorName().Text() + header.OriginatorReference().Text(), 24);
   r += "A";
   r += Spaces(53);
   r += "1";
@@ -199,8 +199,8 @@ RecordRead ReadImpSummary(std::string_view r, ReadBatch& batch, ReadTotals& tota
   if (!DateFromYyyymmdd(Slice(r, 45, 8), batch.Value(6))) {
     return RecordRead::Damaged("the due date is not a date YYYYMMDD");
   }
-  batch.Value(8) = WithoutFillRight(Slice(r, 7, 12));
-  batch.Value(7) = WithoutFillRight(Slice(r, 56, 24));
+  batch.Set(8, WithoutFillRight(Slice(r, 7, 12)));
+  batch.Set(7, WithoutFillRight(Slice(r, 56, 24)));
   totals.has_count = true;
   totals.count_text = Slice(r, 22, 6);
   return RecordRead::Read();

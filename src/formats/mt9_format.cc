@@ -49,7 +49,7 @@ std::string HeaderRecord(const BatchHeader& header) {
   r += ' ';
   r += header.DueDate().Print();  // YYYYMMDD
   r += Spaces(5);
-  r += PaddedField(header.OriginatorName(), 20);
+  r += PaddedField(header.OriginatorName().Text(), 20);
   r += Spaces(109);
   return r + "\r\n";
 }
@@ -90,7 +90,7 @@ int16_t Mt9Format::WriteDetail() {
                                         TextFit::kTrimThenCut, RecordBuffer()));
   if (status != VEK_OK) return status;
   // The layout never writes the count; it stops at the 16-bit limit.
-  CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
+  CountPayment(amount, BranchAndBaseHash(*Detail().OtherPartyAccount()));
   return VEK_OK;
 }
 
@@ -108,8 +108,8 @@ RecordRead ReadMt9Header(std::string_view r, ReadBatch& batch) {
   if (!DateFromYyyymmdd(Slice(r, 18, 8), batch.Value(6))) {
     return RecordRead::Damaged("the due date is not a date YYYYMMDD");
   }
-  batch.Value(14) = std::string(Slice(r, 2, 13)) + "0" + std::string(Slice(r, 15, 2));
-  batch.Value(7) = WithoutFillRight(Slice(r, 31, 20));
+  batch.Set(14, std::string(Slice(r, 2, 13)) + "0" + std::string(Slice(r, 15, 2)));
+  batch.Set(7, WithoutFillRight(Slice(r, 31, 20)));
   return RecordRead::Read();
 }
 

@@ -30,14 +30,14 @@ std::string BatchType(const BatchHeader& header) { return header.IsCreditBatch()
 
 std::string HeaderRecord(const BatchHeader& header) {
   const std::string customer = Trim(ScrubField(header.CustomerNumber()));
-  std::string r = BatchType(header);                  //  1, 2
-  r += Left(header.OriginatorAccount()->Text(), 13);  //  3, 13
-  r += PadLeft(Right(customer, 2), 2, '0');           // 16, 2
-  r += ' ';                                           // 18, 1
-  r += header.DueDate().Ddmmyy();                     // 19, 6
-  r += Spaces(7);                                     // 25, 7
-  r += PaddedField(header.OriginatorName(), 20);      // 32, 20
-  r += Spaces(109);                                   // 52, 109
+  std::string r = BatchType(header);                     //  1, 2
+  r += Left(header.OriginatorAccount()->Text(), 13);     //  3, 13
+  r += PadLeft(Right(customer, 2), 2, '0');              // 16, 2
+  r += ' ';                                              // 18, 1
+  r += header.DueDate().Ddmmyy();                        // 19, 6
+  r += Spaces(7);                                        // 25, 7
+  r += PaddedField(header.OriginatorName().Text(), 20);  // 32, 20
+  r += Spaces(109);                                      // 52, 109
   return r + "\r\n";
 }
 
@@ -53,7 +53,7 @@ std::string DetailAccountField(const TransactionDetail& detail) {
 int16_t Pc1Format::CheckHeader() { return RequireOriginatorAccount(); }
 
 int16_t Pc1Format::WriteHeader() {
-  if (Header().BatchDescription().empty()) Header().SetBatchDescription("Direct Credits");
+  if (Header().BatchDescription().Empty()) Header().SetBatchDescription("Direct Credits");
   Header().RollDatesForward();
   KeepBatchType();
   return WriteRecord(HeaderRecord(Header()));
@@ -73,7 +73,7 @@ int16_t Pc1Format::WriteDetail() {
   if (status != VEK_OK) return status;
   // The trailer writes no count; the batch's is kept all the same, as in
   // every layout.
-  CountPayment(amount, BranchAndBaseHash(Detail().OtherPartyAccount()->Text()));
+  CountPayment(amount, BranchAndBaseHash(*Detail().OtherPartyAccount()));
   return VEK_OK;
 }
 
@@ -95,8 +95,8 @@ RecordRead ReadPc1Header(std::string_view r, ReadBatch& batch) {
   if (!DateFromDdmmyy(Slice(r, 18, 6), batch.Value(6))) {
     return RecordRead::Damaged("the due date is not a date DDMMYY");
   }
-  batch.Value(12) = Slice(r, 15, 2);
-  batch.Value(7) = WithoutFillRight(Slice(r, 31, 20));
+  batch.Set(12, Slice(r, 15, 2));
+  batch.Set(7, WithoutFillRight(Slice(r, 31, 20)));
   return RecordRead::Read();
 }
 

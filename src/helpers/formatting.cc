@@ -290,6 +290,50 @@ double TextToDouble(std::string_view text) {
   return negative ? -value : value;
 }
 
+bool StartsAsNegativeNumber(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  auto digit_at = [end](const char* at) { return at < end && *at >= '0' && *at <= '9'; };
+  while (p < end && IsWhiteSpace(*p)) ++p;
+  if (p == end || *p != '-') return false;
+  ++p;
+  // The decimal magnitude of the first digit that is not 0: the value lies
+  // in [10^(magnitude - 1), 10^magnitude).
+  bool any_digit = false;
+  bool nonzero = false;
+  long magnitude = 0;
+  for (; digit_at(p); ++p) {
+    any_digit = true;
+    if (*p != '0') nonzero = true;
+    if (nonzero) ++magnitude;
+  }
+  if (p < end && *p == '.') {
+    for (++p; digit_at(p); ++p) {
+      any_digit = true;
+      if (nonzero) continue;
+      if (*p != '0') {
+        nonzero = true;
+      } else {
+        --magnitude;
+      }
+    }
+  }
+  if (!any_digit || !nonzero) return false;  // 0.0, or -0.0: not below zero
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    const char* q = p + 1;
+    bool negative_exponent = false;
+    if (q < end && (*q == '+' || *q == '-')) negative_exponent = (*q++ == '-');
+    long exponent = 0;
+    for (; digit_at(q); ++q) exponent = std::min(exponent * 10 + (*q - '0'), 100000000L);
+    magnitude += negative_exponent ? -exponent : exponent;
+  }
+  // Far from the smallest double (about 4.9e-324) the answer is plain; only a
+  // text whose value lies near it is read as a double to tell.
+  if (magnitude > -300) return true;
+  if (magnitude < -340) return false;
+  return TextToDouble(text) < 0.0;
+}
+
 int32_t LenientInteger(const std::string& text) {
   const char* p = text.c_str();
   while (IsWhiteSpace(*p)) ++p;
@@ -531,21 +575,33 @@ bool DollarsToCents(std::string_view text, int64_t& cents) {
   if (text.size() < 3 || text[text.size() - 3] != '.') return false;
   const std::string_view whole = text.substr(0, text.size() - 3);
   const std::string_view hundredths = text.substr(text.size() - 2);
+  if (!IsDigit(hundredths[0]) || !IsDigit(hundredths[1])) return false;
+  const int64_t fraction = (hundredths[0] - '0') * 10 + (hundredths[1] - '0');
+  int64_t value = 0;
+  // Up to 16 digits of dollars the cents always hold: no check on the way.
+  if (whole.size() <= 16) {
+    for (char c : whole) {
+      if (!IsDigit(c)) return false;
+      value = value * 10 + (c - '0');
+    }
+    cents = value * 100 + fraction;
+    return true;
+  }
+  bool past_most = false;
   for (char c : whole) {
     if (!IsDigit(c)) return false;
-  }
-  if (!IsDigit(hundredths[0]) || !IsDigit(hundredths[1])) return false;
-  int64_t value = 0;
-  for (char c : whole) {
     const int digit = c - '0';
-    if (value > (kMostCents / 100 - digit) / 10) {
-      cents = kMostCents;
-      return true;
+    if (past_most || value > (kMostCents / 100 - digit) / 10) {
+      past_most = true;  // the rest must still be digits
+      continue;
     }
     value = value * 10 + digit;
   }
+  if (past_most) {
+    cents = kMostCents;
+    return true;
+  }
   value = value * 100;
-  const int64_t fraction = (hundredths[0] - '0') * 10 + (hundredths[1] - '0');
   cents = value > kMostCents - fraction ? kMostCents : value + fraction;
   return true;
 }
@@ -555,10 +611,27 @@ int64_t AddCents(int64_t total, int64_t cents) {
 }
 
 bool CentsFit(int64_t cents, int digits) {
+  static constexpr int64_t kLimits[] = {1,
+                                        10,
+                                        100,
+                                        1000,
+                                        10000,
+                                        100000,
+                                        1000000,
+                                        10000000,
+                                        100000000,
+                                        1000000000,
+                                        10000000000,
+                                        100000000000,
+                                        1000000000000,
+                                        10000000000000,
+                                        100000000000000,
+                                        1000000000000000,
+                                        10000000000000000,
+                                        100000000000000000,
+                                        1000000000000000000};
   if (digits >= 19) return cents >= 0;
-  int64_t limit = 1;
-  for (int i = 0; i < digits; ++i) limit *= 10;
-  return cents >= 0 && cents < limit;
+  return cents >= 0 && cents < kLimits[digits > 0 ? digits : 0];
 }
 
 std::string CentsDigits(int64_t cents, int most) {

@@ -67,6 +67,10 @@ std::string ToUpper(std::string&& text);
 // same whatever the process's locale.
 // TextToDouble(" 1,234.56") == 1.0; TextToDouble("x.ab") == 0.0
 double TextToDouble(std::string_view text);
+// Whether TextToDouble(text) < 0.0, told from the digits: a "-" and a number
+// whose value is not 0 and does not vanish below the smallest double.
+// StartsAsNegativeNumber("-0.01x") is true; StartsAsNegativeNumber("-0.00") is false
+bool StartsAsNegativeNumber(std::string_view text);
 // The integer that starts the text, after leading white space: optional sign,
 // digits up to the first other character; 0 when there are none. Held within
 // the 32-bit range. LenientInteger(" 42abc") == 42; LenientInteger("-1-5") == -1

@@ -34,6 +34,10 @@ std::unique_ptr<BatchContext>& GlobalContext() {
   return context;
 }
 
+// The context Global() last handed out, while it lives: asked for on every
+// call, it is found without the function-local statics' guards.
+BatchContext* current_context = nullptr;
+
 FileSystem& FetchFileSystem() {
   std::unique_ptr<FileSystem>& file_system = GlobalFileSystem();
   if (!file_system) file_system = MakeFileSystem();
@@ -53,14 +57,22 @@ void SetFileSystemForTesting(std::function<std::unique_ptr<FileSystem>()> make) 
 }
 
 BatchContext& BatchContext::Global() {
+  if (current_context != nullptr) return *current_context;
   std::unique_ptr<BatchContext>& context = GlobalContext();
   if (!context) context = std::make_unique<BatchContext>();
+  current_context = context.get();
   return *context;
 }
 
-void BatchContext::Discard() { GlobalContext().reset(); }
+void BatchContext::Discard() {
+  current_context = nullptr;
+  GlobalContext().reset();
+}
 
-BatchContext::~BatchContext() { CloseFile(); }
+BatchContext::~BatchContext() {
+  if (current_context == this) current_context = nullptr;
+  CloseFile();
+}
 
 BatchHeader& BatchContext::MakeHeader() {
   header_ = std::make_unique<BatchHeader>(*this);

@@ -123,8 +123,15 @@ class BatchContext : public HeaderOwner {
   int16_t ContinueFile(std::unique_ptr<FileStream> stream, FileSystem& file_system);
   // Syncs the finished file, a new file's folder entry, and ends the journal.
   int16_t MakeDurable(FileSystem& file_system);
-  // The property's own setter, without the problem record.
+  // The property's own setter, without the problem record, for properties
+  // 1-14; SetPaymentProperty sets 15-29 with it.
   int16_t AssignProperty(int16_t property, std::string_view text);
+  // SetProperty for properties 1-14 and for 15-29. The refusal of a
+  // payment's property is told out of line: the setting runs several times
+  // for every payment.
+  int16_t SetBatchProperty(int16_t property, std::string_view text);
+  int16_t SetPaymentProperty(int16_t property, std::string_view text);
+  int16_t BlamePaymentProperty(int16_t status, int16_t property, std::string_view text);
   // Starts a call of the interface that tells why it refuses: no problem yet,
   // and no system error that an earlier call left.
   void BeginCall();

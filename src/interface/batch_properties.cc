@@ -51,22 +51,9 @@ int16_t SetHeaderProperty(BatchHeader& header, int16_t property, const std::stri
 }
 
 int16_t SetDetailProperty(TransactionDetail& detail, int16_t property, std::string_view text) {
-  switch (property) {
-    case VEK_PROP_OTHER_PARTY_NAME:
-      return detail.SetOtherPartyName(text);
-    case VEK_PROP_AMOUNT:
-      return detail.SetAmount(text);
-    case VEK_PROP_OTHER_PARTY_CODE:
-      return detail.SetOtherPartyCode(text);
-    case VEK_PROP_OTHER_PARTY_PARTICULARS:
-      return detail.SetOtherPartyParticulars(text);
-    case VEK_PROP_OTHER_PARTY_REFERENCE:
-      return detail.SetOtherPartyReference(text);
-    case VEK_PROP_OTHER_PARTY_ACCOUNT:
-      return detail.SetOtherPartyAccount(text);
-    default:
-      return detail.SetPaymentText(property, text);
-  }
+  if (property == VEK_PROP_AMOUNT) return detail.SetAmount(text);
+  if (property == VEK_PROP_OTHER_PARTY_ACCOUNT) return detail.SetOtherPartyAccount(text);
+  return detail.SetText(property, text);
 }
 
 // The rule a refused value of `property` broke, for the problem record.
@@ -111,6 +98,13 @@ std::string PropertyRule(BatchContext& context, int16_t property, std::string_vi
 }  // namespace
 
 int16_t BatchContext::SetProperty(int16_t property, std::string_view text) {
+  if (property >= VEK_PROP_OTHER_PARTY_NAME && property <= VEK_PROP_DETAIL_TRANSACTION_CODE) {
+    return SetPaymentProperty(property, text);
+  }
+  return SetBatchProperty(property, text);
+}
+
+int16_t BatchContext::SetBatchProperty(int16_t property, std::string_view text) {
   BeginCall();
   const int16_t status = AssignProperty(property, text);
   if (status != VEK_OK && problem_.Empty()) {
@@ -119,13 +113,24 @@ int16_t BatchContext::SetProperty(int16_t property, std::string_view text) {
   return EndCall(status);
 }
 
-// The payment's properties take the caller's text as it is, without a copy
-// on the way: they are set several times for every payment.
+// A payment's property is set several times for every payment and touches
+// no file: its call begins and ends with the problem record alone (no system
+// error can decide its refusal, which is always told with its rule), and its
+// setter takes the caller's text as it is, without a copy on the way.
+int16_t BatchContext::SetPaymentProperty(int16_t property, std::string_view text) {
+  problem_.Clear();
+  const int16_t status = SetDetailProperty(Detail(), property, text);
+  if (status != VEK_OK) return BlamePaymentProperty(status, property, text);
+  return VEK_OK;
+}
+
+int16_t BatchContext::BlamePaymentProperty(int16_t status, int16_t property,
+                                           std::string_view text) {
+  return problem_.Blame(status, property, text, PropertyRule(*this, property, text, status));
+}
+
 int16_t BatchContext::AssignProperty(int16_t property, std::string_view text) {
   BatchContext& context = *this;
-  if (property >= VEK_PROP_OTHER_PARTY_NAME && property <= VEK_PROP_DETAIL_TRANSACTION_CODE) {
-    return SetDetailProperty(context.Detail(), property, text);
-  }
   switch (property) {
     case VEK_PROP_FILE_NAME:
       return context.SetFileName(std::string(text));
@@ -160,15 +165,15 @@ const char* BatchContext::GetProperty(int16_t property) {
     case VEK_PROP_DUE_DATE:
       return context.Header().DueDate().Print();
     case VEK_PROP_ORIGINATOR_NAME:
-      return context.Header().OriginatorName().c_str();
+      return context.Header().OriginatorName().Text().c_str();
     case VEK_PROP_ORIGINATOR_PARTICULARS:
-      return context.Header().OriginatorParticulars().c_str();
+      return context.Header().OriginatorParticulars().Text().c_str();
     case VEK_PROP_ORIGINATOR_CODE:
-      return context.Header().OriginatorCode().c_str();
+      return context.Header().OriginatorCode().Text().c_str();
     case VEK_PROP_ORIGINATOR_REFERENCE:
-      return context.Header().OriginatorReference().c_str();
+      return context.Header().OriginatorReference().Text().c_str();
     case VEK_PROP_BATCH_DESCRIPTION:
-      return context.Header().BatchDescription().c_str();
+      return context.Header().BatchDescription().Text().c_str();
     case VEK_PROP_CUSTOMER_NUMBER:
       return context.Header().CustomerNumber().c_str();
     case VEK_PROP_TRANSACTION_CODE:
@@ -176,15 +181,15 @@ const char* BatchContext::GetProperty(int16_t property) {
     case VEK_PROP_ORIGINATOR_ACCOUNT:
       return context.Header().OriginatorAccount()->Text().c_str();
     case VEK_PROP_OTHER_PARTY_NAME:
-      return context.Detail().OtherPartyName().c_str();
+      return context.Detail().OtherPartyName().Text().c_str();
     case VEK_PROP_AMOUNT:
       return context.Detail().Amount().c_str();
     case VEK_PROP_OTHER_PARTY_CODE:
-      return context.Detail().OtherPartyCode().c_str();
+      return context.Detail().OtherPartyCode().Text().c_str();
     case VEK_PROP_OTHER_PARTY_PARTICULARS:
-      return context.Detail().OtherPartyParticulars().c_str();
+      return context.Detail().OtherPartyParticulars().Text().c_str();
     case VEK_PROP_OTHER_PARTY_REFERENCE:
-      return context.Detail().OtherPartyReference().c_str();
+      return context.Detail().OtherPartyReference().Text().c_str();
     case VEK_PROP_OTHER_PARTY_ACCOUNT:
       return context.Detail().OtherPartyAccount()->Text().c_str();
     case VEK_PROP_LAYOUT:

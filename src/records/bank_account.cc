@@ -168,14 +168,15 @@ int16_t Validate(const char* cleaned, const Digits& n) {
 
 int16_t BankAccount::Assign(std::string_view text) {
   // Reuses the text's storage: an account is assigned once per payment.
-  text_.clear();
+  valid_ = false;
+  branch_and_base_ = 0;
   // Trimmed, then every "-" removed; only the first 17 characters are kept,
   // which is enough to tell a number that is too long.
   const char* first = text.data();
   const char* end = first + text.size();
   while (first < end && IsWhiteSpace(*first)) ++first;
   while (end > first && IsWhiteSpace(end[-1])) --end;
-  char cleaned[17];
+  char cleaned[17] = {};
   std::size_t length = 0;
   for (const char* p = first; p < end && length < sizeof cleaned; ++p) {
     if (*p != '-') cleaned[length++] = *p;
@@ -185,8 +186,9 @@ int16_t BankAccount::Assign(std::string_view text) {
     if (length == 0) return VEK_OK;
     return length < 15 ? VEK_ACCOUNT_TOO_SHORT : VEK_ACCOUNT_TOO_LONG;
   }
-  // The pieces are kept even when the number is refused.
-  std::memcpy(pieces_, cleaned, length);
+  // The pieces are kept even when the number is refused (all 16 bytes copied
+  // at once; past a 15-digit number's end they count for nothing).
+  std::memcpy(pieces_, cleaned, sizeof pieces_);
   pieces_length_ = length;
   // Only digits make an account number; anything else would reach the files.
   Digits n;
@@ -203,8 +205,22 @@ int16_t BankAccount::Assign(std::string_view text) {
     pieces_[13] = '0';
     pieces_length_ = 16;
   }
-  text_.assign(pieces_, 16);
+  std::memcpy(&text_[0], pieces_, 16);
+  valid_ = true;
+  branch_and_base_ = n.Value(2, 6) * int64_t{10000000} + n.Value(6, 13);
+  // Bank (2), branch (4), base number (7), suffix (3): a "0" goes before the
+  // base number and before the suffix.
+  std::memcpy(text18_, pieces_, 6);
+  text18_[6] = '0';
+  std::memcpy(text18_ + 7, pieces_ + 6, 7);
+  text18_[14] = '0';
+  std::memcpy(text18_ + 15, pieces_ + 13, 3);
   return VEK_OK;
+}
+
+const std::string& BankAccount::NoText() {
+  static const std::string empty;
+  return empty;
 }
 
 std::string BankAccount::Dashed() const {
@@ -235,25 +251,6 @@ std::string BankAccount::RefusalRule(int16_t status) const {
     default:
       return std::string();
   }
-}
-
-std::string BankAccount::Text18() const {
-  std::string text;
-  AppendText18(text);
-  return text;
-}
-
-void BankAccount::AppendText18(std::string& record) const {
-  if (text_.empty()) return;
-  // text_ is bank (2), branch (4), base number (7), suffix (3): a "0" goes
-  // before the base number and before the suffix.
-  char text18[18];
-  std::memcpy(text18, text_.data(), 6);
-  text18[6] = '0';
-  std::memcpy(text18 + 7, text_.data() + 6, 7);
-  text18[14] = '0';
-  std::memcpy(text18 + 15, text_.data() + 13, 3);
-  record.append(text18, sizeof text18);
 }
 
 }  // namespace vekturo

@@ -32,6 +32,17 @@ int16_t BatchHeader::SetCustomerNumber(const std::string& text) {
 }
 
 int16_t BatchHeader::SetTransactionCode(const std::string& text) {
+  const int16_t status = StoreTransactionCode(text);
+  // The setter keeps only codes of the value 0, 50 or 52: two digits are
+  // already the code as written.
+  transaction_code_value_ = LenientInteger(transaction_code_);
+  transaction_code2_ = transaction_code_.size() == 2
+                           ? transaction_code_
+                           : PadLeft(std::to_string(transaction_code_value_), 2, '0');
+  return status;
+}
+
+int16_t BatchHeader::StoreTransactionCode(const std::string& text) {
   if (text.empty()) {
     transaction_code_ = "00";
     return VEK_OK;
@@ -48,15 +59,6 @@ int16_t BatchHeader::SetTransactionCode(const std::string& text) {
   transaction_code_ = (value >= 1 && value <= 49) ? "00" : "50";
   return VEK_BAD_TRANSACTION_CODE;
 }
-
-std::string BatchHeader::TransactionCode2() const {
-  // The setter keeps only codes of the value 0, 50 or 52: two digits are
-  // already the code as written.
-  if (transaction_code_.size() == 2) return transaction_code_;
-  return PadLeft(std::to_string(LenientInteger(transaction_code_)), 2, '0');
-}
-
-bool BatchHeader::IsCreditBatch() const { return LenientInteger(transaction_code_) > 49; }
 
 int16_t BatchHeader::SetOriginatorAccount(const std::string& text) {
   originator_account_ = std::make_unique<BankAccount>();

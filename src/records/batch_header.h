@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "helpers/field_text.h"
 #include "records/bank_account.h"
 #include "records/calendar_date.h"
 
@@ -34,23 +35,23 @@ class BatchHeader {
   // the process date (kept all the same).
   int16_t SetDueDate(const std::string& text);
   int16_t SetOriginatorName(const std::string& text) {
-    originator_name_ = text;
+    originator_name_.Assign(text);
     return 0;
   }
   int16_t SetOriginatorParticulars(const std::string& text) {
-    originator_particulars_ = text;
+    originator_particulars_.Assign(text);
     return 0;
   }
   int16_t SetOriginatorCode(const std::string& text) {
-    originator_code_ = text;
+    originator_code_.Assign(text);
     return 0;
   }
   int16_t SetOriginatorReference(const std::string& text) {
-    originator_reference_ = text;
+    originator_reference_.Assign(text);
     return 0;
   }
   int16_t SetBatchDescription(const std::string& text) {
-    batch_description_ = text;
+    batch_description_.Assign(text);
     return 0;
   }
   // Stores the text; a changed number is told to the owner.
@@ -66,18 +67,19 @@ class BatchHeader {
   // The dates are made holding today when first asked for, if never set.
   const CalendarDate& ProcessDate() const;
   const CalendarDate& DueDate() const;
-  const std::string& OriginatorName() const { return originator_name_; }
-  const std::string& OriginatorParticulars() const { return originator_particulars_; }
-  const std::string& OriginatorCode() const { return originator_code_; }
-  const std::string& OriginatorReference() const { return originator_reference_; }
-  const std::string& BatchDescription() const { return batch_description_; }
+  const FieldText& OriginatorName() const { return originator_name_; }
+  const FieldText& OriginatorParticulars() const { return originator_particulars_; }
+  const FieldText& OriginatorCode() const { return originator_code_; }
+  const FieldText& OriginatorReference() const { return originator_reference_; }
+  const FieldText& BatchDescription() const { return batch_description_; }
   const std::string& CustomerNumber() const { return customer_number_; }
   const std::string& TransactionCode() const { return transaction_code_; }
   // The code as a record writes it: always two digits, "00", "50" or "52".
-  std::string TransactionCode2() const;
-  // Whether the batch is of credits, code 50 or 52; the setter keeps no other
-  // value but 0.
-  bool IsCreditBatch() const;
+  const std::string& TransactionCode2() const { return transaction_code2_; }
+  // The code's value, 0, 50 or 52: the setter keeps no other.
+  int TransactionCodeValue() const { return transaction_code_value_; }
+  // Whether the batch is of credits, code 50 or 52.
+  bool IsCreditBatch() const { return transaction_code_value_ > 49; }
   // Never null: the header makes its account record with itself.
   const BankAccount* OriginatorAccount() const { return originator_account_.get(); }
 
@@ -86,17 +88,23 @@ class BatchHeader {
   void RollDatesForward();
 
  private:
+  // Keeps the accepted code, or the one a refused code stands for.
+  int16_t StoreTransactionCode(const std::string& text);
+
   HeaderOwner& owner_;
   std::unique_ptr<BankAccount> originator_account_ = std::make_unique<BankAccount>();
   mutable std::unique_ptr<CalendarDate> process_date_;
   mutable std::unique_ptr<CalendarDate> due_date_;
-  std::string originator_name_;
-  std::string originator_particulars_;
-  std::string originator_code_;
-  std::string originator_reference_;
-  std::string batch_description_;
+  FieldText originator_name_;
+  FieldText originator_particulars_;
+  FieldText originator_code_;
+  FieldText originator_reference_;
+  FieldText batch_description_;
   std::string customer_number_ = "0";
   std::string transaction_code_ = "50";
+  // Of transaction_code_, worked out when it is set: payments ask for them.
+  std::string transaction_code2_ = "50";
+  int transaction_code_value_ = 50;
 };
 
 }  // namespace vekturo

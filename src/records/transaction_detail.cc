@@ -5,33 +5,26 @@
 
 namespace vekturo {
 
-namespace {
-
-// Optional white space, optional sign, digits (possibly none), ".", exactly two
-// digits, nothing after: "1,234.56" or "12.3a" would otherwise pay a different
-// amount than the caller meant.
-bool IsAmountText(std::string_view text) {
-  std::string_view::size_type i = 0;
-  while (i < text.size() && IsWhiteSpace(text[i])) ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  while (i < text.size() && IsDigit(text[i])) ++i;
-  return text.size() - i == 3 && text[i] == '.' && IsDigit(text[i + 1]) && IsDigit(text[i + 2]);
-}
-
-}  // namespace
-
 int16_t TransactionDetail::SetAmount(std::string_view text) {
   amount_.clear();
   amount_cents_ = 0;
-  // Any text that starts as a negative number is refused as one.
-  if (TextToDouble(text) < 0.0) return VEK_NEGATIVE_AMOUNT;
-  if (!IsAmountText(text)) return VEK_BAD_AMOUNT;
+  amount_written_at_ = 0;
+  // Optional white space, optional sign, digits (possibly none), ".", exactly
+  // two digits, nothing after: "1,234.56" or "12.3a" would otherwise pay a
+  // different amount than the caller meant.
+  std::size_t at = 0;
+  while (at < text.size() && IsWhiteSpace(text[at])) ++at;
+  const char sign = at < text.size() ? text[at] : '\0';
+  const std::size_t dollars_at = sign == '+' || sign == '-' ? at + 1 : at;
+  int64_t cents = 0;
+  if (!DollarsToCents(text.substr(dollars_at), cents)) {
+    // Any text that starts as a negative number is refused as one.
+    return StartsAsNegativeNumber(text) ? VEK_NEGATIVE_AMOUNT : VEK_BAD_AMOUNT;
+  }
+  if (sign == '-' && cents != 0) return VEK_NEGATIVE_AMOUNT;  // "-0.00" is zero
   amount_.assign(text.data(), text.size());
-  // The form is known: white space, a sign ("-" only on zero), then dollars.
-  std::string_view dollars = text;
-  while (IsWhiteSpace(dollars.front())) dollars.remove_prefix(1);
-  if (dollars.front() == '+' || dollars.front() == '-') dollars.remove_prefix(1);
-  DollarsToCents(dollars, amount_cents_);
+  amount_cents_ = cents;
+  amount_written_at_ = sign == '-' ? at + 1 : at;
   return VEK_OK;
 }
 
@@ -39,24 +32,12 @@ int16_t TransactionDetail::SetOtherPartyAccount(std::string_view text) {
   return other_party_account_->Assign(text);
 }
 
-int16_t TransactionDetail::SetPaymentText(int property, std::string_view text) {
-  payment_texts_[property - VEK_PROP_DETAIL_ORIGINATOR_NAME].assign(text.data(), text.size());
-  return VEK_OK;
-}
-
 void TransactionDetail::Clear() {
   other_party_account_->Assign(std::string_view());
-  other_party_name_.clear();
+  for (FieldText& text : texts_) text.Clear();
   amount_.clear();
   amount_cents_ = 0;
-  other_party_code_.clear();
-  other_party_particulars_.clear();
-  other_party_reference_.clear();
-  for (std::string& text : payment_texts_) text.clear();
-}
-
-const std::string& TransactionDetail::PaymentText(int property) const {
-  return payment_texts_[property - VEK_PROP_DETAIL_ORIGINATOR_NAME];
+  amount_written_at_ = 0;
 }
 
 }  // namespace vekturo

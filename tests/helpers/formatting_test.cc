@@ -45,6 +45,38 @@ TEST(FormattingTest, TextToDoubleReadsTheLeadingNumber) {
   }
 }
 
+// An amount is refused as negative when TextToDouble reads it below zero;
+// that is now told from the digits, and must agree for every form of text,
+// those whose value vanishes below the smallest double included.
+TEST(FormattingTest, StartsAsNegativeNumberAgreesWithTextToDouble) {
+  const std::string tiny_fraction = "-0." + std::string(330, '0') + "1";
+  const std::string near_smallest = "-0." + std::string(322, '0') + "3";
+  const std::string below_smallest = "-0." + std::string(323, '0') + "2";
+  const std::string long_digits = "-" + std::string(40, '0') + "." + std::string(40, '0') + "7";
+  const std::string cases[] = {"-1.00",       "-0.00",
+                               "-0.01",       " \t-12.30",
+                               "-.5",         "-5.",
+                               "-",           "-.",
+                               "- 1",         "--1",
+                               "-x",          "+1.00",
+                               "1.00",        "",
+                               "-0",          "-000.000",
+                               "-0e5",        "-1e-5",
+                               "-1e",         "-1e+",
+                               "-1e-400",     "-1e-323",
+                               "-1e-324",     "-2.5e-324",
+                               "-3e-324",     "-5e-324",
+                               "-1e999",      "-1e-99999999999",
+                               "-1,234.56",   "-0.001",
+                               "-12.3a",      "-0.0e-5",
+                               "-9e+308",     tiny_fraction,
+                               near_smallest, below_smallest,
+                               long_digits};
+  for (const std::string& text : cases) {
+    EXPECT_EQ(TextToDouble(text) < 0.0, StartsAsNegativeNumber(text)) << '"' << text << '"';
+  }
+}
+
 TEST(FormattingTest, TextToDoubleGivesTheNearestDoubleForEveryAmount) {
   // Amounts are read without a full decimal conversion; every one must still
   // come out as the double nearest to its text, as strtod gives it.
@@ -175,6 +207,9 @@ TEST(FormattingTest, DollarsParseToWholeCentsOnce) {
       {"0.00", true, 0},
       {"000000000000000000000000000012.30", true, 1230},  // leading zeros are no digits
       {"9999999999999.99", true, 999999999999999},
+      {"9999999999999999.99", true, 999999999999999999},  // 16 digits: read without a check
+      {"00000000000000001.25", true, 125},                // 17 digits, checked on the way
+      {"99999999999999999.99", true, kMostCents},
       {"92233720368547758.07", true, kMostCents},
       {"92233720368547758.08", true, kMostCents},  // past 64 bits: the most
       {"99999999999999999999.99", true, kMostCents},

@@ -1,0 +1,76 @@
+#include "helpers/field_text.h"
+
+#include "helpers/formatting.h"
+
+namespace vekturo {
+
+namespace {
+
+std::size_t ClampedCount(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+
+// The first `n` bytes of the trimmed text, as CutLength cuts them.
+std::string_view TrimmedCut(const FieldText& field, int n) {
+  const std::string_view trimmed = field.Trimmed();
+  return trimmed.substr(0, CutLength(trimmed.data(), trimmed.size(), ClampedCount(n)));
+}
+
+}  // namespace
+
+// Which of the marked bytes each byte is.
+struct FieldText::MarkTable {
+  uint8_t of[256] = {};
+  constexpr MarkTable() {
+    of[static_cast<unsigned char>('\r')] = kLineBreak;
+    of[static_cast<unsigned char>('\n')] = kLineBreak;
+    of[static_cast<unsigned char>(',')] = kComma;
+    of[static_cast<unsigned char>('@')] = kAt;
+  }
+};
+
+void FieldText::Assign(std::string_view text) {
+  static constexpr MarkTable kMarks;
+  text_.clear();
+  text_.append(text.data(), text.size());
+  uint8_t marks = 0;
+  for (char c : text) marks |= kMarks.of[static_cast<unsigned char>(c)];
+  marks_ = marks;
+  std::size_t first = 0;
+  std::size_t end = text.size();
+  while (end > 0 && IsWhiteSpace(text[end - 1])) --end;
+  while (first < end && IsWhiteSpace(text[first])) ++first;
+  first_ = static_cast<uint32_t>(first);
+  end_ = static_cast<uint32_t>(end);
+}
+
+void AppendTrimmed(std::string& record, const FieldText& field, int n, char separator) {
+  if (field.MayNeedScrubbing(separator)) return AppendTrimmed(record, field.Text(), n, separator);
+  // Without the separator in it, the text's ends are trimmed of white space only.
+  const std::string_view kept = TrimmedCut(field, n);
+  record.append(kept.data(), kept.size());
+}
+
+void AppendPadded(std::string& record, const FieldText& field, int n, char separator) {
+  if (field.MayNeedScrubbing(separator)) return AppendPadded(record, field.Text(), n, separator);
+  const std::string_view kept = TrimmedCut(field, n);
+  record.append(kept.data(), kept.size());
+  if (kept.size() < ClampedCount(n)) record.append(ClampedCount(n) - kept.size(), ' ');
+}
+
+void AppendCutThenTrimmed(std::string& record, const FieldText& field, int n) {
+  // A text longer than the field is cut before it is trimmed: the helper's
+  // own order decides where it ends.
+  if (field.MayNeedScrubbing('\0') || field.Size() > ClampedCount(n)) {
+    return AppendCutThenTrimmed(record, field.Text(), n);
+  }
+  const std::string_view kept = field.Trimmed();
+  record.append(kept.data(), kept.size());
+  if (kept.size() < ClampedCount(n)) record.append(ClampedCount(n) - kept.size(), ' ');
+}
+
+void AppendCut(std::string& record, const FieldText& field, int n, char separator) {
+  if (field.MayNeedScrubbing(separator)) return AppendCut(record, field.Text(), n, separator);
+  const std::string& text = field.Text();
+  record.append(text.data(), CutLength(text.data(), text.size(), ClampedCount(n)));
+}
+
+}  // namespace vekturo
