@@ -50,10 +50,25 @@ if ! grep -qs '^#arch=win64' "$WINEPREFIX/system.reg"; then
   exit 1
 fi
 
+# One Wine server for each suite, up from before the first test to after the
+# last. Without it the first program of each test's run starts the server and
+# Wine's own processes (services.exe and the like), which take that run's
+# output pipes with them: the test waits for them to end, seconds after the
+# program has. Started here on /dev/null, they hold no test's pipe.
+start_wine() {
+  wineserver -p < /dev/null > /dev/null 2>&1
+  wine cmd /c exit < /dev/null > /dev/null 2>&1
+}
+trap 'wineserver -k 2> /dev/null || true' EXIT
+
 jobs=${VEK_JOBS:-$(nproc)}
 for preset in mingw mingw64; do
   echo "== $preset"
   cmake --preset "$preset" -DVEK_LIBCSV_SOURCE_DIR="$libcsv_dir"
   cmake --build --preset "$preset" -j"$jobs"
-  [ "$build_only" -eq 1 ] || ctest --preset "$preset" -j"$jobs"
+  if [ "$build_only" -eq 0 ]; then
+    start_wine
+    ctest --preset "$preset" -j"$jobs"
+    wineserver -k && wineserver -w
+  fi
 done

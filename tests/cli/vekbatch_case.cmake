@@ -3,6 +3,7 @@
 # exit status, its exact output and the files it leaves. Given by CTest:
 #   VEKBATCH  the tool; EMULATOR  what runs it on a cross build (or empty)
 #   CONTINUE  a program that continues a batch file through the library
+#   HOLD_LOCK  on Windows, a program that holds a lock file while a command runs
 #   WINDOWS  1 when the tool is built for Windows
 #   DATA, GOLDEN, EXAMPLES  input folders; WORK  the case's own folder
 cmake_minimum_required(VERSION 3.20)
@@ -14,6 +15,8 @@ if(WINDOWS)
 else()
   set(SEP "/")
 endif()
+# The same inside a JSON string, where a backslash is written twice.
+string(REPLACE "\\" "\\\\" JSON_SEP "${SEP}")
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")

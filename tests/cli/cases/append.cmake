@@ -55,11 +55,11 @@ endforeach()
 
 run_vekbatch(write ${batch} --file batch first_half.csv)
 expect_exit(0)
-expect_stdout("Wrote out/batch.txt (layout 01): 2 payments, total 350.50, hash total 40420383638\n")
+expect_stdout("Wrote out${SEP}batch.txt (layout 01): 2 payments, total 350.50, hash total 40420383638\n")
 
 run_vekbatch(write ${batch} --file batch --append second_half.csv)
 expect_exit(0)
-expect_stdout("Added 2 payments, total 1075.25, to out/batch.txt (layout 01); its trailer: count 4, total 1425.75, hash total 70130847494; layout 01 writes no originating account, so the file cannot show which account it was begun for\n")
+expect_stdout("Added 2 payments, total 1075.25, to out${SEP}batch.txt (layout 01); its trailer: count 4, total 1425.75, hash total 70130847494; layout 01 writes no originating account, so the file cannot show which account it was begun for\n")
 expect_stderr("")
 expect_file(out/batch.txt ${GOLDEN}/appended_bank01.txt)
 expect_folder(out batch.txt)
@@ -71,7 +71,7 @@ expect_exit(1)
 expect_stdout("")
 expect_stderr("\
 option --file: \"damaged\": the existing file cannot be continued: it does not end with a complete batch of this layout
-out/damaged.txt was left as it was.
+out${SEP}damaged.txt was left as it was.
 ")
 expect_unchanged(out/damaged.txt)
 expect_folder(out batch.txt damaged.txt)
@@ -86,7 +86,7 @@ run_vekbatch(write ${batch} --file credits --alternative-layout --append --trans
   second_half.csv)
 expect_exit(1)
 expect_stderr("\
-option --transaction-code: \"00\": the file continued, out/credits.pc1, holds \"50\": leave --transaction-code out to continue with the file's, or write a new file
+option --transaction-code: \"00\": the file continued, out${SEP}credits.pc1, holds \"50\": leave --transaction-code out to continue with the file's, or write a new file
 No file written: 1 option refused.
 ")
 expect_unchanged(out/credits.pc1)

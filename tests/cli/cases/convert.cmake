@@ -56,7 +56,7 @@ expect_stdout_contains("\"Aroha Ngata\", \"\", \"\", \"\"; originator name \"Kow
 run_vekbatch(convert source-01.txt --from-account 12-3140-0123452-00 --folder json --json
   --quiet)
 expect_exit(0)
-expect_stdout("{\"status\":0,\"dry_run\":false,\"files\":[{\"file\":\"json${SEP}source-01.csv\",\"layout\":\"12\",\"continued\":false,\"payments_added\":2,\"total_added\":\"2825.60\",\"count\":2,\"total\":\"2825.60\",\"hash\":\"\"}],\"empty_rows\":0,\"refused\":[],\"warnings\":[{\"line\":null,\"column\":null,\"option\":null,\"what\":\"source-01.txt's process date: layout 12 does not write it\"},{\"line\":null,\"column\":null,\"option\":null,\"what\":\"source-01.txt's originator name: layout 12 does not write it\"},{\"line\":null,\"column\":null,\"option\":null,\"what\":\"source-01.txt's transaction code: layout 12 does not write it\"}],\"warnings_count\":3,\"messages\":[]}\n")
+expect_stdout("{\"status\":0,\"dry_run\":false,\"files\":[{\"file\":\"json${JSON_SEP}source-01.csv\",\"layout\":\"12\",\"continued\":false,\"payments_added\":2,\"total_added\":\"2825.60\",\"count\":2,\"total\":\"2825.60\",\"hash\":\"\"}],\"empty_rows\":0,\"refused\":[],\"warnings\":[{\"line\":null,\"column\":null,\"option\":null,\"what\":\"source-01.txt's process date: layout 12 does not write it\"},{\"line\":null,\"column\":null,\"option\":null,\"what\":\"source-01.txt's originator name: layout 12 does not write it\"},{\"line\":null,\"column\":null,\"option\":null,\"what\":\"source-01.txt's transaction code: layout 12 does not write it\"}],\"warnings_count\":3,\"messages\":[]}\n")
 
 # A payment the new layout cannot hold is refused, named by its line in the
 # file converted; nothing is written.

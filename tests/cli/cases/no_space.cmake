@@ -27,6 +27,31 @@ if(NOT INSIDE)
   return()
 endif()
 
+# Under Wine the files are opened by the Wine server, which must so run in
+# this namespace, where the small file systems are mounted. The Wine prefix is
+# covered here by an overlay: another device, so Wine starts a server of its
+# own for it, and what that server writes into the prefix goes to the
+# overlay's upper folder in WORK. The server stays up between the runs and its
+# processes are started on no pipe of a run, which would wait for them.
+if(WINDOWS)
+  set(prefix "$ENV{WINEPREFIX}")
+  if(prefix STREQUAL "")
+    set(prefix "$ENV{HOME}/.wine")
+  endif()
+  set(overlay ${WORK}/wine-overlay)
+  file(MAKE_DIRECTORY ${overlay}/upper ${overlay}/work)
+  execute_process(COMMAND mount -t overlay overlay
+    -o lowerdir=${prefix},upperdir=${overlay}/upper,workdir=${overlay}/work ${prefix}
+    RESULT_VARIABLE covered)
+  if(NOT covered EQUAL 0)
+    case_fail("the Wine prefix ${prefix} cannot be covered by an overlay here")
+  endif()
+  execute_process(COMMAND wineserver -p10 INPUT_FILE /dev/null OUTPUT_FILE /dev/null
+    ERROR_FILE /dev/null)
+  execute_process(COMMAND ${EMULATOR} cmd /c exit INPUT_FILE /dev/null OUTPUT_FILE /dev/null
+    ERROR_FILE /dev/null)
+endif()
+
 set(options write --from-account 01-1840-0219931-00 --process-date 20490314
   --due-date 20490315 --folder small --file batch --quiet)
 set(target "small${SEP}batch.txt")
@@ -120,3 +145,6 @@ expect_stderr("\
 ${target}: cannot write in its folder: no space left on device
 ")
 expect_folder(small one two)
+if(WINDOWS)
+  execute_process(COMMAND wineserver -k)
+endif()

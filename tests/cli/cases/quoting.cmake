@@ -9,7 +9,7 @@ case_input(${DATA}/quoting.csv)
 run_vekbatch(write --from-account 01-1840-0219931-00 --process-date 20490314
   --due-date 20490315 --file quoting --folder out quoting.csv)
 expect_exit(0)
-expect_stdout("Wrote out/quoting.txt (layout 01): 5 payments, total 150.00, hash total 57000617260\nSkipped 1 empty row of quoting.csv, on line 4\n")
+expect_stdout("Wrote out${SEP}quoting.txt (layout 01): 5 payments, total 150.00, hash total 57000617260\nSkipped 1 empty row of quoting.csv, on line 4\n")
 # The layout's separator and the line break inside quotes are written as
 # spaces, and said so.
 expect_stderr("\

@@ -22,10 +22,11 @@ file(WRITE ${WORK}/b.csv "account,amount\n12-3140-0123452-00,20.00\n01-0902-0260
 # a line to the file "tries".
 function(tool_writer payments out)
   string(REPLACE ";" " " args "${options}")
+  string(REPLACE ";" " " emulator "${EMULATOR}")
   # Lines, not ";", since the command is a CMake list.
   set(${out} ${sh_program} -c "
 n=0
-until \"${VEKBATCH}\" write ${args} --append --quiet ${payments}.csv 2> ${payments}.err
+until ${emulator} \"${VEKBATCH}\" write ${args} --append --quiet ${payments}.csv 2> ${payments}.err
 do
   grep -q 'another run' ${payments}.err || exit 1
   echo refused >> tries

@@ -9,7 +9,7 @@ run_vekbatch(write --from-account 01-1840-0219931-00 --name "Kowhai Joinery Ltd"
   --transaction-code 52 --process-date 2049-03-14 --due-date 20490315
   --file pay --folder out payments.csv)
 expect_exit(0)
-expect_stdout("Wrote out/pay.txt (layout 01): 7 payments, total 19036.94, hash total 77782650171\n")
+expect_stdout("Wrote out${SEP}pay.txt (layout 01): 7 payments, total 19036.94, hash total 77782650171\n")
 # What the layout cuts (names to 20, particulars and the originator code to
 # 12) and the comma it writes as a space are warned of, each with its line.
 expect_stderr("\

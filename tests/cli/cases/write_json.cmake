@@ -14,19 +14,19 @@ run_vekbatch(write --json --from-account 01-0902-0123456-00 ${batch} ${export} -
   --folder out accounting_export.csv)
 expect_exit(0)
 expect_stderr("warning: option --description: layout 01 does not write it\n1 warning.\n")
-expect_stdout("{\"status\":0,\"dry_run\":false,\"files\":[{\"file\":\"out${SEP}pay.txt\",\"layout\":\"01\",\"continued\":false,\"payments_added\":2,\"total_added\":\"2825.60\",\"count\":2,\"total\":\"2825.60\",\"hash\":\"14031121100\"}],\"empty_rows\":2,\"refused\":[],\"warnings\":[{\"line\":null,\"column\":null,\"option\":\"--description\",\"what\":\"layout 01 does not write it\"}],\"warnings_count\":1,\"messages\":[\"warning: option --description: layout 01 does not write it\",\"1 warning.\"]}\n")
+expect_stdout("{\"status\":0,\"dry_run\":false,\"files\":[{\"file\":\"out${JSON_SEP}pay.txt\",\"layout\":\"01\",\"continued\":false,\"payments_added\":2,\"total_added\":\"2825.60\",\"count\":2,\"total\":\"2825.60\",\"hash\":\"14031121100\"}],\"empty_rows\":2,\"refused\":[],\"warnings\":[{\"line\":null,\"column\":null,\"option\":\"--description\",\"what\":\"layout 01 does not write it\"}],\"warnings_count\":1,\"messages\":[\"warning: option --description: layout 01 does not write it\",\"1 warning.\"]}\n")
 
 run_vekbatch(write --json --from-account 12-3140-0123452-00 ${batch} --file pay --folder out
   first_half.csv)
 expect_exit(0)
 expect_stderr("warning: option --process-date: layout 12 does not write it\n1 warning.\n")
-expect_stdout("{\"status\":0,\"dry_run\":false,\"files\":[{\"file\":\"out${SEP}pay.csv\",\"layout\":\"12\",\"continued\":false,\"payments_added\":2,\"total_added\":\"350.50\",\"count\":2,\"total\":\"350.50\",\"hash\":\"\"}],\"empty_rows\":0,\"refused\":[],\"warnings\":[{\"line\":null,\"column\":null,\"option\":\"--process-date\",\"what\":\"layout 12 does not write it\"}],\"warnings_count\":1,\"messages\":[\"warning: option --process-date: layout 12 does not write it\",\"1 warning.\"]}\n")
+expect_stdout("{\"status\":0,\"dry_run\":false,\"files\":[{\"file\":\"out${JSON_SEP}pay.csv\",\"layout\":\"12\",\"continued\":false,\"payments_added\":2,\"total_added\":\"350.50\",\"count\":2,\"total\":\"350.50\",\"hash\":\"\"}],\"empty_rows\":0,\"refused\":[],\"warnings\":[{\"line\":null,\"column\":null,\"option\":\"--process-date\",\"what\":\"layout 12 does not write it\"}],\"warnings_count\":1,\"messages\":[\"warning: option --process-date: layout 12 does not write it\",\"1 warning.\"]}\n")
 
 # Continued, then refused: an option, a row's two columns; nothing written.
 run_vekbatch(write --json --from-account 01-0902-0123456-00 --file pay --folder out --append
   --quiet first_half.csv)
 expect_exit(0)
-expect_stdout("{\"status\":0,\"dry_run\":false,\"files\":[{\"file\":\"out${SEP}pay.txt\",\"layout\":\"01\",\"continued\":true,\"payments_added\":2,\"total_added\":\"350.50\",\"count\":4,\"total\":\"3176.10\",\"hash\":\"54451504738\"}],\"empty_rows\":0,\"refused\":[],\"warnings\":[],\"warnings_count\":0,\"messages\":[]}\n")
+expect_stdout("{\"status\":0,\"dry_run\":false,\"files\":[{\"file\":\"out${JSON_SEP}pay.txt\",\"layout\":\"01\",\"continued\":true,\"payments_added\":2,\"total_added\":\"350.50\",\"count\":4,\"total\":\"3176.10\",\"hash\":\"54451504738\"}],\"empty_rows\":0,\"refused\":[],\"warnings\":[],\"warnings_count\":0,\"messages\":[]}\n")
 file(WRITE ${WORK}/refused.csv "account,amount,name\n12-3140-0123456-00,5,\"Tab\tName\"\n")
 run_vekbatch(write --json --from-account 01-0902-0123456-00 --due-date 2049-02-30 --file none
   --folder out refused.csv)
