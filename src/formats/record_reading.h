@@ -24,8 +24,9 @@ struct ReadPayment {
   uint64_t line = 0;           // the file's line the payment was read from
   std::string_view& Text(int property) { return texts[property - 15]; }
   std::string_view Text(int property) const { return texts[property - 15]; }
-  // Empties every field; the account keeps its storage, so that a payment
-  // read into the same record line after line allocates nothing.
+  // Empties every field but the account, which every payment read sets: its
+  // digits are written over the last payment's, so that a payment read into
+  // the same record line after line allocates and copies nothing else.
   void Clear();
 };
 
