@@ -38,10 +38,14 @@ struct ReadBatch {
   const std::string& Value(int property) const { return values[property]; }
   // Sets the value of `property`, copying it only when it differs: the
   // batch values a layout repeats on every payment line are the same line
-  // after line.
+  // after line. Nothing is kept while `wanted` is false.
   void Set(int property, std::string_view value) {
-    if (values[property] != value) values[property] = value;
+    if (wanted && values[property] != value) values[property] = value;
   }
+  // False while lines are read whose batch values nobody asks for (a file's
+  // payments after its first): the readers still check every field, but the
+  // values they only copy are not kept.
+  bool wanted = true;
   // Empties every value; the texts keep their storage.
   void Clear();
 };
