@@ -111,7 +111,7 @@ class OnePass {
   void Stop() { writing_ = false; }
 
   // Once every row passed: the files are read back, compared with the
-  // payments file and moved into place, or nothing is written; what the
+  // payments written and moved into place, or nothing is written; what the
   // files' side said during the pass comes first.
   int Finish(const PaymentRows& rows, int row_count, BatchWarnings* warnings, WriteResult* result,
              std::ostream& out, std::ostream& err) {
