@@ -70,9 +70,10 @@ StagedCheck CompareStaged(const StagedFile& file, const FileRead& read, const Ne
       HeldDigest(1, file.existing_count) != file.existing_digest)
     check.difference = "the payments it held before are not as they were";
   MeantPayment meant;
+  IntendedPayment held;
   for (int32_t n = file.existing_count + 1; check.difference.empty() && n <= read.count; ++n) {
     if (!next(&meant, &check.failed)) break;
-    const IntendedPayment held = HeldPayment(n);
+    HeldPayment(n, &held);
     check.difference = PaymentDifference(n, held, meant.intended, file.transaction_code);
     check.tally.Add(held.amount);
     WarnOfHeldTexts(has_column, meant.given, n, held, warnings, &columns->given, &columns->held);

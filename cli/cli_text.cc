@@ -88,22 +88,34 @@ std::string TodayOnLocalClock() {
   return text;
 }
 
-std::string JsonText(const std::string& text) {
-  std::string json = "\"";
-  for (char c : text) {
+void AppendJsonText(std::string& json, std::string_view text) {
+  json += '"';
+  size_t plain = 0;  // the first byte not appended yet: a run of plain bytes goes in at once
+  for (size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
     const unsigned char byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
+    const bool quoted = c == '"' || c == '\\';
+    if (!quoted && byte >= 0x20 && byte <= 0x7E) continue;
+    json.append(text.data() + plain, at - plain);
+    plain = at + 1;
+    if (quoted) {
       json += '\\';
       json += c;
-    } else if (byte < 0x20 || byte > 0x7E) {
+    } else {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
       json += escaped;
-    } else {
-      json += c;
     }
   }
-  return json + "\"";
+  json.append(text.data() + plain, text.size() - plain);
+  json += '"';
+}
+
+std::string JsonText(const std::string& text) {
+  std::string json;
+  json.reserve(text.size() + 2);
+  AppendJsonText(json, text);
+  return json;
 }
 
 }  // namespace vekbatch

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace vekbatch {
 
@@ -38,6 +39,8 @@ std::string TodayOnLocalClock();
 // Latin-1 character of the same number, so that the document is ASCII and
 // valid whatever the text holds.
 std::string JsonText(const std::string& text);
+// The same, appended to `json`.
+void AppendJsonText(std::string& json, std::string_view text);
 
 }  // namespace vekbatch
 

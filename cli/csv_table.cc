@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "temporary_file.h"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -228,7 +230,7 @@ CsvReader::~CsvReader() {
 // Copies `from` into an unnamed temporary file, which goes when it is closed,
 // up to and with its first NUL byte (the parser stops there).
 bool CsvReader::Spool(std::FILE* from, CsvError* error) {
-  file_ = std::tmpfile();
+  file_ = TemporaryFile();
   if (file_ == nullptr) {
     const int reason = errno;
     error->line = 0;

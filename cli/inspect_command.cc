@@ -11,6 +11,7 @@
 
 #include "cli_text.h"
 #include "command.h"
+#include "held_output.h"
 #include "leftover_journal.h"
 #include "repeated_payments.h"
 #include "spreadsheet_cells.h"
@@ -97,56 +98,74 @@ bool OutsideAscii(const std::string& text) {
 std::string AccountShown(const std::string& digits) {
   if (digits.size() != 16 || digits.find_first_not_of("0123456789") != std::string::npos)
     return digits;
-  return digits.substr(0, 2) + "-" + digits.substr(2, 4) + "-" + digits.substr(6, 7) + "-" +
-         digits.substr(13);
+  std::string shown;
+  shown.reserve(19);
+  shown.append(digits, 0, 2).append(1, '-').append(digits, 2, 4).append(1, '-');
+  return shown.append(digits, 6, 7).append(1, '-').append(digits, 13, 3);
 }
 
-// What is consistent but suspicious in the file read last, walked once more
-// after its payments are shown: the batch's warnings, then each payment's,
+// What is consistent but suspicious in the batch of the file read last,
 // handed to `emit` one at a time. Returns how many there were.
 template <typename Emit>
-size_t FindWarnings(int32_t count, Emit emit) {
+size_t FindBatchWarnings(Emit emit) {
   size_t found = 0;
-  const auto warn = [&](const std::string& line, const std::string& text) {
+  const auto warn = [&](const std::string& text) {
     ++found;
-    emit(Warning{line, text});
+    emit(Warning{"", text});
   };
   for (const BatchValue& value : kBatchValues)
     if (OutsideAscii(Read(0, value.property)))
-      warn("", std::string("the ") + value.label + " holds bytes outside ASCII");
+      warn(std::string("the ") + value.label + " holds bytes outside ASCII");
   const std::string due = Read(0, VEK_PROP_DUE_DATE);
   const std::string today = TodayOnLocalClock();
   if (!due.empty() && !today.empty() && due < today)
-    warn("", "the due date " + due + " is already past");
-  RepeatedPayments repeats;
+    warn("the due date " + due + " is already past");
+  return found;
+}
+
+// What is consistent but suspicious in the payments of the file read last,
+// found one payment at a time in their order.
+class PaymentWarnings {
+ public:
   // Bank 38 writes the payment's own name and code; a file written elsewhere
   // may leave them empty, which the bank does not take as a payment.
-  const bool own_texts = Read(0, VEK_PROP_LAYOUT) == "38";
-  for (int32_t n = 1; n <= count; ++n) {
-    const Payment p = ReadPayment(n);
-    if (own_texts) {
+  PaymentWarnings() : own_texts_(Read(0, VEK_PROP_LAYOUT) == "38") {}
+  ~PaymentWarnings() { VekResetAllProperties(); }  // the account checks set property 20
+
+  // Hands payment `n`'s warnings to `emit`; returns how many there were.
+  template <typename Emit>
+  size_t Find(int32_t n, const Payment& p, Emit emit) {
+    size_t found = 0;
+    const auto warn = [&](const std::string& text) {
+      ++found;
+      emit(Warning{p.line, text});
+    };
+    if (own_texts_) {
       const bool no_code = Read(n, VEK_PROP_DETAIL_TRANSACTION_CODE).empty();
       const bool no_name = p.name.empty();
       if (no_code || no_name)
-        warn(p.line, std::string("the payment has no ") +
-                         (no_code && no_name ? "transaction code and no payee name"
-                          : no_code          ? "transaction code"
-                                             : "payee name"));
+        warn(std::string("the payment has no ") + (no_code && no_name
+                                                       ? "transaction code and no payee name"
+                                                   : no_code ? "transaction code"
+                                                             : "payee name"));
     }
     if (VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, p.account.c_str()) != VEK_OK)
-      warn(p.line, "the account " + AccountShown(p.account) + " fails its check digits");
-    if (p.amount == "0.00") warn(p.line, "the amount is zero");
-    if (repeats.Repeats(p.account, p.amount))
-      warn(p.line, "the same account and amount as an earlier payment: " + AccountShown(p.account) +
-                       " " + p.amount);
+      warn("the account " + AccountShown(p.account) + " fails its check digits");
+    if (p.amount == "0.00") warn("the amount is zero");
+    if (repeats_.Repeats(p.account, p.amount))
+      warn("the same account and amount as an earlier payment: " + AccountShown(p.account) + " " +
+           p.amount);
     bool outside = OutsideAscii(p.name) || OutsideAscii(p.particulars) || OutsideAscii(p.code) ||
                    OutsideAscii(p.reference);
     for (const auto& text : p.own_texts) outside = outside || OutsideAscii(text.second);
-    if (outside) warn(p.line, "a text holds bytes outside ASCII");
+    if (outside) warn("a text holds bytes outside ASCII");
+    return found;
   }
-  VekResetAllProperties();  // the account checks set property 20
-  return found;
-}
+
+ private:
+  const bool own_texts_;
+  RepeatedPayments repeats_;
+};
 
 std::string Totals(int16_t count, int16_t total, int16_t hash) {
   std::string text = "count " + (Read(0, count).empty() ? "-" : Read(0, count));
@@ -174,9 +193,10 @@ class Inspector {
       : options_(options), out_(out), err_(err) {}
 
   // Reads one file and reports it; true when it is a complete, consistent
-  // batch (and, with strict, gives no warning). The payments, and then the
-  // warnings, are read from the library's reader one at a time, so that
-  // memory stays the same whatever the file's size.
+  // batch (and, with strict, gives no warning). The payments are read from
+  // the library's reader one at a time, and what they show is held in a
+  // temporary file past a small buffer, so that memory stays the same
+  // whatever the file's size.
   bool Inspect(const std::string& path) {
     const int16_t status = VekReadFile(path.c_str());
     if (AfterRead()) AfterRead()(path);
@@ -184,40 +204,63 @@ class Inspector {
     problem_ = read_problem;
     NoteJournal(path);
     const int32_t count = VekGetReadCount();
-    // A first walk over the payments counts the warnings and finds a file
-    // another program changes under the reader (a payment the library cannot
-    // read again changes its problem text) before anything is shown; one
-    // changed later is told after what was shown.
-    const auto changed = [&] {
-      if (Read(0, VEK_PROP_PROBLEM) == read_problem) return false;
-      err_ << path << ": the file changed while it was read\n";
-      return true;
+    // One walk over the payments formats them and finds their warnings,
+    // both held back until it ends, so that a file another program changes
+    // under the reader (a payment the library cannot read again changes its
+    // problem text) is told before anything of it is shown.
+    HeldOutput held_payments;
+    HeldOutput held_warnings;
+    std::ostream payments(&held_payments);
+    std::ostream warned(&held_warnings);
+    bool first_warning = true;
+    const auto emit = [this, &warned, &first_warning](const Warning& w) {
+      if (options_.json)
+        warned << (first_warning ? "" : ",") << "{\"line\":" << (w.line.empty() ? "null" : w.line)
+               << ",\"text\":" << JsonText(w.text) << '}';
+      else if (!options_.csv)
+        warned << "  warning: " << (w.line.empty() ? "" : "line " + w.line + ": ") << w.text
+               << '\n';
+      first_warning = false;
     };
-    size_t warnings = FindWarnings(count, [](const Warning&) {});
-    if (changed()) return false;
+    size_t warnings = FindBatchWarnings(emit);
+    {
+      PaymentWarnings payment_warnings;
+      for (int32_t n = 1; n <= count; ++n) {
+        const Payment p = ReadPayment(n);
+        if (options_.csv)
+          Csv(payments, p);
+        else if (options_.json)
+          JsonPayment(payments, p, n == 1);
+        else
+          TextPayment(payments, p);
+        warnings += payment_warnings.Find(n, p, emit);
+      }
+    }
+    if (Read(0, VEK_PROP_PROBLEM) != read_problem) {
+      err_ << path << ": the file changed while it was read\n";
+      return false;
+    }
+    std::string problem;
+    bool shown = false;
     if (options_.csv) {
       if (status != VEK_OK) err_ << path << ": " << problem_ << '\n';
-      for (int32_t n = 1; n <= count; ++n) Csv(ReadPayment(n));
+      shown = held_payments.CopyTo(out_, &problem);
     } else if (options_.json) {
       JsonStart(path, status);
-      for (int32_t n = 1; n <= count; ++n) JsonPayment(ReadPayment(n), n == 1);
+      shown = held_payments.CopyTo(out_, &problem);
       JsonTotalsAndProblem();
-      bool first = true;
-      warnings = FindWarnings(count, [this, &first](const Warning& w) {
-        out_ << (first ? "" : ",") << "{\"line\":" << (w.line.empty() ? "null" : w.line)
-             << ",\"text\":" << JsonText(w.text) << '}';
-        first = false;
-      });
+      shown = shown && held_warnings.CopyTo(out_, &problem);
       out_ << "]}\n";
     } else {
       TextStart(path, status, count);
-      for (int32_t n = 1; n <= count; ++n) TextPayment(ReadPayment(n));
+      shown = held_payments.CopyTo(out_, &problem);
       TextTotalsAndProblem();
-      warnings = FindWarnings(count, [this](const Warning& w) {
-        out_ << "  warning: " << (w.line.empty() ? "" : "line " + w.line + ": ") << w.text << '\n';
-      });
+      shown = shown && held_warnings.CopyTo(out_, &problem);
     }
-    if (changed()) return false;
+    if (!shown) {
+      err_ << path << ": " << problem << '\n';
+      return false;
+    }
     return status == VEK_OK && (!options_.strict || warnings == 0);
   }
 
@@ -255,14 +298,14 @@ class Inspector {
          << "  name, particulars, code, reference\n";
   }
 
-  void TextPayment(const Payment& p) {
-    out_ << "    " << std::setw(6) << p.line << "  " << std::left << std::setw(19)
-         << AccountShown(p.account) << std::right << "  " << std::setw(16) << p.amount << "  "
-         << Quoted(p.name) << ", " << Quoted(p.particulars) << ", " << Quoted(p.code) << ", "
-         << Quoted(p.reference);
+  void TextPayment(std::ostream& out, const Payment& p) {
+    out << "    " << std::setw(6) << p.line << "  " << std::left << std::setw(19)
+        << AccountShown(p.account) << std::right << "  " << std::setw(16) << p.amount << "  "
+        << Quoted(p.name) << ", " << Quoted(p.particulars) << ", " << Quoted(p.code) << ", "
+        << Quoted(p.reference);
     for (const auto& text : p.own_texts)
-      out_ << "; " << text.first->label << " " << Quoted(text.second);
-    out_ << '\n';
+      out << "; " << text.first->label << " " << Quoted(text.second);
+    out << '\n';
   }
 
   void TextTotalsAndProblem() {
@@ -291,15 +334,24 @@ class Inspector {
     out_ << "},\"payments\":[";
   }
 
-  void JsonPayment(const Payment& p, bool first) {
-    out_ << (first ? "" : ",") << "{\"line\":" << p.line << ",\"account\":" << JsonText(p.account)
-         << ",\"account_shown\":" << JsonText(AccountShown(p.account))
-         << ",\"amount\":" << JsonText(p.amount) << ",\"name\":" << JsonText(p.name)
-         << ",\"particulars\":" << JsonText(p.particulars) << ",\"code\":" << JsonText(p.code)
-         << ",\"reference\":" << JsonText(p.reference);
-    for (const auto& text : p.own_texts)
-      out_ << ',' << JsonText(text.first->key) << ':' << JsonText(text.second);
-    out_ << '}';
+  // Made in one text and written at once: a payment is a few dozen pieces.
+  void JsonPayment(std::ostream& out, const Payment& p, bool first) {
+    std::string& json = json_payment_;
+    json.assign(first ? "{\"line\":" : ",{\"line\":").append(p.line);
+    const auto field = [&json](const char* key, const std::string& text) {
+      json.append(",\"").append(key).append("\":");
+      AppendJsonText(json, text);
+    };
+    field("account", p.account);
+    field("account_shown", AccountShown(p.account));
+    field("amount", p.amount);
+    field("name", p.name);
+    field("particulars", p.particulars);
+    field("code", p.code);
+    field("reference", p.reference);
+    for (const auto& text : p.own_texts) field(text.first->key, text.second);
+    json += '}';
+    out.write(json.data(), static_cast<std::streamsize>(json.size()));
   }
 
   void JsonTotalsAndProblem() {
@@ -317,7 +369,7 @@ class Inspector {
 
   // Every cell a spreadsheet would run as a formula gets a leading
   // apostrophe, unless --keep-formulas; vekbatch write drops it again.
-  void Csv(const Payment& p) {
+  void Csv(std::ostream& out, const Payment& p) {
     const bool guard = !options_.keep_formulas;
     const auto text = [guard](const std::string& cell) {
       return CsvField(guard ? SpreadsheetText(cell) : cell);
@@ -325,14 +377,15 @@ class Inspector {
     const auto number = [guard](const std::string& cell) {
       return guard ? SpreadsheetNumber(cell) : cell;
     };
-    out_ << number(p.account) << ',' << number(p.amount) << ',' << text(p.name) << ','
-         << text(p.particulars) << ',' << text(p.code) << ',' << text(p.reference) << '\n';
+    out << number(p.account) << ',' << number(p.amount) << ',' << text(p.name) << ','
+        << text(p.particulars) << ',' << text(p.code) << ',' << text(p.reference) << '\n';
   }
 
   const InspectOptions& options_;
   std::ostream& out_;
   std::ostream& err_;
-  std::string problem_;  // of the file being inspected
+  std::string problem_;       // of the file being inspected
+  std::string json_payment_;  // one payment's JSON, its room kept for the next
 };
 
 }  // namespace

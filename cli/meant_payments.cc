@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "temporary_file.h"
+
 namespace vekbatch {
 namespace {
 
 // The memory kept before the payments go to the temporary file, and the most
 // one payment takes there (four texts of at most kMaxFieldBytes each).
-constexpr size_t kBufferBytes = 256 * 1024;
+constexpr size_t kBufferBytes = 64 * 1024;
 constexpr size_t kMostPaymentBytes = 6 * (4 + kMaxFieldBytes);
 
 // The texts a payment keeps: its account and amount as the library took
@@ -47,7 +49,7 @@ bool MeantPayments::Add(const std::string& account, const std::string& amount,
 // Moves the buffer to the temporary file, made at the first use.
 bool MeantPayments::Spill(std::string* problem) {
   errno = 0;
-  if (file_ == nullptr && (file_ = std::tmpfile()) == nullptr) {
+  if (file_ == nullptr && (file_ = TemporaryFile()) == nullptr) {
     *problem = Reason("cannot make a temporary file");
     return false;
   }

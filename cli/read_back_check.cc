@@ -95,14 +95,18 @@ FileRead ReadBack(const std::string& path) {
 
 IntendedPayment HeldPayment(int32_t number) {
   IntendedPayment payment;
-  payment.account = VekGetReadProperty(number, VEK_PROP_OTHER_PARTY_ACCOUNT);
-  payment.amount = VekGetReadProperty(number, VEK_PROP_AMOUNT);
-  payment.name = VekGetReadProperty(number, VEK_PROP_OTHER_PARTY_NAME);
-  // A layout that holds the payee's name as the payment's own text.
-  if (payment.name.empty())
-    payment.name = VekGetReadProperty(number, VEK_PROP_DETAIL_OTHER_PARTY_NAME);
-  payment.transaction_code = VekGetReadProperty(number, VEK_PROP_DETAIL_TRANSACTION_CODE);
+  HeldPayment(number, &payment);
   return payment;
+}
+
+void HeldPayment(int32_t number, IntendedPayment* payment) {
+  payment->account = VekGetReadProperty(number, VEK_PROP_OTHER_PARTY_ACCOUNT);
+  payment->amount = VekGetReadProperty(number, VEK_PROP_AMOUNT);
+  payment->name = VekGetReadProperty(number, VEK_PROP_OTHER_PARTY_NAME);
+  // A layout that holds the payee's name as the payment's own text.
+  if (payment->name.empty())
+    payment->name = VekGetReadProperty(number, VEK_PROP_DETAIL_OTHER_PARTY_NAME);
+  payment->transaction_code = VekGetReadProperty(number, VEK_PROP_DETAIL_TRANSACTION_CODE);
 }
 
 uint64_t HeldDigest(int32_t first, int32_t last) {
@@ -137,20 +141,20 @@ std::string BatchDifference(const FileRead& read, const IntendedTotals& intended
 
 std::string PaymentDifference(int32_t number, const IntendedPayment& held,
                               const IntendedPayment& meant, const std::string& transaction_code) {
-  const std::string which = "payment " + std::to_string(number) + ": ";
+  const auto which = [number]() { return "payment " + std::to_string(number) + ": "; };
   if (held.account != meant.account) {
-    return which + "the file holds the account " + held.account + ", not " + meant.account;
+    return which() + "the file holds the account " + held.account + ", not " + meant.account;
   }
   if (CentsOf(held.amount) != CentsOf(meant.amount)) {
-    return which + "the file holds the amount " + held.amount + ", not " + meant.amount;
+    return which() + "the file holds the amount " + held.amount + ", not " + meant.amount;
   }
   const HeldText name = CompareText(held.name, meant.name);
   if (name.differs || name.absent) {
-    return which + "the file holds the name " + Quoted(held.name) + ", not " + Quoted(meant.name);
+    return which() + "the file holds the name " + Quoted(held.name) + ", not " + Quoted(meant.name);
   }
   if (!transaction_code.empty() && !held.transaction_code.empty() &&
       held.transaction_code != transaction_code) {
-    return which + "the file holds the transaction code " + Quoted(held.transaction_code) +
+    return which() + "the file holds the transaction code " + Quoted(held.transaction_code) +
            ", not " + Quoted(transaction_code);
   }
   return "";

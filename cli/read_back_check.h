@@ -36,8 +36,10 @@ struct FileRead {
 // Reads the file at `path` with VekReadFile.
 FileRead ReadBack(const std::string& path);
 
-// Payment `number` (from 1) of the file read last.
+// Payment `number` (from 1) of the file read last; the second form fills
+// `payment`, whose texts keep their room from one payment to the next.
 IntendedPayment HeldPayment(int32_t number);
+void HeldPayment(int32_t number, IntendedPayment* payment);
 
 // A digest of payments `first` to `last` of the file read last, every text
 // of theirs included: the same file read twice gives the same digest.

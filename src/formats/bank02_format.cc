@@ -280,7 +280,7 @@ RecordRead ReadBank02CommaHeader(std::string_view line, ReadBatch& batch) {
   if (f[4].size() != 15 || !IsDigitField(f[4])) {
     return RecordRead::Damaged("the originating account is not 15 digits");
   }
-  batch.Value(14) = std::string(f[4].substr(0, 13)) + "0" + std::string(f[4].substr(13));
+  batch.Set(14, std::string(f[4].substr(0, 13)) + "0" + std::string(f[4].substr(13)));
   if (f[5] != "7" && f[5] != "6") return RecordRead::Damaged("the batch kind is not 7 or 6");
   if (!DateFromYymmdd(f[6], batch.Value(6))) {
     return RecordRead::Damaged("the due date is not a date YYMMDD");
@@ -307,7 +307,7 @@ RecordRead ReadBank02FixedHeader(std::string_view r, ReadBatch& batch) {
   }
   if (!IsBlankField(Slice(r, 15, 8)))
     return RecordRead::Damaged("the header does not end in 8 spaces");
-  batch.Value(12) = Slice(r, 8, 4);
+  batch.Set(12, Slice(r, 8, 4));
   return RecordRead::Read();
 }
 
@@ -333,8 +333,8 @@ RecordRead ReadBank02FixedDetail(std::string_view r, ReadPayment& payment, ReadB
   payment.Text(17) = WithoutFillRight(Slice(r, 71, 12));
   payment.Text(19) = WithoutFillRight(Slice(r, 83, 12));
   payment.Text(18) = WithoutFillRight(Slice(r, 95, 12));
-  batch.Value(12) = Slice(r, 47, 4);
-  batch.Value(7) = WithoutFillRight(Slice(r, 107, 20));
+  batch.Set(12, Slice(r, 47, 4));
+  batch.Set(7, WithoutFillRight(Slice(r, 107, 20)));
   if (!Account18(Slice(r, 128, 18), batch.Value(14))) {
     return RecordRead::Damaged("the originating account is not in the 18-digit form");
   }

@@ -133,7 +133,7 @@ RecordRead ReadBank03Branch1353Header(std::string_view r, ReadBatch& batch) {
   if (!DateFromDdmmyy(Slice(r, 74, 6), batch.Value(6))) {
     return RecordRead::Damaged("the due date is not a date DDMMYY");
   }
-  batch.Value(7) = WithoutFillRight(Slice(r, 30, 26));
+  batch.Set(7, WithoutFillRight(Slice(r, 30, 26)));
   return RecordRead::Read();
 }
 
@@ -164,7 +164,7 @@ RecordRead ReadBank03Branch1353Detail(std::string_view r, ReadPayment& payment, 
   payment.Text(17) = WithoutFillRight(Slice(r, 62, 12));
   payment.Text(18) = WithoutFillRight(Slice(r, 74, 12));
   payment.Text(19) = WithoutFillRight(Slice(r, 86, 12));
-  batch.Value(13) = code == "53" ? std::string_view("52") : code;
+  batch.Set(13, code == "53" ? std::string_view("52") : code);
   return RecordRead::Read();
 }
 

@@ -131,8 +131,8 @@ RecordRead ReadBank03Detail(std::string_view r, ReadPayment& payment, ReadBatch&
   payment.Text(18) = WithoutFillRight(Slice(r, 64, 12));
   payment.Text(17) = WithoutFillRight(Slice(r, 76, 12));
   payment.Text(19) = WithoutFillRight(Slice(r, 88, 12));
-  batch.Value(13) = code;
-  batch.Value(7) = WithoutFillRight(Slice(r, 118, 20));
+  batch.Set(13, code);
+  batch.Set(7, WithoutFillRight(Slice(r, 118, 20)));
   return RecordRead::Read();
 }
 

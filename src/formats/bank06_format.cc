@@ -87,9 +87,9 @@ RecordRead ReadBank06Detail(std::string_view line, ReadPayment& payment, ReadBat
     return RecordRead::Damaged("the account's suffix does not start with 0");
   }
   payment.Text(15) = f[2];
-  batch.Value(10) = f[3];
-  batch.Value(9) = f[4];
-  batch.Value(8) = f[5];
+  batch.Set(10, f[3]);
+  batch.Set(9, f[4]);
+  batch.Set(8, f[5]);
   payment.Text(19) = f[6];
   payment.Text(17) = f[7];
   payment.Text(18) = f[8];

@@ -139,13 +139,13 @@ RecordRead ReadBank12Detail(std::string_view record, ReadPayment& payment, ReadB
     return RecordRead::Damaged("the amount is not dollars with two decimals");
   }
   if (!Account16(f[7], payment.account)) return RecordRead::Damaged("the account is not 16 digits");
-  batch.Value(11) = f[0];
+  batch.Set(11, f[0]);
   payment.Text(18) = f[4];
   payment.Text(17) = f[5];
   payment.Text(19) = f[6];
-  batch.Value(8) = f[8];
-  batch.Value(9) = f[9];
-  batch.Value(10) = f[10];
+  batch.Set(8, f[8]);
+  batch.Set(9, f[9]);
+  batch.Set(10, f[10]);
   payment.Text(15) = f[11];
   return RecordRead::Read();
 }

@@ -199,7 +199,7 @@ RecordRead ReadBank15Detail(std::string_view r, ReadPayment& payment, ReadBatch&
   payment.Text(18) = WithoutFillRight(Slice(r, 71, 12));
   payment.Text(17) = WithoutFillRight(Slice(r, 83, 12));
   payment.Text(19) = WithoutFillRight(Slice(r, 95, 12));
-  batch.Value(7) = WithoutFillRight(Slice(r, 107, 20));
+  batch.Set(7, WithoutFillRight(Slice(r, 107, 20)));
   return RecordRead::Read();
 }
 

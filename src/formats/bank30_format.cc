@@ -149,7 +149,7 @@ RecordRead ReadBank30Header(std::string_view r, ReadBatch& batch) {
       !IsBlankField(Slice(r, 45, 75))) {
     return RecordRead::Damaged("a fixed part of the header is not as the layout has it");
   }
-  batch.Value(8) = WithoutFillRight(Slice(r, 30, 12));
+  batch.Set(8, WithoutFillRight(Slice(r, 30, 12)));
   return RecordRead::Read();
 }
 
@@ -171,7 +171,7 @@ RecordRead ReadBank30Detail(std::string_view r, ReadPayment& payment, ReadBatch&
   payment.Text(18) = WithoutFillRight(Slice(r, 73, 12));
   payment.Text(17) = WithoutFillRight(Slice(r, 85, 12));
   payment.Text(19) = WithoutFillRight(Slice(r, 97, 12));
-  batch.Value(13) = Slice(r, 56, 2);
+  batch.Set(13, Slice(r, 56, 2));
   return RecordRead::Read();
 }
 

@@ -122,10 +122,10 @@ RecordRead ReadBank31Detail(std::string_view line, ReadPayment& payment, ReadBat
   payment.Text(17) = WithoutFillLeft(f[35].substr(12, 12));
   payment.Text(19) = WithoutFillLeft(f[35].substr(24, 11));
   payment.Text(15) = f[19];
-  batch.Value(10) = f[2];
-  batch.Value(8) = f[13];
+  batch.Set(10, f[2]);
+  batch.Set(8, f[13]);
   // PDC stands for 50 and for 00 alike: only NPR tells the code.
-  if (f[0] == "NPR") batch.Value(13) = "52";
+  if (f[0] == "NPR") batch.Set(13, "52");
   return RecordRead::Read();
 }
 

@@ -177,7 +177,7 @@ RecordRead ReadBank38Header(std::string_view line, ReadBatch& batch) {
   if (f[5] != "7" || !DateFromYymmdd(f[6], date) || !DateFromYymmdd(f[7], date)) {
     return RecordRead::Damaged("fields 6 to 8 are not 7 and two dates YYMMDD");
   }
-  batch.Value(12) = f[2];
+  batch.Set(12, f[2]);
   return RecordRead::Read();
 }
 

@@ -97,11 +97,11 @@ RecordRead ReadBatchTypeDetail(std::string_view r, const char* account_problem,
   payment.Text(17) = WithoutFillRight(Slice(r, 63, 12));
   payment.Text(19) = WithoutFillRight(Slice(r, 75, 12));
   payment.Text(18) = WithoutFillRight(Slice(r, 87, 12));
-  batch.Value(7) = WithoutFillRight(Slice(r, 100, 20));
-  batch.Value(9) = WithoutFillRight(Slice(r, 120, 12));
-  batch.Value(10) = WithoutFillRight(Slice(r, 132, 12));
-  batch.Value(8) = WithoutFillRight(Slice(r, 144, 12));
-  batch.Value(13) = Slice(r, 19, 2);
+  batch.Set(7, WithoutFillRight(Slice(r, 100, 20)));
+  batch.Set(9, WithoutFillRight(Slice(r, 120, 12)));
+  batch.Set(10, WithoutFillRight(Slice(r, 132, 12)));
+  batch.Set(8, WithoutFillRight(Slice(r, 144, 12)));
+  batch.Set(13, Slice(r, 19, 2));
   return RecordRead::Read();
 }
 

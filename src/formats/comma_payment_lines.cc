@@ -73,11 +73,11 @@ RecordRead ReadCommaDetailLine(std::string_view line, ReadPayment& payment, Read
   payment.Text(19) = f[5];
   payment.Text(17) = f[6];
   payment.Text(18) = f[8];
-  batch.Value(13) = f[2];
-  batch.Value(7) = f[9];
-  batch.Value(9) = f[10];
-  batch.Value(10) = f[11];
-  batch.Value(8) = f[12];
+  batch.Set(13, f[2]);
+  batch.Set(7, f[9]);
+  batch.Set(9, f[10]);
+  batch.Set(10, f[11]);
+  batch.Set(8, f[12]);
   return RecordRead::Read();
 }
 

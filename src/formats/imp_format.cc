@@ -199,8 +199,8 @@ RecordRead ReadImpSummary(std::string_view r, ReadBatch& batch, ReadTotals& tota
   if (!DateFromYyyymmdd(Slice(r, 45, 8), batch.Value(6))) {
     return RecordRead::Damaged("the due date is not a date YYYYMMDD");
   }
-  batch.Value(8) = WithoutFillRight(Slice(r, 7, 12));
-  batch.Value(7) = WithoutFillRight(Slice(r, 56, 24));
+  batch.Set(8, WithoutFillRight(Slice(r, 7, 12)));
+  batch.Set(7, WithoutFillRight(Slice(r, 56, 24)));
   totals.has_count = true;
   totals.count_text = Slice(r, 22, 6);
   return RecordRead::Read();

@@ -108,8 +108,8 @@ RecordRead ReadMt9Header(std::string_view r, ReadBatch& batch) {
   if (!DateFromYyyymmdd(Slice(r, 18, 8), batch.Value(6))) {
     return RecordRead::Damaged("the due date is not a date YYYYMMDD");
   }
-  batch.Value(14) = std::string(Slice(r, 2, 13)) + "0" + std::string(Slice(r, 15, 2));
-  batch.Value(7) = WithoutFillRight(Slice(r, 31, 20));
+  batch.Set(14, std::string(Slice(r, 2, 13)) + "0" + std::string(Slice(r, 15, 2)));
+  batch.Set(7, WithoutFillRight(Slice(r, 31, 20)));
   return RecordRead::Read();
 }
 

@@ -95,8 +95,8 @@ RecordRead ReadPc1Header(std::string_view r, ReadBatch& batch) {
   if (!DateFromDdmmyy(Slice(r, 18, 6), batch.Value(6))) {
     return RecordRead::Damaged("the due date is not a date DDMMYY");
   }
-  batch.Value(12) = Slice(r, 15, 2);
-  batch.Value(7) = WithoutFillRight(Slice(r, 31, 20));
+  batch.Set(12, Slice(r, 15, 2));
+  batch.Set(7, WithoutFillRight(Slice(r, 31, 20)));
   return RecordRead::Read();
 }
 

@@ -49,6 +49,18 @@ uint64_t BytesEqual(uint64_t word, uint64_t pattern) {
   return ~(((x & kLowSeven) + kLowSeven) | x | kLowSeven);
 }
 
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+constexpr uint64_t kEightSpaces = 0x2020202020202020u;
+
+// Whether all eight characters of `word` are digits: a character below '0'
+// borrows into its high bit, one above '9' carries into it, one of 128 or
+// more has it already. A borrow or carry reaches the next character only from
+// one that is no digit, so a word of digits is never flagged.
+bool EightDigits(uint64_t word) {
+  constexpr uint64_t kPastNine = kEveryByte * (0x80 - ('9' + 1));  // '9' + 1 reaches 0x80
+  return (((word - kEveryByte * '0') | (word + kPastNine) | word) & kHighBits) == 0;
+}
+
 // Which byte of a word its lowest flagged byte is: `flags` holds 0x80 in
 // flagged bytes only and is not 0.
 std::size_t LowestFlaggedByte(uint64_t flags) {
@@ -84,6 +96,7 @@ FieldList::FieldList(std::string_view record, char separator) {
 
 std::string_view WithoutFillRight(std::string_view field) {
   std::size_t end = field.size();
+  while (end >= 8 && WordAt(field.data() + end - 8) == kEightSpaces) end -= 8;
   while (end > 0 && field[end - 1] == ' ') --end;
   return field.substr(0, end);
 }
@@ -96,15 +109,23 @@ std::string_view WithoutFillLeft(std::string_view field) {
 
 bool IsDigitField(std::string_view field) {
   if (field.empty()) return false;
-  for (char c : field) {
-    if (!IsDigit(c)) return false;
+  std::size_t at = 0;
+  for (; at + 8 <= field.size(); at += 8) {
+    if (!EightDigits(WordAt(field.data() + at))) return false;
+  }
+  for (; at < field.size(); ++at) {
+    if (!IsDigit(field[at])) return false;
   }
   return true;
 }
 
 bool IsBlankField(std::string_view field) {
-  for (char c : field) {
-    if (c != ' ') return false;
+  std::size_t at = 0;
+  for (; at + 8 <= field.size(); at += 8) {
+    if (WordAt(field.data() + at) != kEightSpaces) return false;
+  }
+  for (; at < field.size(); ++at) {
+    if (field[at] != ' ') return false;
   }
   return true;
 }
@@ -125,7 +146,7 @@ bool DollarsValue(std::string_view field, int64_t& cents) {
 
 bool Account16(std::string_view field, std::string& account) {
   if (field.size() != 16 || !IsDigitField(field)) return false;
-  account.assign(field.data(), field.size());
+  if (account != field) account = field;  // the same account line after line is not copied
   return true;
 }
 
@@ -133,9 +154,12 @@ bool Account18(std::string_view field, std::string& account) {
   if (field.size() != 18 || !IsDigitField(field) || field[6] != '0' || field[14] != '0') {
     return false;
   }
-  account.assign(field.data(), 6);
-  account.append(field.data() + 7, 7);
-  account.append(field.data() + 15, 3);
+  char digits[16];
+  field.copy(digits, 6);
+  field.copy(digits + 6, 7, 7);
+  field.copy(digits + 13, 3, 15);
+  const std::string_view read(digits, sizeof digits);
+  if (account != read) account = read;  // the same account line after line is not copied
   return true;
 }
 
@@ -149,9 +173,19 @@ bool DateOf(std::string_view year, std::string_view month, std::string_view day,
   if (!CalendarDate::IsValidDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d))) {
     return false;
   }
-  // Built in place: a date read on every line allocates nothing.
-  date.assign(year.size() == 2 ? "20" : "");
-  date.append(year).append(month).append(day);
+  // Built aside and copied only when it differs: a layout repeats its date
+  // on every line.
+  char digits[8];
+  std::size_t at = 0;
+  if (year.size() == 2) {
+    digits[at++] = '2';
+    digits[at++] = '0';
+  }
+  at += year.copy(digits + at, year.size());
+  at += month.copy(digits + at, 2);
+  at += day.copy(digits + at, 2);
+  const std::string_view built(digits, at);
+  if (date != built) date = built;
   return true;
 }
 

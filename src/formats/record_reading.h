@@ -35,6 +35,12 @@ struct ReadBatch {
   std::string values[15];
   std::string& Value(int property) { return values[property]; }
   const std::string& Value(int property) const { return values[property]; }
+  // Sets the value of `property`, copying it only when it differs: the
+  // batch values a layout repeats on every payment line are the same line
+  // after line.
+  void Set(int property, std::string_view value) {
+    if (values[property] != value) values[property] = value;
+  }
   // Empties every value; the texts keep their storage.
   void Clear();
 };

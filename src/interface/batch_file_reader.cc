@@ -133,20 +133,43 @@ std::string ZeroFilled(int64_t value, int width) {
   return PadLeft(std::to_string(value), width, '0');
 }
 
-// A digest of a line's bytes and the line end that follows it, taken eight
-// bytes at a time (FNV-1a's steps on whole words), so that it costs little
-// beside the reading.
-uint64_t Digest(uint64_t digest, std::string_view line) {
+// One step of the digest: FNV-1a's on a whole word, its high bits folded in.
+uint64_t DigestStep(uint64_t digest, uint64_t word) {
   constexpr uint64_t kPrime = 1099511628211u;
+  digest = (digest ^ word) * kPrime;
+  return digest ^ (digest >> 29);
+}
+
+// A digest of a line's bytes and the line end that follows it, chained to
+// the digest of the lines before. The line's words are first summed, each
+// multiplied by an odd number of its place, into one word: those products do
+// not wait on each other (a chain of multiplies would wait on each), and any
+// change of one byte changes the sum. Only that word joins the chain. The
+// digest never leaves the process, so the machine's byte order does not
+// matter.
+uint64_t Digest(uint64_t digest, std::string_view line) {
+  constexpr uint64_t kOdd[4] = {0x9e3779b97f4a7c15u, 0xc2b2ae3d27d4eb4fu, 0x165667b19e3779f9u,
+                                0x27d4eb2f165667c5u};
+  const char* const data = line.data();
+  const std::size_t size = line.size();
+  uint64_t sums[4] = {0, 0, 0, 0};
   std::size_t i = 0;
-  for (; i + 8 <= line.size(); i += 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, line.data() + i, 8);
-    digest = (digest ^ word) * kPrime;
-    digest ^= digest >> 29;
+  for (uint64_t place = 1; i + 32 <= size; i += 32, place += 4) {
+    for (int k = 0; k < 4; ++k) {
+      uint64_t word = 0;
+      std::memcpy(&word, data + i + 8 * k, 8);
+      sums[k] += (word ^ (place + k)) * kOdd[k];
+    }
   }
-  for (; i < line.size(); ++i) digest = (digest ^ static_cast<unsigned char>(line[i])) * kPrime;
-  return (digest ^ '\n') * kPrime;
+  for (int k = 0; i + 8 <= size; i += 8, ++k) {
+    uint64_t word = 0;
+    std::memcpy(&word, data + i, 8);
+    sums[k] += (word ^ (i + 1)) * kOdd[k];
+  }
+  uint64_t last = 0;  // the last few bytes, assembled here rather than by a call
+  for (std::size_t j = i; j < size; ++j) last = last << 8 | static_cast<unsigned char>(data[j]);
+  const uint64_t words = sums[0] + DigestStep(sums[1], sums[2]) * 3 + sums[3] * 5;
+  return DigestStep(DigestStep(digest, words), last ^ (uint64_t{size} << 48) ^ '\n');
 }
 constexpr uint64_t kDigestStart = 14695981039346656037u;
 
@@ -307,7 +330,9 @@ int16_t BatchFileReader::ReadWith(const LayoutReading& layout, FileStream& file)
     }
     payment.Clear();
     payment.line = n;
-    repeated.Clear();
+    // Only the first payment's batch values count; the later ones are not
+    // emptied, so that values repeated line after line are not copied again.
+    if (count_ == 0) repeated.Clear();
     const RecordRead detail = layout.detail(line, payment, repeated);
     if (detail.ok()) {
       if (layout.numbered && payment.sequence != count_ + 1) {
@@ -464,13 +489,34 @@ bool BatchFileReader::LoadBlock(std::size_t block) {
 
 namespace {
 
+// The amount as CentsAsDollars writes it ("1234.56", "0.05"), put in `text`
+// without the temporary strings CentsAsDollars makes: asked for once for
+// every payment of a file.
+void AssignDollars(int64_t cents, std::string& text) {
+  if (cents < 0) {
+    text = CentsAsDollars(cents);
+    return;
+  }
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  char* at = end;
+  uint64_t value = static_cast<uint64_t>(cents);
+  for (int i = 0; i < 2; ++i, value /= 10) *--at = static_cast<char>('0' + value % 10);
+  *--at = '.';
+  do {
+    *--at = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  text.assign(at, static_cast<std::size_t>(end - at));
+}
+
 // A payment property (15-29, 38) of a payment read or kept.
 template <typename Payment>
 void PaymentProperty(const Payment& read, int16_t property, std::string& text) {
   if (property == VEK_PROP_LINE) {
     text = std::to_string(read.line);
   } else if (property == VEK_PROP_AMOUNT) {
-    text = CentsAsDollars(read.cents);
+    AssignDollars(read.cents, text);
   } else if (property == VEK_PROP_OTHER_PARTY_ACCOUNT) {
     text = read.account;
   } else {

@@ -171,5 +171,42 @@ TEST_F(ForeignFileTest, AFileChangedAfterItWasReadGivesNoPayments) {
   EXPECT_STREQ("the file changed while it was read", VekGetReadProperty(0, VEK_PROP_PROBLEM));
 }
 
+// The check of a file changed after it was read covers every byte of the
+// payments' lines, line ends included, wherever the byte falls in its line:
+// one changed byte withholds the payments of its block.
+TEST_F(ForeignFileTest, EveryByteOfAPaymentLineIsChecked) {
+  const std::string golden = testing::ReadGolden("bank06/small_batch.blk");
+  for (std::size_t at = 0; at < golden.size(); ++at) {
+    SCOPED_TRACE("byte " + std::to_string(at));
+    ASSERT_EQ(VEK_OK, ReadBytes("a.blk", golden));
+    std::string changed = golden;
+    changed[at] = static_cast<char>(changed[at] ^ 0x01);
+    testing::WriteFile(folder_.File("a.blk"), changed);
+    EXPECT_STREQ("", VekGetReadProperty(4, VEK_PROP_AMOUNT));
+    EXPECT_STREQ("the file changed while it was read", VekGetReadProperty(0, VEK_PROP_PROBLEM));
+  }
+}
+
+// Each block of 256 payments is checked on its own: a change in a later
+// block withholds that block's payments, not those of the first, which the
+// reader kept as it read the file.
+TEST_F(ForeignFileTest, AChangeWithholdsTheBlockItIsIn) {
+  const std::string lines = testing::ReadGolden("bank06/small_batch.blk");
+  std::string file;
+  for (int i = 0; i < 75; ++i) file += lines;  // 300 payments, 4 a copy; copy 72 holds 289-292
+  ASSERT_EQ(VEK_OK, ReadBytes("a.blk", file));
+  ASSERT_EQ(300, VekGetReadCount());
+  std::string changed = file;
+  const std::size_t in_second_block = lines.size() * 72;
+  changed[changed.find("Smith", in_second_block)] = 'Z';
+  testing::WriteFile(folder_.File("a.blk"), changed);
+  EXPECT_STREQ("1234.56", VekGetReadProperty(1, VEK_PROP_AMOUNT));
+  EXPECT_STREQ("0.29", VekGetReadProperty(254, VEK_PROP_AMOUNT));
+  EXPECT_STREQ("", VekGetReadProperty(0, VEK_PROP_PROBLEM));
+  EXPECT_STREQ("", VekGetReadProperty(257, VEK_PROP_AMOUNT));
+  EXPECT_STREQ("the file changed while it was read", VekGetReadProperty(0, VEK_PROP_PROBLEM));
+  EXPECT_STREQ("0.00", VekGetReadProperty(256, VEK_PROP_AMOUNT)) << "the first block stays";
+}
+
 }  // namespace
 }  // namespace vekturo
