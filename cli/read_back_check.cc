@@ -34,6 +34,16 @@ int64_t CentsOf(const std::string& amount) {
   return cents;
 }
 
+// True for an amount as CentsAsDollars prints it: digits without a leading
+// zero (but "0"), a point and two digits.
+bool IsDollarsAsPrinted(const std::string& amount) {
+  const size_t point = amount.size() < 4 ? 0 : amount.size() - 3;
+  if (point == 0 || amount[point] != '.' || (amount[0] == '0' && point > 1)) return false;
+  for (size_t at = 0; at < amount.size(); ++at)
+    if (at != point && (amount[at] < '0' || amount[at] > '9')) return false;
+  return true;
+}
+
 }  // namespace
 
 HeldText CompareText(std::string_view held, std::string_view given) {
@@ -73,6 +83,7 @@ HeldText CompareText(std::string_view held, std::string_view given) {
 }
 
 std::string Dollars(const std::string& amount) {
+  if (IsDollarsAsPrinted(amount)) return amount;  // the library's own form, most amounts
   const int64_t cents = CentsOf(amount);
   return cents < 0 ? amount : CentsAsDollars(cents);
 }
@@ -145,7 +156,7 @@ std::string PaymentDifference(int32_t number, const IntendedPayment& held,
   if (held.account != meant.account) {
     return which() + "the file holds the account " + held.account + ", not " + meant.account;
   }
-  if (CentsOf(held.amount) != CentsOf(meant.amount)) {
+  if (held.amount != meant.amount && CentsOf(held.amount) != CentsOf(meant.amount)) {
     return which() + "the file holds the amount " + held.amount + ", not " + meant.amount;
   }
   const HeldText name = CompareText(held.name, meant.name);
