@@ -385,10 +385,22 @@ void MeasureLinearity(benchmark::State& state, const MeasureRun& measure, long s
   state.counters["large_payments"] = static_cast<double>(large);
 }
 
+// Whether the folder has room for `copies` bank 12 files of `payments` (about
+// 130 bytes each) and 1 GB to spare; skips the benchmark otherwise.
+bool EnoughSpace(benchmark::State& state, const std::string& folder, long payments, int copies) {
+  const uint64_t needed = static_cast<uint64_t>(payments) * 130 * copies + (1ull << 30);
+  if (FreeBytes(folder) >= needed) return true;
+  state.SkipWithError(("skipped: " + std::to_string(FreeBytes(folder) >> 20) + " MB free in " +
+                       folder + ", not enough for this size")
+                          .c_str());
+  return false;
+}
+
 // The library writing bank 12 from memory.
 void LinearWriteBenchmark(benchmark::State& state, long small, long large) {
   const Layout& layout = *FindLayout("12");
   const std::string folder = Folder("linear");
+  if (!EnoughSpace(state, folder, large, 1)) return;
   const MeasureRun measure = [&](long payments, int repeats, double& seconds) {
     std::vector<double> times;
     for (int repeat = 0; repeat < repeats; ++repeat) {
@@ -445,6 +457,7 @@ void LinearToolBenchmark(benchmark::State& state, long small, long large) {
   }
   const Layout& layout = *FindLayout("12");
   const std::string folder = Folder("linear-tool");
+  if (!EnoughSpace(state, folder, large, 3)) return;
   std::map<long, std::string> csvs;
   for (long payments : {1l, small, large}) {
     csvs[payments] = BaseFolder() + "/linear-" + std::to_string(payments) + ".csv";

@@ -34,7 +34,7 @@ std::string HeaderRecord(const BatchHeader& header) {
   r += Spaces(17);
   r += "01PIB";
   r += Spaces(7);
-  r += PaddedField(header.OriginatorName().Text(), 26);
+  r += PaddedField(std::string(header.OriginatorName().Text()), 26);
   r += "000000";
   r += PadRight(payments ? "PAYMENTS" : "WAGES", 12, ' ');
   r += header.DueDate().Ddmmyy();

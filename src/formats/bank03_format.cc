@@ -40,7 +40,7 @@ const std::string& DetailRecord(const BatchHeader& header, const TransactionDeta
   const bool credit = header.IsCreditBatch();
   const std::string cents = CentsDigits(detail.AmountCents(), kCentsDigits);
   const std::string originator =
-      Trim(Left(ToUpper(ScrubField(header.OriginatorName().Text())), 20));
+      Trim(Left(ToUpper(ScrubField(std::string(header.OriginatorName().Text()))), 20));
   r.clear();
   r.reserve(kDetailLength);
   r += "D000000";

@@ -57,12 +57,12 @@ std::string TimeStampText(const LocalDateTime& t) {
 
 std::string HeaderRecord(const BatchHeader& header, const std::string& time_stamp) {
   std::string r = "H ";
-  r += header.DueDate().Print();                                // 8, YYYYMMDD
-  r += time_stamp;                                              // 14, YYYYMMDDHHMMSS
-  r += "NZHSBC";                                                // 6
-  r += PaddedField(header.OriginatorParticulars().Text(), 12);  // 12
-  r += "EDI";                                                   // 3
-  r += Spaces(75);                                              // 75
+  r += header.DueDate().Print();                                             // 8, YYYYMMDD
+  r += time_stamp;                                                           // 14, YYYYMMDDHHMMSS
+  r += "NZHSBC";                                                             // 6
+  r += PaddedField(std::string(header.OriginatorParticulars().Text()), 12);  // 12
+  r += "EDI";                                                                // 3
+  r += Spaces(75);                                                           // 75
   return r + "\r\n";
 }
 

@@ -41,14 +41,16 @@ std::string CountField(const BatchTotals& totals) {
 
 std::string SummaryRecord(const BatchHeader& header, const BatchTotals& totals) {
   std::string r = "1NZHSBC";
-  r += PaddedField(header.OriginatorParticulars().Text(), 12);
+  r += PaddedField(std::string(header.OriginatorParticulars().Text()), 12);
   r += "PS1";
   r += CountField(totals);                // 6, zero-filled
   r += Dollars(totals.TotalCents(), 17);  // 17, zero-filled
   r += header.DueDate().Print();          // YYYYMMDD
   r += "APO";
   // Name and reference joined as stored; only the joined text is trimmed.
-  r += PaddedField(header.OriginatorName().Text() + header.OriginatorReference().Text(), 24);
+  r += PaddedField(std::string(header.OriginatorName().Text()) +
+                       std::string(header.OriginatorReference().Text()),
+                   24);
   r += "A";
   r += Spaces(53);
   r += "1";

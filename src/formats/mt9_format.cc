@@ -49,7 +49,7 @@ std::string HeaderRecord(const BatchHeader& header) {
   r += ' ';
   r += header.DueDate().Print();  // YYYYMMDD
   r += Spaces(5);
-  r += PaddedField(header.OriginatorName().Text(), 20);
+  r += PaddedField(std::string(header.OriginatorName().Text()), 20);
   r += Spaces(109);
   return r + "\r\n";
 }

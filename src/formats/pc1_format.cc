@@ -30,14 +30,14 @@ std::string BatchType(const BatchHeader& header) { return header.IsCreditBatch()
 
 std::string HeaderRecord(const BatchHeader& header) {
   const std::string customer = Trim(ScrubField(header.CustomerNumber()));
-  std::string r = BatchType(header);                     //  1, 2
-  r += Left(header.OriginatorAccount()->Text(), 13);     //  3, 13
-  r += PadLeft(Right(customer, 2), 2, '0');              // 16, 2
-  r += ' ';                                              // 18, 1
-  r += header.DueDate().Ddmmyy();                        // 19, 6
-  r += Spaces(7);                                        // 25, 7
-  r += PaddedField(header.OriginatorName().Text(), 20);  // 32, 20
-  r += Spaces(109);                                      // 52, 109
+  std::string r = BatchType(header);                                  //  1, 2
+  r += Left(header.OriginatorAccount()->Text(), 13);                  //  3, 13
+  r += PadLeft(Right(customer, 2), 2, '0');                           // 16, 2
+  r += ' ';                                                           // 18, 1
+  r += header.DueDate().Ddmmyy();                                     // 19, 6
+  r += Spaces(7);                                                     // 25, 7
+  r += PaddedField(std::string(header.OriginatorName().Text()), 20);  // 32, 20
+  r += Spaces(109);                                                   // 52, 109
   return r + "\r\n";
 }
 

@@ -29,8 +29,11 @@ struct FieldText::MarkTable {
 
 void FieldText::Assign(std::string_view text) {
   static constexpr MarkTable kMarks;
-  text_.clear();
-  text_.append(text.data(), text.size());
+  if (storage_.size() <= text.size()) storage_.resize(text.size() < 32 ? 32 : text.size() + 1);
+  char* const bytes = &storage_[0];
+  CopyBytes(bytes, text.data(), text.size());
+  bytes[text.size()] = '\0';
+  size_ = text.size();
   uint8_t marks = 0;
   for (char c : text) marks |= kMarks.of[static_cast<unsigned char>(c)];
   marks_ = marks;
@@ -43,14 +46,16 @@ void FieldText::Assign(std::string_view text) {
 }
 
 void AppendTrimmed(std::string& record, const FieldText& field, int n, char separator) {
-  if (field.MayNeedScrubbing(separator)) return AppendTrimmed(record, field.Text(), n, separator);
+  if (field.MayNeedScrubbing(separator))
+    return AppendTrimmed(record, std::string(field.Text()), n, separator);
   // Without the separator in it, the text's ends are trimmed of white space only.
   const std::string_view kept = TrimmedCut(field, n);
   record.append(kept.data(), kept.size());
 }
 
 void AppendPadded(std::string& record, const FieldText& field, int n, char separator) {
-  if (field.MayNeedScrubbing(separator)) return AppendPadded(record, field.Text(), n, separator);
+  if (field.MayNeedScrubbing(separator))
+    return AppendPadded(record, std::string(field.Text()), n, separator);
   const std::string_view kept = TrimmedCut(field, n);
   record.append(kept.data(), kept.size());
   if (kept.size() < ClampedCount(n)) record.append(ClampedCount(n) - kept.size(), ' ');
@@ -60,7 +65,7 @@ void AppendCutThenTrimmed(std::string& record, const FieldText& field, int n) {
   // A text longer than the field is cut before it is trimmed: the helper's
   // own order decides where it ends.
   if (field.MayNeedScrubbing('\0') || field.Size() > ClampedCount(n)) {
-    return AppendCutThenTrimmed(record, field.Text(), n);
+    return AppendCutThenTrimmed(record, std::string(field.Text()), n);
   }
   const std::string_view kept = field.Trimmed();
   record.append(kept.data(), kept.size());
@@ -68,8 +73,9 @@ void AppendCutThenTrimmed(std::string& record, const FieldText& field, int n) {
 }
 
 void AppendCut(std::string& record, const FieldText& field, int n, char separator) {
-  if (field.MayNeedScrubbing(separator)) return AppendCut(record, field.Text(), n, separator);
-  const std::string& text = field.Text();
+  if (field.MayNeedScrubbing(separator))
+    return AppendCut(record, std::string(field.Text()), n, separator);
+  const std::string_view text = field.Text();
   record.append(text.data(), CutLength(text.data(), text.size(), ClampedCount(n)));
 }
 

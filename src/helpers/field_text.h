@@ -21,14 +21,18 @@ class FieldText {
   // Keeps a copy of the text and measures it; the storage is reused.
   void Assign(std::string_view text);
   void Clear() {
-    text_.clear();
+    size_ = 0;
+    if (!storage_.empty()) storage_[0] = '\0';
     first_ = end_ = 0;
     marks_ = 0;
   }
 
-  const std::string& Text() const { return text_; }
-  bool Empty() const { return text_.empty(); }
-  std::size_t Size() const { return text_.size(); }
+  std::string_view Text() const { return std::string_view(storage_.data(), size_); }
+  // The text ended by a NUL, as the interface hands it out; it lasts until
+  // the text is set again.
+  const char* CString() const { return storage_.c_str(); }
+  bool Empty() const { return size_ == 0; }
+  std::size_t Size() const { return size_; }
   // Whether the text may hold a CR, a LF or `separator` (NUL for none): false
   // means it certainly holds none, and its bytes go into a record unchanged.
   bool MayNeedScrubbing(char separator) const {
@@ -39,7 +43,7 @@ class FieldText {
   }
   // The text without its white space at either end (IsWhiteSpace).
   std::string_view Trimmed() const {
-    return std::string_view(text_.data() + first_, end_ - first_);
+    return std::string_view(storage_.data() + first_, end_ - first_);
   }
 
  private:
@@ -50,7 +54,10 @@ class FieldText {
   static constexpr uint8_t kAt = 4;
   struct MarkTable;
 
-  std::string text_;
+  // The text and a NUL after it, in storage that only grows: setting a text
+  // again copies it into the same bytes.
+  std::string storage_;
+  std::size_t size_ = 0;
   uint32_t first_ = 0;  // of the trimmed text
   uint32_t end_ = 0;
   uint8_t marks_ = 0;  // which of the bytes below the text holds

@@ -8,10 +8,28 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace vekturo {
+
+// Copies `length` bytes, as memcpy does. Most of the texts a record is made of
+// are short: up to 16 bytes are copied as two pieces that may overlap, without
+// a call.
+inline void CopyBytes(char* to, const char* from, std::size_t length) {
+  if (length >= 8 && length <= 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + length - 8, from + length - 8, 8);
+  } else if (length >= 4 && length < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + length - 4, from + length - 4, 4);
+  } else if (length < 4) {
+    for (std::size_t i = 0; i < length; ++i) to[i] = from[i];
+  } else {
+    std::memcpy(to, from, length);
+  }
+}
 
 // Space, tab, line feed, vertical tab, form feed and carriage return; bytes
 // above 127 are never white space.

@@ -42,7 +42,8 @@ void RecordWriter::PutScrubbed(Append append) {
 
 void RecordWriter::TrimmedOrCut(const FieldText& field, int n, char separator) {
   if (field.MayNeedScrubbing(separator)) {
-    return PutScrubbed([&](std::string& r) { AppendTrimmed(r, field.Text(), n, separator); });
+    return PutScrubbed(
+        [&](std::string& r) { AppendTrimmed(r, std::string(field.Text()), n, separator); });
   }
   // Without the separator in it, the text's ends are trimmed of white space only.
   Put(TrimmedCut(field, n));
@@ -50,7 +51,8 @@ void RecordWriter::TrimmedOrCut(const FieldText& field, int n, char separator) {
 
 void RecordWriter::Padded(const FieldText& field, int n, char separator) {
   if (field.MayNeedScrubbing(separator)) {
-    return PutScrubbed([&](std::string& r) { AppendPadded(r, field.Text(), n, separator); });
+    return PutScrubbed(
+        [&](std::string& r) { AppendPadded(r, std::string(field.Text()), n, separator); });
   }
   const std::string_view kept = TrimmedCut(field, n);
   Put(kept);
@@ -59,9 +61,10 @@ void RecordWriter::Padded(const FieldText& field, int n, char separator) {
 
 void RecordWriter::Cut(const FieldText& field, int n, char separator) {
   if (field.MayNeedScrubbing(separator)) {
-    return PutScrubbed([&](std::string& r) { AppendCut(r, field.Text(), n, separator); });
+    return PutScrubbed(
+        [&](std::string& r) { AppendCut(r, std::string(field.Text()), n, separator); });
   }
-  const std::string& text = field.Text();
+  const std::string_view text = field.Text();
   Put(text.data(), CutLength(text.data(), text.size(), ClampedCount(n)));
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "helpers/field_text.h"
+#include "helpers/formatting.h"
 
 namespace vekturo {
 
@@ -27,7 +28,7 @@ class RecordWriter {
   }
   void Put(const char* text, std::size_t length) {
     Room(length);
-    Copy(text, length);
+    CopyBytes(end_, text, length);
     end_ += length;
   }
   void Put(std::string_view text) { Put(text.data(), text.size()); }
@@ -67,22 +68,6 @@ class RecordWriter {
   }
 
  private:
-  // Copies the bytes to end_, where there is room for them. Most fields are
-  // short: up to 16 bytes are copied as two pieces that may overlap, without
-  // a call.
-  void Copy(const char* text, std::size_t length) {
-    if (length >= 8 && length <= 16) {
-      std::memcpy(end_, text, 8);
-      std::memcpy(end_ + length - 8, text + length - 8, 8);
-    } else if (length >= 4 && length < 8) {
-      std::memcpy(end_, text, 4);
-      std::memcpy(end_ + length - 4, text + length - 4, 4);
-    } else if (length < 4) {
-      for (std::size_t i = 0; i < length; ++i) end_[i] = text[i];
-    } else {
-      std::memcpy(end_, text, length);
-    }
-  }
   // Makes room for `count` more bytes.
   void Room(std::size_t count) {
     if (static_cast<std::size_t>(limit_ - end_) < count) Grow(count);

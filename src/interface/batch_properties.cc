@@ -165,15 +165,15 @@ const char* BatchContext::GetProperty(int16_t property) {
     case VEK_PROP_DUE_DATE:
       return context.Header().DueDate().Print();
     case VEK_PROP_ORIGINATOR_NAME:
-      return context.Header().OriginatorName().Text().c_str();
+      return context.Header().OriginatorName().CString();
     case VEK_PROP_ORIGINATOR_PARTICULARS:
-      return context.Header().OriginatorParticulars().Text().c_str();
+      return context.Header().OriginatorParticulars().CString();
     case VEK_PROP_ORIGINATOR_CODE:
-      return context.Header().OriginatorCode().Text().c_str();
+      return context.Header().OriginatorCode().CString();
     case VEK_PROP_ORIGINATOR_REFERENCE:
-      return context.Header().OriginatorReference().Text().c_str();
+      return context.Header().OriginatorReference().CString();
     case VEK_PROP_BATCH_DESCRIPTION:
-      return context.Header().BatchDescription().Text().c_str();
+      return context.Header().BatchDescription().CString();
     case VEK_PROP_CUSTOMER_NUMBER:
       return context.Header().CustomerNumber().c_str();
     case VEK_PROP_TRANSACTION_CODE:
@@ -181,15 +181,15 @@ const char* BatchContext::GetProperty(int16_t property) {
     case VEK_PROP_ORIGINATOR_ACCOUNT:
       return context.Header().OriginatorAccount()->Text().c_str();
     case VEK_PROP_OTHER_PARTY_NAME:
-      return context.Detail().OtherPartyName().Text().c_str();
+      return context.Detail().OtherPartyName().CString();
     case VEK_PROP_AMOUNT:
       return context.Detail().Amount().c_str();
     case VEK_PROP_OTHER_PARTY_CODE:
-      return context.Detail().OtherPartyCode().Text().c_str();
+      return context.Detail().OtherPartyCode().CString();
     case VEK_PROP_OTHER_PARTY_PARTICULARS:
-      return context.Detail().OtherPartyParticulars().Text().c_str();
+      return context.Detail().OtherPartyParticulars().CString();
     case VEK_PROP_OTHER_PARTY_REFERENCE:
-      return context.Detail().OtherPartyReference().Text().c_str();
+      return context.Detail().OtherPartyReference().CString();
     case VEK_PROP_OTHER_PARTY_ACCOUNT:
       return context.Detail().OtherPartyAccount()->Text().c_str();
     case VEK_PROP_LAYOUT:

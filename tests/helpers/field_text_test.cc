@@ -13,19 +13,11 @@ namespace {
 // helpers give when they look at the text as the record is built.
 TEST(FieldTextTest, AppendingAMeasuredTextGivesTheBytesOfTheHelpers) {
   const std::string texts[] = {
-      "",
-      "   ",
-      "Smith",
-      "  Smith John  ",
-      "  Smith, John  ",
-      ",lead and trail,",
-      "Line\r\nBreak Ltd",
-      "cr only\r",
-      "lf only\n",
-      "exactly twelve",
-      "tab\tinside\t",
-      "\xA0high bytes\xA0",
-      "@@@ at signs @@@",
+      "", "   ", "Smith", "  Smith John  ", "  Smith, John  ", ",lead and trail,",
+      "Line\r\nBreak Ltd", "cr only\r", "lf only\n", "exactly twelve",
+      // The bytes are looked at 8 at a time: a mark in each place of a word.
+      "01234567@9abcdefghij", "0123456789abcdef,ghij", "0123456789abcdefghi\n", "0123456\r", "a,",
+      "tab\tinside\t", "\xA0high bytes\xA0", "@@@ at signs @@@",
       "  T\xC4\x81maki M\xC4\x81ori \xE2\x82\xAC\xF0\x9F\x98\x80 ",  // UTF-8
       "\xC4\x81\xC4\x81\xC4\x81\xC4\x81\xC4\x81\xC4\x81 \xC4\xFF"};  // not UTF-8
   FieldText field;
@@ -64,6 +56,15 @@ TEST(FieldTextTest, AppendingAMeasuredTextGivesTheBytesOfTheHelpers) {
 // A text set after one that held a line break must not be taken for it, nor
 // a cleared text keep anything of the last.
 TEST(FieldTextTest, SettingAgainMeasuresTheNewText) {
+  // Marks found anywhere in a long text.
+  for (std::size_t at = 0; at < 40; ++at) {
+    std::string text(40, 'x');
+    text[at] = '\n';
+    EXPECT_TRUE(FieldText(text).MayNeedScrubbing('\0')) << "line feed at " << at;
+    text[at] = '@';
+    EXPECT_TRUE(FieldText(text).MayNeedScrubbing('@')) << "@ at " << at;
+    EXPECT_FALSE(FieldText(text).MayNeedScrubbing(',')) << "@ at " << at;
+  }
   FieldText field("a,b\r\n");
   EXPECT_TRUE(field.MayNeedScrubbing('\0'));
   field.Assign(" plain ");
