@@ -7,6 +7,7 @@
 #include "cli_text.h"
 #include "payment_setting.h"
 #include "status_text.h"
+#include "target_file_system.h"
 #include "vekturo.h"
 #include "write_refusals.h"
 #include "write_warnings.h"
@@ -164,7 +165,8 @@ bool BatchFiles::CheckStaged(MeantPayments* meant,
 }
 
 std::string BatchFiles::StagedPath() {
-  return (std::filesystem::path(current().target.staging_folder()) / current().file_name).string();
+  return TextOfPath(PathOfText(current().target.staging_folder()) /
+                    PathOfText(current().file_name));
 }
 
 bool BatchFiles::Refuse() {

@@ -157,7 +157,7 @@ class CreatedFolder {
 BatchTarget::BatchTarget() : files_(MakePlatformTargetFileSystem()) {}
 BatchTarget::~BatchTarget() = default;
 
-std::string BatchTarget::staging_folder() const { return staging_->path().string(); }
+std::string BatchTarget::staging_folder() const { return TextOfPath(staging_->path()); }
 
 // Sets folder_, target_ and shown_. A batch file reached through a symbolic
 // link is written where the link leads, as the library would write it, and
@@ -169,11 +169,10 @@ bool BatchTarget::Resolve(const TargetRequest& request, std::ostream& err) {
   std::string folder_text = request.folder;
   if (fs::path::preferred_separator == '/')
     std::replace(folder_text.begin(), folder_text.end(), '\\', '/');
-  folder_ = folder_text.empty() ? fs::path(".") : fs::path(folder_text);
-  target_ = folder_ / request.file_name;
+  folder_ = folder_text.empty() ? fs::path(".") : PathOfText(folder_text);
+  target_ = folder_ / PathOfText(request.file_name);
   named_ = target_;
-  shown_ = folder_text.empty() ? request.file_name
-                               : (fs::path(folder_text) / request.file_name).string();
+  shown_ = folder_text.empty() ? request.file_name : TextOfPath(target_);
 
   std::error_code error;
   if (!fs::is_symlink(target_, error)) return true;
@@ -191,8 +190,8 @@ bool BatchTarget::Resolve(const TargetRequest& request, std::ostream& err) {
     // writes, with this run's rights.
     const std::string stranger = files_->OwnerIfStranger(destination);
     if (!stranger.empty()) {
-      err << shown_ << ": is a symbolic link to " << Quoted(next.string())
-          << (destination == target_ ? "" : " (through " + Quoted(destination.string()) + ")")
+      err << shown_ << ": is a symbolic link to " << Quoted(TextOfPath(next))
+          << (destination == target_ ? "" : " (through " + Quoted(TextOfPath(destination)) + ")")
           << " that belongs to " << stranger
           << ": a link is followed only when it is yours or root's\n"
           << shown_ << ": no file written.\n";
@@ -220,7 +219,7 @@ bool BatchTarget::Resolve(const TargetRequest& request, std::ostream& err) {
 bool BatchTarget::CheckExisting(const TargetRequest& request, std::ostream& err) {
   std::error_code error;
   nothing_changed_ = fs::exists(target_, error) ? " was left as it was.\n" : ": no file written.\n";
-  if (SamePath(target_, request.payments_path)) {
+  if (SamePath(target_, PathOfText(request.payments_path))) {
     err << "option --file: " << Quoted(request.file_option) << ": the batch file " << shown_
         << " would replace the payments file\n";
     return false;
@@ -265,7 +264,7 @@ bool BatchTarget::CheckExisting(const TargetRequest& request, std::ostream& err)
   // file a link leads to, where the run did not look.
   for (const fs::path& path : {named_, target_}) {
     if (!HasJournalBeside(path)) continue;
-    err << shown_ << ": a continuation's journal, " << Quoted(JournalBeside(path).string())
+    err << shown_ << ": a continuation's journal, " << Quoted(TextOfPath(JournalBeside(path)))
         << ", is beside " << (path == named_ ? "it" : "the file it leads to") << ": "
         << kJournalAdvice << '\n'
         << shown_ << nothing_changed_;
@@ -288,7 +287,7 @@ bool BatchTarget::Prepare(const TargetRequest& request, std::ostream& err) {
     err << shown_ << ": cannot write in its folder: " << SystemWords(error) << '\n';
     return false;
   }
-  staged_ = staging_->path() / request.file_name;
+  staged_ = staging_->path() / PathOfText(request.file_name);
   if (!staging_->CreateFile(request.file_name, &error)) {
     err << shown_ << ": cannot write in its folder: " << SystemWords(error) << '\n';
     return false;

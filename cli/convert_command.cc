@@ -11,6 +11,7 @@
 #include "cli_text.h"
 #include "command.h"
 #include "payment_setting.h"
+#include "target_file_system.h"
 #include "vekturo.h"
 
 namespace vekbatch {
@@ -103,8 +104,7 @@ int RunConvert(const ConvertOptions& given, std::ostream& out, std::ostream& err
   if (options.payments_file == nullptr) return 1;
   options.from_account = given.from_account;
   options.alternative_layout = given.alternative_layout;
-  options.file =
-      given.file.empty() ? std::filesystem::path(given.path).stem().string() : given.file;
+  options.file = given.file.empty() ? TextOfPath(PathOfText(given.path).stem()) : given.file;
   options.folder = given.folder;
   options.json = given.json;
   options.quiet = given.quiet;

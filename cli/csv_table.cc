@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "target_file_system.h"
 #include "temporary_file.h"
 
 #ifdef _WIN32
@@ -272,7 +273,8 @@ bool CsvReader::Open(const std::string& path, CsvError* error, char delimiter) {
     return Rewind(error);
   }
   std::error_code status_error;
-  const std::filesystem::file_status status = std::filesystem::status(path, status_error);
+  const std::filesystem::file_status status =
+      std::filesystem::status(PathOfText(path), status_error);
   if (std::filesystem::is_directory(status)) {
     error->message = CannotBeRead(EISDIR);
     return false;

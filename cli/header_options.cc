@@ -13,6 +13,7 @@
 #include "payment_setting.h"
 #include "read_back_check.h"
 #include "status_text.h"
+#include "target_file_system.h"
 #include "vekturo.h"
 
 namespace vekbatch {
@@ -75,10 +76,11 @@ std::string CheckAppendTarget(const WriteOptions& options, Report* report) {
 #ifndef _WIN32
   std::replace(folder.begin(), folder.end(), '\\', '/');
 #endif
-  const fs::path path = folder.empty() ? fs::path(file_name) : fs::path(folder) / file_name;
+  const fs::path path =
+      folder.empty() ? PathOfText(file_name) : PathOfText(folder) / PathOfText(file_name);
   std::error_code error;
-  if (fs::exists(fs::symlink_status(path, error))) return path.string();
-  const std::string shown = folder.empty() ? file_name : (fs::path(folder) / file_name).string();
+  if (fs::exists(fs::symlink_status(path, error))) return TextOfPath(path);
+  const std::string shown = TextOfPath(path);
   report->Option("--file", options.file,
                  "with --append, " + shown +
                      " must be a batch file to continue, and there is none: check the name, or "

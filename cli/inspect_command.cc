@@ -16,6 +16,7 @@
 #include "repeated_payments.h"
 #include "spreadsheet_cells.h"
 #include "status_text.h"
+#include "target_file_system.h"
 #include "vekturo.h"
 
 namespace vekbatch {
@@ -273,8 +274,8 @@ class Inspector {
   // not finish, whatever else is wrong with it: the problem says so, naming
   // the journal, where the library's does not already.
   void NoteJournal(const std::string& path) {
-    if (!HasJournalBeside(path)) return;
-    const std::string journal = JournalBeside(path).string();
+    if (!HasJournalBeside(PathOfText(path))) return;
+    const std::string journal = TextOfPath(JournalBeside(PathOfText(path)));
     if (problem_.find(journal) != std::string::npos) return;
     problem_ += std::string(problem_.empty() ? "" : "; ") + "a continuation of this file did not " +
                 "finish (" + journal + " is beside it): the next continuation of the file, by " +

@@ -6,6 +6,7 @@
 #include "cli_text.h"
 #include "header_options.h"
 #include "payment_rows.h"
+#include "target_file_system.h"
 #include "vekturo.h"
 
 namespace vekbatch {
@@ -33,14 +34,14 @@ namespace {
 // is the separator, "" the current folder.
 fs::path LibraryFolder(std::string folder) {
   if (fs::path::preferred_separator == '/') std::replace(folder.begin(), folder.end(), '\\', '/');
-  return folder.empty() ? fs::path(".") : fs::path(folder);
+  return folder.empty() ? fs::path(".") : PathOfText(folder);
 }
 
 // The file as reports name it: --folder and the file's name.
 std::string Shown(const WriteOptions& options, const std::string& file_name) {
   std::string folder = options.folder;
   if (fs::path::preferred_separator == '/') std::replace(folder.begin(), folder.end(), '\\', '/');
-  return folder.empty() ? file_name : (fs::path(folder) / file_name).string();
+  return folder.empty() ? file_name : TextOfPath(PathOfText(folder) / PathOfText(file_name));
 }
 
 // Lets the library begin and abandon a continuation of the file: it puts the
@@ -67,11 +68,11 @@ bool PutBackFromLeftoverJournals(const WriteOptions& options,
                                  const std::vector<std::string>& file_names, std::ostream& err) {
   bool met = false;
   for (const std::string& file_name : file_names) {
-    const fs::path path = LibraryFolder(options.folder) / file_name;
+    const fs::path path = LibraryFolder(options.folder) / PathOfText(file_name);
     if (!HasJournalBeside(path)) continue;
     met = true;
     const std::string shown = Shown(options, file_name);
-    const std::string journal = Quoted(JournalBeside(fs::path(shown)).string());
+    const std::string journal = Quoted(TextOfPath(JournalBeside(PathOfText(shown))));
     std::error_code error;
     const bool file_there = fs::exists(fs::symlink_status(path, error));
     if (options.dry_run || !file_there) {

@@ -344,6 +344,10 @@ class PosixTargetFileSystem : public TargetFileSystem {
 
 }  // namespace
 
+fs::path PathOfText(const std::string& text) { return fs::path(text); }
+
+std::string TextOfPath(const fs::path& path) { return path.string(); }
+
 std::unique_ptr<TargetFileSystem> MakePlatformTargetFileSystem() {
   return std::make_unique<PosixTargetFileSystem>();
 }

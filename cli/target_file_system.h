@@ -106,6 +106,14 @@ class TargetFileSystem {
                                     const std::filesystem::path& to, std::string* reason) = 0;
 };
 
+// A text the library takes as a path or a file name (a folder, a file name,
+// the payments file) as a path, and a path back as such a text. On Windows the
+// library takes them in the ANSI code page, which std::filesystem does not
+// read: MinGW's makes a path of a text's bytes through the C locale and gives
+// a path's text in UTF-8, so that "caf\xE9" and back would name another file.
+std::filesystem::path PathOfText(const std::string& text);
+std::string TextOfPath(const std::filesystem::path& path);
+
 // The file system of the platform the tool is built for.
 std::unique_ptr<TargetFileSystem> MakePlatformTargetFileSystem();
 

@@ -123,11 +123,20 @@ class Win32HeldBatchFile : public HeldBatchFile {
         break;
       }
       if (got == 0) break;
-      DWORD put = 0;
-      copied = ::WriteFile(copy.get(), buffer, got, &put, nullptr) && put == got;
+      // A short write is followed by one of the rest, which on a full disk
+      // fails with the system's reason.
+      for (DWORD done = 0; copied && done < got;) {
+        DWORD put = 0;
+        copied = ::WriteFile(copy.get(), buffer + done, got - done, &put, nullptr) != 0;
+        if (copied && put == 0) {
+          ::SetLastError(ERROR_HANDLE_DISK_FULL);
+          copied = false;
+        }
+        done += put;
+      }
       offset += got;
     }
-    if (!copied) *reason = "system error " + std::to_string(::GetLastError());
+    if (!copied) *reason = SystemWords(LastErrorCode());
     return copied;
   }
 
@@ -199,8 +208,8 @@ class Win32HeldFolder : public HeldFolder {
   const fs::path& path() const override { return path_; }
 
   bool CreateFile(const std::string& name, std::error_code* error) const override {
-    const Handle file(::CreateFileW((path_ / name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    const Handle file(::CreateFileW((path_ / PathOfText(name)).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.valid()) return true;
     *error = LastErrorCode();
     return false;
@@ -287,6 +296,28 @@ class Win32TargetFileSystem : public TargetFileSystem {
 };
 
 }  // namespace
+
+fs::path PathOfText(const std::string& text) {
+  const int length = static_cast<int>(text.size());
+  const int size = ::MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(size > 0 ? size : 0), L'\0');
+  if (size > 0) ::MultiByteToWideChar(CP_ACP, 0, text.data(), length, &wide[0], size);
+  return fs::path(wide);
+}
+
+// A path the tool made of such texts holds only the code page's characters;
+// one the system gave (a folder's entries) may not, and then reads as "?".
+std::string TextOfPath(const fs::path& path) {
+  const std::wstring& wide = path.native();
+  const int length = static_cast<int>(wide.size());
+  const int size = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr,
+                                         0, nullptr, nullptr);
+  std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0)
+    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, &text[0], size,
+                          nullptr, nullptr);
+  return text;
+}
 
 std::unique_ptr<TargetFileSystem> MakePlatformTargetFileSystem() {
   return std::make_unique<Win32TargetFileSystem>();

@@ -7,6 +7,7 @@
 
 #include "cli_text.h"
 #include "status_text.h"
+#include "target_file_system.h"
 #include "vekturo.h"
 
 namespace vekbatch {
@@ -108,7 +109,7 @@ std::string NamingTheTarget(std::string text, const WriteOptions& options) {
   const std::string name = VekGetProperty(VEK_PROP_FILE_NAME);
   return NamingTheTarget(
       std::move(text),
-      options.folder.empty() ? name : (std::filesystem::path(options.folder) / name).string());
+      options.folder.empty() ? name : TextOfPath(PathOfText(options.folder) / PathOfText(name)));
 }
 
 void ReportHeaderRefusal(int16_t status, const WriteOptions& options, std::ostream& err) {

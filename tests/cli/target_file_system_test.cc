@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -43,7 +44,7 @@ class TargetFileSystemTest : public ::testing::Test {
   static std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-      names.push_back(entry.path().filename().string());
+      names.push_back(TextOfPath(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -188,6 +189,22 @@ TEST_F(TargetFileSystemTest, ALockNoRunHoldsIsAbandoned) {
   Write("lock", "");
   EXPECT_TRUE(files_->LockAbandoned(folder_ / "lock"));
   EXPECT_FALSE(files_->LockAbandoned(folder_ / "absent"));
+}
+
+// A file name in the library's 8-bit texts (here "caf\xE9", the code page
+// 1252 that Wine and most Western Windows use) names one file for the tool and
+// for every caller that opens files with such texts, as the C runtime and the
+// library do; and back from the path it is the same text.
+TEST_F(TargetFileSystemTest, ANameInTheLibrarysTextsNamesTheSameFile) {
+  const std::string name = "caf\xE9 1.txt";
+  const fs::path path = folder_ / PathOfText(name);
+  WriteAt(path, "batch\r\n");
+  const std::string text = TextOfPath(folder_) + "/" + name;
+  std::FILE* file = std::fopen(text.c_str(), "rb");
+  ASSERT_NE(nullptr, file) << "the C runtime opens the file the tool made";
+  std::fclose(file);
+  EXPECT_EQ(name, TextOfPath(path.filename()));
+  EXPECT_EQ((std::vector<std::string>{name}), Names(folder_));
 }
 
 TEST_F(TargetFileSystemTest, RenameIntoEmptyPlaceNeverReplacesAFile) {
