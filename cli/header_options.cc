@@ -78,8 +78,7 @@ std::string CheckAppendTarget(const WriteOptions& options, Report* report) {
 #endif
   const fs::path path =
       folder.empty() ? PathOfText(file_name) : PathOfText(folder) / PathOfText(file_name);
-  std::error_code error;
-  if (fs::exists(fs::symlink_status(path, error))) return TextOfPath(path);
+  if (MakePlatformTargetFileSystem()->IsThere(path)) return TextOfPath(path);
   const std::string shown = TextOfPath(path);
   report->Option("--file", options.file,
                  "with --append, " + shown +
