@@ -183,10 +183,6 @@ class CreatedFolder {
   bool keep_ = false;
 };
 
-void PutBackFilesOfKilledRuns(const fs::path& folder) {
-  RemoveLeftovers(*MakePlatformTargetFileSystem(), folder.empty() ? fs::path(".") : folder);
-}
-
 BatchTarget::BatchTarget() : files_(MakePlatformTargetFileSystem()) {}
 BatchTarget::~BatchTarget() = default;
 

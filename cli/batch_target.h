@@ -23,11 +23,6 @@ struct TargetRequest {
   bool replace = false;       // an existing file may be replaced
 };
 
-// Puts back in `folder` each batch file a run killed while replacing it left
-// in its staging folder there (Windows), and removes the staging folders of
-// runs that ended: done before a run decides a file is not there.
-void PutBackFilesOfKilledRuns(const std::filesystem::path& folder);
-
 class CreatedFolder;
 class StagingFolder;
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "batch_summary.h"
-#include "batch_target.h"
 #include "cli_text.h"
 #include "layout_facts.h"
 #include "payment_setting.h"
@@ -79,11 +78,7 @@ std::string CheckAppendTarget(const WriteOptions& options, Report* report) {
 #endif
   const fs::path path =
       folder.empty() ? PathOfText(file_name) : PathOfText(folder) / PathOfText(file_name);
-  std::unique_ptr<TargetFileSystem> files = MakePlatformTargetFileSystem();
-  // A run killed while replacing the file may have left it aside: a dry run
-  // changes nothing, and says so below.
-  if (!files->IsThere(path) && !options.dry_run) PutBackFilesOfKilledRuns(path.parent_path());
-  if (files->IsThere(path)) return TextOfPath(path);
+  if (MakePlatformTargetFileSystem()->IsThere(path)) return TextOfPath(path);
   const std::string shown = TextOfPath(path);
   report->Option("--file", options.file,
                  "with --append, " + shown +

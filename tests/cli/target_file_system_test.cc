@@ -235,27 +235,12 @@ TEST_F(TargetFileSystemTest, AFileAKilledRunMovedAsideIsPutBack) {
       ASSERT_TRUE(target.Prepare(request, err)) << err.str();
     }
     if (name_taken) {
-      PutBackFilesOfKilledRuns(folder_);
       EXPECT_EQ("a new batch\r\n", Read(folder_ / "pay.txt"));
       EXPECT_EQ("the clerk's batch\r\n", Read(leftover / "pay.txt.replaced"));
     } else {
       EXPECT_EQ("the clerk's batch\r\n", Read(folder_ / "pay.txt"));
       EXPECT_FALSE(fs::exists(leftover)) << "the leftover goes once its file is back";
     }
-  }
-}
-
-// Before a continuation decides that its file is not there.
-TEST_F(TargetFileSystemTest, AFileMovedAsideIsPutBackBeforeItIsMissed) {
-  const fs::path leftover = folder_ / ".vekbatch-8";
-  fs::create_directory(leftover);
-  fs::permissions(leftover, fs::perms::owner_all);
-  WriteAt(leftover / "lock", "");
-  WriteAt(leftover / "pay.txt.replaced", "the clerk's batch\r\n");
-  for (int run = 0; run < 2; ++run) {
-    PutBackFilesOfKilledRuns(folder_);
-    EXPECT_EQ("the clerk's batch\r\n", Read(folder_ / "pay.txt"));
-    EXPECT_EQ((std::vector<std::string>{"pay.txt"}), Names(folder_));
   }
 }
 
