@@ -41,34 +41,6 @@ std::set<fs::path>& OwnStagingFolders() {
   return folders;
 }
 
-// A run killed on Windows between moving the file it replaced aside into its
-// staging folder and moving the finished batch into its place left the name
-// empty and the file in the folder, named with kMovedAsideEnding: it goes
-// back to its name, if nothing has taken it since. False when one cannot go
-// back: the folder is kept then, so that no batch is lost.
-bool PutBackMovedAside(TargetFileSystem& files, const fs::path& leftover, const fs::path& parent) {
-  const std::string ending = kMovedAsideEnding;
-  std::vector<fs::path> moved_aside;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(leftover, error)) {
-    const std::string name = TextOfPath(entry.path().filename());
-    if (name.size() > ending.size() &&
-        name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
-      moved_aside.push_back(entry.path());
-  }
-  if (error) return false;
-  bool all_back = true;
-  for (const fs::path& path : moved_aside) {
-    const std::string name = TextOfPath(path.filename());
-    std::string reason;
-    all_back =
-        files.RenameIntoEmptyPlace(
-            path, parent / PathOfText(name.substr(0, name.size() - ending.size())), &reason) &&
-        all_back;
-  }
-  return all_back;
-}
-
 // Removes the staging folders that runs killed before they could clean up
 // left in `parent`: those whose lock no run holds.
 void RemoveLeftovers(TargetFileSystem& files, const fs::path& parent) {
@@ -90,8 +62,7 @@ void RemoveLeftovers(TargetFileSystem& files, const fs::path& parent) {
         leftovers.push_back(entry.path());
     }
   }
-  for (const fs::path& leftover : leftovers)
-    if (PutBackMovedAside(files, leftover, parent)) fs::remove_all(leftover, error);
+  for (const fs::path& leftover : leftovers) fs::remove_all(leftover, error);
 }
 
 bool SamePath(const fs::path& a, const fs::path& b) {
@@ -247,10 +218,7 @@ bool BatchTarget::Resolve(const TargetRequest& request, std::ostream& err) {
 // and an existing batch unless it is to be continued or replaced.
 bool BatchTarget::CheckExisting(const TargetRequest& request, std::ostream& err) {
   std::error_code error;
-  // Looked at through the file system first: an empty name may be another
-  // run's batch between its two moves.
-  const bool there = files_->IsThere(target_);
-  nothing_changed_ = there ? " was left as it was.\n" : ": no file written.\n";
+  nothing_changed_ = fs::exists(target_, error) ? " was left as it was.\n" : ": no file written.\n";
   if (SamePath(target_, PathOfText(request.payments_path))) {
     err << "option --file: " << Quoted(request.file_option) << ": the batch file " << shown_
         << " would replace the payments file\n";

@@ -78,7 +78,8 @@ std::string CheckAppendTarget(const WriteOptions& options, Report* report) {
 #endif
   const fs::path path =
       folder.empty() ? PathOfText(file_name) : PathOfText(folder) / PathOfText(file_name);
-  if (MakePlatformTargetFileSystem()->IsThere(path)) return TextOfPath(path);
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(path, error))) return TextOfPath(path);
   const std::string shown = TextOfPath(path);
   report->Option("--file", options.file,
                  "with --append, " + shown +

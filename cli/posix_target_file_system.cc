@@ -270,11 +270,6 @@ class PosixTargetFileSystem : public TargetFileSystem {
     return folder;
   }
 
-  bool IsThere(const fs::path& path) override {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0;
-  }
-
   bool IsOwnPrivateFolder(const fs::path& path) override {
     struct stat folder {};
     return ::lstat(path.c_str(), &folder) == 0 && IsPrivateFolder(folder);
@@ -352,8 +347,6 @@ class PosixTargetFileSystem : public TargetFileSystem {
 fs::path PathOfText(const std::string& text) { return fs::path(text); }
 
 std::string TextOfPath(const fs::path& path) { return path.string(); }
-
-void SetBetweenMovesForTesting(std::function<void()> hook) { (void)hook; }
 
 std::unique_ptr<TargetFileSystem> MakePlatformTargetFileSystem() {
   return std::make_unique<PosixTargetFileSystem>();

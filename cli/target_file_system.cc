@@ -7,8 +7,6 @@ const char* const kHeldElsewhere =
     "is being written by another run (of vekbatch or of a program using the library): "
     "try again once it has finished";
 
-const char* const kMovedAsideEnding = ".replaced";
-
 bool ReplaceHeldFile(HeldBatchFile& held, const std::filesystem::path& staged,
                      const std::filesystem::path& target, std::string* reason) {
   if (!held.StillAt(target)) {

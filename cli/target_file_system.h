@@ -9,7 +9,6 @@
 #define VEKBATCH_TARGET_FILE_SYSTEM_H
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -72,11 +71,6 @@ class TargetFileSystem {
   virtual std::unique_ptr<HeldFolder> MakeStagingFolder(const std::filesystem::path& path,
                                                         const std::string& lock,
                                                         std::error_code* error) = 0;
-  // Whether anything is at `path` itself (a link too). Where another run's
-  // finished batch takes the name in two moves (Windows), an empty name is
-  // looked at again for a moment before it counts as empty, so that no run
-  // takes the instant between them for a missing file.
-  virtual bool IsThere(const std::filesystem::path& path) = 0;
   // Whether `path` is a folder (no link to one) of the running user that no
   // one else may enter: the only kind of staging folder this tool makes, and
   // so the only kind it takes for its own leftover.
@@ -120,23 +114,11 @@ class TargetFileSystem {
 std::filesystem::path PathOfText(const std::string& text);
 std::string TextOfPath(const std::filesystem::path& path);
 
-// Called by the Windows form between moving the replaced file aside and
-// moving the finished batch into its name, so that a test can end the run
-// there; null for none. The POSIX form replaces in one rename and has no such
-// moment.
-void SetBetweenMovesForTesting(std::function<void()> hook);
-
 // The file system of the platform the tool is built for.
 std::unique_ptr<TargetFileSystem> MakePlatformTargetFileSystem();
 
 // What the tool says when another writer holds the batch file.
 extern const char* const kHeldElsewhere;
-
-// Where a form moves the file it replaces aside into the staging folder
-// before the finished batch takes its name (Windows), the file is named
-// after it with this ending: "pay.txt.replaced". A run killed between the two
-// moves leaves it there, and the next run puts it back.
-extern const char* const kMovedAsideEnding;
 
 // Puts the finished batch `staged` in place of the file `held` holds at
 // `target`, once the file held is still the one there, and lets go of it.

@@ -32,21 +32,14 @@ std::error_code LastErrorCode() {
   return std::error_code(static_cast<int>(::GetLastError()), std::system_category());
 }
 
-// How often, and how many milliseconds apart, a name found empty is looked
-// at: another run moves its finished batch into the name an instant after it
-// moved the file there aside.
-constexpr int kEmptyNameLooks = 5;
-constexpr DWORD kEmptyNamePause = 1;
-
 // How often, and how many milliseconds apart, a staging folder's removal is
 // tried: a quarter of a second at most.
 constexpr int kRemoveAttempts = 25;
 constexpr DWORD kRemovePause = 10;
 
-std::function<void()>& BetweenMoves() {
-  static std::function<void()> hook;
-  return hook;
-}
+// The name the replaced file takes in the staging folder, which removes it
+// with the folder once the run lets go of it.
+constexpr const wchar_t* kMovedAsideName = L"replaced";
 
 std::string MoveFailure(DWORD code) {
   if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) return kHeldElsewhere;
@@ -164,16 +157,11 @@ class Win32HeldBatchFile : public HeldBatchFile {
       *reason = "was replaced by another run meanwhile";
       return false;
     }
-    // Named after it, so that a run killed before the next move leaves it
-    // where the next run finds it and puts it back. The staging folder
-    // removes it once the run lets go of it.
-    fs::path aside = staged.parent_path() / target.filename();
-    aside += kMovedAsideEnding;
+    const fs::path aside = staged.parent_path() / kMovedAsideName;
     if (!RenameHandle(moving.get(), aside)) {
       *reason = MoveFailure(::GetLastError());
       return false;
     }
-    if (BetweenMoves()) BetweenMoves()();
     if (!::MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
       const DWORD code = ::GetLastError();
       RenameHandle(moving.get(), target);
@@ -236,16 +224,10 @@ class Win32TargetFileSystem : public TargetFileSystem {
  public:
   std::unique_ptr<HeldBatchFile> Hold(const fs::path& path, std::string* reason) override {
     // Others may read it; no one else may write it. Sharing its deletion lets
-    // this run move it aside when the finished batch takes its place. Found
-    // missing, it may be between another run's two moves: looked at again.
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < kEmptyNameLooks; ++attempt) {
-      if (attempt > 0) ::Sleep(kEmptyNamePause);
-      handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                             FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_NOT_FOUND) break;
-    }
+    // this run move it aside when the finished batch takes its place.
+    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD code = ::GetLastError();
       // It was there when the run looked: another run's finished batch is
@@ -269,15 +251,6 @@ class Win32TargetFileSystem : public TargetFileSystem {
     auto folder = std::make_unique<Win32HeldFolder>(path);
     if (!folder->TakeLock(lock, error)) return nullptr;
     return folder;
-  }
-
-  bool IsThere(const fs::path& path) override {
-    for (int attempt = 0;; ++attempt) {
-      if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-      const DWORD code = ::GetLastError();
-      if (code != ERROR_FILE_NOT_FOUND || attempt + 1 == kEmptyNameLooks) return false;
-      ::Sleep(kEmptyNamePause);
-    }
   }
 
   // A folder, not a junction or link to one: its access list is the one it
@@ -345,8 +318,6 @@ std::string TextOfPath(const fs::path& path) {
                           nullptr, nullptr);
   return text;
 }
-
-void SetBetweenMovesForTesting(std::function<void()> hook) { BetweenMoves() = std::move(hook); }
 
 std::unique_ptr<TargetFileSystem> MakePlatformTargetFileSystem() {
   return std::make_unique<Win32TargetFileSystem>();

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "batch_target.h"
 #include "support/web_assembly_limits.h"
 #include "vekturo.h"
 
@@ -206,42 +205,6 @@ TEST_F(TargetFileSystemTest, ANameInTheLibrarysTextsNamesTheSameFile) {
   std::fclose(file);
   EXPECT_EQ(name, TextOfPath(path.filename()));
   EXPECT_EQ((std::vector<std::string>{name}), Names(folder_));
-}
-
-// A run killed between moving the file it replaces aside into its staging
-// folder and moving the finished batch into its place (Windows) leaves the
-// name empty: the next run puts the file back, and keeps the folder where the
-// name was taken since, so that neither batch is lost.
-TEST_F(TargetFileSystemTest, AFileAKilledRunMovedAsideIsPutBack) {
-  for (const bool name_taken : {false, true}) {
-    SCOPED_TRACE(name_taken ? "another file took the name since" : "the name is empty");
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    const fs::path leftover = folder_ / ".vekbatch-7";
-    fs::create_directory(leftover);
-    fs::permissions(leftover, fs::perms::owner_all);
-    WriteAt(leftover / "lock", "");  // held by no run
-    WriteAt(leftover / "pay.txt.replaced", "the clerk's batch\r\n");
-    if (name_taken) Write("pay.txt", "a new batch\r\n");
-
-    TargetRequest request;
-    request.folder = folder_.string();
-    request.file_option = "other";
-    request.file_name = "other.txt";
-    request.payments_path = (folder_ / "payments.csv").string();
-    std::ostringstream err;
-    {
-      BatchTarget target;
-      ASSERT_TRUE(target.Prepare(request, err)) << err.str();
-    }
-    if (name_taken) {
-      EXPECT_EQ("a new batch\r\n", Read(folder_ / "pay.txt"));
-      EXPECT_EQ("the clerk's batch\r\n", Read(leftover / "pay.txt.replaced"));
-    } else {
-      EXPECT_EQ("the clerk's batch\r\n", Read(folder_ / "pay.txt"));
-      EXPECT_FALSE(fs::exists(leftover)) << "the leftover goes once its file is back";
-    }
-  }
 }
 
 TEST_F(TargetFileSystemTest, RenameIntoEmptyPlaceNeverReplacesAFile) {
