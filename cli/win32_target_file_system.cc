@@ -10,9 +10,6 @@
 #endif
 #include <windows.h>
 
-#include <algorithm>
-#include <vector>
-
 #include "no_space.h"
 #include "target_file_system.h"
 
@@ -32,14 +29,15 @@ std::error_code LastErrorCode() {
   return std::error_code(static_cast<int>(::GetLastError()), std::system_category());
 }
 
+// How often, and how many milliseconds apart, the move into place is tried
+// while something has the file open for a moment: a tenth of a second.
+constexpr int kMoveAttempts = 50;
+constexpr DWORD kMovePause = 2;
+
 // How often, and how many milliseconds apart, a staging folder's removal is
 // tried: a quarter of a second at most.
 constexpr int kRemoveAttempts = 25;
 constexpr DWORD kRemovePause = 10;
-
-// The name the replaced file takes in the staging folder, which removes it
-// with the folder once the run lets go of it.
-constexpr const wchar_t* kMovedAsideName = L"replaced";
 
 std::string MoveFailure(DWORD code) {
   if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) return kHeldElsewhere;
@@ -47,18 +45,16 @@ std::string MoveFailure(DWORD code) {
          SystemWords(std::error_code(static_cast<int>(code), std::system_category()));
 }
 
-// Renames the file open at `handle` (with DELETE access) to `to`, never over
-// a file there.
-bool RenameHandle(HANDLE handle, const fs::path& to) {
-  const std::wstring name = to.wstring();
-  std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
-  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-  info->ReplaceIfExists = FALSE;
-  info->RootDirectory = nullptr;
-  info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
-  std::copy(name.begin(), name.end(), info->FileName);
-  return ::SetFileInformationByHandle(handle, FileRenameInfo, info,
-                                      static_cast<DWORD>(buffer.size())) != 0;
+// Whether another writer has the file open: Windows then refuses to rename
+// over it ("access denied", as for a file that may not be replaced).
+bool HeldByAnother(const fs::path& path) {
+  const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(handle);
+    return false;
+  }
+  return ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 bool SameFile(HANDLE a, HANDLE b) {
@@ -140,38 +136,30 @@ class Win32HeldBatchFile : public HeldBatchFile {
     return copied;
   }
 
-  // Windows renames over no open file, so the held file is moved aside first,
-  // into the staging folder, through a handle of its own, and the finished
-  // batch takes the name it left: the hold lasts throughout, and no other
-  // writer can open the file between the two moves. A failed move puts the
-  // held file back.
+  // Windows renames over no open file: the hold ends just before the move.
+  // The name is never empty, so that no writer takes the file for missing and
+  // begins a new one there. Any open of the file, even one that only looks at
+  // it, makes the move fail: it is tried again for a moment. A writer that
+  // took the file in that instant keeps it; the move then fails and leaves it
+  // as it was, and this run is refused as the hold would have refused it.
   bool ReplaceBy(const fs::path& staged, const fs::path& target, std::string* reason) override {
-    const Handle moving(::CreateFileW(target.c_str(), DELETE | SYNCHRONIZE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!moving.valid()) {
-      *reason = MoveFailure(::GetLastError());
-      return false;
-    }
-    if (!SameFile(handle_.get(), moving.get())) {
-      *reason = "was replaced by another run meanwhile";
-      return false;
-    }
-    const fs::path aside = staged.parent_path() / kMovedAsideName;
-    if (!RenameHandle(moving.get(), aside)) {
-      *reason = MoveFailure(::GetLastError());
-      return false;
-    }
-    if (!::MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-      const DWORD code = ::GetLastError();
-      RenameHandle(moving.get(), target);
-      *reason = code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS
-                    ? "was written by another run meanwhile"
-                    : MoveFailure(code);
-      return false;
-    }
     handle_.Close();
-    return true;
+    DWORD code = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < kMoveAttempts; ++attempt) {
+      if (attempt > 0) ::Sleep(kMovePause);
+      if (::MoveFileExW(staged.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return true;
+      }
+      code = ::GetLastError();
+      if (code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) break;
+      if (HeldByAnother(target)) {
+        *reason = kHeldElsewhere;
+        return false;
+      }
+    }
+    *reason = MoveFailure(code);
+    return false;
   }
 
  private:
@@ -224,7 +212,7 @@ class Win32TargetFileSystem : public TargetFileSystem {
  public:
   std::unique_ptr<HeldBatchFile> Hold(const fs::path& path, std::string* reason) override {
     // Others may read it; no one else may write it. Sharing its deletion lets
-    // this run move it aside when the finished batch takes its place.
+    // the file be renamed away under the hold, which StillAt then sees.
     const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                                         FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
