@@ -57,7 +57,14 @@ class RecordWriter {
     TrimmedOrCut(field, n, separator);
   }
   void Padded(const FieldText& field, int n, char separator = '\0');
-  void Cut(const FieldText& field, int n, char separator = '\0');
+  void Cut(const FieldText& field, int n, char separator = '\0') {
+    // The usual field: nothing to replace, and no longer than its width.
+    if (!field.MayNeedScrubbing(separator) && n >= 0 &&
+        field.Size() <= static_cast<std::size_t>(n)) {
+      return Put(field.Text());
+    }
+    CutOrScrub(field, n, separator);
+  }
   // CentsDigits(cents, most) and ZeroFilledCents(cents, width).
   void CentsDigits(int64_t cents, int most = 0);
   void ZeroFilledCents(int64_t cents, int width);
@@ -77,8 +84,9 @@ class RecordWriter {
   // to replace: built in a string of its own, then copied.
   template <typename Append>
   void PutScrubbed(Append append);
-  // Trimmed() for a text to scrub or to cut.
+  // Trimmed() and Cut() for a text to scrub or to cut.
   void TrimmedOrCut(const FieldText& field, int n, char separator);
+  void CutOrScrub(const FieldText& field, int n, char separator);
 
   std::string& storage_;
   char* begin_;
