@@ -34,9 +34,7 @@ int16_t TransactionDetail::SetOtherPartyAccount(std::string_view text) {
 
 void TransactionDetail::Clear() {
   other_party_account_->Assign(std::string_view());
-  for (int i = 0; set_texts_ != 0; ++i, set_texts_ >>= 1) {
-    if ((set_texts_ & 1u) != 0) texts_[i].Clear();
-  }
+  for (FieldText& text : texts_) text.Clear();
   amount_.clear();
   amount_cents_ = 0;
   amount_written_at_ = 0;

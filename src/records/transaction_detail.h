@@ -17,7 +17,6 @@ class TransactionDetail {
   // always VEK_OK. Properties 21-29 are never read back.
   int16_t SetText(int property, std::string_view text) {
     texts_[property - kFirstProperty].Assign(text);
-    set_texts_ |= 1u << (property - kFirstProperty);
     return 0;
   }
   // Accepts optional white space, an optional sign, digits, a point and exactly
@@ -56,8 +55,6 @@ class TransactionDetail {
   std::unique_ptr<BankAccount> other_party_account_ = std::make_unique<BankAccount>();
   // The texts by property, 15 to 29; those of 16 and 20 stay empty.
   FieldText texts_[kLastProperty - kFirstProperty + 1];
-  // Which of them were set since the last Clear(): a payment sets a few.
-  uint32_t set_texts_ = 0;
   std::string amount_;
   int64_t amount_cents_ = 0;  // of amount_, read once per set
   std::size_t amount_written_at_ = 0;
