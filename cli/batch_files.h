@@ -1,5 +1,5 @@
 // The files vekbatch write writes for one batch: each staged beside its
-// target, read back and compared with the payments file, and moved into
+// target, read back and compared with the payments written, and moved into
 // place together.
 #ifndef VEKBATCH_BATCH_FILES_H
 #define VEKBATCH_BATCH_FILES_H

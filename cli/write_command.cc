@@ -34,22 +34,23 @@ std::string EmptyRowsSkipped(const PaymentRows& rows) {
          std::to_string(rows.first_empty_line());
 }
 
-// The number of files a batch cut by its layout's limits needs, for their
-// names: a pass over the payments file that reads each row's amount and
+// Whether the layout's limits cut the batch into several files, which are
+// then named pay-1.txt, pay-2.txt...: a pass over the payments file, up to
+// the first payment of a second file, that reads each row's amount and
 // nothing else. A row it cannot read as a payment is refused by the pass that
 // writes, and then no file is written under any name.
-bool CountFiles(PaymentRows* rows, const SplitPlan& plan, size_t* file_count, std::ostream& err) {
+bool FindSplit(PaymentRows* rows, const SplitPlan& plan, bool* splits, std::ostream& err) {
   Report ignored(rows->path());
-  std::vector<BatchTally> files(1);
+  BatchTally file;
   Payment payment;
   bool refused = false;
   bool failed = false;
-  while (rows->Next(&payment, &refused, &ignored, &failed, err)) {
+  *splits = false;
+  while (!*splits && rows->Next(&payment, &refused, &ignored, &failed, err)) {
     if (refused || !payment.amount_problem.empty() || IsBlank(payment.amount)) continue;
-    if (plan.StartsNewFile(files.back(), payment.cents)) files.emplace_back();
-    files.back().AddCents(payment.cents);
+    *splits = plan.StartsNewFile(file, payment.cents);
+    file.AddCents(payment.cents);
   }
-  *file_count = files.size();
   return !failed && rows->Rewind(err);
 }
 
@@ -58,22 +59,19 @@ bool CountFiles(PaymentRows* rows, const SplitPlan& plan, size_t* file_count, st
 // the writing (the checks go on, so that every refusal is reported).
 class OnePass {
  public:
-  OnePass(const WriteOptions& options, size_t file_count, WriteResult* result)
+  // `splits`: the batch is written as several files, each named after its
+  // place.
+  OnePass(const WriteOptions& options, bool splits, WriteResult* result)
       : options_(options),
-        file_count_(file_count),
+        splits_(splits),
         files_(options, file_messages_, result),
         library_refusals_(options.payments_path) {}
 
-  // Deals with the journals beside the targets and begins the first file;
-  // false when it cannot, which the report tells once every row is checked.
+  // Begins the first file; false when it cannot, which the report tells
+  // once every row is checked.
   bool Begin() {
     file_name_ = VekGetProperty(VEK_PROP_FILE_NAME);
-    std::vector<std::string> file_names;
-    for (size_t index = 1; index <= file_count_; ++index) file_names.push_back(NameOf(index));
-    writing_ =
-        PutBackFromLeftoverJournals(options_, file_names, file_messages_) && files_.Open(NameOf(1));
-    file_failed_ = !writing_;
-    if (file_failed_) RestoreHeader();
+    writing_ = BeginFile(1);
     return writing_;
   }
 
@@ -82,15 +80,12 @@ class OnePass {
   // once every row is checked).
   void BeforePayment(const SplitPlan& plan, int64_t cents) {
     if (!writing_ || !plan.StartsNewFile(files_.current().staged.meant, cents)) return;
-    if (!options_.split || index_ == file_count_) {
-      changed_ = options_.split;  // the count of files was made from other rows
+    if (!options_.split || !splits_) {
+      changed_ = options_.split;  // the rows found one file where these need more
       writing_ = false;
       return;
     }
-    if (files_.Close() && files_.Open(NameOf(++index_))) return;
-    writing_ = false;
-    file_failed_ = true;
-    RestoreHeader();
+    writing_ = files_.Close() && BeginFile(++index_);
   }
 
   // Writes a payment that every check passed.
@@ -111,7 +106,7 @@ class OnePass {
   void Stop() { writing_ = false; }
 
   // Once every row passed: the files are read back, compared with the
-  // payments file and moved into place, or nothing is written; what the
+  // payments written and moved into place, or nothing is written; what the
   // files' side said during the pass comes first.
   int Finish(const PaymentRows& rows, int row_count, BatchWarnings* warnings, WriteResult* result,
              std::ostream& out, std::ostream& err) {
@@ -124,7 +119,7 @@ class OnePass {
       return 1;
     }
     if (file_failed_) return 1;
-    if (changed_ || written_ != row_count || index_ != file_count_) {
+    if (changed_ || written_ != row_count || (splits_ && index_ == 1)) {
       err << options_.payments_path
           << ": changed while the batch was written: run again on a file that stays as it is\n";
       files_.Refuse();
@@ -140,8 +135,15 @@ class OnePass {
   }
 
  private:
-  std::string NameOf(size_t index) const {
-    return file_count_ > 1 ? PartName(file_name_, index) : file_name_;
+  // Deals with a journal beside the target of the index'th file and begins
+  // the file; false (the header set again) when it cannot.
+  bool BeginFile(size_t index) {
+    const std::string name = splits_ ? PartName(file_name_, index) : file_name_;
+    if (PutBackFromLeftoverJournals(options_, {name}, file_messages_) && files_.Open(name))
+      return true;
+    file_failed_ = true;
+    RestoreHeader();
+    return false;
   }
 
   // A file that failed resets the library's properties: the rows after it
@@ -152,7 +154,7 @@ class OnePass {
   }
 
   const WriteOptions& options_;
-  const size_t file_count_;
+  const bool splits_;
   std::string file_name_;
   // What the files' side says while the rows are checked: printed only when
   // no row is refused, as a refused batch reports its rows alone.
@@ -216,10 +218,10 @@ int Run(const WriteOptions& given, std::ostream& out, std::ostream& err, WriteRe
   const SplitPlan plan(layout);
   BatchWarnings warnings(options.payments_path, options.dry_run ? 1000 : 10);
   WarnOfBatch(due_date, &warnings);
-  size_t file_count = 1;
-  if (report.empty() && options.split && plan.Cuts() && !CountFiles(&rows, plan, &file_count, err))
+  bool splits = false;
+  if (report.empty() && options.split && plan.Cuts() && !FindSplit(&rows, plan, &splits, err))
     return 1;
-  OnePass pass(options, file_count, result);
+  OnePass pass(options, splits, result);
   if (report.empty()) pass.Begin();
 
   int row_count = 0;

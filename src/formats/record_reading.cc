@@ -17,8 +17,22 @@ void SplitFields(const std::string& record, char separator, std::vector<std::str
   fields.emplace_back(record.data() + start, record.size() - start);
 }
 
+namespace {
+
+// Puts the 16 digits of an account in `account`: over the digits already
+// there when it holds an account (a copy the compiler makes inline), else as
+// a new text.
+void SetAccount(std::string_view digits, std::string& account) {
+  if (account.size() == digits.size()) {
+    digits.copy(&account[0], digits.size());
+  } else {
+    account = digits;
+  }
+}
+
+}  // namespace
+
 void ReadPayment::Clear() {
-  account.clear();
   cents = 0;
   for (std::string_view& text : texts) text = std::string_view();
   sequence = 0;
@@ -130,10 +144,16 @@ bool IsBlankField(std::string_view field) {
   return true;
 }
 
+// Checks and adds up the digits in one pass.
 bool DigitsValue(std::string_view field, int64_t& value) {
-  if (!IsDigitField(field) || field.size() > 18) return false;
-  value = 0;
-  for (char c : field) value = value * 10 + DigitValue(c);
+  if (field.empty() || field.size() > 18) return false;
+  int64_t sum = 0;
+  for (char c : field) {
+    const unsigned digit = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+    if (digit > 9) return false;
+    sum = sum * 10 + static_cast<int64_t>(digit);
+  }
+  value = sum;
   return true;
 }
 
@@ -146,7 +166,7 @@ bool DollarsValue(std::string_view field, int64_t& cents) {
 
 bool Account16(std::string_view field, std::string& account) {
   if (field.size() != 16 || !IsDigitField(field)) return false;
-  if (account != field) account = field;  // the same account line after line is not copied
+  SetAccount(field, account);
   return true;
 }
 
@@ -158,8 +178,7 @@ bool Account18(std::string_view field, std::string& account) {
   field.copy(digits, 6);
   field.copy(digits + 6, 7, 7);
   field.copy(digits + 13, 3, 15);
-  const std::string_view read(digits, sizeof digits);
-  if (account != read) account = read;  // the same account line after line is not copied
+  SetAccount(std::string_view(digits, sizeof digits), account);
   return true;
 }
 

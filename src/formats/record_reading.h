@@ -24,8 +24,9 @@ struct ReadPayment {
   uint64_t line = 0;           // the file's line the payment was read from
   std::string_view& Text(int property) { return texts[property - 15]; }
   std::string_view Text(int property) const { return texts[property - 15]; }
-  // Empties every field; the account keeps its storage, so that a payment
-  // read into the same record line after line allocates nothing.
+  // Empties every field but the account, which every payment read sets: its
+  // digits are written over the last payment's, so that a payment read into
+  // the same record line after line allocates and copies nothing else.
   void Clear();
 };
 
@@ -37,10 +38,14 @@ struct ReadBatch {
   const std::string& Value(int property) const { return values[property]; }
   // Sets the value of `property`, copying it only when it differs: the
   // batch values a layout repeats on every payment line are the same line
-  // after line.
+  // after line. Nothing is kept while `wanted` is false.
   void Set(int property, std::string_view value) {
-    if (values[property] != value) values[property] = value;
+    if (wanted && values[property] != value) values[property] = value;
   }
+  // False while lines are read whose batch values nobody asks for (a file's
+  // payments after its first): the readers still check every field, but the
+  // values they only copy are not kept.
+  bool wanted = true;
   // Empties every value; the texts keep their storage.
   void Clear();
 };

@@ -333,6 +333,7 @@ int16_t BatchFileReader::ReadWith(const LayoutReading& layout, FileStream& file)
     // Only the first payment's batch values count; the later ones are not
     // emptied, so that values repeated line after line are not copied again.
     if (count_ == 0) repeated.Clear();
+    repeated.wanted = count_ == 0;
     const RecordRead detail = layout.detail(line, payment, repeated);
     if (detail.ok()) {
       if (layout.numbered && payment.sequence != count_ + 1) {
@@ -456,6 +457,7 @@ bool BatchFileReader::LoadBlock(std::size_t block) {
   uint64_t number = at.line;
   uint64_t digest = kDigestStart;
   ReadBatch repeated;
+  repeated.wanted = false;  // the file's batch values were read with it
   std::string_view rest(block_bytes_);
   while (!rest.empty()) {
     // Every line of the block but the file's last ends with CR LF, as when

@@ -85,7 +85,7 @@ expect_exit(1)
 expect_stdout("")
 expect_stderr("\
 option --from-account: \"01-0902-0260186-00\": the file to continue was begun for another originating account
-out/other.pc1 was left as it was.
+out${SEP}other.pc1 was left as it was.
 ")
 expect_unchanged(out/other.pc1)
 expect_folder(out batch.txt other.pc1)
