@@ -1,11 +1,8 @@
 #include "batch_target.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <random>
 #include <set>
 #include <system_error>
@@ -14,17 +11,6 @@
 #include "cli_text.h"
 #include "leftover_journal.h"
 #include "no_space.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dirent.h>
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace vekbatch {
 
@@ -39,73 +25,6 @@ constexpr const char* kLockName = "lock";
 // A staging folder without its lock file is one whose run ended between
 // making the folder and the lock; after this long no live run is that slow.
 constexpr auto kUnlockedLeftoverAge = std::chrono::minutes(10);
-
-// The staging folder's lock, held while the run lasts. A run killed at any
-// moment releases it with its process, so the next run can tell a leftover
-// from a folder in use.
-class StagingLock {
- public:
-  StagingLock() = default;
-  StagingLock(const StagingLock&) = delete;
-  StagingLock& operator=(const StagingLock&) = delete;
-  ~StagingLock() { Release(); }
-
-#ifdef _WIN32
-  // A file opened with no sharing cannot be deleted while it is open.
-  bool Take(const fs::path& path) {
-    handle_ = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    return handle_ != INVALID_HANDLE_VALUE;
-  }
-  void Release() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
-  }
-  // True when no run holds the lock file; it is gone then.
-  static bool Abandoned(const fs::path& path) { return DeleteFileW(path.c_str()) != 0; }
-
- private:
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
-#else
-  bool Take(const fs::path& path) {
-    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd_ < 0) return false;
-    if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
-    Release();
-    return false;
-  }
-  void Release() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-  // True when no process holds the lock file's lock.
-  static bool Abandoned(const fs::path& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
-    close(fd);
-    return free;
-  }
-
- private:
-  int fd_ = -1;
-#endif
-};
-
-#ifdef _WIN32
-bool IsOwnPrivateFolder(const fs::path&) { return true; }
-#else
-// A folder (not a link to one) of the running user that no one else may
-// enter: the only kind of staging folder this tool makes, and so the only
-// kind it takes for its own leftover.
-bool IsPrivateFolder(const struct stat& folder) {
-  return S_ISDIR(folder.st_mode) && folder.st_uid == ::geteuid() && (folder.st_mode & 077) == 0;
-}
-bool IsOwnPrivateFolder(const fs::path& path) {
-  struct stat folder {};
-  return ::lstat(path.c_str(), &folder) == 0 && IsPrivateFolder(folder);
-}
-#endif
 
 bool IsStagingName(const std::string& name) {
   const std::string prefix = kStagingPrefix;
@@ -124,7 +43,7 @@ std::set<fs::path>& OwnStagingFolders() {
 
 // Removes the staging folders that runs killed before they could clean up
 // left in `parent`: those whose lock no run holds.
-void RemoveLeftovers(const fs::path& parent) {
+void RemoveLeftovers(TargetFileSystem& files, const fs::path& parent) {
   std::error_code error;
   fs::directory_iterator entries(parent, error);
   if (error) return;
@@ -132,11 +51,11 @@ void RemoveLeftovers(const fs::path& parent) {
   for (const fs::directory_entry& entry : entries) {
     if (!IsStagingName(entry.path().filename().string())) continue;
     if (!fs::is_directory(entry.symlink_status(error))) continue;
-    if (!IsOwnPrivateFolder(entry.path())) continue;  // another user's, or planted
+    if (!files.IsOwnPrivateFolder(entry.path())) continue;  // another user's, or planted
     if (OwnStagingFolders().count(entry.path()) != 0) continue;
     const fs::path lock = entry.path() / kLockName;
     if (fs::exists(fs::symlink_status(lock, error))) {
-      if (StagingLock::Abandoned(lock)) leftovers.push_back(entry.path());
+      if (files.LockAbandoned(lock)) leftovers.push_back(entry.path());
     } else {
       const auto written = fs::last_write_time(entry.path(), error);
       if (!error && fs::file_time_type::clock::now() - written > kUnlockedLeftoverAge)
@@ -144,33 +63,6 @@ void RemoveLeftovers(const fs::path& parent) {
     }
   }
   for (const fs::path& leftover : leftovers) fs::remove_all(leftover, error);
-}
-
-// The mode a file created in the target's place would have had: 0666 less
-// the umask, as the library gives a file it creates.
-fs::perms NewFileMode() {
-#ifdef _WIN32
-  return fs::perms::owner_read | fs::perms::owner_write;
-#else
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<fs::perms>(0666 & ~mask);
-#endif
-}
-
-// The owner of the link at `link` when it is neither the running user nor
-// root, as "user NAME" (or "user NUMBER"); "" otherwise.
-std::string OwnerIfStranger(const fs::path& link) {
-#ifdef _WIN32
-  (void)link;
-  return "";
-#else
-  struct stat status {};
-  if (::lstat(link.c_str(), &status) != 0) return "";
-  if (status.st_uid == ::geteuid() || status.st_uid == 0) return "";
-  const passwd* owner = ::getpwuid(status.st_uid);
-  return "user " + (owner != nullptr ? std::string(owner->pw_name) : std::to_string(status.st_uid));
-#endif
 }
 
 bool SamePath(const fs::path& a, const fs::path& b) {
@@ -182,32 +74,31 @@ bool SamePath(const fs::path& a, const fs::path& b) {
 
 // A new, empty, locked folder beside the batch file, removed with all it holds
 // when this goes out of scope. The batch is written in it and moved out whole.
-// On POSIX systems it is made 0700 and checked to be the running user's own
-// folder, not a link, before anything goes into it: in a shared folder no one
-// else can plant a link in it, nor read the batch staged there. It is then
-// held open, and on Linux the library is given it as /proc/self/fd/N, which
-// leads to this very folder even when another user renames it and makes
-// another of its name.
+// It is made closed to everyone but the running user and checked to be the
+// one made before anything goes into it: in a shared folder no one else can
+// plant a link in it, nor read the batch staged there.
 class StagingFolder {
  public:
-  StagingFolder() = default;
+  explicit StagingFolder(TargetFileSystem& files) : files_(files) {}
   StagingFolder(const StagingFolder&) = delete;
   StagingFolder& operator=(const StagingFolder&) = delete;
-  ~StagingFolder() { Remove(); }
+  ~StagingFolder() {
+    if (held_ == nullptr) return;
+    OwnStagingFolders().erase(path_);
+    held_.reset();
+  }
 
   bool Create(const fs::path& parent, std::error_code* error) {
-    RemoveLeftovers(parent);
+    RemoveLeftovers(files_, parent);
     std::mt19937_64 random(
         static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     for (int attempt = 0; attempt < 100; ++attempt) {
-      fs::path candidate = parent / (kStagingPrefix + std::to_string(random() % 1000000000));
-      if (MakePrivateFolder(candidate, error)) {
+      const fs::path candidate = parent / (kStagingPrefix + std::to_string(random() % 1000000000));
+      held_ = files_.MakeStagingFolder(candidate, kLockName, error);
+      if (held_ != nullptr) {
         path_ = candidate;
         OwnStagingFolders().insert(path_);
-        if (Hold(error) && lock_.Take(held_ / kLockName)) return true;
-        if (!*error) *error = std::error_code(errno, std::generic_category());
-        Remove();
-        return false;
+        return true;
       }
       if (*error != std::errc::file_exists) return false;
       error->clear();
@@ -216,141 +107,17 @@ class StagingFolder {
     return false;
   }
   // The folder as the library and the file operations are to name it.
-  const fs::path& path() const { return held_; }
-
+  const fs::path& path() const { return held_->path(); }
   // Creates the staged file `name` in the folder, readable and writable by
-  // its owner only: exclusively, so that nothing found at its name (a link
-  // above all) is ever written through. False, with `error`, otherwise.
+  // its owner only, never through a link; false, with `error`, otherwise.
   bool CreateFile(const std::string& name, std::error_code* error) const {
-#ifdef _WIN32
-    const HANDLE file = CreateFileW((held_ / name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-      *error = std::error_code(static_cast<int>(GetLastError()), std::system_category());
-      return false;
-    }
-    CloseHandle(file);
-    return true;
-#else
-    const int file =
-        ::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (file < 0) {
-      *error = std::error_code(errno, std::generic_category());
-      return false;
-    }
-    ::close(file);
-    return true;
-#endif
+    return held_->CreateFile(name, error);
   }
 
  private:
-#ifdef _WIN32
-  static bool MakePrivateFolder(const fs::path& path, std::error_code* error) {
-    if (fs::create_directory(path, *error)) return true;
-    if (!*error) *error = std::make_error_code(std::errc::file_exists);
-    return false;
-  }
-  bool Hold(std::error_code*) {
-    held_ = path_;
-    return true;
-  }
-#else
-  static bool MakePrivateFolder(const fs::path& path, std::error_code* error) {
-    if (::mkdir(path.c_str(), 0700) == 0) return true;
-    *error = std::error_code(errno, std::generic_category());
-    return false;
-  }
-  // Opens the folder just made and checks it is still the one made: the
-  // running user's, no link, and closed to everyone else.
-  bool Hold(std::error_code* error) {
-    folder_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat folder {};
-    if (folder_ < 0 || ::fstat(folder_, &folder) != 0) {
-      *error = std::error_code(errno, std::generic_category());
-      return false;
-    }
-    if (!IsPrivateFolder(folder)) {
-      *error = std::make_error_code(std::errc::permission_denied);
-      return false;
-    }
-    held_ = path_;
-    const fs::path pinned = "/proc/self/fd/" + std::to_string(folder_);
-    struct stat seen {};
-    if (::stat(pinned.c_str(), &seen) == 0 && seen.st_dev == folder.st_dev &&
-        seen.st_ino == folder.st_ino)
-      held_ = pinned;
-    return true;
-  }
-#endif
-
-  void Remove() {
-    if (path_.empty()) return;
-    OwnStagingFolders().erase(path_);
-#ifdef _WIN32
-    std::error_code ignored;
-    lock_.Release();  // an open file cannot be removed
-    fs::remove_all(path_, ignored);
-#else
-    // What is in the folder goes through the folder held, the folder itself
-    // by a name that leads to it (another user may have renamed it); still
-    // locked until then, so that no other run takes it for a leftover.
-    if (folder_ >= 0) {
-      EmptyHeldFolder();
-      struct stat held {};
-      if (::fstat(folder_, &held) == 0) RemoveByName(held);
-      ::close(folder_);
-      folder_ = -1;
-    }
-    lock_.Release();
-#endif
-    path_.clear();
-  }
-
-#ifndef _WIN32
-  // Removes the empty folder `held` by its own name or, renamed, by the name
-  // in its parent that leads to it now. Only an empty folder goes, so a
-  // folder swapped in at that name meanwhile is never emptied.
-  void RemoveByName(const struct stat& held) const {
-    const auto leads_to_held = [&held](const fs::path& path) {
-      struct stat named {};
-      return ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-             named.st_ino == held.st_ino;
-    };
-    if (leads_to_held(path_)) {
-      ::rmdir(path_.c_str());
-      return;
-    }
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(path_.parent_path(), error)) {
-      if (leads_to_held(entry.path())) {
-        ::rmdir(entry.path().c_str());
-        return;
-      }
-    }
-  }
-
-  void EmptyHeldFolder() const {
-    const int listing = ::dup(folder_);
-    DIR* entries = listing < 0 ? nullptr : ::fdopendir(listing);
-    if (entries == nullptr) {
-      if (listing >= 0) ::close(listing);
-      return;
-    }
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(entries)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != ".." && name != kLockName) names.push_back(name);
-    }
-    ::closedir(entries);
-    for (const std::string& name : names) ::unlinkat(folder_, name.c_str(), 0);
-    ::unlinkat(folder_, kLockName, 0);
-  }
-
-  int folder_ = -1;
-#endif
+  TargetFileSystem& files_;
   fs::path path_;  // the folder's name beside the batch file
-  fs::path held_;  // how it is named for writing into it
-  StagingLock lock_;
+  std::unique_ptr<HeldFolder> held_;
 };
 
 // Makes the batch's folder and every missing folder above it; removes them
@@ -387,7 +154,7 @@ class CreatedFolder {
   bool keep_ = false;
 };
 
-BatchTarget::BatchTarget() = default;
+BatchTarget::BatchTarget() : files_(MakePlatformTargetFileSystem()) {}
 BatchTarget::~BatchTarget() = default;
 
 std::string BatchTarget::staging_folder() const { return staging_->path().string(); }
@@ -422,7 +189,7 @@ bool BatchTarget::Resolve(const TargetRequest& request, std::ostream& err) {
     // As the kernel's protected links have it: a link another user made
     // (in a shared folder, say) would let him choose which file this run
     // writes, with this run's rights.
-    const std::string stranger = OwnerIfStranger(destination);
+    const std::string stranger = files_->OwnerIfStranger(destination);
     if (!stranger.empty()) {
       err << shown_ << ": is a symbolic link to " << Quoted(next.string())
           << (destination == target_ ? "" : " (through " + Quoted(destination.string()) + ")")
@@ -487,7 +254,8 @@ bool BatchTarget::CheckExisting(const TargetRequest& request, std::ostream& err)
   // at once the second is refused, and once held it must still be the file at
   // that name.
   std::string reason;
-  if (!lock_.Take(target_, &reason) || !lock_.StillAt(target_)) {
+  held_ = files_->Hold(target_, &reason);
+  if (held_ == nullptr || !held_->StillAt(target_)) {
     if (reason.empty()) reason = "was replaced by another run meanwhile: try again";
     err << shown_ << ": " << reason << '\n' << shown_ << nothing_changed_;
     return false;
@@ -515,7 +283,7 @@ bool BatchTarget::Prepare(const TargetRequest& request, std::ostream& err) {
         << ": the folder cannot be created: " << SystemWords(error) << '\n';
     return false;
   }
-  staging_ = std::make_unique<StagingFolder>();
+  staging_ = std::make_unique<StagingFolder>(*files_);
   if (!staging_->Create(folder_, &error)) {
     err << shown_ << ": cannot write in its folder: " << SystemWords(error) << '\n';
     return false;
@@ -528,7 +296,7 @@ bool BatchTarget::Prepare(const TargetRequest& request, std::ostream& err) {
   continuing_ = request.append && target_exists_ && fs::file_size(target_, error) > 0;
   // The copy is of the very file held, whatever its name leads to by now.
   std::string reason;
-  if (continuing_ && !lock_.CopyInto(target_, staged_, &reason)) {
+  if (continuing_ && !held_->CopyInto(staged_, &reason)) {
     err << shown_ << ": cannot be copied to continue it: " << reason << '\n';
     return false;
   }
@@ -537,39 +305,33 @@ bool BatchTarget::Prepare(const TargetRequest& request, std::ostream& err) {
 
 bool BatchTarget::Commit(std::ostream& err) {
   std::error_code error;
+  std::string reason;
   if (target_exists_) {
-#ifndef _WIN32
     // The replaced file's owner and group carry over, so that a batch
     // replaced by another user (root, say) stays its owner's.
-    struct stat existing {};
-    struct stat staged {};
-    const bool known = stat(target_.c_str(), &existing) == 0 && stat(staged_.c_str(), &staged) == 0;
-    const bool same = known && existing.st_uid == staged.st_uid && existing.st_gid == staged.st_gid;
-    if (!known || (!same && chown(staged_.c_str(), existing.st_uid, existing.st_gid) != 0)) {
-      err << shown_ << ": its owner and group cannot be kept: " << std::strerror(errno) << '\n'
+    if (!files_->KeepOwner(target_, staged_, &reason)) {
+      err << shown_ << ": its owner and group cannot be kept: " << reason << '\n'
           << shown_ << nothing_changed_;
       return false;
     }
-#endif
     // Staged readable by its owner only, the batch gets the replaced file's
     // mode as it takes its place.
     fs::permissions(staged_, fs::status(target_, error).permissions(), error);
   } else {
-    fs::permissions(staged_, NewFileMode(), error);
+    fs::permissions(staged_, files_->NewFileMode(), error);
   }
-  std::string reason;
   if (error) reason = "the finished batch cannot be moved into place: " + SystemWords(error);
   // The batch is on the disk before it takes the file's place, and its folder
   // after; a file another run put in place meanwhile is not replaced.
-  const bool moved = !error && SyncFile(staged_, &reason) &&
-                     (target_exists_ ? ReplaceHeldFile(lock_, staged_, target_, &reason)
-                                     : RenameIntoEmptyPlace(staged_, target_, &reason));
+  const bool moved = !error && files_->SyncFile(staged_, &reason) &&
+                     (target_exists_ ? ReplaceHeldFile(*held_, staged_, target_, &reason)
+                                     : files_->RenameIntoEmptyPlace(staged_, target_, &reason));
   if (!moved) {
     err << shown_ << ": " << reason << '\n' << shown_ << nothing_changed_;
     return false;
   }
   created_folder_->Keep();
-  if (!SyncFolder(target_.parent_path(), &reason)) {
+  if (!files_->SyncFolder(target_.parent_path(), &reason)) {
     err << shown_ << ": written, but its folder " << reason << '\n';
     return false;
   }

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "batch_file_lock.h"
+#include "target_file_system.h"
 
 namespace vekbatch {
 
@@ -69,9 +69,10 @@ class BatchTarget {
   const char* nothing_changed_ = ": no file written.\n";
   bool target_exists_ = false;
   bool continuing_ = false;
+  std::unique_ptr<TargetFileSystem> files_;
   // An existing file, held with the library's lock from its check to the
   // rename that replaces it.
-  BatchFileLock lock_;
+  std::unique_ptr<HeldBatchFile> held_;
   std::unique_ptr<CreatedFolder> created_folder_;
   std::unique_ptr<StagingFolder> staging_;
 };

@@ -62,22 +62,23 @@ struct Payment {
   std::vector<std::pair<const BatchValue*, std::string>> own_texts;  // bank 38
 };
 
-Payment ReadPayment(int32_t n) {
-  Payment p;
-  p.line = Read(n, VEK_PROP_LINE);
-  p.account = Read(n, VEK_PROP_OTHER_PARTY_ACCOUNT);
-  p.amount = Read(n, VEK_PROP_AMOUNT);
+// Payment `n` of the file read last, into `p`, whose texts keep their room
+// from one payment to the next.
+void ReadPayment(int32_t n, Payment* p) {
+  p->line = VekGetReadProperty(n, VEK_PROP_LINE);
+  p->account = VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_ACCOUNT);
+  p->amount = VekGetReadProperty(n, VEK_PROP_AMOUNT);
   // Bank 38 holds the payee's name as the payment's own text (property 25).
-  p.name = Read(n, VEK_PROP_OTHER_PARTY_NAME);
-  if (p.name.empty()) p.name = Read(n, VEK_PROP_DETAIL_OTHER_PARTY_NAME);
-  p.particulars = Read(n, VEK_PROP_OTHER_PARTY_PARTICULARS);
-  p.code = Read(n, VEK_PROP_OTHER_PARTY_CODE);
-  p.reference = Read(n, VEK_PROP_OTHER_PARTY_REFERENCE);
+  p->name = VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_NAME);
+  if (p->name.empty()) p->name = VekGetReadProperty(n, VEK_PROP_DETAIL_OTHER_PARTY_NAME);
+  p->particulars = VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_PARTICULARS);
+  p->code = VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_CODE);
+  p->reference = VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_REFERENCE);
+  p->own_texts.clear();
   for (const BatchValue& text : kPaymentTexts) {
-    const std::string value = Read(n, text.property);
-    if (!value.empty()) p.own_texts.emplace_back(&text, value);
+    const char* value = VekGetReadProperty(n, text.property);
+    if (*value != '\0') p->own_texts.emplace_back(&text, value);
   }
-  return p;
 }
 
 struct Warning {
@@ -225,8 +226,9 @@ class Inspector {
     size_t warnings = FindBatchWarnings(emit);
     {
       PaymentWarnings payment_warnings;
+      Payment p;
       for (int32_t n = 1; n <= count; ++n) {
-        const Payment p = ReadPayment(n);
+        ReadPayment(n, &p);
         if (options_.csv)
           Csv(payments, p);
         else if (options_.json)

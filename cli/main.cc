@@ -8,6 +8,7 @@
 
 #include "cli_text.h"
 #include "command.h"
+#include "program_arguments.h"
 #include "vekturo.h"
 
 namespace {
@@ -109,7 +110,16 @@ int RunCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   try {
-    return RunCommandLine(argc, argv);
+    std::vector<std::string> arguments;
+    std::string refusal;
+    if (!vekbatch::ProgramArguments(argc, argv, &arguments, &refusal)) {
+      std::cerr << refusal;
+      return vekbatch::kUsageError;
+    }
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(&argument[0]);
+    pointers.push_back(nullptr);
+    return RunCommandLine(static_cast<int>(arguments.size()), pointers.data());
   } catch (const std::bad_alloc&) {
     // A batch being written was in its staging folder, which went as the
     // stack unwound: nothing was changed.
