@@ -11,6 +11,7 @@
 #include "cli_text.h"
 #include "command.h"
 #include "payment_setting.h"
+#include "temporary_file.h"
 #include "vekturo.h"
 
 namespace vekbatch {
@@ -38,7 +39,7 @@ std::optional<std::string> Held(int16_t property, int32_t count) {
 // Writes the whole conversion into an unnamed temporary file, which goes
 // when it is closed; null after printing why it cannot be made.
 std::FILE* PaymentsFile(const std::string& text, const std::string& path, std::ostream& err) {
-  std::FILE* file = std::tmpfile();
+  std::FILE* file = TemporaryFile();
   if (file == nullptr || std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
       std::fflush(file) != 0) {
     err << path << ": its payments cannot be copied to a temporary file\n";
