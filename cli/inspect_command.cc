@@ -286,7 +286,9 @@ class PaymentsJson {
                    p.particulars.size() + p.code.size() + p.reference.size();
     for (std::string_view text : p.own_texts) texts += text.size();
     const size_t room = used_ + 512 + kJsonBytesPerByte * texts;
-    if (buffer_.size() < room) buffer_.resize(std::max(room, kPieceBytes + 512));
+    // Made once at a piece and a long payment's size, so that it does not
+    // grow (doubling) for the payment that fills a piece.
+    if (buffer_.size() < room) buffer_.resize(std::max(room, kPieceBytes + 16 * 1024));
     return buffer_.data() + used_;
   }
 
