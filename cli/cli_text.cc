@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -109,6 +110,27 @@ void AppendJsonText(std::string& json, std::string_view text) {
   }
   json.append(text.data() + plain, text.size() - plain);
   json += '"';
+}
+
+char* PutJsonText(char* at, std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  *at++ = '"';
+  for (char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      *at++ = '\\';
+      *at++ = c;
+    } else if (byte >= 0x20 && byte <= 0x7E) {
+      *at++ = c;
+    } else {
+      std::memcpy(at, "\\u00", 4);
+      at[4] = kHex[byte >> 4];
+      at[5] = kHex[byte & 0xF];
+      at += 6;
+    }
+  }
+  *at++ = '"';
+  return at;
 }
 
 std::string JsonText(const std::string& text) {

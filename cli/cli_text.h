@@ -41,6 +41,10 @@ std::string TodayOnLocalClock();
 std::string JsonText(const std::string& text);
 // The same, appended to `json`.
 void AppendJsonText(std::string& json, std::string_view text);
+// The same, written at `at`, which has room for kJsonBytesPerByte bytes a
+// byte of `text` and 2 more; returns the end of what it wrote.
+constexpr size_t kJsonBytesPerByte = 6;
+char* PutJsonText(char* at, std::string_view text);
 
 }  // namespace vekbatch
 

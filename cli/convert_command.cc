@@ -12,6 +12,7 @@
 #include "command.h"
 #include "payment_setting.h"
 #include "target_file_system.h"
+#include "temporary_file.h"
 #include "vekturo.h"
 
 namespace vekbatch {
@@ -39,7 +40,7 @@ std::optional<std::string> Held(int16_t property, int32_t count) {
 // Writes the whole conversion into an unnamed temporary file, which goes
 // when it is closed; null after printing why it cannot be made.
 std::FILE* PaymentsFile(const std::string& text, const std::string& path, std::ostream& err) {
-  std::FILE* file = std::tmpfile();
+  std::FILE* file = TemporaryFile();
   if (file == nullptr || std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
       std::fflush(file) != 0) {
     err << path << ": its payments cannot be copied to a temporary file\n";

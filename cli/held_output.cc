@@ -32,18 +32,26 @@ std::streamsize HeldOutput::xsputn(const char* bytes, std::streamsize count) {
 }
 
 void HeldOutput::Hold(const char* bytes, size_t count) {
-  memory_.append(bytes, count);
-  if (memory_.size() < kMemoryBytes || !problem_.empty()) return;
+  if (memory_.size() + count < kMemoryBytes) {
+    memory_.append(bytes, count);
+    return;
+  }
+  if (!problem_.empty()) return;
   errno = 0;
   if (file_ == nullptr && (file_ = TemporaryFile()) == nullptr) {
     problem_ = Reason("cannot make a temporary file");
     return;
   }
-  if (std::fwrite(memory_.data(), 1, memory_.size(), file_) != memory_.size()) {
+  // A piece as big as the buffer goes to the file as it is, without a copy.
+  if (!Put(memory_.data(), memory_.size()) || !Put(bytes, count)) {
     problem_ = Reason("cannot write a temporary file");
     return;
   }
   memory_.clear();
+}
+
+bool HeldOutput::Put(const char* bytes, size_t count) {
+  return std::fwrite(bytes, 1, count, file_) == count;
 }
 
 bool HeldOutput::CopyTo(std::ostream& out, std::string* problem) {

@@ -28,6 +28,7 @@ class HeldOutput : public std::streambuf {
 
  private:
   void Hold(const char* bytes, size_t count);
+  bool Put(const char* bytes, size_t count);  // to the file
 
   std::string memory_;  // the bytes not in the file yet
   std::FILE* file_ = nullptr;

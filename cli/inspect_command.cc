@@ -1,13 +1,18 @@
 #include "inspect_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <iomanip>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "cli_text.h"
 #include "command.h"
@@ -42,6 +47,7 @@ constexpr BatchValue kBatchValues[] = {
 };
 
 // The payment texts bank 38 holds of its own, beside the account and amount.
+constexpr size_t kOwnTransactionCode = 3;  // its place in the list below
 constexpr BatchValue kPaymentTexts[] = {
     {VEK_PROP_DETAIL_ORIGINATOR_NAME, "originator name", "originator_name"},
     {VEK_PROP_DETAIL_ORIGINATOR_CODE, "originator code", "originator_code"},
@@ -58,28 +64,56 @@ std::string Read(int32_t payment, int16_t property) {
   return VekGetReadProperty(payment, property);
 }
 
-struct Payment {
-  std::string line, account, amount, name, particulars, code, reference;
-  std::vector<std::pair<const BatchValue*, std::string>> own_texts;  // bank 38
+// A text of the file read last, as the library keeps it: valid until the
+// same property is asked for again, which is the next payment's reading.
+// Its data() ends in the library's NUL, so it can be handed back to it.
+std::string_view ReadView(int32_t payment, int16_t property) {
+  return VekGetReadProperty(payment, property);
+}
+
+// Which payment texts the layout of the file read last holds, from the
+// library's table of layouts ("7,8,15"): the others read as "", and are
+// not asked for.
+class HeldTexts {
+ public:
+  HeldTexts() {
+    held_.fill(true);  // a file of no layout: every text is asked for
+    const std::string layout = Read(0, VEK_PROP_LAYOUT);
+    for (int16_t row = 1; *VekGetLayoutInfo(row, VEK_LAYOUT_NAME) != '\0'; ++row) {
+      if (layout != VekGetLayoutInfo(row, VEK_LAYOUT_NAME)) continue;
+      held_.fill(false);
+      std::istringstream list(VekGetLayoutInfo(row, VEK_LAYOUT_TEXTS));
+      for (int property; list >> property; list.ignore(1))
+        if (property >= 0 && property <= VEK_HIGHEST_PROPERTY) held_[property] = true;
+    }
+  }
+  bool Holds(int16_t property) const { return held_[property]; }
+
+ private:
+  std::array<bool, VEK_HIGHEST_PROPERTY + 1> held_;
 };
 
-// Payment `n` of the file read last, into `p`, whose texts keep their room
-// from one payment to the next.
-void ReadPayment(int32_t n, Payment* p) {
-  p->line = VekGetReadProperty(n, VEK_PROP_LINE);
-  p->account = VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_ACCOUNT);
-  p->amount = VekGetReadProperty(n, VEK_PROP_AMOUNT);
+struct Payment {
+  std::string_view line, account, amount, name, particulars, code, reference;
+  std::string_view own_texts[std::size(kPaymentTexts)];  // bank 38, "" where it holds none
+};
+
+// Payment `n` of the file read last, into `p`.
+void ReadPayment(int32_t n, const HeldTexts& held, Payment* p) {
+  const auto text = [n, &held](int16_t property) {
+    return held.Holds(property) ? ReadView(n, property) : std::string_view();
+  };
+  p->line = ReadView(n, VEK_PROP_LINE);
+  p->account = ReadView(n, VEK_PROP_OTHER_PARTY_ACCOUNT);
+  p->amount = ReadView(n, VEK_PROP_AMOUNT);
   // Bank 38 holds the payee's name as the payment's own text (property 25).
-  p->name = VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_NAME);
-  if (p->name.empty()) p->name = VekGetReadProperty(n, VEK_PROP_DETAIL_OTHER_PARTY_NAME);
-  p->particulars = VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_PARTICULARS);
-  p->code = VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_CODE);
-  p->reference = VekGetReadProperty(n, VEK_PROP_OTHER_PARTY_REFERENCE);
-  p->own_texts.clear();
-  for (const BatchValue& text : kPaymentTexts) {
-    const char* value = VekGetReadProperty(n, text.property);
-    if (*value != '\0') p->own_texts.emplace_back(&text, value);
-  }
+  p->name = text(VEK_PROP_OTHER_PARTY_NAME);
+  if (p->name.empty()) p->name = text(VEK_PROP_DETAIL_OTHER_PARTY_NAME);
+  p->particulars = text(VEK_PROP_OTHER_PARTY_PARTICULARS);
+  p->code = text(VEK_PROP_OTHER_PARTY_CODE);
+  p->reference = text(VEK_PROP_OTHER_PARTY_REFERENCE);
+  for (size_t i = 0; i < std::size(kPaymentTexts); ++i)
+    p->own_texts[i] = text(kPaymentTexts[i].property);
 }
 
 struct Warning {
@@ -87,7 +121,7 @@ struct Warning {
   std::string text;
 };
 
-bool OutsideAscii(const std::string& text) {
+bool OutsideAscii(std::string_view text) {
   for (char c : text) {
     if (static_cast<unsigned char>(c) > 0x7F) return true;
   }
@@ -97,13 +131,33 @@ bool OutsideAscii(const std::string& text) {
 // An account as people read it, "01-0902-0260186-000" (bank, branch, base
 // number, suffix), from the 16 digits the reader gives; any other text as
 // it is.
-std::string AccountShown(const std::string& digits) {
-  if (digits.size() != 16 || digits.find_first_not_of("0123456789") != std::string::npos)
-    return digits;
-  std::string shown;
-  shown.reserve(19);
-  shown.append(digits, 0, 2).append(1, '-').append(digits, 2, 4).append(1, '-');
-  return shown.append(digits, 6, 7).append(1, '-').append(digits, 13, 3);
+bool AllDigits16(std::string_view digits) {
+  if (digits.size() != 16) return false;
+  for (char c : digits)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The 19 bytes of AccountShown of 16 digits, at `at`; returns their end.
+char* PutAccountShown(char* at, std::string_view digits) {
+  const auto put = [&at, digits](size_t from, size_t count) {
+    std::memcpy(at, digits.data() + from, count);
+    at += count;
+  };
+  put(0, 2);
+  *at++ = '-';
+  put(2, 4);
+  *at++ = '-';
+  put(6, 7);
+  *at++ = '-';
+  put(13, 3);
+  return at;
+}
+
+std::string AccountShown(std::string_view digits) {
+  if (!AllDigits16(digits)) return std::string(digits);
+  char shown[19];
+  return std::string(shown, PutAccountShown(shown, digits));
 }
 
 // What is consistent but suspicious in the batch of the file read last,
@@ -136,14 +190,14 @@ class PaymentWarnings {
 
   // Hands payment `n`'s warnings to `emit`; returns how many there were.
   template <typename Emit>
-  size_t Find(int32_t n, const Payment& p, Emit emit) {
+  size_t Find(const Payment& p, Emit emit) {
     size_t found = 0;
     const auto warn = [&](const std::string& text) {
       ++found;
-      emit(Warning{p.line, text});
+      emit(Warning{std::string(p.line), text});
     };
     if (own_texts_) {
-      const bool no_code = Read(n, VEK_PROP_DETAIL_TRANSACTION_CODE).empty();
+      const bool no_code = p.own_texts[kOwnTransactionCode].empty();
       const bool no_name = p.name.empty();
       if (no_code || no_name)
         warn(std::string("the payment has no ") + (no_code && no_name
@@ -151,15 +205,15 @@ class PaymentWarnings {
                                                    : no_code ? "transaction code"
                                                              : "payee name"));
     }
-    if (VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, p.account.c_str()) != VEK_OK)
+    if (VekSetProperty(VEK_PROP_OTHER_PARTY_ACCOUNT, p.account.data()) != VEK_OK)
       warn("the account " + AccountShown(p.account) + " fails its check digits");
     if (p.amount == "0.00") warn("the amount is zero");
     if (repeats_.Repeats(p.account, p.amount))
       warn("the same account and amount as an earlier payment: " + AccountShown(p.account) + " " +
-           p.amount);
+           std::string(p.amount));
     bool outside = OutsideAscii(p.name) || OutsideAscii(p.particulars) || OutsideAscii(p.code) ||
                    OutsideAscii(p.reference);
-    for (const auto& text : p.own_texts) outside = outside || OutsideAscii(text.second);
+    for (std::string_view text : p.own_texts) outside = outside || OutsideAscii(text);
     if (outside) warn("a text holds bytes outside ASCII");
     return found;
   }
@@ -177,6 +231,72 @@ std::string Totals(int16_t count, int16_t total, int16_t hash) {
 }
 
 // ---- JSON ----
+
+// Payments' JSON made in one buffer and handed on in pieces of some 64 KB:
+// a payment is a few dozen pieces of a few bytes, too small to hand on one
+// at a time.
+class PaymentsJson {
+ public:
+  explicit PaymentsJson(std::ostream& out) : out_(out) {}
+
+  void Add(const Payment& p, bool first) {
+    char* at = Room(p);
+    at = Put(at, first ? "{\"line\":" : ",{\"line\":");
+    at = Put(at, p.line);
+    at = PutJsonText(Put(at, ",\"account\":"), p.account);
+    at = Put(at, ",\"account_shown\":");
+    if (AllDigits16(p.account)) {
+      *at++ = '"';
+      at = PutAccountShown(at, p.account);
+      *at++ = '"';
+    } else {
+      at = PutJsonText(at, p.account);
+    }
+    at = PutJsonText(Put(at, ",\"amount\":"), p.amount);
+    at = PutJsonText(Put(at, ",\"name\":"), p.name);
+    at = PutJsonText(Put(at, ",\"particulars\":"), p.particulars);
+    at = PutJsonText(Put(at, ",\"code\":"), p.code);
+    at = PutJsonText(Put(at, ",\"reference\":"), p.reference);
+    for (size_t i = 0; i < std::size(kPaymentTexts); ++i) {
+      if (p.own_texts[i].empty()) continue;
+      at = Put(Put(Put(at, ",\""), kPaymentTexts[i].key), "\":");
+      at = PutJsonText(at, p.own_texts[i]);
+    }
+    *at++ = '}';
+    used_ = static_cast<size_t>(at - buffer_.data());
+    if (used_ >= kPieceBytes) Flush();
+  }
+
+  void Flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
+    used_ = 0;
+  }
+
+ private:
+  static constexpr size_t kPieceBytes = 64 * 1024;
+
+  static char* Put(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+  }
+
+  // Where payment `p`'s JSON goes, with room for its longest form: keys and
+  // punctuation, and every byte of its texts escaped.
+  char* Room(const Payment& p) {
+    size_t texts = p.line.size() + 2 * p.account.size() + p.amount.size() + p.name.size() +
+                   p.particulars.size() + p.code.size() + p.reference.size();
+    for (std::string_view text : p.own_texts) texts += text.size();
+    const size_t room = used_ + 512 + kJsonBytesPerByte * texts;
+    // Made once at a piece and a long payment's size, so that it does not
+    // grow (doubling) for the payment that fills a piece.
+    if (buffer_.size() < room) buffer_.resize(std::max(room, kPieceBytes + 16 * 1024));
+    return buffer_.data() + used_;
+  }
+
+  std::ostream& out_;
+  std::vector<char> buffer_;
+  size_t used_ = 0;
+};
 
 // ---- CSV ----
 
@@ -227,17 +347,20 @@ class Inspector {
     size_t warnings = FindBatchWarnings(emit);
     {
       PaymentWarnings payment_warnings;
+      const HeldTexts held;
+      PaymentsJson json(payments);
       Payment p;
       for (int32_t n = 1; n <= count; ++n) {
-        ReadPayment(n, &p);
+        ReadPayment(n, held, &p);
         if (options_.csv)
           Csv(payments, p);
         else if (options_.json)
-          JsonPayment(payments, p, n == 1);
+          json.Add(p, n == 1);
         else
           TextPayment(payments, p);
-        warnings += payment_warnings.Find(n, p, emit);
+        warnings += payment_warnings.Find(p, emit);
       }
+      json.Flush();
     }
     if (Read(0, VEK_PROP_PROBLEM) != read_problem) {
       err_ << path << ": the file changed while it was read\n";
@@ -304,10 +427,11 @@ class Inspector {
   void TextPayment(std::ostream& out, const Payment& p) {
     out << "    " << std::setw(6) << p.line << "  " << std::left << std::setw(19)
         << AccountShown(p.account) << std::right << "  " << std::setw(16) << p.amount << "  "
-        << Quoted(p.name) << ", " << Quoted(p.particulars) << ", " << Quoted(p.code) << ", "
-        << Quoted(p.reference);
-    for (const auto& text : p.own_texts)
-      out << "; " << text.first->label << " " << Quoted(text.second);
+        << Quoted(std::string(p.name)) << ", " << Quoted(std::string(p.particulars)) << ", "
+        << Quoted(std::string(p.code)) << ", " << Quoted(std::string(p.reference));
+    for (size_t i = 0; i < std::size(kPaymentTexts); ++i)
+      if (!p.own_texts[i].empty())
+        out << "; " << kPaymentTexts[i].label << " " << Quoted(std::string(p.own_texts[i]));
     out << '\n';
   }
 
@@ -337,26 +461,6 @@ class Inspector {
     out_ << "},\"payments\":[";
   }
 
-  // Made in one text and written at once: a payment is a few dozen pieces.
-  void JsonPayment(std::ostream& out, const Payment& p, bool first) {
-    std::string& json = json_payment_;
-    json.assign(first ? "{\"line\":" : ",{\"line\":").append(p.line);
-    const auto field = [&json](const char* key, const std::string& text) {
-      json.append(",\"").append(key).append("\":");
-      AppendJsonText(json, text);
-    };
-    field("account", p.account);
-    field("account_shown", AccountShown(p.account));
-    field("amount", p.amount);
-    field("name", p.name);
-    field("particulars", p.particulars);
-    field("code", p.code);
-    field("reference", p.reference);
-    for (const auto& text : p.own_texts) field(text.first->key, text.second);
-    json += '}';
-    out.write(json.data(), static_cast<std::streamsize>(json.size()));
-  }
-
   void JsonTotalsAndProblem() {
     out_ << "],\"written\":"
          << JsonTotals(VEK_PROP_TRAILER_COUNT, VEK_PROP_TRAILER_TOTAL, VEK_PROP_TRAILER_HASH)
@@ -374,10 +478,12 @@ class Inspector {
   // apostrophe, unless --keep-formulas; vekbatch write drops it again.
   void Csv(std::ostream& out, const Payment& p) {
     const bool guard = !options_.keep_formulas;
-    const auto text = [guard](const std::string& cell) {
+    const auto text = [guard](std::string_view view) {
+      const std::string cell(view);
       return CsvField(guard ? SpreadsheetText(cell) : cell);
     };
-    const auto number = [guard](const std::string& cell) {
+    const auto number = [guard](std::string_view view) {
+      const std::string cell(view);
       return guard ? SpreadsheetNumber(cell) : cell;
     };
     out << number(p.account) << ',' << number(p.amount) << ',' << text(p.name) << ','
@@ -387,8 +493,7 @@ class Inspector {
   const InspectOptions& options_;
   std::ostream& out_;
   std::ostream& err_;
-  std::string problem_;       // of the file being inspected
-  std::string json_payment_;  // one payment's JSON, its room kept for the next
+  std::string problem_;  // of the file being inspected
 };
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 // The memory kept before the payments go to the temporary file, and the most
 // one payment takes there (four texts of at most kMaxFieldBytes each).
-constexpr size_t kBufferBytes = 64 * 1024;
+constexpr size_t kBufferBytes = 16 * 1024;
 constexpr size_t kMostPaymentBytes = 6 * (4 + kMaxFieldBytes);
 
 // The texts a payment keeps: its account and amount as the library took
@@ -39,6 +39,9 @@ MeantPayments::~MeantPayments() {
 
 bool MeantPayments::Add(const std::string& account, const std::string& amount,
                         const Payment& payment, std::string* problem) {
+  // Room for the buffer and one payment past it, made once: the buffer never
+  // grows by doubling, nor when it is read back.
+  if (buffer_.capacity() == 0) buffer_.reserve(kBufferBytes + 2 * kMostPaymentBytes);
   PutNumber(&buffer_, static_cast<uint32_t>(payment.line));
   PutText(&buffer_, account);
   PutText(&buffer_, amount);
@@ -81,16 +84,18 @@ bool MeantPayments::Fill(std::string* problem) {
   if (file_ended_ || buffer_.size() - read_at_ >= kMostPaymentBytes) return true;
   buffer_.erase(0, read_at_);
   read_at_ = 0;
-  const size_t kept = buffer_.size();
-  buffer_.resize(kept + kBufferBytes);
-  errno = 0;
-  const size_t got = std::fread(&buffer_[kept], 1, kBufferBytes, file_);
-  buffer_.resize(kept + got);
-  if (std::ferror(file_)) {
-    *problem = Reason("cannot read a temporary file");
-    return false;
+  while (!file_ended_ && buffer_.size() < kMostPaymentBytes) {
+    const size_t kept = buffer_.size();
+    buffer_.resize(kept + kBufferBytes);
+    errno = 0;
+    const size_t got = std::fread(&buffer_[kept], 1, kBufferBytes, file_);
+    buffer_.resize(kept + got);
+    if (std::ferror(file_)) {
+      *problem = Reason("cannot read a temporary file");
+      return false;
+    }
+    file_ended_ = std::feof(file_) != 0;
   }
-  file_ended_ = std::feof(file_) != 0;
   return true;
 }
 

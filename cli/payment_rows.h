@@ -214,7 +214,6 @@ class PaymentRows {
     }
     return false;
   }
-  uint64_t digest() const { return reader_.digest(); }
   const std::string& path() const { return path_; }
   // The rows without a value in any field skipped in the first pass through
   // the file, and the line of the first.

@@ -5,7 +5,7 @@ namespace {
 
 // A digest of the account and of the amount's digits ("1.50" and "01.50"
 // are one amount).
-uint64_t Digest(const std::string& account, const std::string& amount) {
+uint64_t Digest(std::string_view account, std::string_view amount) {
   uint64_t digest = 14695981039346656037ull;
   const auto add = [&digest](char c) {
     digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ull;
@@ -23,7 +23,7 @@ uint64_t Digest(const std::string& account, const std::string& amount) {
 
 }  // namespace
 
-bool RepeatedPayments::Repeats(const std::string& account, const std::string& amount) {
+bool RepeatedPayments::Repeats(std::string_view account, std::string_view amount) {
   if (tracked_ >= kTracked) return false;
   if (seen_.empty()) seen_.assign(2 * kTracked, 0);
   const uint64_t digest = Digest(account, amount);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vekbatch {
@@ -18,7 +19,7 @@ class RepeatedPayments {
   // True when this account was paid this amount (as digits: "1.50" and
   // "01.50" are one amount) by a payment seen before, among the first
   // kTracked different payments; a payment past those is never found.
-  bool Repeats(const std::string& account, const std::string& amount);
+  bool Repeats(std::string_view account, std::string_view amount);
 
  private:
   std::vector<uint64_t> seen_;  // open addressing of account-and-amount digests

@@ -1,5 +1,8 @@
 #include "helpers/field_text.h"
 
+#include <cstring>
+#include <functional>
+
 #include "helpers/formatting.h"
 
 namespace vekturo {
@@ -31,7 +34,15 @@ void FieldText::Assign(std::string_view text) {
   static constexpr MarkTable kMarks;
   if (storage_.size() <= text.size()) storage_.resize(text.size() < 32 ? 32 : text.size() + 1);
   char* const bytes = &storage_[0];
-  CopyBytes(bytes, text.data(), text.size());
+  // std::less orders any two pointers, the caller's and ours alike.
+  const std::less<const char*> before;
+  if (!before(text.data(), bytes) && before(text.data(), bytes + storage_.size())) {
+    // The caller's text is this one's own, as VekGetProperty handed it out
+    // (whole or in part): the bytes may overlap.
+    std::memmove(bytes, text.data(), text.size());
+  } else {
+    CopyBytes(bytes, text.data(), text.size());
+  }
   bytes[text.size()] = '\0';
   size_ = text.size();
   uint8_t marks = 0;

@@ -610,30 +610,6 @@ int64_t AddCents(int64_t total, int64_t cents) {
   return total > kMostCents - cents ? kMostCents : total + cents;
 }
 
-bool CentsFit(int64_t cents, int digits) {
-  static constexpr int64_t kLimits[] = {1,
-                                        10,
-                                        100,
-                                        1000,
-                                        10000,
-                                        100000,
-                                        1000000,
-                                        10000000,
-                                        100000000,
-                                        1000000000,
-                                        10000000000,
-                                        100000000000,
-                                        1000000000000,
-                                        10000000000000,
-                                        100000000000000,
-                                        1000000000000000,
-                                        10000000000000000,
-                                        100000000000000000,
-                                        1000000000000000000};
-  if (digits >= 19) return cents >= 0;
-  return cents >= 0 && cents < kLimits[digits > 0 ? digits : 0];
-}
-
 std::string CentsDigits(int64_t cents, int most) {
   std::string digits = std::to_string(cents);
   return most > 0 ? Left(std::move(digits), most) : digits;

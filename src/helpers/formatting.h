@@ -140,7 +140,30 @@ constexpr int64_t kMostCents = INT64_MAX;
 // there).
 int64_t AddCents(int64_t total, int64_t cents);
 // Whether `cents` has at most `digits` digits. CentsFit(99999999999, 11) is true
-bool CentsFit(int64_t cents, int digits);
+// Asked for every payment: inline.
+inline bool CentsFit(int64_t cents, int digits) {
+  static constexpr int64_t kLimits[] = {1,
+                                        10,
+                                        100,
+                                        1000,
+                                        10000,
+                                        100000,
+                                        1000000,
+                                        10000000,
+                                        100000000,
+                                        1000000000,
+                                        10000000000,
+                                        100000000000,
+                                        1000000000000,
+                                        10000000000000,
+                                        100000000000000,
+                                        1000000000000000,
+                                        10000000000000000,
+                                        100000000000000000,
+                                        1000000000000000000};
+  if (digits >= 19) return cents >= 0;
+  return cents >= 0 && cents < kLimits[digits > 0 ? digits : 0];
+}
 // Cents as dollars with two decimals, without leading zeros.
 // CentsAsDollars(123456) == "1234.56"; CentsAsDollars(5) == "0.05"
 std::string CentsAsDollars(int64_t cents);

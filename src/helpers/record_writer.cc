@@ -49,7 +49,7 @@ void RecordWriter::TrimmedOrCut(const FieldText& field, int n, char separator) {
   Put(TrimmedCut(field, n));
 }
 
-void RecordWriter::Padded(const FieldText& field, int n, char separator) {
+void RecordWriter::PaddedOrCut(const FieldText& field, int n, char separator) {
   if (field.MayNeedScrubbing(separator)) {
     return PutScrubbed(
         [&](std::string& r) { AppendPadded(r, std::string(field.Text()), n, separator); });
@@ -59,7 +59,7 @@ void RecordWriter::Padded(const FieldText& field, int n, char separator) {
   if (kept.size() < ClampedCount(n)) Fill(' ', ClampedCount(n) - kept.size());
 }
 
-void RecordWriter::Cut(const FieldText& field, int n, char separator) {
+void RecordWriter::CutOrScrub(const FieldText& field, int n, char separator) {
   if (field.MayNeedScrubbing(separator)) {
     return PutScrubbed(
         [&](std::string& r) { AppendCut(r, std::string(field.Text()), n, separator); });

@@ -42,7 +42,17 @@ class RecordWriter {
   // `count` times the byte `c`.
   void Fill(char c, std::size_t count) {
     Room(count);
-    std::memset(end_, c, count);
+    // A field's fill is short: up to 16 bytes as two pieces that may
+    // overlap, without a call.
+    if (count >= 8 && count <= 16) {
+      const uint64_t word = 0x0101010101010101ull * static_cast<unsigned char>(c);
+      std::memcpy(end_, &word, 8);
+      std::memcpy(end_ + count - 8, &word, 8);
+    } else if (count < 8) {
+      for (std::size_t i = 0; i < count; ++i) end_[i] = c;
+    } else {
+      std::memset(end_, c, count);
+    }
     end_ += count;
   }
 
@@ -56,8 +66,24 @@ class RecordWriter {
     }
     TrimmedOrCut(field, n, separator);
   }
-  void Padded(const FieldText& field, int n, char separator = '\0');
-  void Cut(const FieldText& field, int n, char separator = '\0');
+  void Padded(const FieldText& field, int n, char separator = '\0') {
+    // The usual field: nothing to replace, and no longer than its width.
+    const std::string_view trimmed = field.Trimmed();
+    if (!field.MayNeedScrubbing(separator) && n >= 0 &&
+        trimmed.size() <= static_cast<std::size_t>(n)) {
+      Put(trimmed);
+      return Fill(' ', static_cast<std::size_t>(n) - trimmed.size());
+    }
+    PaddedOrCut(field, n, separator);
+  }
+  void Cut(const FieldText& field, int n, char separator = '\0') {
+    // The usual field: nothing to replace, and no longer than its width.
+    if (!field.MayNeedScrubbing(separator) && n >= 0 &&
+        field.Size() <= static_cast<std::size_t>(n)) {
+      return Put(field.Text());
+    }
+    CutOrScrub(field, n, separator);
+  }
   // CentsDigits(cents, most) and ZeroFilledCents(cents, width).
   void CentsDigits(int64_t cents, int most = 0);
   void ZeroFilledCents(int64_t cents, int width);
@@ -77,8 +103,10 @@ class RecordWriter {
   // to replace: built in a string of its own, then copied.
   template <typename Append>
   void PutScrubbed(Append append);
-  // Trimmed() for a text to scrub or to cut.
+  // Trimmed() and Cut() for a text to scrub or to cut.
   void TrimmedOrCut(const FieldText& field, int n, char separator);
+  void CutOrScrub(const FieldText& field, int n, char separator);
+  void PaddedOrCut(const FieldText& field, int n, char separator);
 
   std::string& storage_;
   char* begin_;

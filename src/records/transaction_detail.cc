@@ -22,7 +22,7 @@ int16_t TransactionDetail::SetAmount(std::string_view text) {
     return StartsAsNegativeNumber(text) ? VEK_NEGATIVE_AMOUNT : VEK_BAD_AMOUNT;
   }
   if (sign == '-' && cents != 0) return VEK_NEGATIVE_AMOUNT;  // "-0.00" is zero
-  amount_.assign(text.data(), text.size());
+  amount_.append(text.data(), text.size());  // emptied above: no overlap to look for
   amount_cents_ = cents;
   amount_written_at_ = sign == '-' ? at + 1 : at;
   return VEK_OK;

@@ -36,8 +36,16 @@ TEST(CliTextTest, JsonTextEscapesEveryByteAJsonParserWouldRefuseOrMisread) {
       {std::string("a\0b\r\n\t\x1f", 7), "\"a\\u0000b\\u000d\\u000a\\u0009\\u001f\""},
       {"\x7f", "\"\\u007f\""},
       {"Caf\xE9", "\"Caf\\u00e9\""},
+      {"\xFF\x01", "\"\\u00ff\\u0001\""},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.json, JsonText(c.value));
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.json, JsonText(c.value));
+    // inspect's payments are written with PutJsonText: it must escape alike,
+    // within the room it asks for.
+    std::string room(kJsonBytesPerByte * c.value.size() + 2, '#');
+    char* end = PutJsonText(&room[0], c.value);
+    EXPECT_EQ(c.json, std::string(room.data(), end)) << c.json;
+  }
 }
 
 }  // namespace

@@ -8,7 +8,8 @@ namespace vekbatch {
 namespace {
 
 // A payment whose texts differ from every other's, some empty, some as long
-// as a field may be, so that a text read back against another's shows.
+// as a field may be (every one of them, now and then), so that a text read
+// back against another's shows.
 Payment Numbered(int n) {
   Payment payment;
   payment.line = n + 2;
@@ -16,6 +17,9 @@ Payment Numbered(int n) {
   payment.values[kName + 1] = n % 3 == 0 ? "" : "Particulars " + std::to_string(n);
   payment.values[kName + 2] = std::string(n % 7 == 0 ? kMaxFieldBytes : n % 5, 'c');
   payment.values[kName + 3] = "Ref\r\n" + std::to_string(n * 7);
+  if (n % 1000 == 999)  // the most a payment holds: more than the buffer
+    for (size_t column = kName; column < kColumns.size(); ++column)
+      payment.values[column] = std::string(kMaxFieldBytes, static_cast<char>('a' + column));
   return payment;
 }
 

@@ -53,6 +53,19 @@ TEST(FieldTextTest, AppendingAMeasuredTextGivesTheBytesOfTheHelpers) {
   }
 }
 
+// A caller may hand back the text the interface handed out (or a part of
+// it): the text set must be that text, not bytes it overwrote on the way.
+TEST(FieldTextTest, ItsOwnTextSetAgainIsKept) {
+  const std::string long_text = " A payee name longer than sixteen bytes, set again ";
+  FieldText field(long_text);
+  field.Assign(field.Text());
+  EXPECT_EQ(long_text, field.Text());
+  field.Assign(std::string_view(field.CString() + 3, 20));
+  EXPECT_EQ(long_text.substr(3, 20), field.Text());
+  EXPECT_EQ("payee name longer th", field.Trimmed());
+  EXPECT_EQ(long_text.substr(3, 20), std::string(field.CString()));
+}
+
 // A text set after one that held a line break must not be taken for it, nor
 // a cleared text keep anything of the last.
 TEST(FieldTextTest, SettingAgainMeasuresTheNewText) {

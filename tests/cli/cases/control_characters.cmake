@@ -33,7 +33,23 @@ foreach(row IN LISTS rejected)
   expect_folder(. first_half.csv)
 endforeach()
 
-# Blanks and letters outside ASCII are no control characters.
-run_vekbatch(${batch} --folder "out put" --file "pāy 1" first_half.csv)
+# Blanks and letters outside ASCII are no control characters. ("ā" in UTF-8
+# holds the byte 0x81, which is no C1 control either.)
+if(NOT WINDOWS)
+  run_vekbatch(${batch} --folder "out put" --file "pāy 1" first_half.csv)
+  expect_exit(0)
+  expect_folder("out put" "pāy 1.txt")
+  return()
+endif()
+# The Windows tool gives names to the library in the ANSI code page (1252
+# under Wine here): a name the code page holds is written as given; one with
+# a letter it cannot hold ("ā") is refused, not written as a near letter
+# that would name another file.
+run_vekbatch(${batch} --folder "out put" --file "pé 1" first_half.csv)
 expect_exit(0)
-expect_folder("out put" "pāy 1.txt")
+expect_folder("out put" "pé 1.txt")
+run_vekbatch(${batch} --folder out --file "pāy 1" first_half.csv)
+expect_exit(2)
+expect_stdout("")
+expect_stderr("vekbatch: argument \"p?y 1\": holds a character that the Windows code page 1252 cannot hold (shown as \"?\"); names and texts reach the library in that code page, and a near letter in its place would name another file: give it in the code page's characters\n")
+expect_folder(out)
