@@ -204,6 +204,7 @@ TEST_F(TargetFileSystemTest, ANameInTheLibrarysTextsNamesTheSameFile) {
   ASSERT_NE(nullptr, file) << "the C runtime opens the file the tool made";
   std::fclose(file);
   EXPECT_EQ(name, TextOfPath(path.filename()));
+  VEK_SKIP_IN_WEB_ASSEMBLY(::testing::kUtf8NamesOnly);
   EXPECT_EQ((std::vector<std::string>{name}), Names(folder_));
 }
 

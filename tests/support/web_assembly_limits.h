@@ -2,8 +2,8 @@
 // there: its file system (emscripten's, in memory in a browser and on the
 // machine's files under Node) has no locks and no file identity, its memory
 // holds no file of 4 GiB, it sets no limit on a path's length, it runs no
-// second process, and a FIFO's open waits for its writer. Each limit is the browser build's, as the
-// manual says.
+// second process, a FIFO's open waits for its writer, and it keeps file names
+// as UTF-8 only. Each limit is the browser build's, as the manual says.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +21,8 @@ constexpr const char* kNoPathLimit = "sets no limit on a path's length";
 constexpr const char* kNoProcesses = "runs one process: none to start or kill";
 constexpr const char* kNoFifos =
     "opens a FIFO as a file and waits for its writer (it knows no O_NONBLOCK)";
+constexpr const char* kUtf8NamesOnly =
+    "keeps file names as UTF-8: a byte that is no UTF-8 comes back as U+FFFD";
 
 #ifdef __EMSCRIPTEN__
 constexpr bool kInWebAssembly = true;
