@@ -7,18 +7,6 @@
 
 namespace vekturo {
 
-namespace {
-
-std::size_t ClampedCount(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
-
-// The first `n` bytes of the trimmed text, as CutLength cuts them.
-std::string_view TrimmedCut(const FieldText& field, int n) {
-  const std::string_view trimmed = field.Trimmed();
-  return trimmed.substr(0, CutLength(trimmed.data(), trimmed.size(), ClampedCount(n)));
-}
-
-}  // namespace
-
 // Which of the marked bytes each byte is.
 struct FieldText::MarkTable {
   uint8_t of[256] = {};

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "helpers/formatting.h"
+
 namespace vekturo {
 
 class FieldText {
@@ -62,6 +64,12 @@ class FieldText {
   uint32_t end_ = 0;
   uint8_t marks_ = 0;  // which of the bytes below the text holds
 };
+
+// The first `n` bytes of the field's trimmed text, as CutLength cuts them.
+inline std::string_view TrimmedCut(const FieldText& field, int n) {
+  const std::string_view trimmed = field.Trimmed();
+  return trimmed.substr(0, CutLength(trimmed.data(), trimmed.size(), ClampedCount(n)));
+}
 
 // What AppendTrimmed, AppendPadded, AppendCutThenTrimmed and AppendCut of
 // formatting.h append for field.Text(), copied without looking at the bytes

@@ -15,10 +15,6 @@ namespace {
 
 constexpr bool kDoublesAreExact = FLT_EVAL_METHOD == 0;
 
-std::string::size_type ClampedCount(int n) {
-  return n > 0 ? static_cast<std::string::size_type>(n) : 0;
-}
-
 // A byte that continues a UTF-8 character: 10xxxxxx.
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 

@@ -53,6 +53,10 @@ bool IsValidUtf8(const char* text, std::size_t length);
 // that no field ends in part of one. Other 8-bit text is cut at n bytes.
 // CutLength("M\xC4\x81ori", 6, 2) == 1; CutLength("M\xC4\x81\xFF", 4, 2) == 2
 std::size_t CutLength(const char* text, std::size_t length, std::size_t n);
+
+// A field's width as a count of bytes: a width below one holds none.
+inline std::size_t ClampedCount(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+
 // The same rule for keeping the last n bytes: where the text keeping them
 // starts. CutStart("\xC4\x81" "1", 3, 2) == 2
 std::size_t CutStart(const char* text, std::size_t length, std::size_t n);

@@ -7,18 +7,6 @@
 
 namespace vekturo {
 
-namespace {
-
-std::size_t ClampedCount(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
-
-// The trimmed text cut to `n` bytes, as CutLength cuts it.
-std::string_view TrimmedCut(const FieldText& field, int n) {
-  const std::string_view trimmed = field.Trimmed();
-  return trimmed.substr(0, CutLength(trimmed.data(), trimmed.size(), ClampedCount(n)));
-}
-
-}  // namespace
-
 RecordWriter::RecordWriter(std::string& storage, std::size_t expected) : storage_(storage) {
   if (storage_.size() < expected) storage_.resize(expected);
   begin_ = end_ = &storage_[0];
