@@ -62,7 +62,7 @@ void RemoveLeftovers(TargetFileSystem& files, const fs::path& parent) {
         leftovers.push_back(entry.path());
     }
   }
-  for (const fs::path& leftover : leftovers) fs::remove_all(leftover, error);
+  for (const fs::path& leftover : leftovers) RemoveStagingFolder(leftover);
 }
 
 bool SamePath(const fs::path& a, const fs::path& b) {

@@ -127,6 +127,12 @@ extern const char* const kHeldElsewhere;
 bool ReplaceHeldFile(HeldBatchFile& held, const std::filesystem::path& staged,
                      const std::filesystem::path& target, std::string* reason);
 
+// Removes the files in the staging folder `folder`, then the folder itself;
+// true once nothing is at its name. A file another run removed meanwhile (its
+// search for leftovers takes a lock it finds free) is no failure, and a
+// folder inside is removed only when empty: staging folders hold files only.
+bool RemoveStagingFolder(const std::filesystem::path& folder);
+
 }  // namespace vekbatch
 
 #endif  // VEKBATCH_TARGET_FILE_SYSTEM_H

@@ -177,9 +177,7 @@ class Win32HeldFolder : public HeldFolder {
   ~Win32HeldFolder() override {
     lock_.reset();  // an open file cannot be removed
     for (int attempt = 0; attempt < kRemoveAttempts; ++attempt) {
-      std::error_code error;
-      fs::remove_all(path_, error);
-      if (!error && !fs::exists(path_, error)) return;
+      if (RemoveStagingFolder(path_)) return;
       ::Sleep(kRemovePause);
     }
   }

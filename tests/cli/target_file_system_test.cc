@@ -184,6 +184,26 @@ TEST_F(TargetFileSystemTest, AStagingFolderIsHeldAndGoesWithAllItHolds) {
   EXPECT_EQ((std::vector<std::string>{"batch.txt"}), Names(folder_));
 }
 
+// A leftover staging folder goes with its files; a folder inside one is no
+// staging folder's and stops the removal rather than being emptied, and a
+// folder already gone is removed.
+TEST_F(TargetFileSystemTest, AStagingFolderGoesWithItsFilesOnly) {
+  const fs::path leftover = folder_ / ".vekbatch-2";
+  fs::create_directories(leftover / "planted");
+  Write(".vekbatch-2/lock", "");
+  Write(".vekbatch-2/batch.txt", "staged\r\n");
+  Write(".vekbatch-2/planted/keep.txt", "not ours");
+  EXPECT_FALSE(RemoveStagingFolder(leftover));
+  EXPECT_EQ((std::vector<std::string>{"planted"}), Names(leftover));
+  EXPECT_EQ("not ours", Read(leftover / "planted" / "keep.txt"));
+
+  fs::remove_all(leftover / "planted");
+  Write(".vekbatch-2/lock", "");
+  EXPECT_TRUE(RemoveStagingFolder(leftover));
+  EXPECT_TRUE(Names(folder_).empty());
+  EXPECT_TRUE(RemoveStagingFolder(leftover));
+}
+
 // A lock file whose run ended, as one killed leaves it, is abandoned.
 TEST_F(TargetFileSystemTest, ALockNoRunHoldsIsAbandoned) {
   Write("lock", "");
