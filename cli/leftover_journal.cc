@@ -1,7 +1,10 @@
 #include "leftover_journal.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <system_error>
+#include <utility>
 
 #include "cli_text.h"
 #include "header_options.h"
@@ -30,6 +33,11 @@ bool HasJournalBeside(const fs::path& path) {
 
 namespace {
 
+std::function<void()>& AfterPutBack() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 // The folder as the library names it from property 2: "\\" as "/" where that
 // is the separator, "" the current folder.
 fs::path LibraryFolder(std::string folder) {
@@ -42,6 +50,13 @@ std::string Shown(const WriteOptions& options, const std::string& file_name) {
   std::string folder = options.folder;
   if (fs::path::preferred_separator == '/') std::replace(folder.begin(), folder.end(), '\\', '/');
   return folder.empty() ? file_name : TextOfPath(PathOfText(folder) / PathOfText(file_name));
+}
+
+// A journal of a run that is writing the file now.
+std::string InUse(const std::string& journal) {
+  return "a continuation's journal, " + journal +
+         ", is beside it, and the file is being written by another run: try again once it has "
+         "finished";
 }
 
 // Lets the library begin and abandon a continuation of the file: it puts the
@@ -64,13 +79,23 @@ int16_t LetTheLibraryPutBack(const WriteOptions& options, const std::string& fil
 
 }  // namespace
 
+JournalWriter WriterOfJournal(const fs::path& path) {
+  std::string reason;
+  const std::unique_ptr<HeldBatchFile> held = MakePlatformTargetFileSystem()->Hold(path, &reason);
+  if (held == nullptr) {
+    return reason == kHeldElsewhere ? JournalWriter::kRunning : JournalWriter::kEnded;
+  }
+  return HasJournalBeside(path) ? JournalWriter::kEnded : JournalWriter::kFinished;
+}
+
+void SetAfterPutBackForTesting(std::function<void()> hook) { AfterPutBack() = std::move(hook); }
+
 bool PutBackFromLeftoverJournals(const WriteOptions& options,
                                  const std::vector<std::string>& file_names, std::ostream& err) {
   bool met = false;
   for (const std::string& file_name : file_names) {
     const fs::path path = LibraryFolder(options.folder) / PathOfText(file_name);
     if (!HasJournalBeside(path)) continue;
-    met = true;
     const std::string shown = Shown(options, file_name);
     const std::string journal = Quoted(TextOfPath(JournalBeside(PathOfText(shown))));
     std::error_code error;
@@ -84,13 +109,27 @@ bool PutBackFromLeftoverJournals(const WriteOptions& options,
           << shown << (file_there ? " was left as it was.\n" : ": no file written.\n");
       return false;
     }
+    switch (WriterOfJournal(path)) {
+      case JournalWriter::kRunning:
+        err << shown << ": " << InUse(journal) << '\n' << shown << " was left as it was.\n";
+        return false;
+      case JournalWriter::kFinished:
+        continue;
+      case JournalWriter::kEnded:
+        break;
+    }
+    met = true;
     std::string problem;
     const int16_t status = LetTheLibraryPutBack(options, file_name, &problem);
+    if (AfterPutBack()) AfterPutBack()();
+    // Refused, the library met another writer holding the file; having
+    // held it, it left no journal of its own. Either way a journal beside
+    // the file now is of a writer that took the file after this run looked.
+    const bool taken_since = status == VEK_OK || status == VEK_CANNOT_CREATE_FILE;
     if (HasJournalBeside(path)) {
       err << shown << ": ";
-      if (status == VEK_CANNOT_CREATE_FILE)
-        err << "a continuation's journal, " << journal << ", is beside it, and the file is being "
-            << "written by another run: try again once it has finished";
+      if (taken_since)
+        err << InUse(journal);
       else if (problem.empty())
         err << "a continuation's journal, " << journal
             << ", is beside it, and the library does not apply it: " << kJournalAdvice;
