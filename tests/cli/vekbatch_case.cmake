@@ -18,6 +18,18 @@ endif()
 # The same inside a JSON string, where a backslash is written twice.
 string(REPLACE "\\" "\\\\" JSON_SEP "${SEP}")
 
+# Wine as Debian ships it starts a program without its preloader, and now and
+# then (about once in a few thousand starts of a 64-bit program) it finds the
+# place of its shared user data taken and ends with status 1 before the
+# program has run. The cases that start the tool hundreds of times, several
+# at once, start such a run again: WINE_ENV lets Wine say why (its other
+# messages stay off), WINE_NOT_STARTED is what it says.
+set(WINE_NOT_STARTED "failed to map the shared user data")
+set(WINE_ENV "")
+if(WINDOWS AND EMULATOR)
+  set(WINE_ENV env WINEDEBUG=-all,err+virtual)
+endif()
+
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 

@@ -36,17 +36,28 @@ sequential(first_after_second second_half.csv first_half.csv)
 
 set(trials 20)
 set(refused 0)
-foreach(trial RANGE 1 ${trials})
+set(not_started 0)
+set(trial 0)
+while(trial LESS trials)
   start_file()
   # Two commands of one execute_process run at the same time, the first's
   # output piped to the second: --quiet, so that neither writes to the pipe.
   execute_process(
-    COMMAND ${EMULATOR} "${VEKBATCH}" write ${batch} --quiet first_half.csv
-    COMMAND ${EMULATOR} "${VEKBATCH}" write ${batch} --quiet second_half.csv
+    COMMAND ${WINE_ENV} ${EMULATOR} "${VEKBATCH}" write ${batch} --quiet first_half.csv
+    COMMAND ${WINE_ENV} ${EMULATOR} "${VEKBATCH}" write ${batch} --quiet second_half.csv
     WORKING_DIRECTORY "${WORK}"
     RESULTS_VARIABLE exits
     OUTPUT_VARIABLE RUN_STDOUT
     ERROR_VARIABLE RUN_STDERR)
+  # A run Wine could not start makes no trial of two at once: it is made again.
+  if(WINE_ENV AND RUN_STDERR MATCHES "${WINE_NOT_STARTED}")
+    math(EXPR not_started "${not_started} + 1")
+    if(not_started GREATER trials)
+      case_fail("Wine could not start a run ${not_started} times")
+    endif()
+    continue()
+  endif()
+  math(EXPR trial "${trial} + 1")
   set(RUN_ARGS "two runs at once, trial ${trial}")
   file(READ ${WORK}/out/batch.txt after HEX)
   if(exits STREQUAL "0;0")
@@ -70,8 +81,9 @@ foreach(trial RANGE 1 ${trials})
     case_fail("exit statuses ${exits}")
   endif()
   expect_folder(out batch.txt)
-endforeach()
-message(STATUS "${trials} trials of two runs at once: ${refused} with one refused")
+endwhile()
+message(STATUS "${trials} trials of two runs at once: ${refused} with one refused; "
+  "${not_started} made again because Wine could not start a run")
 
 # pc1 holds the originating account in its header: another account is refused
 # with the option that names it, and the file keeps its bytes.

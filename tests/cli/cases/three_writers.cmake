@@ -19,17 +19,23 @@ file(WRITE ${WORK}/b.csv "account,amount\n12-3140-0123452-00,20.00\n01-0902-0260
 # A tool run that tries again for as long as it is refused because another
 # writer holds the file, after a moment's pause that leaves the processor
 # to the holder; its last refusal is kept in NAME.err, and each refusal adds
-# a line to the file "tries".
+# a line to the file "tries". A run Wine could not start is started again
+# and adds a line to "not_started".
+string(REPLACE ";" " " emulator "${WINE_ENV};${EMULATOR}")
 function(tool_writer payments out)
   string(REPLACE ";" " " args "${options}")
-  string(REPLACE ";" " " emulator "${EMULATOR}")
   # Lines, not ";", since the command is a CMake list.
   set(${out} ${sh_program} -c "
 n=0
 until ${emulator} \"${VEKBATCH}\" write ${args} --append --quiet ${payments}.csv 2> ${payments}.err
 do
-  grep -q 'another run' ${payments}.err || exit 1
-  echo refused >> tries
+  if grep -q '${WINE_NOT_STARTED}' ${payments}.err
+  then
+    echo ${payments} >> not_started
+  else
+    grep -q 'another run' ${payments}.err || exit 1
+    echo refused >> tries
+  fi
   sleep 0.01
   n=$((n + 1))
   test $n -lt 2000 || exit 1
@@ -37,6 +43,21 @@ done" PARENT_SCOPE)
 endfunction()
 tool_writer(a run_a)
 tool_writer(b run_b)
+# The payroll program, which tries again itself while the file is held; its
+# message, when it fails, on the standard error.
+set(run_library ${sh_program} -c "
+n=0
+until ${emulator} \"${CONTINUE}\" out batch.txt 1 7.00 retry 2> library.err
+do
+  status=$?
+  if ! grep -q '${WINE_NOT_STARTED}' library.err || test $n -ge 100
+  then
+    cat library.err >&2
+    exit $status
+  fi
+  echo library >> not_started
+  n=$((n + 1))
+done")
 
 # The file every trial starts from, made once and copied in (the copy of a
 # file removed first: file(COPY) keeps a file of the same time).
@@ -88,12 +109,13 @@ endforeach()
 
 set(trials 200)
 file(WRITE ${WORK}/tries "")
+file(WRITE ${WORK}/not_started "")
 foreach(trial RANGE 1 ${trials})
   start_file()
   execute_process(
     COMMAND ${run_a}
     COMMAND ${run_b}
-    COMMAND ${EMULATOR} ${CONTINUE} out batch.txt 1 7.00 retry
+    COMMAND ${run_library}
     WORKING_DIRECTORY ${WORK}
     RESULTS_VARIABLE exits
     OUTPUT_VARIABLE RUN_STDOUT
@@ -113,4 +135,7 @@ foreach(trial RANGE 1 ${trials})
 endforeach()
 file(STRINGS ${WORK}/tries refusals)
 list(LENGTH refusals tool_retries)
-message(STATUS "${trials} trials: the tool's runs were refused and tried again ${tool_retries} times")
+file(STRINGS ${WORK}/not_started not_started)
+list(LENGTH not_started restarts)
+message(STATUS "${trials} trials: the tool's runs were refused and tried again ${tool_retries} "
+  "times; ${restarts} runs that Wine could not start were started again")
