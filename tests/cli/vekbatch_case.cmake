@@ -19,11 +19,12 @@ endif()
 string(REPLACE "\\" "\\\\" JSON_SEP "${SEP}")
 
 # Wine as Debian ships it starts a program without its preloader, and now and
-# then (about once in a few thousand starts of a 64-bit program) it finds the
-# place of its shared user data taken and ends with status 1 before the
-# program has run. The cases that start the tool hundreds of times, several
-# at once, start such a run again: WINE_ENV lets Wine say why (its other
-# messages stay off), WINE_NOT_STARTED is what it says.
+# then (about once in several thousand starts of a 64-bit program, several at
+# once) it finds the place of its shared user data taken and ends with status
+# 1 before the program has run a line. Such a run is started again, by
+# run_vekbatch and by the cases that start several runs at once: WINE_ENV
+# lets Wine say why (its other messages stay off), WINE_NOT_STARTED is what
+# it says.
 set(WINE_NOT_STARTED "failed to map the shared user data")
 set(WINE_ENV "")
 if(WINDOWS AND EMULATOR)
@@ -55,13 +56,18 @@ function(run_vekbatch)
   if(RUN_INPUT)
     set(input INPUT_FILE "${RUN_INPUT}")
   endif()
-  execute_process(
-    COMMAND ${EMULATOR} "${VEKBATCH}" ${ARGN}
-    WORKING_DIRECTORY "${WORK}"
-    ${input}
-    RESULT_VARIABLE exit
-    OUTPUT_VARIABLE stdout
-    ERROR_VARIABLE stderr)
+  foreach(start RANGE 1 5)
+    execute_process(
+      COMMAND ${WINE_ENV} ${EMULATOR} "${VEKBATCH}" ${ARGN}
+      WORKING_DIRECTORY "${WORK}"
+      ${input}
+      RESULT_VARIABLE exit
+      OUTPUT_VARIABLE stdout
+      ERROR_VARIABLE stderr)
+    if(NOT WINE_ENV OR NOT stderr MATCHES "${WINE_NOT_STARTED}")
+      break()
+    endif()
+  endforeach()
   string(REPLACE "\r\n" "\n" stdout "${stdout}")
   string(REPLACE "\r\n" "\n" stderr "${stderr}")
   set(RUN_ARGS "${ARGN}" PARENT_SCOPE)
