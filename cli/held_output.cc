@@ -23,10 +23,8 @@ std::streamsize HeldOutput::xsputn(const char* bytes, std::streamsize count) {
   return count;
 }
 
-// A stream takes no failure of its buffer: the first is kept for CopyTo.
-void HeldOutput::Hold(const char* bytes, size_t count) {
-  if (problem_.empty()) store_.Append(bytes, count, &problem_);
-}
+// A stream takes no failure of its buffer: it is kept for CopyTo.
+void HeldOutput::Hold(const char* bytes, size_t count) { store_.Append(bytes, count, &problem_); }
 
 bool HeldOutput::CopyTo(std::ostream& out, std::string* problem) {
   if (!problem_.empty()) {

@@ -18,16 +18,21 @@ bool SpillStore::Fail(const char* what, std::string* problem) {
   return false;
 }
 
-bool SpillStore::Append(const char* bytes, size_t count, std::string* problem) {
+// The first append, one that memory cannot take, and every one after the
+// file failed.
+bool SpillStore::AppendPastRoom(const char* bytes, size_t count, std::string* problem) {
   if (!failed_.empty()) {
     *problem = failed_;
     return false;
   }
-  if (memory_.size() + count < memory_bytes_) {
+  if (room_ == 0) {
     // Room for all of memory made once: it never grows by doubling.
-    if (memory_.capacity() < memory_bytes_) memory_.reserve(memory_bytes_);
-    memory_.append(bytes, count);
-    return true;
+    memory_.reserve(memory_bytes_);
+    room_ = memory_bytes_;
+    if (memory_.size() + count < room_) {
+      memory_.append(bytes, count);
+      return true;
+    }
   }
   errno = 0;
   if (file_ == nullptr && (file_ = make_file_()) == nullptr) {
@@ -40,6 +45,7 @@ bool SpillStore::Append(const char* bytes, size_t count, std::string* problem) {
     memory_.clear();
     return true;
   }
+  room_ = 0;
   *problem = failed_;
   return false;
 }

@@ -26,7 +26,12 @@ class SpillStore {
   // Keeps `count` bytes after those kept. False, with `problem` saying why,
   // when the temporary file cannot be made or written; once that failed,
   // nothing more is kept and every call says the same.
-  bool Append(const char* bytes, size_t count, std::string* problem);
+  bool Append(const char* bytes, size_t count, std::string* problem) {
+    // Inline: inspect holds each of its many small pieces of output here.
+    if (memory_.size() + count >= room_) return AppendPastRoom(bytes, count, problem);
+    memory_.append(bytes, count);
+    return true;
+  }
   // Starts reading at the first byte kept; false, with `problem`, when the
   // temporary file cannot be read. Nothing is appended after it.
   bool Rewind(std::string* problem);
@@ -36,11 +41,13 @@ class SpillStore {
   bool Read(char* into, size_t most, size_t* got, std::string* problem);
 
  private:
+  bool AppendPastRoom(const char* bytes, size_t count, std::string* problem);
   bool Fail(const char* what, std::string* problem);
 
   const size_t memory_bytes_;
   const MakeFile make_file_;
   std::string memory_;      // the bytes after those in the file
+  size_t room_ = 0;         // memory_bytes_ once memory_ has its room, 0 again once the file failed
   size_t memory_read_ = 0;  // of memory_, the bytes read since the rewind
   std::FILE* file_ = nullptr;
   bool file_read_ = false;  // since the rewind, the file was read to its end
