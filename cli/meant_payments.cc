@@ -15,29 +15,28 @@ constexpr size_t kMostPaymentBytes = 6 * (4 + kMaxFieldBytes);
 // them, then the payments file's name, particulars, code and reference.
 constexpr size_t kGivenTexts[] = {kName, kName + 1, kName + 2, kName + 3};
 
-void PutNumber(std::string* to, uint32_t number) {
-  char bytes[4];
-  std::memcpy(bytes, &number, sizeof bytes);
-  to->append(bytes, sizeof bytes);
-}
-
-void PutText(std::string* to, const std::string& text) {
-  PutNumber(to, static_cast<uint32_t>(text.size()));
-  to->append(text);
-}
-
 }  // namespace
 
 MeantPayments::MeantPayments() : store_(kBufferBytes) {}
 
+// Each piece goes into the store as it is, with no copy of the whole payment
+// first.
 bool MeantPayments::Add(const std::string& account, const std::string& amount,
                         const Payment& payment, std::string* problem) {
-  added_.clear();
-  PutNumber(&added_, static_cast<uint32_t>(payment.line));
-  PutText(&added_, account);
-  PutText(&added_, amount);
-  for (size_t column : kGivenTexts) PutText(&added_, payment.values[column]);
-  return store_.Append(added_.data(), added_.size(), problem);
+  const auto put_number = [this, problem](uint32_t number) {
+    char bytes[4];
+    std::memcpy(bytes, &number, sizeof bytes);
+    return store_.Append(bytes, sizeof bytes, problem);
+  };
+  const auto put_text = [this, problem, &put_number](const std::string& text) {
+    return put_number(static_cast<uint32_t>(text.size())) &&
+           store_.Append(text.data(), text.size(), problem);
+  };
+  if (!put_number(static_cast<uint32_t>(payment.line)) || !put_text(account) || !put_text(amount))
+    return false;
+  for (size_t column : kGivenTexts)
+    if (!put_text(payment.values[column])) return false;
+  return true;
 }
 
 bool MeantPayments::Rewind(std::string* problem) {

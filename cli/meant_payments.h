@@ -40,7 +40,6 @@ class MeantPayments {
   bool Fill(std::string* problem);
 
   SpillStore store_;
-  std::string added_;   // the payment being added, its room kept between payments
   std::string buffer_;  // the bytes read from the store
   size_t read_at_ = 0;  // the first byte of buffer_ not read yet
   bool store_ended_ = false;
