@@ -62,7 +62,7 @@ bool SpillStore::Rewind(std::string* problem) {
 
 bool SpillStore::Read(char* into, size_t most, size_t* got, std::string* problem) {
   *got = 0;
-  if (!file_read_) {
+  if (!file_read_ && file_ != nullptr) {
     errno = 0;
     *got = std::fread(into, 1, most, file_);
     if (std::ferror(file_)) return Fail("cannot read a temporary file", problem);
