@@ -189,11 +189,13 @@ class Batch:
 
     def abort(self) -> None:
         """Stops without a trailer: resets the library, which puts a continued
-        file back as it was (an exception leaving ``with`` does this)."""
+        file back as it was (an exception leaving ``with`` does this). A batch
+        that is not open has nothing to stop: the library's batch is another's."""
         global _open_batch
+        if _open_batch is not self:
+            return
         _native.VekResetAllProperties()
-        if _open_batch is self:
-            _open_batch = None
+        _open_batch = None
         self._open = False
 
     def _value_bytes(self, number: int, value: Any) -> bytes:

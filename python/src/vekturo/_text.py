@@ -4,7 +4,8 @@ A ``str`` is encoded with the encoding given (UTF-8 unless said otherwise)
 and the error handler ``surrogateescape``; texts read back are decoded the same
 way. So a byte that is not valid in the encoding (0xE9 of a Latin-1 file read
 as UTF-8) never raises: it becomes the lone surrogate U+DCE9, which encodes
-back to the same byte. ``bytes`` are passed as they are.
+back to the same byte. ``bytes`` are passed as they are. A NUL is refused,
+since the library's texts end at one.
 """
 import datetime
 import decimal
@@ -19,12 +20,20 @@ ERRORS = "surrogateescape"
 Text = Union[str, bytes]
 
 
+def without_nul(raw: bytes, what: str) -> bytes:
+    """``raw`` as the library is given it; refuses a NUL byte, where the
+    library's text would end and the rest be lost without a word."""
+    if b"\0" in raw:
+        raise ValueError(f"{what} cannot hold a NUL character: {raw!r}")
+    return raw
+
+
 def to_bytes(value: object, encoding: str) -> bytes:
     """The bytes the library is given for ``value``."""
     if isinstance(value, bytes):
-        return value
+        return without_nul(value, "a text")
     if isinstance(value, str):
-        return value.encode(encoding, ERRORS)
+        return without_nul(value.encode(encoding, ERRORS), "a text")
     raise TypeError(f"a text must be str or bytes, not {type(value).__name__}")
 
 
