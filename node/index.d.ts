@@ -69,6 +69,8 @@ export class Batch {
 }
 
 /** Opens a batch, lets `fill` add its payments and closes it; aborts it when `fill` throws. */
+export function writeBatch(values: BatchValues, fill: (batch: Batch) => Promise<unknown>,
+                           options?: BatchOptions): Promise<Batch>;
 export function writeBatch(values: BatchValues, fill: (batch: Batch) => void,
                            options?: BatchOptions): Batch;
 

@@ -61,10 +61,19 @@ class VekturoError extends Error {
   }
 }
 
+// A string is refused where the encoding cannot hold one of its characters:
+// Buffer.from would write another byte in its place ('latin1' keeps the low
+// 8 bits, so the ā of a Māori name would become 0x01) without a word.
 function textBytes(value, encoding) {
   if (Buffer.isBuffer(value) || value instanceof Uint8Array) return Buffer.from(value);
-  if (typeof value === 'string') return Buffer.from(value, encoding);
-  throw new TypeError(`a text must be a string or a Buffer, not ${typeof value}`);
+  if (typeof value !== 'string') {
+    throw new TypeError(`a text must be a string or a Buffer, not ${typeof value}`);
+  }
+  const bytes = Buffer.from(value, encoding);
+  if (bytes.toString(encoding) !== value) {
+    throw new RangeError(`"${value}" holds a character that ${encoding} cannot write`);
+  }
+  return bytes;
 }
 
 function dateBytes(value) {
@@ -167,8 +176,10 @@ class Batch {
   }
 
   abort() {
+    // A batch that is not open has nothing to stop: the library's batch is another's.
+    if (openBatch !== this) return;
     native.raw.VekResetAllProperties();
-    if (openBatch === this) openBatch = null;
+    openBatch = null;
     this.isOpen = false;
   }
 
@@ -199,15 +210,24 @@ class Batch {
 /**
  * Writes one batch: opens it with `values`, lets `fill(batch)` add the
  * payments and writes the trailer; when `fill` throws, no trailer is written
- * and a continued file is put back. Returns the closed batch.
+ * and a continued file is put back. Returns the closed batch, or for a `fill`
+ * that returns a promise (an async function) a promise of it, closed once the
+ * promise is fulfilled.
  */
 function writeBatch(values, fill, options) {
   const batch = new Batch(values, options).open();
+  let filled;
   try {
-    fill(batch);
+    filled = fill(batch);
   } catch (error) {
     batch.abort();
     throw error;
+  }
+  if (filled && typeof filled.then === 'function') {
+    return Promise.resolve(filled).then(() => batch.close(), (error) => {
+      batch.abort();
+      throw error;
+    });
   }
   return batch.close();
 }
@@ -244,23 +264,46 @@ function pathBytes(path) {
   return Buffer.from(String(path), 'utf8');
 }
 
+// How often a file that keeps changing while it is read is read before giving up.
+const READS = 3;
+// The library's status for a file that is damaged or unfinished.
+const UNFINISHED = 13;
+
+// The status of reading the file and its payments. A file changed after the
+// library read it serves a changed block's payments as "" and says so in
+// payment 0's problem: those are not the file's, so it is read again.
+function readPayments(path, text) {
+  for (let attempt = 0; attempt < READS; attempt += 1) {
+    const status = native.readFile(pathBytes(path));
+    const problem = native.getReadProperty(0, 37);
+    const count = native.readCount();
+    const payments = [];
+    for (let n = 1; n <= count; n += 1) payments.push(payment(n, text));
+    if (native.getReadProperty(0, 37).equals(problem)) return { status, payments };
+  }
+  throw new VekturoError(`reading ${path}`, UNFINISHED, { problem: problemOfReading() });
+}
+
+function problemOfReading() {
+  return native.getReadProperty(0, 37).toString('utf8');
+}
+
 /**
  * Reads the batch file at `path`, of any layout, and checks it whole. Texts
  * are decoded with `encoding` ('utf8' unless given; 'latin1' keeps every
  * byte; 'buffer' gives Buffers). A file that is not a complete batch agreeing
  * with its trailer throws VekturoError (status 12, 13 or 24) with what could
- * be read as `result`; with `check: false` it is returned with its status.
+ * be read as `result`; with `check: false` it is returned with its status. A
+ * file that changes while it is read is read again; one that keeps changing
+ * throws status 13 whatever `check` says, since no payments read are the file's.
  */
 function read(path, { encoding = DEFAULT_ENCODING, check = true } = {}) {
-  const status = native.readFile(pathBytes(path));
   const text = encoding === 'buffer' ? (bytes) => bytes : (bytes) => bytes.toString(encoding);
+  const { status, payments } = readPayments(path, text);
   const batch = (number) => native.getReadProperty(0, number);
-  const count = native.readCount();
-  const payments = [];
-  for (let n = 1; n <= count; n += 1) payments.push(payment(n, text));
   const result = {
     status,
-    problem: batch(37).toString('utf8'),
+    problem: problemOfReading(),
     layout: batch(30).toString('latin1'),
     processDate: batch(5).toString('latin1'),
     dueDate: batch(6).toString('latin1'),

@@ -1,7 +1,7 @@
 'use strict';
 // The library's C functions through koffi, as the manual declares them.
 // Texts go in as NUL-terminated Buffers and come out as Buffers, so that
-// every byte passes unchanged; lib/text.js converts them.
+// every byte passes unchanged; index.js converts them.
 const koffi = require('koffi');
 const { libraryFile } = require('./library_file');
 
@@ -36,8 +36,12 @@ function copied(pointer) {
   return Buffer.from(koffi.view(pointer, length).slice(0));
 }
 
-/** `bytes` with the NUL the library expects after a text. */
+/**
+ * `bytes` with the NUL the library expects after a text. One inside is
+ * refused: the library's text would end there and the rest be lost.
+ */
 function terminated(bytes) {
+  if (bytes.includes(0)) throw new TypeError(`a text or path cannot hold a NUL character: ${JSON.stringify(bytes.toString('latin1'))}`);
   return Buffer.concat([bytes, Buffer.alloc(1)]);
 }
 
