@@ -2,6 +2,7 @@
 import datetime
 import decimal
 import os
+import pickle
 import shutil
 
 import pytest
@@ -94,6 +95,17 @@ class TestRefusedFiles:
         assert error.problem in str(error)
         assert [p.account for p in error.result.payments] == ACCOUNTS[:2]
         assert vekturo.read(tmp_path / "pay.txt", check=False).status == 13
+
+    def test_the_error_crosses_to_another_process_whole(self, tmp_path):
+        # A process pool hands a worker's exception back pickled.
+        (tmp_path / "pay.txt").write_bytes(b"no batch\r\n")
+        with pytest.raises(vekturo.VekturoError) as refused:
+            vekturo.read(tmp_path / "pay.txt")
+        copy = pickle.loads(pickle.dumps(refused.value))
+        assert type(copy) is vekturo.VekturoError and str(copy) == str(refused.value)
+        assert (copy.status, copy.status_text, copy.problem, copy.property) == (
+            13, refused.value.status_text, refused.value.problem, None)
+        assert copy.result == refused.value.result
 
     def test_a_trailer_that_disagrees_gives_status_24_and_every_payment(self, tmp_path):
         data = open(os.path.join(GOLDEN_DIR, "bank01/small_batch.txt"), "rb").read()
