@@ -4,6 +4,7 @@ import decimal
 import os
 import pickle
 import shutil
+import threading
 
 import pytest
 
@@ -172,3 +173,24 @@ class TestAFileChangedWhileRead:
             vekturo.read(path, check=check)
         assert refused.value.status == 13
         assert refused.value.problem == "the file changed while it was read"
+
+
+def test_threads_reading_at_once_each_get_their_own_file():
+    # The library holds one file read per process, and a call into it lets
+    # another thread run: unguarded, a thread got another file's payments.
+    paths = [os.path.join(GOLDEN_DIR, case[0]) for case in GOLDENS]
+    expected = {path: vekturo.read(path) for path in paths}
+    wrong = []
+
+    def read_again(path):
+        for _ in range(40):
+            if vekturo.read(path) != expected[path]:
+                wrong.append(path)
+                return
+
+    threads = [threading.Thread(target=read_again, args=(path,)) for path in paths]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert wrong == []

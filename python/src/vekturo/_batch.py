@@ -86,7 +86,8 @@ class Batch:
     default) or ``bytes`` (written as they are).
 
     The library holds one batch per process: a second Batch cannot be open at
-    the same time, and neither is safe to share between threads.
+    the same time. Each call holds the package's lock, so that threads may
+    read files, check accounts and add to the open batch side by side.
     """
 
     folder: Any = None
@@ -133,6 +134,7 @@ class Batch:
         else:
             self.abort()
 
+    @_native.one_thread_at_a_time
     def open(self) -> None:
         """Sets the batch values and writes the header (``with`` does this)."""
         global _open_batch
@@ -151,6 +153,7 @@ class Batch:
             self.abort()
             raise
 
+    @_native.one_thread_at_a_time
     def add(self, *, account: Any, amount: Any, name: Any = None, **values: Any) -> None:
         """Writes one payment of ``amount`` dollars (``Decimal``, int or text
         such as "1234.56") to ``account``, with the payee's ``name`` and any of
@@ -172,6 +175,7 @@ class Batch:
             self._set(number, text, key)
         self._check(_native.VekAddDetail(), "a payment")
 
+    @_native.one_thread_at_a_time
     def close(self) -> None:
         """Writes the trailer and closes the file (leaving ``with`` does this)."""
         if not self._open:
@@ -187,6 +191,7 @@ class Batch:
         finally:
             self.abort()
 
+    @_native.one_thread_at_a_time
     def abort(self) -> None:
         """Stops without a trailer: resets the library, which puts a continued
         file back as it was (an exception leaving ``with`` does this). A batch

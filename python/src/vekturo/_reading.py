@@ -137,6 +137,7 @@ def _read_payments(path: PathLike,
                        problem=from_bytes(_native.get_read_property(0, 37), DEFAULT_ENCODING))
 
 
+@_native.one_thread_at_a_time
 def _read(path: PathLike, text: Callable[[bytes], AnyStr], check: bool) -> "BatchFile[AnyStr]":
     status, payments = _read_payments(path, text)
 
