@@ -4,7 +4,10 @@
 /** A text the library is given: a string (encoded with the batch's encoding) or its bytes. */
 export type Text = string | Uint8Array;
 
-/** The batch values (the manual's properties 1-14). Dates are "YYYYMMDD" or a Date. */
+/**
+ * The batch values (the manual's properties 1-14). Dates are "YYYYMMDD" or a Date, which gives
+ * its day in the process's time zone.
+ */
 export interface BatchValues {
   folder?: Text;
   fileName?: Text;
