@@ -96,9 +96,10 @@ function amountBytes(value) {
   return textBytes(value, 'latin1');
 }
 
-function problemText() {
-  // The library's account of its last refusal, "" where it gives none.
-  return native.getProperty(37).toString('utf8');
+function problemText(encoding = DEFAULT_ENCODING) {
+  // The library's account of its last refusal, "" where it gives none; it
+  // quotes the value refused, in the encoding it was given in.
+  return native.getProperty(37).toString(encoding);
 }
 
 function blamedProperty() {
@@ -196,13 +197,14 @@ class Batch {
     // refuses the batch with the reason.
     if (status !== 0 && !(number === 1 && status === 10)) {
       throw new VekturoError(`${name} "${bytes.toString(this.encoding)}"`, status,
-        { problem: problemText(), property: number });
+        { problem: problemText(this.encoding), property: number });
     }
   }
 
   check(status, action) {
     if (status !== 0) {
-      throw new VekturoError(action, status, { problem: problemText(), property: blamedProperty() });
+      throw new VekturoError(action, status,
+        { problem: problemText(this.encoding), property: blamedProperty() });
     }
   }
 }

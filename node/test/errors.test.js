@@ -31,6 +31,11 @@ test('a refused batch value names its property and writes nothing', () => {
   }
 });
 
+test("a refusal's problem quotes the value in the batch's encoding", () => {
+  assert.throws(() => vekturo.writeBatch(values(scratch(), { transactionCode: 'é9' }), () => {},
+    { encoding: 'latin1' }), (error) => refusal(21, 13)(error) && error.problem.includes('"é9"'));
+});
+
 test('a refused payment throws and leaves no trailer', () => {
   const cases = [
     [{ account: '12-3140-0123452-0', amount: '1.00' }, 3, 20],
