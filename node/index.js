@@ -5,6 +5,10 @@
 const native = require('./lib/native');
 
 const DEFAULT_ENCODING = 'utf8';
+// Linux paths are bytes, taken here as UTF-8 as Node's own file functions
+// take them; the Windows DLL opens the path in the ANSI code page, which holds
+// ASCII alike.
+const PATH_ENCODING = 'utf8';
 
 // The batch values with their property numbers, in the order they are set:
 // the folder and the switches, the originating account (which chooses the
@@ -165,7 +169,7 @@ class Batch {
     if (!this.isOpen) throw new Error('the batch is not open');
     try {
       this.check(native.raw.VekAddTrailer(), 'the trailer');
-      this.fileName = native.getProperty(1).toString(this.encoding);
+      this.fileName = native.getProperty(1).toString(PATH_ENCODING);
       this.layout = native.getProperty(30).toString('latin1');
       this.trailerCount = native.getProperty(31).toString('latin1');
       this.trailerTotal = native.getProperty(32).toString('latin1');
@@ -188,6 +192,9 @@ class Batch {
     if (number === 3) return Buffer.from(value ? 'T' : 'F');
     if (number === 4) return Buffer.from(value ? 'F' : 'T');
     if (number === 5 || number === 6) return dateBytes(value);
+    // The file name and the folder name a file as read() does, whatever
+    // encoding the batch's texts take.
+    if (number === 1 || number === 2) return pathBytes(value);
     return textBytes(value, this.encoding);
   }
 
@@ -196,7 +203,8 @@ class Batch {
     // Property 1 gives 10 while no layout can name the file; the header then
     // refuses the batch with the reason.
     if (status !== 0 && !(number === 1 && status === 10)) {
-      throw new VekturoError(`${name} "${bytes.toString(this.encoding)}"`, status,
+      const shown = bytes.toString(number === 1 || number === 2 ? PATH_ENCODING : this.encoding);
+      throw new VekturoError(`${name} "${shown}"`, status,
         { problem: problemText(this.encoding), property: number });
     }
   }
@@ -260,10 +268,8 @@ function payment(n, text) {
 }
 
 function pathBytes(path) {
-  if (Buffer.isBuffer(path)) return path;
-  // Linux paths are bytes, taken here as UTF-8; the Windows DLL opens the
-  // path in the ANSI code page, which holds ASCII alike.
-  return Buffer.from(String(path), 'utf8');
+  if (Buffer.isBuffer(path) || path instanceof Uint8Array) return Buffer.from(path);
+  return Buffer.from(String(path), PATH_ENCODING);
 }
 
 // How often a file that keeps changing while it is read is read before giving up.

@@ -71,6 +71,17 @@ test('texts: strings in the encoding asked for, Buffers as they are', () => {
   }
 });
 
+test("the folder and file name are paths whatever the texts' encoding", () => {
+  // Named as Node's file functions name them: in the texts' latin1 the folder
+  // would be another name, and the file could not be created.
+  const folder = path.join(scratch(), 'Café Māori');
+  fs.mkdirSync(folder);
+  const batch = vekturo.writeBatch({ folder, fileName: 'wäges', originatorAccount: '01-0902-1234560-00' },
+    (b) => b.add({ account: '12-3140-0123452-00', amount: '1.00', name: 'Café' }), { encoding: 'latin1' });
+  assert.strictEqual(batch.fileName, 'wäges.txt');
+  assert.ok(fs.readFileSync(path.join(folder, 'wäges.txt')).includes(Buffer.from(',Caf\xe9,', 'latin1')));
+});
+
 test('an amount that is not whole dollars as a number is refused', () => {
   const folder = scratch();
   assert.throws(() => vekturo.writeBatch({ folder, fileName: 'one',

@@ -2,13 +2,12 @@
 import datetime
 import decimal
 import os
-import sys
 from dataclasses import dataclass, field
 from typing import AnyStr, Callable, Generic, List, Optional, Tuple, Union
 
 from . import _native
 from ._errors import VekturoError
-from ._text import DEFAULT_ENCODING, from_bytes, without_nul
+from ._text import DEFAULT_ENCODING, from_bytes, path_bytes
 
 PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
@@ -100,15 +99,6 @@ def _totals(first: int) -> Totals:
     return Totals(_number(values[0]), _amount(values[1]), _ascii(values[2]))
 
 
-def _path_bytes(path: PathLike) -> bytes:
-    if sys.platform == "win32":
-        # The library opens the path in the ANSI code page.
-        raw = os.fsdecode(path).encode("mbcs")
-    else:
-        raw = os.fsencode(path)
-    return without_nul(raw, "a path")
-
-
 def _payment(n: int, text: Callable[[bytes], AnyStr]) -> "Payment[AnyStr]":
     def value(number: int) -> bytes:
         return _native.get_read_property(n, number)
@@ -126,7 +116,7 @@ def _read_payments(path: PathLike,
     """The status of reading the file and its payments. A file changed after
     the library read it serves a changed block's payments as "" and says so in
     payment 0's problem: those are not the file's, so it is read again."""
-    raw_path = _path_bytes(path)
+    raw_path = path_bytes(path)
     for _ in range(_READS):
         status = _native.VekReadFile(raw_path)
         problem = _native.get_read_property(0, 37)

@@ -9,6 +9,8 @@ since the library's texts end at one.
 """
 import datetime
 import decimal
+import os
+import sys
 from typing import Union
 
 #: The encoding of a ``str`` given to the library or read from it, unless a
@@ -35,6 +37,27 @@ def to_bytes(value: object, encoding: str) -> bytes:
     if isinstance(value, str):
         return without_nul(value.encode(encoding, ERRORS), "a text")
     raise TypeError(f"a text must be str or bytes, not {type(value).__name__}")
+
+
+def path_bytes(path: object) -> bytes:
+    """A path, folder or file name as the library opens it: in the file
+    system's encoding (the ANSI code page on Windows), whatever encoding the
+    batch's texts take, so that it names the file Python would."""
+    if not isinstance(path, (str, bytes, os.PathLike)):
+        raise TypeError(f"a path must be str, bytes or a path object, not {type(path).__name__}")
+    if sys.platform == "win32":
+        # The library opens the path in the ANSI code page.
+        raw = os.fsdecode(path).encode("mbcs")
+    else:
+        raw = os.fsencode(path)
+    return without_nul(raw, "a path")
+
+
+def path_text(raw: bytes) -> str:
+    """The ``str`` of a path the library gave, as :func:`path_bytes` took it."""
+    if sys.platform == "win32":
+        return raw.decode("mbcs", "replace")
+    return os.fsdecode(raw)
 
 
 def from_bytes(value: bytes, encoding: str) -> str:
