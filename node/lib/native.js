@@ -5,7 +5,8 @@
 const koffi = require('koffi');
 const { libraryFile } = require('./library_file');
 
-const library = koffi.load(libraryFile(process.platform, process.arch));
+const libraryPath = libraryFile(process.platform, process.arch);
+const library = koffi.load(libraryPath);
 // The C runtime's strlen finds the end of a returned text.
 const runtime = koffi.load(process.platform === 'win32' ? 'msvcrt.dll' : 'libc.so.6');
 const strlen = runtime.func('size_t strlen(const uint8_t *text)');
@@ -55,5 +56,5 @@ module.exports = {
   layoutInfo: (row, item) => copied(raw.VekGetLayoutInfo(row, item)).toString('latin1'),
   statusText: (status) => copied(raw.VekGetStatusText(status)).toString('latin1'),
   version: () => copied(raw.VekGetVersion()).toString('latin1'),
-  libraryPath: libraryFile(process.platform, process.arch),
+  libraryPath,
 };
