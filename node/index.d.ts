@@ -123,7 +123,7 @@ export interface BatchFile<T = string> {
 
 export interface ReadOptions {
   /** 'utf8' unless given; 'latin1' keeps every byte as one character. */
-  encoding?: BufferEncoding;
+  encoding?: 'utf8' | 'utf-8' | 'latin1' | 'binary';
   /** false: return a damaged file's result instead of throwing. */
   check?: boolean;
 }

@@ -272,6 +272,10 @@ function pathBytes(path) {
   return Buffer.from(String(path), PATH_ENCODING);
 }
 
+// The encodings a file's 8-bit texts are read in. Node's 'ascii' decoder
+// drops the high bit (E9 would read as "i"), and the others are no 8-bit text.
+const READ_ENCODINGS = ['utf8', 'utf-8', 'latin1', 'binary', 'buffer'];
+
 // How often a file that keeps changing while it is read is read before giving up.
 const READS = 3;
 // The library's status for a file that is damaged or unfinished.
@@ -306,6 +310,9 @@ function problemOfReading() {
  * throws status 13 whatever `check` says, since no payments read are the file's.
  */
 function read(path, { encoding = DEFAULT_ENCODING, check = true } = {}) {
+  if (!READ_ENCODINGS.includes(String(encoding).toLowerCase())) {
+    throw new RangeError(`read() decodes texts as ${READ_ENCODINGS.join(', ')}, not ${encoding}`);
+  }
   const text = encoding === 'buffer' ? (bytes) => bytes : (bytes) => bytes.toString(encoding);
   const { status, payments } = readPayments(path, text);
   const batch = (number) => native.getReadProperty(0, number);

@@ -90,6 +90,10 @@ test('bytes above 127: latin1 keeps each, utf8 never throws', () => {
   assert.strictEqual(vekturo.read(file, { encoding: 'latin1' }).payments[3].name, 'Zero\xe9\x80\xff');
   // E9 80 is the start of a character cut short, FF no UTF-8 at all.
   assert.strictEqual(vekturo.read(file).payments[3].name, 'Zero\ufffd\ufffd');
+  // Node's 'ascii' would read E9 as "i": refused, as is any encoding of no 8-bit text.
+  for (const encoding of ['ascii', 'utf16le', 'hex']) {
+    assert.throws(() => vekturo.read(file, { encoding }), RangeError);
+  }
 });
 
 // The library serves the payments of a block changed since it read the file
