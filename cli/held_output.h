@@ -4,17 +4,17 @@
 #ifndef VEKBATCH_HELD_OUTPUT_H
 #define VEKBATCH_HELD_OUTPUT_H
 
-#include <cstdio>
 #include <ostream>
 #include <streambuf>
 #include <string>
+
+#include "spill_store.h"
 
 namespace vekbatch {
 
 class HeldOutput : public std::streambuf {
  public:
-  HeldOutput() = default;
-  ~HeldOutput() override;
+  HeldOutput();
   HeldOutput(const HeldOutput&) = delete;
   HeldOutput& operator=(const HeldOutput&) = delete;
 
@@ -28,10 +28,8 @@ class HeldOutput : public std::streambuf {
 
  private:
   void Hold(const char* bytes, size_t count);
-  bool Put(const char* bytes, size_t count);  // to the file
 
-  std::string memory_;  // the bytes not in the file yet
-  std::FILE* file_ = nullptr;
+  SpillStore store_;
   std::string problem_;  // why the file failed, "" while it has not
 };
 

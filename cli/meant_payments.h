@@ -5,11 +5,11 @@
 #ifndef VEKBATCH_MEANT_PAYMENTS_H
 #define VEKBATCH_MEANT_PAYMENTS_H
 
-#include <cstdio>
 #include <string>
 
 #include "payment_rows.h"
 #include "read_back_check.h"
+#include "spill_store.h"
 
 namespace vekbatch {
 
@@ -21,8 +21,7 @@ struct MeantPayment {
 
 class MeantPayments {
  public:
-  MeantPayments() = default;
-  ~MeantPayments();
+  MeantPayments();
   MeantPayments(const MeantPayments&) = delete;
   MeantPayments& operator=(const MeantPayments&) = delete;
 
@@ -31,21 +30,19 @@ class MeantPayments {
   bool Add(const std::string& account, const std::string& amount, const Payment& payment,
            std::string* problem);
   // Starts reading at the first payment kept; false, with `problem`, when the
-  // temporary file cannot be read.
+  // temporary file cannot be read. Nothing is added after it.
   bool Rewind(std::string* problem);
   // The next payment kept; false after the last one (or, `problem` set,
   // when it cannot be read).
   bool Next(MeantPayment* meant, std::string* problem);
 
  private:
-  bool Spill(std::string* problem);
   bool Fill(std::string* problem);
 
-  std::string buffer_;  // written: the bytes not in the file yet; read: the bytes read
+  SpillStore store_;
+  std::string buffer_;  // the bytes read from the store
   size_t read_at_ = 0;  // the first byte of buffer_ not read yet
-  std::FILE* file_ = nullptr;
-  bool file_ended_ = false;
-  bool reading_ = false;  // rewound: nothing more is added
+  bool store_ended_ = false;
 };
 
 }  // namespace vekbatch

@@ -4,7 +4,10 @@
 /** A text the library is given: a string (encoded with the batch's encoding) or its bytes. */
 export type Text = string | Uint8Array;
 
-/** The batch values (the manual's properties 1-14). Dates are "YYYYMMDD" or a Date. */
+/**
+ * The batch values (the manual's properties 1-14). Dates are "YYYYMMDD" or a Date, which gives
+ * its day in the process's time zone.
+ */
 export interface BatchValues {
   folder?: Text;
   fileName?: Text;
@@ -69,6 +72,8 @@ export class Batch {
 }
 
 /** Opens a batch, lets `fill` add its payments and closes it; aborts it when `fill` throws. */
+export function writeBatch(values: BatchValues, fill: (batch: Batch) => Promise<unknown>,
+                           options?: BatchOptions): Promise<Batch>;
 export function writeBatch(values: BatchValues, fill: (batch: Batch) => void,
                            options?: BatchOptions): Batch;
 
@@ -118,7 +123,7 @@ export interface BatchFile<T = string> {
 
 export interface ReadOptions {
   /** 'utf8' unless given; 'latin1' keeps every byte as one character. */
-  encoding?: BufferEncoding;
+  encoding?: 'utf8' | 'utf-8' | 'latin1' | 'binary';
   /** false: return a damaged file's result instead of throwing. */
   check?: boolean;
 }

@@ -5,6 +5,10 @@
 const native = require('./lib/native');
 
 const DEFAULT_ENCODING = 'utf8';
+// Linux paths are bytes, taken here as UTF-8 as Node's own file functions
+// take them; the Windows DLL opens the path in the ANSI code page, which holds
+// ASCII alike.
+const PATH_ENCODING = 'utf8';
 
 // The batch values with their property numbers, in the order they are set:
 // the folder and the switches, the originating account (which chooses the
@@ -61,10 +65,19 @@ class VekturoError extends Error {
   }
 }
 
+// A string is refused where the encoding cannot hold one of its characters:
+// Buffer.from would write another byte in its place ('latin1' keeps the low
+// 8 bits, so the ā of a Māori name would become 0x01) without a word.
 function textBytes(value, encoding) {
   if (Buffer.isBuffer(value) || value instanceof Uint8Array) return Buffer.from(value);
-  if (typeof value === 'string') return Buffer.from(value, encoding);
-  throw new TypeError(`a text must be a string or a Buffer, not ${typeof value}`);
+  if (typeof value !== 'string') {
+    throw new TypeError(`a text must be a string or a Buffer, not ${typeof value}`);
+  }
+  const bytes = Buffer.from(value, encoding);
+  if (bytes.toString(encoding) !== value) {
+    throw new RangeError(`"${value}" holds a character that ${encoding} cannot write`);
+  }
+  return bytes;
 }
 
 function dateBytes(value) {
@@ -87,9 +100,10 @@ function amountBytes(value) {
   return textBytes(value, 'latin1');
 }
 
-function problemText() {
-  // The library's account of its last refusal, "" where it gives none.
-  return native.getProperty(37).toString('utf8');
+function problemText(encoding = DEFAULT_ENCODING) {
+  // The library's account of its last refusal, "" where it gives none; it
+  // quotes the value refused, in the encoding it was given in.
+  return native.getProperty(37).toString(encoding);
 }
 
 function blamedProperty() {
@@ -155,7 +169,7 @@ class Batch {
     if (!this.isOpen) throw new Error('the batch is not open');
     try {
       this.check(native.raw.VekAddTrailer(), 'the trailer');
-      this.fileName = native.getProperty(1).toString(this.encoding);
+      this.fileName = native.getProperty(1).toString(PATH_ENCODING);
       this.layout = native.getProperty(30).toString('latin1');
       this.trailerCount = native.getProperty(31).toString('latin1');
       this.trailerTotal = native.getProperty(32).toString('latin1');
@@ -167,8 +181,10 @@ class Batch {
   }
 
   abort() {
+    // A batch that is not open has nothing to stop: the library's batch is another's.
+    if (openBatch !== this) return;
     native.raw.VekResetAllProperties();
-    if (openBatch === this) openBatch = null;
+    openBatch = null;
     this.isOpen = false;
   }
 
@@ -176,6 +192,9 @@ class Batch {
     if (number === 3) return Buffer.from(value ? 'T' : 'F');
     if (number === 4) return Buffer.from(value ? 'F' : 'T');
     if (number === 5 || number === 6) return dateBytes(value);
+    // The file name and the folder name a file as read() does, whatever
+    // encoding the batch's texts take.
+    if (number === 1 || number === 2) return pathBytes(value);
     return textBytes(value, this.encoding);
   }
 
@@ -184,14 +203,16 @@ class Batch {
     // Property 1 gives 10 while no layout can name the file; the header then
     // refuses the batch with the reason.
     if (status !== 0 && !(number === 1 && status === 10)) {
-      throw new VekturoError(`${name} "${bytes.toString(this.encoding)}"`, status,
-        { problem: problemText(), property: number });
+      const shown = bytes.toString(number === 1 || number === 2 ? PATH_ENCODING : this.encoding);
+      throw new VekturoError(`${name} "${shown}"`, status,
+        { problem: problemText(this.encoding), property: number });
     }
   }
 
   check(status, action) {
     if (status !== 0) {
-      throw new VekturoError(action, status, { problem: problemText(), property: blamedProperty() });
+      throw new VekturoError(action, status,
+        { problem: problemText(this.encoding), property: blamedProperty() });
     }
   }
 }
@@ -199,15 +220,24 @@ class Batch {
 /**
  * Writes one batch: opens it with `values`, lets `fill(batch)` add the
  * payments and writes the trailer; when `fill` throws, no trailer is written
- * and a continued file is put back. Returns the closed batch.
+ * and a continued file is put back. Returns the closed batch, or for a `fill`
+ * that returns a promise (an async function) a promise of it, closed once the
+ * promise is fulfilled.
  */
 function writeBatch(values, fill, options) {
   const batch = new Batch(values, options).open();
+  let filled;
   try {
-    fill(batch);
+    filled = fill(batch);
   } catch (error) {
     batch.abort();
     throw error;
+  }
+  if (filled && typeof filled.then === 'function') {
+    return Promise.resolve(filled).then(() => batch.close(), (error) => {
+      batch.abort();
+      throw error;
+    });
   }
   return batch.close();
 }
@@ -238,10 +268,36 @@ function payment(n, text) {
 }
 
 function pathBytes(path) {
-  if (Buffer.isBuffer(path)) return path;
-  // Linux paths are bytes, taken here as UTF-8; the Windows DLL opens the
-  // path in the ANSI code page, which holds ASCII alike.
-  return Buffer.from(String(path), 'utf8');
+  if (Buffer.isBuffer(path) || path instanceof Uint8Array) return Buffer.from(path);
+  return Buffer.from(String(path), PATH_ENCODING);
+}
+
+// The encodings a file's 8-bit texts are read in. Node's 'ascii' decoder
+// drops the high bit (E9 would read as "i"), and the others are no 8-bit text.
+const READ_ENCODINGS = ['utf8', 'utf-8', 'latin1', 'binary', 'buffer'];
+
+// How often a file that keeps changing while it is read is read before giving up.
+const READS = 3;
+// The library's status for a file that is damaged or unfinished.
+const UNFINISHED = 13;
+
+// The status of reading the file and its payments. A file changed after the
+// library read it serves a changed block's payments as "" and says so in
+// payment 0's problem: those are not the file's, so it is read again.
+function readPayments(path, text) {
+  for (let attempt = 0; attempt < READS; attempt += 1) {
+    const status = native.readFile(pathBytes(path));
+    const problem = native.getReadProperty(0, 37);
+    const count = native.readCount();
+    const payments = [];
+    for (let n = 1; n <= count; n += 1) payments.push(payment(n, text));
+    if (native.getReadProperty(0, 37).equals(problem)) return { status, payments };
+  }
+  throw new VekturoError(`reading ${path}`, UNFINISHED, { problem: problemOfReading() });
+}
+
+function problemOfReading() {
+  return native.getReadProperty(0, 37).toString('utf8');
 }
 
 /**
@@ -249,18 +305,20 @@ function pathBytes(path) {
  * are decoded with `encoding` ('utf8' unless given; 'latin1' keeps every
  * byte; 'buffer' gives Buffers). A file that is not a complete batch agreeing
  * with its trailer throws VekturoError (status 12, 13 or 24) with what could
- * be read as `result`; with `check: false` it is returned with its status.
+ * be read as `result`; with `check: false` it is returned with its status. A
+ * file that changes while it is read is read again; one that keeps changing
+ * throws status 13 whatever `check` says, since no payments read are the file's.
  */
 function read(path, { encoding = DEFAULT_ENCODING, check = true } = {}) {
-  const status = native.readFile(pathBytes(path));
+  if (!READ_ENCODINGS.includes(String(encoding).toLowerCase())) {
+    throw new RangeError(`read() decodes texts as ${READ_ENCODINGS.join(', ')}, not ${encoding}`);
+  }
   const text = encoding === 'buffer' ? (bytes) => bytes : (bytes) => bytes.toString(encoding);
+  const { status, payments } = readPayments(path, text);
   const batch = (number) => native.getReadProperty(0, number);
-  const count = native.readCount();
-  const payments = [];
-  for (let n = 1; n <= count; n += 1) payments.push(payment(n, text));
   const result = {
     status,
-    problem: batch(37).toString('utf8'),
+    problem: problemOfReading(),
     layout: batch(30).toString('latin1'),
     processDate: batch(5).toString('latin1'),
     dueDate: batch(6).toString('latin1'),

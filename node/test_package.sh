@@ -52,6 +52,16 @@ if [ "$printed" != "$expected" ] || [ ! -s example/out/wages.csv ]; then
   echo "the README's example printed '$printed', where the README says '$expected'" >&2
   exit 1
 fi
+# The README's second example, run after the first as it says: it reads the
+# file the first wrote.
+sed -n '/<!-- example: node, after the first -->/,/^```$/p' "$here/README.md" | sed '1,2d;$d' \
+  > example/reading.js
+expected=$(sed -n 's/^Run after the example above, its loop prints `\(.*\)`.*$/\1/p' "$here/README.md")
+printed=$(cd example && cat example.js reading.js > both.js && node both.js | sed 1d)
+if [ ! -s example/reading.js ] || [ "$printed" != "$expected" ]; then
+  echo "the README's second example printed '$printed', where the README says '$expected'" >&2
+  exit 1
+fi
 # The top README shows the same example.
 if ! /usr/bin/python3 -c 'import sys; sys.exit(open(sys.argv[2]).read() not in open(sys.argv[1]).read())' \
      "$here/../README.md" example/example.js; then

@@ -63,6 +63,16 @@ if [ "$printed" != "$expected" ] || [ ! -s example/out/wages.csv ]; then
   echo "the README's example printed '$printed', where the README says '$expected'" >&2
   exit 1
 fi
+# The README's second example, run after the first as it says: it reads the
+# file the first wrote.
+sed -n '/<!-- example: python, after the first -->/,/^```$/p' "$here/README.md" | sed '1,2d;$d' \
+  > example/reading.py
+expected=$(sed -n 's/^Run after the example above, its loop prints `\(.*\)`.*$/\1/p' "$here/README.md")
+printed=$(cd example && cat example.py reading.py > both.py && "$work/venv/bin/python" both.py | sed 1d)
+if [ ! -s example/reading.py ] || [ "$printed" != "$expected" ]; then
+  echo "the README's second example printed '$printed', where the README says '$expected'" >&2
+  exit 1
+fi
 # The top README shows the same example.
 if ! /usr/bin/python3 -c 'import sys; sys.exit(open(sys.argv[2]).read() not in open(sys.argv[1]).read())' \
      "$here/../README.md" example/example.py; then

@@ -10,12 +10,26 @@ const FILES = {
   'win32-x64': 'win32-x64/vekturo.dll',
 };
 
-/** The path of the library for `platform` and `arch` (as process.platform and process.arch). */
-function libraryFile(platform, arch, root = path.join(__dirname, '..', 'prebuilt')) {
+/** The glibc version this process runs on ("2.36"); null on another C library (musl) or system. */
+function runtimeGlibc() {
+  if (process.platform !== 'linux') return null;
+  return process.report.getReport().header.glibcVersionRuntime || null;
+}
+
+/**
+ * The path of the library for `platform` and `arch` (as process.platform and
+ * process.arch), on a Linux whose glibc is `glibc`. npm's os and cpu fields
+ * cannot tell a Linux of another C library (Alpine's musl), whose loader would
+ * refuse the glibc library with a message about its symbols: it is named here.
+ */
+function libraryFile(platform, arch, root = path.join(__dirname, '..', 'prebuilt'), glibc = runtimeGlibc()) {
   const file = FILES[`${platform}-${arch}`];
   if (!file) {
     const carried = Object.keys(FILES).join(', ');
     throw new Error(`vekturo carries no library for ${platform}-${arch}; it carries ${carried}`);
+  }
+  if (platform === 'linux' && !glibc) {
+    throw new Error('vekturo carries a Linux library built for glibc; this process runs on another C library (musl?)');
   }
   return path.join(root, ...file.split('/'));
 }

@@ -1,11 +1,12 @@
 'use strict';
 // The library's C functions through koffi, as the manual declares them.
 // Texts go in as NUL-terminated Buffers and come out as Buffers, so that
-// every byte passes unchanged; lib/text.js converts them.
+// every byte passes unchanged; index.js converts them.
 const koffi = require('koffi');
 const { libraryFile } = require('./library_file');
 
-const library = koffi.load(libraryFile(process.platform, process.arch));
+const libraryPath = libraryFile(process.platform, process.arch);
+const library = koffi.load(libraryPath);
 // The C runtime's strlen finds the end of a returned text.
 const runtime = koffi.load(process.platform === 'win32' ? 'msvcrt.dll' : 'libc.so.6');
 const strlen = runtime.func('size_t strlen(const uint8_t *text)');
@@ -36,8 +37,12 @@ function copied(pointer) {
   return Buffer.from(koffi.view(pointer, length).slice(0));
 }
 
-/** `bytes` with the NUL the library expects after a text. */
+/**
+ * `bytes` with the NUL the library expects after a text. One inside is
+ * refused: the library's text would end there and the rest be lost.
+ */
 function terminated(bytes) {
+  if (bytes.includes(0)) throw new TypeError(`a text or path cannot hold a NUL character: ${JSON.stringify(bytes.toString('latin1'))}`);
   return Buffer.concat([bytes, Buffer.alloc(1)]);
 }
 
@@ -51,5 +56,5 @@ module.exports = {
   layoutInfo: (row, item) => copied(raw.VekGetLayoutInfo(row, item)).toString('latin1'),
   statusText: (status) => copied(raw.VekGetStatusText(status)).toString('latin1'),
   version: () => copied(raw.VekGetVersion()).toString('latin1'),
-  libraryPath: libraryFile(process.platform, process.arch),
+  libraryPath,
 };

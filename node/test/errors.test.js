@@ -2,11 +2,13 @@
 // Refusals throw VekturoError with the library's status; an exception inside
 // writeBatch writes no trailer and puts a continued file back.
 const assert = require('assert');
+const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const test = require('node:test');
 const vekturo = require('vekturo');
+const { GOLDEN_DIR } = require('./cases');
 
 const scratch = () => fs.mkdtempSync(path.join(os.tmpdir(), 'vekturo-'));
 const values = (folder, more = {}) => ({ folder, fileName: 'wages',
@@ -27,6 +29,11 @@ test('a refused batch value names its property and writes nothing', () => {
       refusal(status, property));
     assert.deepStrictEqual(fs.readdirSync(folder), []);
   }
+});
+
+test("a refusal's problem quotes the value in the batch's encoding", () => {
+  assert.throws(() => vekturo.writeBatch(values(scratch(), { transactionCode: 'é9' }), () => {},
+    { encoding: 'latin1' }), (error) => refusal(21, 13)(error) && error.problem.includes('"é9"'));
 });
 
 test('a refused payment throws and leaves no trailer', () => {
@@ -67,6 +74,63 @@ test('the library holds one batch at a time', () => {
   assert.throws(() => new vekturo.Batch(values(folder)).open(), /one batch at a time/);
   batch.close();
   new vekturo.Batch(values(folder, { continueFile: true })).open().close();
+});
+
+test('stopping a batch that is not open leaves the open one alone', () => {
+  const folder = scratch();
+  const batch = new vekturo.Batch(values(folder)).open();
+  const refused = new vekturo.Batch(values(path.join(folder, 'other')));
+  assert.throws(() => refused.open(), /one batch at a time/);
+  refused.abort(); // a cleanup of the refused one
+  batch.add({ account: '12-3140-0123452-00', amount: '1.00' });
+  batch.close();
+  assert.strictEqual(vekturo.read(path.join(folder, 'wages.txt')).payments.length, 1);
+});
+
+test('reading while a batch is open disturbs neither', () => {
+  const folder = scratch();
+  const account = '12-3140-0123452-00';
+  vekturo.writeBatch(values(folder), (b) => b.add({ account, amount: '1.00' }));
+  vekturo.writeBatch(values(folder, { continueFile: true }), (b) => {
+    b.add({ account, amount: '2.00' });
+    const unfinished = vekturo.read(path.join(folder, 'wages.txt'), { check: false });
+    assert.deepStrictEqual([unfinished.status, unfinished.payments.length], [13, 2]);
+    assert.strictEqual(vekturo.read(path.join(GOLDEN_DIR, 'bank01/small_batch.txt')).payments.length, 4);
+    b.add({ account, amount: '3.00' });
+  });
+  assert.deepStrictEqual(vekturo.read(path.join(folder, 'wages.txt')).payments.map((p) => p.amount),
+    ['1.00', '2.00', '3.00']);
+});
+
+// Every write of this process past `size` bytes fails (EFBIG), as on a full
+// disk; Node ignores SIGXFSZ, so the write only fails.
+function filesMayNotGrowPast(size, run) {
+  const prlimit = (...args) => execFileSync('prlimit', [`--pid=${process.pid}`, ...args], { encoding: 'latin1' });
+  const soft = prlimit('--fsize', '--output=SOFT', '--noheadings', '--raw').trim();
+  prlimit(`--fsize=${size}:`);
+  try {
+    run();
+  } finally {
+    prlimit(`--fsize=${soft}:`);
+  }
+}
+
+test('a trailer that cannot be written throws, and a continued file is put back', () => {
+  for (const continued of [false, true]) {
+    const folder = scratch();
+    const file = path.join(folder, 'wages.txt');
+    if (continued) vekturo.writeBatch(values(folder), (b) => b.add({ account: '12-3140-0123452-00', amount: '1.00' }));
+    const before = continued ? fs.readFileSync(file) : null;
+    const batch = new vekturo.Batch(values(folder, { continueFile: continued })).open();
+    batch.add({ account: '12-3140-0123452-00', amount: '2.00' });
+    assert.throws(() => filesMayNotGrowPast(fs.statSync(file).size, () => batch.close()),
+      (error) => error instanceof vekturo.VekturoError && error.status === 13
+        && /trailer/.test(error.problem) && error.message.includes(error.problem));
+    if (continued) assert.ok(fs.readFileSync(file).equals(before));
+    else assert.strictEqual(fs.readFileSync(file, 'latin1').split('\r\n').length, 3); // no trailer
+    assert.deepStrictEqual(fs.readdirSync(folder), ['wages.txt']); // no journal left
+    new vekturo.Batch(values(folder, { fileName: 'again' })).open().close(); // free again
+  }
 });
 
 test('misspelt values are refused before the library is called', () => {

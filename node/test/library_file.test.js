@@ -20,6 +20,9 @@ test('a platform the package has no library for is named in the error', () => {
   for (const [platform, arch] of [['linux', 'ia32'], ['win32', 'arm64'], ['darwin', 'x64']]) {
     assert.throws(() => libraryFile(platform, arch), new RegExp(`no library for ${platform}-${arch}`));
   }
+  // A Linux without glibc (Alpine's musl): npm's os and cpu fields let it install.
+  assert.throws(() => libraryFile('linux', 'x64', 'R', null), /built for glibc; .* another C library/);
+  assert.strictEqual(libraryFile('win32', 'x64', 'R', null), path.join('R', 'win32-x64', 'vekturo.dll'));
 });
 
 // The machine a PE file (a DLL) is built for: 0x14c x86, 0x8664 x64.

@@ -90,4 +90,45 @@ test('bytes above 127: latin1 keeps each, utf8 never throws', () => {
   assert.strictEqual(vekturo.read(file, { encoding: 'latin1' }).payments[3].name, 'Zero\xe9\x80\xff');
   // E9 80 is the start of a character cut short, FF no UTF-8 at all.
   assert.strictEqual(vekturo.read(file).payments[3].name, 'Zero\ufffd\ufffd');
+  // Node's 'ascii' would read E9 as "i": refused, as is any encoding of no 8-bit text.
+  for (const encoding of ['ascii', 'utf16le', 'hex']) {
+    assert.throws(() => vekturo.read(file, { encoding }), RangeError);
+  }
+});
+
+// The library serves the payments of a block changed since it read the file
+// as "": those must never be given as the file's.
+test('a file changed while it is read is read again, or throws when it keeps changing', () => {
+  const native = require('vekturo/lib/native');
+  const folder = scratch();
+  vekturo.writeBatch({ folder, fileName: 'big', originatorAccount: '01-0902-1234560-00' }, (batch) => {
+    for (let n = 0; n < 600; n += 1) batch.add({ account: '12-3140-0123452-00', amount: '1.00', name: `N${n}` });
+  });
+  const file = path.join(folder, 'big.txt');
+  const realRead = native.readFile;
+  // Changes payment 301's name just after each of the first `changes` reads.
+  const readChanging = (changes) => (bytes) => {
+    const status = realRead(bytes);
+    if (changes > 0) {
+      changes -= 1;
+      const text = fs.readFileSync(file, 'latin1');
+      fs.writeFileSync(file, text.includes(',N300,') ? text.replace(',N300,', ',X300,')
+        : text.replace(',X300,', ',N300,'), 'latin1');
+    }
+    return status;
+  };
+  try {
+    native.readFile = readChanging(1);
+    const batch = vekturo.read(file);
+    assert.deepStrictEqual([batch.status, batch.problem], [0, '']);
+    assert.deepStrictEqual(batch.payments.slice(299, 302).map((p) => p.name), ['N299', 'X300', 'N301']);
+    assert.ok(batch.payments.every((p) => p.amount === '1.00'));
+    for (const check of [true, false]) {
+      native.readFile = readChanging(100);
+      assert.throws(() => vekturo.read(file, { check }), (error) => error instanceof vekturo.VekturoError
+        && error.status === 13 && error.problem === 'the file changed while it was read');
+    }
+  } finally {
+    native.readFile = realRead;
+  }
 });

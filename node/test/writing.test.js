@@ -71,6 +71,17 @@ test('texts: strings in the encoding asked for, Buffers as they are', () => {
   }
 });
 
+test("the folder and file name are paths whatever the texts' encoding", () => {
+  // Named as Node's file functions name them: in the texts' latin1 the folder
+  // would be another name, and the file could not be created.
+  const folder = path.join(scratch(), 'Café Māori');
+  fs.mkdirSync(folder);
+  const batch = vekturo.writeBatch({ folder, fileName: 'wäges', originatorAccount: '01-0902-1234560-00' },
+    (b) => b.add({ account: '12-3140-0123452-00', amount: '1.00', name: 'Café' }), { encoding: 'latin1' });
+  assert.strictEqual(batch.fileName, 'wäges.txt');
+  assert.ok(fs.readFileSync(path.join(folder, 'wäges.txt')).includes(Buffer.from(',Caf\xe9,', 'latin1')));
+});
+
 test('an amount that is not whole dollars as a number is refused', () => {
   const folder = scratch();
   assert.throws(() => vekturo.writeBatch({ folder, fileName: 'one',
@@ -78,4 +89,42 @@ test('an amount that is not whole dollars as a number is refused', () => {
   (batch) => batch.add({ account: '12-3140-0123452-00', amount: 0.29 })), TypeError);
   // The header is all the file holds: no trailer after the refusal.
   assert.strictEqual(fs.readFileSync(path.join(folder, 'one.txt'), 'latin1').split('\r\n').length, 2);
+});
+
+test('a text the encoding cannot hold, or holding a NUL, is refused, not written otherwise', () => {
+  const cases = [
+    ['Āpiata Zoë', { encoding: 'latin1' }, RangeError], // Ā would be written as 0x00
+    ['Zoë', { encoding: 'ascii' }, RangeError],
+    ['lone \ud800', {}, RangeError],
+    ['J\u0000Smith', {}, TypeError],
+    [Buffer.from('J\u0000Smith'), {}, TypeError],
+  ];
+  for (const [name, options, refusal] of cases) {
+    const folder = scratch();
+    assert.throws(() => vekturo.writeBatch({ folder, fileName: 't', originatorAccount: '01-0902-1234560-00' },
+      (batch) => batch.add({ account: '12-3140-0123452-00', amount: '1.00', name }), options), refusal);
+    // The header is all the file holds.
+    assert.strictEqual(fs.readFileSync(path.join(folder, 't.txt'), 'latin1').split('\r\n').length, 2);
+  }
+  assert.throws(() => vekturo.read(`${path.join(scratch(), 't.txt')}\u0000.old`), TypeError);
+});
+
+test('an async fill is awaited before the trailer', async () => {
+  const folder = scratch();
+  const values = { folder, fileName: 'later', originatorAccount: '01-0902-1234560-00' };
+  const batch = await vekturo.writeBatch(values, async (b) => {
+    await new Promise((resolve) => setImmediate(resolve));
+    b.add({ account: '12-3140-0123452-00', amount: '1.00', name: 'Later' });
+  });
+  assert.strictEqual(batch.fileName, 'later.txt');
+  assert.deepStrictEqual(vekturo.read(path.join(folder, 'later.txt')).payments.map((p) => p.name), ['Later']);
+  // A rejected fill writes no trailer and puts a continued file back.
+  const before = fs.readFileSync(path.join(folder, 'later.txt'));
+  await assert.rejects(vekturo.writeBatch({ ...values, continueFile: true }, async (b) => {
+    b.add({ account: '12-3140-0123452-00', amount: '2.00' });
+    await null;
+    throw new RangeError('stopped');
+  }), RangeError);
+  assert.ok(fs.readFileSync(path.join(folder, 'later.txt')).equals(before));
+  assert.deepStrictEqual(fs.readdirSync(folder), ['later.txt']);
 });

@@ -1,6 +1,9 @@
 """Refusals raise VekturoError with the library's status; an exception inside
 the block writes no trailer and puts a continued file back."""
+import contextlib
 import os
+import resource
+import signal
 
 import pytest
 
@@ -72,6 +75,43 @@ def test_an_exception_in_the_block_puts_a_continued_file_back(tmp_path):
     assert sorted(os.listdir(tmp_path)) == ["wages.txt"]  # no journal left
 
 
+@contextlib.contextmanager
+def files_may_not_grow_past(size):
+    """Every write of the process past ``size`` bytes fails (EFBIG), as on a
+    full disk."""
+    soft, hard = resource.getrlimit(resource.RLIMIT_FSIZE)
+    handler = signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    resource.setrlimit(resource.RLIMIT_FSIZE, (size, hard))
+    try:
+        yield
+    finally:
+        resource.setrlimit(resource.RLIMIT_FSIZE, (soft, hard))
+        signal.signal(signal.SIGXFSZ, handler)
+
+
+@pytest.mark.parametrize("continued", [False, True], ids=["new file", "continued file"])
+def test_a_trailer_that_cannot_be_written_raises(tmp_path, continued):
+    if continued:
+        with open_batch(tmp_path) as batch:
+            batch.add(account="12-3140-0123452-00", amount="1.00")
+    before = (tmp_path / "wages.txt").read_bytes() if continued else b""
+    batch = open_batch(tmp_path, continue_file=continued)
+    with pytest.raises(vekturo.VekturoError) as refused:
+        with batch:
+            batch.add(account="12-3140-0123452-00", amount="2.00")
+            with files_may_not_grow_past(os.path.getsize(tmp_path / "wages.txt")):
+                batch.close()
+    assert refused.value.status == 13 and "trailer" in refused.value.problem
+    assert "trailer" in str(refused.value)
+    if continued:
+        assert (tmp_path / "wages.txt").read_bytes() == before
+    else:
+        assert (tmp_path / "wages.txt").read_bytes().count(b"\r\n") == 2  # no trailer
+    assert sorted(os.listdir(tmp_path)) == ["wages.txt"]  # no journal left
+    with open_batch(tmp_path, file_name="again"):  # the library is free again
+        pass
+
+
 def test_a_continued_file_of_another_account_is_refused_unchanged(tmp_path):
     with open_batch(tmp_path, own_layout=False) as batch:
         batch.add(account="12-3140-0123452-00", amount="1.00")
@@ -91,6 +131,38 @@ def test_the_library_holds_one_batch_at_a_time(tmp_path):
                 pass
     with open_batch(tmp_path, continue_file=True) as batch:  # free again
         batch.add(account="12-3140-0123452-00", amount="1.00")
+
+
+def test_stopping_a_batch_that_is_not_open_leaves_the_open_one_alone(tmp_path):
+    with open_batch(tmp_path) as batch:
+        refused = open_batch(tmp_path / "other")
+        with pytest.raises(RuntimeError):
+            refused.open()
+        refused.abort()  # a cleanup of the refused one
+        batch.add(account="12-3140-0123452-00", amount="1.00")
+    assert len(vekturo.read(tmp_path / "wages.txt").payments) == 1
+
+
+def test_reading_while_a_batch_is_open_disturbs_neither(tmp_path):
+    with open_batch(tmp_path) as batch:
+        batch.add(account="12-3140-0123452-00", amount="1.00")
+    with open_batch(tmp_path, continue_file=True) as batch:
+        batch.add(account="12-3140-0123452-00", amount="2.00")
+        unfinished = vekturo.read(tmp_path / "wages.txt", check=False)
+        assert unfinished.status == 13 and len(unfinished.payments) == 2
+        assert len(vekturo.read(os.path.join(GOLDEN_DIR, "bank01/small_batch.txt")).payments) == 4
+        batch.add(account="12-3140-0123452-00", amount="3.00")
+    assert [str(p.amount) for p in vekturo.read(tmp_path / "wages.txt").payments] == [
+        "1.00", "2.00", "3.00"]
+
+
+@pytest.mark.parametrize("value", ["J\0Smith", b"J\0Smith"])
+def test_a_text_holding_a_nul_is_refused_not_cut(tmp_path, value):
+    with pytest.raises(ValueError):
+        with open_batch(tmp_path) as batch:
+            batch.add(account="12-3140-0123452-00", amount="1.00", name=value)
+    with pytest.raises(ValueError):
+        vekturo.read(str(tmp_path / "wages.txt") + "\0.old")
 
 
 @pytest.mark.parametrize("call", [

@@ -2,7 +2,9 @@
 import datetime
 import decimal
 import os
+import pickle
 import shutil
+import threading
 
 import pytest
 
@@ -95,6 +97,17 @@ class TestRefusedFiles:
         assert [p.account for p in error.result.payments] == ACCOUNTS[:2]
         assert vekturo.read(tmp_path / "pay.txt", check=False).status == 13
 
+    def test_the_error_crosses_to_another_process_whole(self, tmp_path):
+        # A process pool hands a worker's exception back pickled.
+        (tmp_path / "pay.txt").write_bytes(b"no batch\r\n")
+        with pytest.raises(vekturo.VekturoError) as refused:
+            vekturo.read(tmp_path / "pay.txt")
+        copy = pickle.loads(pickle.dumps(refused.value))
+        assert type(copy) is vekturo.VekturoError and str(copy) == str(refused.value)
+        assert (copy.status, copy.status_text, copy.problem, copy.property) == (
+            13, refused.value.status_text, refused.value.problem, None)
+        assert copy.result == refused.value.result
+
     def test_a_trailer_that_disagrees_gives_status_24_and_every_payment(self, tmp_path):
         data = open(os.path.join(GOLDEN_DIR, "bank01/small_batch.txt"), "rb").read()
         (tmp_path / "pay.txt").write_bytes(data.replace(b"\r\n3,133485,", b"\r\n3,133486,"))
@@ -112,3 +125,72 @@ def test_a_path_may_be_a_path_object_str_or_bytes(tmp_path):
     shutil.copy(os.path.join(GOLDEN_DIR, "bank12/small_batch.csv"), tmp_path / "p.csv")
     for path in (tmp_path / "p.csv", str(tmp_path / "p.csv"), os.fsencode(tmp_path / "p.csv")):
         assert len(vekturo.read(path).payments) == 4
+
+
+class TestAFileChangedWhileRead:
+    """The library serves the payments of a block changed since it read the
+    file as "": those must never be given as the file's."""
+
+    @staticmethod
+    def big_file(folder):
+        with vekturo.Batch(folder=str(folder), file_name="big",
+                           originator_account="01-0902-1234560-00") as batch:
+            for n in range(600):
+                batch.add(account="12-3140-0123452-00", amount="1.00", name=f"N{n}")
+        return folder / "big.txt"
+
+    @staticmethod
+    def change_after_reads(monkeypatch, path, reads):
+        """Changes payment 301's name just after each of the first ``reads``
+        reads of the library."""
+        real = vekturo._native.VekReadFile
+        done = []
+
+        def read_then_change(raw_path):
+            status = real(raw_path)
+            if len(done) < reads:
+                done.append(raw_path)
+                data = path.read_bytes()
+                path.write_bytes(data.replace(b",N300,", b",X300,") if b",N300," in data
+                                 else data.replace(b",X300,", b",N300,"))
+            return status
+
+        monkeypatch.setattr(vekturo._native, "VekReadFile", read_then_change)
+
+    def test_a_file_changed_once_is_read_again(self, tmp_path, monkeypatch):
+        path = self.big_file(tmp_path)
+        self.change_after_reads(monkeypatch, path, 1)
+        batch = vekturo.read(path)
+        assert (batch.status, batch.problem) == (0, "")
+        assert [p.name for p in batch.payments[299:302]] == ["N299", "X300", "N301"]
+        assert all(p.amount == D("1.00") for p in batch.payments)
+
+    @pytest.mark.parametrize("check", [True, False])
+    def test_a_file_that_keeps_changing_raises(self, tmp_path, monkeypatch, check):
+        path = self.big_file(tmp_path)
+        self.change_after_reads(monkeypatch, path, 100)
+        with pytest.raises(vekturo.VekturoError) as refused:
+            vekturo.read(path, check=check)
+        assert refused.value.status == 13
+        assert refused.value.problem == "the file changed while it was read"
+
+
+def test_threads_reading_at_once_each_get_their_own_file():
+    # The library holds one file read per process, and a call into it lets
+    # another thread run: unguarded, a thread got another file's payments.
+    paths = [os.path.join(GOLDEN_DIR, case[0]) for case in GOLDENS]
+    expected = {path: vekturo.read(path) for path in paths}
+    wrong = []
+
+    def read_again(path):
+        for _ in range(40):
+            if vekturo.read(path) != expected[path]:
+                wrong.append(path)
+                return
+
+    threads = [threading.Thread(target=read_again, args=(path,)) for path in paths]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert wrong == []

@@ -126,3 +126,15 @@ class TestTexts:
         self.write_name(tmp_path, bytes(range(0xF0, 0x100)))
         name = vekturo.read(tmp_path / "t.csv", encoding="latin-1").payments[0].name
         assert name == bytes(range(0xF0, 0x100)).decode("latin-1")
+
+
+def test_the_folder_and_file_name_are_paths_whatever_the_texts_encoding(tmp_path):
+    # Named in the file system's encoding: in the texts' latin-1 the folder
+    # would be another name, and the file could not be created.
+    folder = tmp_path / "Café Māori"
+    folder.mkdir()
+    with vekturo.Batch(folder=folder, file_name="wäges", originator_account="01-0902-1234560-00",
+                       encoding="latin-1") as batch:
+        batch.add(account="12-3140-0123452-00", amount="1.00", name="Café")
+    assert batch.file_name == "wäges.txt"
+    assert b",Caf\xe9," in (folder / "wäges.txt").read_bytes()

@@ -149,10 +149,11 @@ function formWords(form) {
   return words;
 }
 
-// Checks a paying account as it is typed, with the library's reason.
+// Checks a paying account as it is typed, and again when the alternative
+// layout is chosen or left, with the library's reason.
 function watchAccount(input, note, alternative) {
   let asked = 0;
-  input.addEventListener('input', () => {
+  const check = () => {
     const mine = ++asked;
     const text = input.value;
     if (text.trim() === '') {
@@ -160,8 +161,7 @@ function watchAccount(input, note, alternative) {
       input.removeAttribute('aria-invalid');
       return;
     }
-    ask('account', {text, alternative: alternative && alternative.checked,
-                    fileName: 'x'}).then((answer) => {
+    ask('account', {text, alternative: alternative.checked, fileName: 'x'}).then((answer) => {
       if (mine !== asked) return;
       const ok = answer.status === 0 && answer.account !== '';
       input.setAttribute('aria-invalid', ok ? 'false' : 'true');
@@ -171,7 +171,9 @@ function watchAccount(input, note, alternative) {
           answer.fileName.replace(/^.*\./, '') + ').' :
           (answer.status === 0 ? 'No account yet.' : answer.text);
     });
-  });
+  };
+  input.addEventListener('input', check);
+  alternative.addEventListener('change', check);
 }
 
 // ---- the payments file ----
@@ -372,6 +374,7 @@ function convert(event) {
   if (!inspected) return;
   const words = ['--from-account', $('convert-account').value.trim(), '--file',
     $('convert-file-name').value.trim()];
+  if ($('convert-alternative-layout').checked) words.push('--alternative-layout');
   const holder = $('convert-result');
   holder.textContent = 'Writing…';
   ask('convert', Object.assign({words}, inspected)).then((written) => {
@@ -409,7 +412,7 @@ function dropZone(zone, input, take) {
 dropZone($('payments-drop'), $('payments-file'), takePayments);
 dropZone($('inspect-drop'), $('inspect-file'), takeInspected);
 watchAccount($('from-account'), $('from-account-check'), $('alternative-layout'));
-watchAccount($('convert-account'), $('convert-account-check'), null);
+watchAccount($('convert-account'), $('convert-account-check'), $('convert-alternative-layout'));
 $('write').addEventListener('click', () => runWrite(false));
 $('convert').addEventListener('submit', convert);
 // A changed batch value checks the payments again.

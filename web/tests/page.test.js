@@ -199,6 +199,59 @@ describe('from a server on 127.0.0.1', () => {
     await context.close();
   });
 
+  test('a batch is moved into a bank\'s alternative layout, or refused as vekbatch convert refuses it', async () => {
+    const {page, context} = await s.openPage(browser, served.origin + '/');
+    const csv = path.join(data, 'layouts.csv');
+    const original = {'--from-account': '12-3140-0123452-00', '--file': 'pay', '--name': 'Acme Ltd',
+      '--particulars': 'Payroll', '--code': 'C1', '--reference': 'Mar 2049', '--due-date': '2049-03-15'};
+    const first = s.runNative(['write'].concat(s.words(original), ['--folder', 'out', 'layouts.csv']), [csv]);
+    assert.strictEqual(first.status, 0, first.stderr);
+    const batchFile = path.join(first.work, 'out', 'pay.csv');
+    await page.setInputFiles('#inspect-file', batchFile);
+    await page.waitForSelector('#convert:not([hidden])');
+    await page.fill('#convert-file-name', 'moved');
+    await page.check('#convert-alternative-layout');
+    // The two alternative layouts, and two accounts whose bank (or branch)
+    // writes one layout only.
+    for (const [account, layout] of [['02-0123-0123457-00', '02fixed'], ['06-0501-0123455-00', 'pc1'],
+      ['12-3140-0123452-00', null], ['03-1353-0123457-00', null]]) {
+      await page.fill('#convert-account', account);
+      // The account's check names the layout the alternative gives.
+      const note = await page.waitForFunction((typed) => {
+        const text = document.getElementById('convert-account-check').textContent;
+        return text.includes('bank ' + typed.slice(0, 2) + ' writes') && text;
+      }, account, {timeout: 30000});
+      if (layout) assert.match(await note.jsonValue(), new RegExp('writes layout ' + layout + ' '));
+      const native = s.runNative(['convert', 'pay.csv', '--from-account', account,
+        '--alternative-layout', '--file', 'moved', '--folder', 'out'], [batchFile]);
+      await page.click('#convert-button');
+      await page.waitForFunction(() => !/^Writing/.test(
+          document.getElementById('convert-result').textContent), null, {timeout: 60000});
+      if (!layout) {
+        assert.strictEqual(native.status, 1, account + ': ' + native.stderr);
+        const refusal = native.stderr.split('\n').filter((l) => l !== '' && !l.startsWith('warning: ') &&
+            !/^\d+ warnings?\.$/.test(l));
+        assert.match(refusal[0], /has no alternative layout/);
+        const shown = await page.$$eval('#convert-result ul.problems li', (lis) => lis.map((li) => li.textContent));
+        assert.deepStrictEqual(shown, refusal, account + ': the tool\'s refusal');
+        assert.strictEqual(await page.$$eval('#convert-result a.download', (a) => a.length), 0);
+        continue;
+      }
+      assert.strictEqual(native.status, 0, account + ': ' + native.stderr);
+      assert.match(await page.textContent('#convert-result'), new RegExp('Layout' + layout));
+      const [name] = Object.keys(native.files);
+      const download = page.waitForEvent('download');
+      await page.click('#convert-result a.download');
+      const got = await download;
+      assert.strictEqual(got.suggestedFilename(), name);
+      const file = path.join(os.tmpdir(), 'vek-moved-' + process.pid + '-' + layout);
+      await got.saveAs(file);
+      assertSameBytes(fs.readFileSync(file), native.files[name], account + ' in layout ' + layout);
+    }
+    await s.screenshot(page, '6-moved-alternative');
+    await context.close();
+  });
+
   test('a phone-sized window and 200 % zoom keep every control in reach', async () => {
     for (const [name, viewport] of [['7-phone', {width: 360, height: 740, deviceScaleFactor: 2}],
       ['8-zoom-200', {width: 640, height: 450, deviceScaleFactor: 2}]]) {

@@ -5,7 +5,8 @@ from typing import Any, Dict, Optional, Type
 
 from . import _native
 from ._errors import VekturoError
-from ._text import DEFAULT_ENCODING, amount_bytes, date_bytes, from_bytes, to_bytes
+from ._text import (DEFAULT_ENCODING, amount_bytes, date_bytes, from_bytes, path_bytes, path_text,
+                    to_bytes)
 
 # The batch values, as Batch's keyword arguments and attributes, with their
 # property numbers, in the order they are set: the folder and the switches,
@@ -49,6 +50,7 @@ PAYMENT_VALUES: Dict[str, int] = {
 }
 
 _DATES = (5, 6)
+_PATHS = (1, 2)  # the file name and the folder
 _SWITCHES = {3: (b"T", b"F"), 4: (b"F", b"T")}  # property: (when True, when False)
 
 # The library holds one batch per process.
@@ -77,6 +79,8 @@ class Batch:
     ``customer_number``, ``transaction_code``, ``own_layout`` (True: the bank's
     own layout, False: its alternative) and ``continue_file`` (True: continue
     the existing file). A value left as None keeps the library's default.
+    ``folder`` and ``file_name`` are paths (``str``, ``bytes`` or a path
+    object), in the file system's encoding whatever ``encoding`` says.
 
     Entering the block writes the header, :meth:`add` one payment, leaving it
     normally the trailer. Leaving it by an exception writes no trailer and
@@ -86,7 +90,8 @@ class Batch:
     default) or ``bytes`` (written as they are).
 
     The library holds one batch per process: a second Batch cannot be open at
-    the same time, and neither is safe to share between threads.
+    the same time. Each call holds the package's lock, so that threads may
+    read files, check accounts and add to the open batch side by side.
     """
 
     folder: Any = None
@@ -133,6 +138,7 @@ class Batch:
         else:
             self.abort()
 
+    @_native.one_thread_at_a_time
     def open(self) -> None:
         """Sets the batch values and writes the header (``with`` does this)."""
         global _open_batch
@@ -151,6 +157,7 @@ class Batch:
             self.abort()
             raise
 
+    @_native.one_thread_at_a_time
     def add(self, *, account: Any, amount: Any, name: Any = None, **values: Any) -> None:
         """Writes one payment of ``amount`` dollars (``Decimal``, int or text
         such as "1234.56") to ``account``, with the payee's ``name`` and any of
@@ -172,13 +179,14 @@ class Batch:
             self._set(number, text, key)
         self._check(_native.VekAddDetail(), "a payment")
 
+    @_native.one_thread_at_a_time
     def close(self) -> None:
         """Writes the trailer and closes the file (leaving ``with`` does this)."""
         if not self._open:
             raise RuntimeError("the batch is not open")
         try:
             self._check(_native.VekAddTrailer(), "the trailer")
-            self.file_name = from_bytes(_native.get_property(1), self.encoding)
+            self.file_name = path_text(_native.get_property(1))
             self.layout = from_bytes(_native.get_property(30), "ascii")
             self.trailer_count = from_bytes(_native.get_property(31), "ascii")
             total = _native.get_property(32)
@@ -187,13 +195,16 @@ class Batch:
         finally:
             self.abort()
 
+    @_native.one_thread_at_a_time
     def abort(self) -> None:
         """Stops without a trailer: resets the library, which puts a continued
-        file back as it was (an exception leaving ``with`` does this)."""
+        file back as it was (an exception leaving ``with`` does this). A batch
+        that is not open has nothing to stop: the library's batch is another's."""
         global _open_batch
+        if _open_batch is not self:
+            return
         _native.VekResetAllProperties()
-        if _open_batch is self:
-            _open_batch = None
+        _open_batch = None
         self._open = False
 
     def _value_bytes(self, number: int, value: Any) -> bytes:
@@ -202,6 +213,8 @@ class Batch:
             return when_true if value else when_false
         if number in _DATES:
             return date_bytes(value)
+        if number in _PATHS:
+            return path_bytes(value)
         return to_bytes(value, self.encoding)
 
     def _set(self, number: int, text: bytes, name: str) -> None:
@@ -209,7 +222,8 @@ class Batch:
         # Property 1 gives 10 while no layout can name the file; the header
         # then refuses the batch with the reason.
         if status != 0 and not (number == 1 and status == 10):
-            raise VekturoError(f"{name} {from_bytes(text, self.encoding)!r}", status,
+            shown = path_text(text) if number in _PATHS else from_bytes(text, self.encoding)
+            raise VekturoError(f"{name} {shown!r}", status,
                                problem=_problem(self.encoding), property=number)
 
     def _check(self, status: int, action: str) -> None:

@@ -1,5 +1,5 @@
 """The one exception the package raises for a refusal of the library."""
-from typing import Any, Optional
+from typing import Any, Optional, Tuple
 
 from . import _native
 
@@ -27,3 +27,14 @@ class VekturoError(Exception):
         if problem:
             message += f": {problem}"
         super().__init__(message)
+
+    def __reduce__(self) -> Tuple[Any, ...]:
+        # Rebuilt from its own values, so that it crosses to another process
+        # whole (multiprocessing, concurrent.futures): the default would call
+        # the class with the message alone, which fails and loses the error.
+        return (_rebuilt, (self.action, self.status, self.problem, self.property, self.result))
+
+
+def _rebuilt(action: str, status: int, problem: str, property: Optional[int],
+             result: Any) -> VekturoError:
+    return VekturoError(action, status, problem=problem, property=property, result=result)

@@ -37,6 +37,7 @@ def _list(text: str) -> Tuple[str, ...]:
     return tuple(text.split(",")) if text else ()
 
 
+@_native.one_thread_at_a_time
 def layouts() -> List[Layout]:
     """Every row of the library's table of layouts, in its order."""
     rows = []
@@ -54,6 +55,7 @@ def layouts() -> List[Layout]:
     return rows
 
 
+@_native.one_thread_at_a_time
 def check_account(text: Any, *, encoding: str = DEFAULT_ENCODING) -> str:
     """The 16 digits of a valid New Zealand account number such as
     "12-3140-0123452-00" (blanks between its parts read as "-"); raises

@@ -5,9 +5,11 @@ file in a wheel built with it); without one, the library installed on the
 system (``libvekturo.so.1``, or ``vekturo.dll`` on Windows).
 """
 import ctypes
+import functools
 import os
 import sys
-from typing import Any
+import threading
+from typing import Any, Callable, TypeVar, cast
 
 _HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -50,6 +52,24 @@ VekGetStatusText = _declare("VekGetStatusText", _TEXT, _I16)
 VekReadFile = _declare("VekReadFile", _I16, _TEXT)
 VekGetReadCount = _declare("VekGetReadCount", _I32)
 VekGetReadProperty = _declare("VekGetReadProperty", _TEXT, _I32, _I16)
+
+
+# The library keeps one batch and one file read per process, and ctypes lets
+# another thread run while a call is in the library: two threads reading at
+# once would each get payments of the other's file. Every use of that state
+# holds this lock for the whole of its calls.
+_LOCK = threading.RLock()
+_Function = TypeVar("_Function", bound=Callable[..., Any])
+
+
+def one_thread_at_a_time(function: _Function) -> _Function:
+    """``function``, run while holding the library's lock."""
+    @functools.wraps(function)
+    def locked(*args: Any, **kwargs: Any) -> Any:
+        with _LOCK:
+            return function(*args, **kwargs)
+
+    return cast(_Function, locked)
 
 
 def get_property(number: int) -> bytes:

@@ -2,15 +2,19 @@
 import datetime
 import decimal
 import os
-import sys
 from dataclasses import dataclass, field
-from typing import AnyStr, Callable, Generic, List, Optional, Union
+from typing import AnyStr, Callable, Generic, List, Optional, Tuple, Union
 
 from . import _native
 from ._errors import VekturoError
-from ._text import DEFAULT_ENCODING, from_bytes
+from ._text import DEFAULT_ENCODING, from_bytes, path_bytes
 
 PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
+
+# How often a file that keeps changing while it is read is read before giving up.
+_READS = 3
+# The library's status for a file that is damaged or unfinished.
+_UNFINISHED = 13
 
 
 @dataclass(frozen=True)
@@ -95,13 +99,6 @@ def _totals(first: int) -> Totals:
     return Totals(_number(values[0]), _amount(values[1]), _ascii(values[2]))
 
 
-def _path_bytes(path: PathLike) -> bytes:
-    if sys.platform == "win32":
-        # The library opens the path in the ANSI code page.
-        return os.fsdecode(path).encode("mbcs")
-    return os.fsencode(path)
-
-
 def _payment(n: int, text: Callable[[bytes], AnyStr]) -> "Payment[AnyStr]":
     def value(number: int) -> bytes:
         return _native.get_read_property(n, number)
@@ -114,13 +111,29 @@ def _payment(n: int, text: Callable[[bytes], AnyStr]) -> "Payment[AnyStr]":
         other_party_name=text(value(25)), transaction_code=_ascii(value(29)))
 
 
+def _read_payments(path: PathLike,
+                   text: Callable[[bytes], AnyStr]) -> "Tuple[int, List[Payment[AnyStr]]]":
+    """The status of reading the file and its payments. A file changed after
+    the library read it serves a changed block's payments as "" and says so in
+    payment 0's problem: those are not the file's, so it is read again."""
+    raw_path = path_bytes(path)
+    for _ in range(_READS):
+        status = _native.VekReadFile(raw_path)
+        problem = _native.get_read_property(0, 37)
+        payments = [_payment(n, text) for n in range(1, _native.VekGetReadCount() + 1)]
+        if _native.get_read_property(0, 37) == problem:
+            return status, payments
+    raise VekturoError(f"reading {os.fsdecode(path)}", _UNFINISHED,
+                       problem=from_bytes(_native.get_read_property(0, 37), DEFAULT_ENCODING))
+
+
+@_native.one_thread_at_a_time
 def _read(path: PathLike, text: Callable[[bytes], AnyStr], check: bool) -> "BatchFile[AnyStr]":
-    status = _native.VekReadFile(_path_bytes(path))
+    status, payments = _read_payments(path, text)
 
     def batch(number: int) -> bytes:
         return _native.get_read_property(0, number)
 
-    payments = [_payment(n, text) for n in range(1, _native.VekGetReadCount() + 1)]
     result = BatchFile(
         status=status, problem=from_bytes(batch(37), DEFAULT_ENCODING),
         layout=_ascii(batch(30)), process_date=_date(batch(5)), due_date=_date(batch(6)),
@@ -143,7 +156,9 @@ def read(path: PathLike, *, encoding: str = DEFAULT_ENCODING,
     ``surrogateescape``, so no byte of the file raises. A file that is not a
     complete batch agreeing with its trailer raises :class:`VekturoError`
     (status 12, 13 or 24) carrying what could be read as ``result``; with
-    ``check=False`` it is returned with its ``status`` instead.
+    ``check=False`` it is returned with its ``status`` instead. A file that
+    changes while it is read is read again; one that keeps changing raises
+    status 13 whatever ``check`` says, since no payments read are the file's.
     """
     return _read(path, lambda raw: from_bytes(raw, encoding), check)
 

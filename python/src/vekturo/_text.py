@@ -4,10 +4,13 @@ A ``str`` is encoded with the encoding given (UTF-8 unless said otherwise)
 and the error handler ``surrogateescape``; texts read back are decoded the same
 way. So a byte that is not valid in the encoding (0xE9 of a Latin-1 file read
 as UTF-8) never raises: it becomes the lone surrogate U+DCE9, which encodes
-back to the same byte. ``bytes`` are passed as they are.
+back to the same byte. ``bytes`` are passed as they are. A NUL is refused,
+since the library's texts end at one.
 """
 import datetime
 import decimal
+import os
+import sys
 from typing import Union
 
 #: The encoding of a ``str`` given to the library or read from it, unless a
@@ -19,13 +22,42 @@ ERRORS = "surrogateescape"
 Text = Union[str, bytes]
 
 
+def without_nul(raw: bytes, what: str) -> bytes:
+    """``raw`` as the library is given it; refuses a NUL byte, where the
+    library's text would end and the rest be lost without a word."""
+    if b"\0" in raw:
+        raise ValueError(f"{what} cannot hold a NUL character: {raw!r}")
+    return raw
+
+
 def to_bytes(value: object, encoding: str) -> bytes:
     """The bytes the library is given for ``value``."""
     if isinstance(value, bytes):
-        return value
+        return without_nul(value, "a text")
     if isinstance(value, str):
-        return value.encode(encoding, ERRORS)
+        return without_nul(value.encode(encoding, ERRORS), "a text")
     raise TypeError(f"a text must be str or bytes, not {type(value).__name__}")
+
+
+def path_bytes(path: object) -> bytes:
+    """A path, folder or file name as the library opens it: in the file
+    system's encoding (the ANSI code page on Windows), whatever encoding the
+    batch's texts take, so that it names the file Python would."""
+    if not isinstance(path, (str, bytes, os.PathLike)):
+        raise TypeError(f"a path must be str, bytes or a path object, not {type(path).__name__}")
+    if sys.platform == "win32":
+        # The library opens the path in the ANSI code page.
+        raw = os.fsdecode(path).encode("mbcs")
+    else:
+        raw = os.fsencode(path)
+    return without_nul(raw, "a path")
+
+
+def path_text(raw: bytes) -> str:
+    """The ``str`` of a path the library gave, as :func:`path_bytes` took it."""
+    if sys.platform == "win32":
+        return raw.decode("mbcs", "replace")
+    return os.fsdecode(raw)
 
 
 def from_bytes(value: bytes, encoding: str) -> str:
