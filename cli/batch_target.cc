@@ -108,10 +108,12 @@ class StagingFolder {
   }
   // The folder as the library and the file operations are to name it.
   const fs::path& path() const { return held_->path(); }
-  // Creates the staged file `name` in the folder, readable and writable by
-  // its owner only, never through a link; false, with `error`, otherwise.
-  bool CreateFile(const std::string& name, std::error_code* error) const {
-    return held_->CreateFile(name, error);
+  // Creates the staged file `name` in the folder, never through a link, no
+  // more readable than the file `replaced` (when there is one) it is to
+  // replace; false, with `error`, otherwise.
+  bool CreateFile(const std::string& name, const HeldBatchFile* replaced,
+                  std::error_code* error) const {
+    return held_->CreateFile(name, replaced, error);
   }
 
  private:
@@ -288,7 +290,7 @@ bool BatchTarget::Prepare(const TargetRequest& request, std::ostream& err) {
     return false;
   }
   staged_ = staging_->path() / PathOfText(request.file_name);
-  if (!staging_->CreateFile(request.file_name, &error)) {
+  if (!staging_->CreateFile(request.file_name, held_.get(), &error)) {
     err << shown_ << ": cannot write in its folder: " << SystemWords(error) << '\n';
     return false;
   }

@@ -169,7 +169,10 @@ class PosixHeldFolder : public HeldFolder {
 
   const fs::path& path() const override { return held_; }
 
-  bool CreateFile(const std::string& name, std::error_code* error) const override {
+  // Readable by its owner only: the replaced file's mode, owner and group
+  // follow as it is moved into place.
+  bool CreateFile(const std::string& name, const HeldBatchFile*,
+                  std::error_code* error) const override {
     const int file =
         ::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (file < 0) {

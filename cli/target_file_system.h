@@ -48,10 +48,13 @@ class HeldFolder {
 
   // The folder as the library and the file operations are to name it.
   virtual const std::filesystem::path& path() const = 0;
-  // Creates the file `name` in the folder, readable and writable by its owner
-  // only: exclusively, so that nothing found at its name (a link above all)
-  // is ever written through. False, with `error`, otherwise.
-  virtual bool CreateFile(const std::string& name, std::error_code* error) const = 0;
+  // Creates the file `name` in the folder, exclusively, so that nothing found
+  // at its name (a link above all) is ever written through: readable and
+  // writable by its owner only (POSIX), or, on Windows, with the access list
+  // of the file `replaced` it is to replace (that file's owner too where the
+  // run may give it), else the folder's. False, with `error`, otherwise.
+  virtual bool CreateFile(const std::string& name, const HeldBatchFile* replaced,
+                          std::error_code* error) const = 0;
 };
 
 class TargetFileSystem {
@@ -86,9 +89,9 @@ class TargetFileSystem {
   // are not told (Windows).
   virtual std::string OwnerIfStranger(const std::filesystem::path& link) = 0;
   // Gives `staged` the owner and group of `existing`, so that a batch
-  // replaced by another user (root, say) stays its owner's; nothing to do
-  // where owners are kept in access lists (Windows). False, with `reason`,
-  // when the system refuses.
+  // replaced by another user (root, say) stays its owner's; nothing to do on
+  // Windows, where the staged file was made with its owner and access list.
+  // False, with `reason`, when the system refuses.
   virtual bool KeepOwner(const std::filesystem::path& existing, const std::filesystem::path& staged,
                          std::string* reason) = 0;
 

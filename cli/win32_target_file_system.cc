@@ -9,6 +9,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
 
 #include "no_space.h"
 #include "target_file_system.h"
@@ -86,6 +88,9 @@ class Handle {
 class Win32HeldBatchFile : public HeldBatchFile {
  public:
   explicit Win32HeldBatchFile(HANDLE handle) : handle_(handle) {}
+
+  // The file held, for reading its access list.
+  HANDLE handle() const { return handle_.get(); }
 
   bool StillAt(const fs::path& path) const override {
     if (!handle_.valid()) return false;
@@ -193,12 +198,83 @@ class Win32HeldFolder : public HeldFolder {
 
   const fs::path& path() const override { return path_; }
 
-  bool CreateFile(const std::string& name, std::error_code* error) const override {
-    const Handle file(::CreateFileW((path_ / PathOfText(name)).c_str(), GENERIC_WRITE, 0, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  static bool CreateNew(const fs::path& path, PSECURITY_DESCRIPTOR security,
+                        std::error_code* error) {
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, security, FALSE};
+    const Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0,
+                                    security == nullptr ? nullptr : &attributes, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.valid()) return true;
     *error = LastErrorCode();
     return false;
+  }
+
+  // Creates the file with `security`, its owner included, with the
+  // privilege to restore files switched on for the moment when the run has
+  // it: without that privilege no one may make a file another user's.
+  static bool CreateAsOwner(const fs::path& path, PSECURITY_DESCRIPTOR security,
+                            std::error_code* error) {
+    HANDLE token = nullptr;
+    TOKEN_PRIVILEGES restore{}, before{};
+    DWORD before_size = sizeof before;
+    bool switched = false;
+    if (::OpenProcessToken(::GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token) &&
+        ::LookupPrivilegeValueW(nullptr, L"SeRestorePrivilege", &restore.Privileges[0].Luid)) {
+      restore.PrivilegeCount = 1;
+      restore.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+      switched =
+          ::AdjustTokenPrivileges(token, FALSE, &restore, sizeof before, &before, &before_size) &&
+          ::GetLastError() == ERROR_SUCCESS;
+    }
+    const bool created = CreateNew(path, security, error);
+    if (switched) ::AdjustTokenPrivileges(token, FALSE, &before, 0, nullptr, nullptr);
+    if (token != nullptr) ::CloseHandle(token);
+    return created;
+  }
+
+  // With no file to replace, the file inherits the folder's access list, as
+  // any file made there. A replacing file is made with the access list of
+  // the file it replaces, its protected or inherited state and its owner:
+  // never, not even while it is written, is it more readable than that file.
+  bool CreateFile(const std::string& name, const HeldBatchFile* replaced,
+                  std::error_code* error) const override {
+    const fs::path path = path_ / PathOfText(name);
+    if (replaced == nullptr) return CreateNew(path, nullptr, error);
+    const auto* held = static_cast<const Win32HeldBatchFile*>(replaced);
+    PSECURITY_DESCRIPTOR found = nullptr;
+    PSID owner = nullptr;
+    PACL access = nullptr;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    const DWORD code = ::GetSecurityInfo(held->handle(), SE_FILE_OBJECT,
+                                         OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                                         &owner, nullptr, &access, nullptr, &found);
+    if (code != ERROR_SUCCESS) {
+      *error = std::error_code(static_cast<int>(code), std::system_category());
+      return false;
+    }
+    ::GetSecurityDescriptorControl(found, &control, &revision);
+    // The same list, and the same state: protected from what the folder
+    // passes on, or taking it as that file did.
+    const SECURITY_DESCRIPTOR_CONTROL kept =
+        control & (SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED | SE_DACL_AUTO_INHERIT_REQ);
+    SECURITY_DESCRIPTOR security;
+    ::InitializeSecurityDescriptor(&security, SECURITY_DESCRIPTOR_REVISION);
+    ::SetSecurityDescriptorDacl(&security, TRUE, access, FALSE);
+    ::SetSecurityDescriptorControl(&security, kept, kept);
+    ::SetSecurityDescriptorOwner(&security, owner, FALSE);
+    bool created = CreateAsOwner(path, &security, error);
+    if (!created && error->value() == ERROR_INVALID_OWNER) {
+      // Making the file another user's takes the privilege to restore files
+      // (an administrator's run has it). Without it the batch becomes the
+      // running user's, as a colleague's file a user saves in a team folder
+      // does; its access list, which says who may read it, is kept whole.
+      ::SetSecurityDescriptorOwner(&security, nullptr, FALSE);
+      error->clear();
+      created = CreateNew(path, &security, error);
+    }
+    ::LocalFree(found);
+    return created;
   }
 
  private:
@@ -255,6 +331,8 @@ class Win32TargetFileSystem : public TargetFileSystem {
 
   std::string OwnerIfStranger(const fs::path&) override { return ""; }
 
+  // The staged file was made with the replaced file's owner, where the run
+  // may give it, and access list.
   bool KeepOwner(const fs::path&, const fs::path&, std::string*) override { return true; }
 
   bool SyncFile(const fs::path& path, std::string* reason) override {

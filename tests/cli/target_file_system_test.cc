@@ -170,8 +170,8 @@ TEST_F(TargetFileSystemTest, AStagingFolderIsHeldAndGoesWithAllItHolds) {
   EXPECT_EQ(nullptr, files_->MakeStagingFolder(name, "lock", &error));
   EXPECT_EQ(std::make_error_code(std::errc::file_exists), error);
 
-  ASSERT_TRUE(staging->CreateFile("batch.txt", &error)) << error.message();
-  EXPECT_FALSE(staging->CreateFile("batch.txt", &error)) << "created exclusively";
+  ASSERT_TRUE(staging->CreateFile("batch.txt", nullptr, &error)) << error.message();
+  EXPECT_FALSE(staging->CreateFile("batch.txt", nullptr, &error)) << "created exclusively";
   const fs::path staged = staging->path() / "batch.txt";
   WriteAt(staged, "new\r\n");
   std::string reason;
