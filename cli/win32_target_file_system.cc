@@ -249,6 +249,9 @@ class Win32HeldFolder : public HeldFolder {
     const DWORD code = ::GetSecurityInfo(held->handle(), SE_FILE_OBJECT,
                                          OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
                                          &owner, nullptr, &access, nullptr, &found);
+    // A file system that keeps no access lists (FAT) has none to keep.
+    if (code == ERROR_NOT_SUPPORTED || code == ERROR_INVALID_FUNCTION)
+      return CreateNew(path, nullptr, error);
     if (code != ERROR_SUCCESS) {
       *error = std::error_code(static_cast<int>(code), std::system_category());
       return false;
