@@ -36,12 +36,13 @@ uint32_t OwnerNumber(PSID sid);
 uint32_t RunningUserNumber();
 
 // Fills `owner` and `others_may_write` of `facts` from `descriptor`; false
-// (ERROR_INVALID_SECURITY_DESCR) when it names no owner. A descriptor without
+// (ERROR_INVALID_SECURITY_DESCR), `facts` unchanged, when it names no owner. A descriptor without
 // an access list lets everyone do everything: others may write.
 bool ReadOwnerFacts(PSECURITY_DESCRIPTOR descriptor, FileFacts& facts);
 
 // As ReadOwnerFacts, for the file open at `handle` (which needs READ_CONTROL);
-// false (error left by the call) when its descriptor cannot be read.
+// false (error left by the call), `facts` unchanged, when its descriptor
+// cannot be read.
 bool HandleOwnerFacts(HANDLE handle, FileFacts& facts);
 
 // A security descriptor for a new file that is its creator's alone: owned by

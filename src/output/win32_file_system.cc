@@ -195,11 +195,13 @@ class Win32FileStream : public FileStream {
   }
 
   // Every stream's handle is opened with READ_CONTROL (part of GENERIC_READ),
-  // which reading the file's owner and access list takes.
+  // which reading the file's owner and access list takes. A file whose
+  // descriptor cannot be read (a volume that keeps none) still tells what it
+  // is; its owner is then nobody's and anyone may write it.
   int16_t Facts(FileFacts& facts) override {
     if (handle_ == INVALID_HANDLE_VALUE) return FailClosed();
     if (!HandleFacts(handle_, facts)) return Fail();
-    if (facts.kind == FileFacts::Kind::kRegular && !HandleOwnerFacts(handle_, facts)) return Fail();
+    if (facts.kind == FileFacts::Kind::kRegular) HandleOwnerFacts(handle_, facts);
     return kOk;
   }
 
