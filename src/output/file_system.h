@@ -47,11 +47,17 @@ struct FileFacts {
   // index and the volume's serial number).
   uint64_t device = 0;
   uint64_t index = 0;
-  // The user id of the owner (POSIX); 0 on Windows, which keeps owners in
-  // access lists this layer does not read.
+  // The user id of the owner (POSIX). Windows keeps the owner's SID in the
+  // file's security descriptor: there the layer gives each owner SID a
+  // number of its own for the process, and 0 to LocalSystem and the
+  // Administrators group, which stand for root; there only a stream's Facts
+  // read it, and Describe gives an owner no user has.
   uint32_t owner = 0;
   // Whether anyone but the owner may write it: the group or others write bit
-  // (POSIX); false on Windows.
+  // (POSIX); on Windows an allow entry of its access list granting writing,
+  // its access list, its owner or its deletion to another SID than the
+  // owner's, LocalSystem's and the Administrators group's (also true for a
+  // file without an access list, which lets everyone in).
   bool others_may_write = false;
 };
 
@@ -128,8 +134,9 @@ class FileSystem {
     return nullptr;
   }
   // Creates a file that must not exist yet, for reading and writing, readable
-  // and writable by its owner only (mode 0600; on Windows shared with no
-  // one while open); it is never created through a link at the path. Null
+  // and writable by its owner only (mode 0600; on Windows an access list of
+  // its creator's full control alone, none inherited, and shared with no one
+  // while open); it is never created through a link at the path. Null
   // (error recorded) when anything is at the path, a dangling link included.
   virtual std::unique_ptr<FileStream> CreateNew(const std::string& path) {
     (void)path;
@@ -152,7 +159,8 @@ class FileSystem {
     (void)facts;
     return false;
   }
-  // The user the process runs as (the effective user id); 0 on Windows.
+  // The user the process runs as (the effective user id; on Windows the
+  // number FileFacts::owner gives the process token's user).
   virtual uint32_t RunningUser() { return 0; }
   // Deletes the file; false (error recorded) when the system refuses.
   virtual bool Remove(const std::string& path) {

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "output/file_system.h"
+#include "output/win32_file_security.h"
 
 namespace vekturo {
 
@@ -50,6 +51,10 @@ FileFacts FactsOf(const BY_HANDLE_FILE_INFORMATION& info, DWORD type) {
                    : FileFacts::Kind::kRegular;
   facts.device = info.dwVolumeSerialNumber;
   facts.index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  // Who owns the file and who may write it are in its security descriptor,
+  // which only an open stream's Facts read: until then, nobody to trust.
+  facts.owner = kUnknownOwner;
+  facts.others_may_write = true;
   return facts;
 }
 
@@ -189,9 +194,14 @@ class Win32FileStream : public FileStream {
     return high != 0 ? kUnknownSize : low;
   }
 
+  // Every stream's handle is opened with READ_CONTROL (part of GENERIC_READ),
+  // which reading the file's owner and access list takes. A file whose
+  // descriptor cannot be read (a volume that keeps none) still tells what it
+  // is; its owner is then nobody's and anyone may write it.
   int16_t Facts(FileFacts& facts) override {
     if (handle_ == INVALID_HANDLE_VALUE) return FailClosed();
     if (!HandleFacts(handle_, facts)) return Fail();
+    if (facts.kind == FileFacts::Kind::kRegular) HandleOwnerFacts(handle_, facts);
     return kOk;
   }
 
@@ -218,11 +228,19 @@ class Win32FileSystem : public FileSystem {
     return OpenWith(path, OPEN_EXISTING);
   }
   // CREATE_NEW fails on any name that exists, a link too; shared with no one,
-  // the file is this stream's alone while it is open.
+  // the file is this stream's alone while it is open. Its access list is its
+  // creator's alone, never the one the folder would pass on (in a shared
+  // folder that lets others read what is created there).
   std::unique_ptr<FileStream> CreateNew(const std::string& path) override {
     if (PathTooLong(path, ErrorRecord())) return nullptr;
-    const HANDLE handle = ::CreateFileA(NativePath(path), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    PrivateFileSecurity security;
+    if (security.Attributes() == nullptr) {
+      RecordSystemError(ErrorRecord());
+      return nullptr;
+    }
+    const HANDLE handle =
+        ::CreateFileA(NativePath(path), GENERIC_READ | GENERIC_WRITE, 0, security.Attributes(),
+                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       RecordSystemError(ErrorRecord());
       return nullptr;
@@ -252,6 +270,11 @@ class Win32FileSystem : public FileSystem {
     if (PathFacts(path, facts)) return true;
     RecordSystemError(ErrorRecord());
     return false;
+  }
+  uint32_t RunningUser() override {
+    const uint32_t user = RunningUserNumber();
+    if (user == kUnknownOwner) RecordSystemError(ErrorRecord());
+    return user;
   }
   bool Remove(const std::string& path) override {
     if (PathTooLong(path, ErrorRecord())) return false;

@@ -24,6 +24,7 @@
 #include "support/layout_checks.h"
 #include "support/test_support.h"
 #include "support/web_assembly_limits.h"
+#include "support/win32_access.h"
 
 namespace vekturo {
 namespace {
@@ -41,8 +42,10 @@ class JournalTrustTest : public testing::BatchTest,
 
   // The finished file of the first payments, then a continuation that wrote
   // one more payment and was cut off there: `earlier_` is the finished file,
-  // `crashed_` and `journal_` what the disk held at the cut.
-  void StandAtACrash() {
+  // `crashed_` and `journal_` what the disk held at the cut. Unless
+  // `as_left`, the journal is then written anew by the test, as a planted
+  // one would be.
+  void StandAtACrash(bool as_left = false) {
     testing::WriteBatch(batch_, folder_.Path(), 0, kSplit, false);
     path_ = testing::NamedFile(folder_.Path());
     journal_path_ = path_ + ".vekjournal";
@@ -61,7 +64,7 @@ class JournalTrustTest : public testing::BatchTest,
     journal_ = ReadFile(journal_path_);
     ASSERT_NE(earlier_, crashed_);
     ASSERT_NE("", journal_);
-    Restage(journal_);
+    if (!as_left) Restage(journal_);
   }
 
   // The disk as the crash left it, with `journal` as the journal; the batch
@@ -98,6 +101,7 @@ class JournalTrustTest : public testing::BatchTest,
   const LayoutCase layout_;
   testing::BatchSpec batch_;
   std::string path_, journal_path_, earlier_, crashed_, journal_, after_, problem_;
+  bool given_away_ = false;  // the journal given to another owner
 };
 
 TEST_P(JournalTrustTest, TheLibrarysOwnJournalPutsTheFileBack) {
@@ -109,11 +113,34 @@ TEST_P(JournalTrustTest, TheLibrarysOwnJournalPutsTheFileBack) {
   EXPECT_FALSE(testing::FileExists(journal_path_));
 }
 
+TEST_P(JournalTrustTest, TheJournalACrashLeftIsPrivateAndPutsTheFileBack) {
+  // The journal as the library created it, readable by its owner alone
+  // (it holds the batch's bytes), is still its own to apply.
+  StandAtACrash(true);
+#ifdef _WIN32
+  testing::FileAccess access;
+  ASSERT_TRUE(testing::ReadFileAccess(journal_path_, access));
+  EXPECT_EQ(testing::RunningUserSid(), access.owner);
+  for (const testing::AccessEntry& entry : access.entries) {
+    // Wine reports LocalSystem's full control on every file.
+    EXPECT_TRUE(entry.sid == access.owner || (testing::UnderWine() && entry.sid == "S-1-5-18"))
+        << "the journal lets " << entry.sid << " in";
+  }
+#else
+  struct stat journal;
+  ASSERT_EQ(0, ::stat(journal_path_.c_str(), &journal));
+  EXPECT_EQ(0600u, journal.st_mode & 07777);
+#endif
+  EXPECT_EQ(VEK_OK, Continue()) << problem_;
+  EXPECT_TRUE(SameBytes(earlier_, after_));
+  EXPECT_FALSE(testing::FileExists(journal_path_));
+}
+
 struct UntrustedCase {
   const char* what;
   const char* why;  // in the refusal's text
   std::function<void(JournalTrustTest&)> plant;
-  bool needs_root = false;
+  bool needs_root = false;         // giving the journal away takes root (Windows: restore rights)
   bool needs_saved_bytes = false;  // a layout that only appends saves none
 };
 
@@ -173,6 +200,12 @@ TEST_P(JournalTrustTest, AJournalThatIsNotOursForThisFileChangesNothing) {
       // planted the journal: the library's own bytes, a valid checksum.
       {"owned by another user", "belongs to another user",
        [](JournalTrustTest& t) { ::chown(t.journal_path_.c_str(), 4321, 4321); }, true},
+#else
+      {"others may write it", "users other than its owner may write it",
+       [](JournalTrustTest& t) { ASSERT_TRUE(testing::LetEveryoneWrite(t.journal_path_)); }},
+      {"owned by another user", "belongs to another user",
+       [](JournalTrustTest& t) { t.given_away_ = testing::GiveToAnotherOwner(t.journal_path_); },
+       true},
 #endif
   };
   StandAtACrash();
@@ -189,6 +222,12 @@ TEST_P(JournalTrustTest, AJournalThatIsNotOursForThisFileChangesNothing) {
     std::filesystem::remove_all(journal_path_, error);
     Restage(journal_);
     c.plant(*this);
+#ifdef _WIN32
+    if (c.needs_root && !given_away_) {
+      std::printf("[ skipped  ] %s: the journal's owner cannot be changed here\n", c.what);
+      continue;
+    }
+#endif
     ExpectRefused(c.why);
     // The reader says a journal is beside the file, and does not block.
     EXPECT_EQ(VEK_WRITE_FAILED, VekReadFile(path_.c_str()));
