@@ -61,6 +61,11 @@ start_wine() {
 }
 trap 'wineserver -k 2> /dev/null || true' EXIT
 
+# Wine makes each file's access list from its Unix mode, so the umask narrows
+# every list a test gives a new file or folder: the tests that check who may
+# read a file need the usual 022, not whatever the calling shell has.
+umask 022
+
 jobs=${VEK_JOBS:-$(nproc)}
 for preset in mingw mingw64; do
   echo "== $preset"

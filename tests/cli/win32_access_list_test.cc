@@ -82,26 +82,25 @@ class Win32AccessListTest : public ::testing::Test {
               ("vekbatch-access-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    // A folder everyone may read, as a team's shared folder is.
-    SetAccessList(folder_, L"D:P(A;OICI;FA;;;" + RunningUser() + L")(A;OICI;FR;;;WD)");
+    // A folder everyone may read, as a team's shared folder is. It is made
+    // so, since a list set on an existing folder does not hold under Wine;
+    // there the list becomes a Unix mode, which the umask still narrows
+    // (cmake/ci_windows.sh runs the suites under 022).
+    MakeFolder(folder_, L"D:P(A;OICI;FA;;;" + RunningUser() + L")(A;OICI;FR;;;WD)");
   }
   ~Win32AccessListTest() override {
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
   }
 
-  static void SetAccessList(const fs::path& path, const std::wstring& sddl) {
+  static void MakeFolder(const fs::path& path, const std::wstring& sddl) {
     PSECURITY_DESCRIPTOR security = nullptr;
     ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
         sddl.c_str(), SDDL_REVISION_1, &security, nullptr));
-    BOOL present = FALSE, defaulted = FALSE;
-    PACL list = nullptr;
-    ::GetSecurityDescriptorDacl(security, &present, &list, &defaulted);
-    ::SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT,
-                            DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-                            nullptr, nullptr, list, nullptr);
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, security, FALSE};
+    const bool made = ::CreateDirectoryW(path.c_str(), &attributes) != 0;
     ::LocalFree(security);
+    ASSERT_TRUE(made) << "the test folder cannot be made";
   }
 
   // A payroll file its owner closed: the owner full control, the users of
