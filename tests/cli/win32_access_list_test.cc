@@ -21,6 +21,7 @@
 #include <string>
 
 #include "batch_target.h"
+#include "support/win32_access.h"
 #include "target_file_system.h"
 
 namespace vekbatch {
@@ -30,17 +31,9 @@ namespace fs = std::filesystem;
 
 // The running user's SID as SDDL writes it.
 std::wstring RunningUser() {
-  HANDLE token = nullptr;
-  EXPECT_TRUE(::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token));
-  char buffer[256];
-  DWORD size = 0;
-  EXPECT_TRUE(::GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size));
-  ::CloseHandle(token);
-  LPWSTR text = nullptr;
-  EXPECT_TRUE(::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text));
-  std::wstring user = text != nullptr ? text : L"";
-  ::LocalFree(text);
-  return user;
+  const std::string sid = vekturo::testing::RunningUserSid();
+  EXPECT_FALSE(sid.empty()) << "the running user cannot be told";
+  return std::wstring(sid.begin(), sid.end());  // "S-1-5-...": ASCII
 }
 
 // The file's access list and whether it is protected, as SDDL ("D:P(...)").
